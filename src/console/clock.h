@@ -1,0 +1,36 @@
+// Time as an input: everything that waits, delays or times out asks a Clock.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace morvale {
+
+class Clock {
+ public:
+  using Duration = std::chrono::nanoseconds;
+  virtual ~Clock() = default;
+
+  // Time since an arbitrary fixed origin; never goes backwards.
+  virtual Duration Now() = 0;
+  // Sleeps (a fake clock just advances).
+  virtual void SleepFor(Duration d) = 0;
+
+  // The timer tick count: 18.2065 ticks per second since the origin, 32 bits.
+  uint32_t TickCount();
+};
+
+inline constexpr double kTicksPerSecond = 18.2065;
+
+// A clock that moves only when told; SleepFor advances it at once.
+class FakeClock : public Clock {
+ public:
+  Duration Now() override { return now_; }
+  void SleepFor(Duration d) override { now_ += d; }
+  void Advance(Duration d) { now_ += d; }
+
+ private:
+  Duration now_{std::chrono::seconds(1)};
+};
+
+}  // namespace morvale

@@ -1,0 +1,85 @@
+// The console: the screen model, the keyboard queue, the mouse driver and the clock,
+// tied to one Terminal. Every screen of the program takes a Console& and nothing else
+// of the world. What is drawn reaches the terminal before the program next reads a
+// key, waits or delays.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/clock.h"
+#include "console/mouse.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace morvale {
+
+// Thrown out of a key read when the terminal has gone away (hang-up, closed window).
+struct TerminalClosed : std::runtime_error {
+  TerminalClosed() : std::runtime_error("the terminal has gone away") {}
+};
+
+enum class Trap { kBreak, kReset };
+
+class Console {
+ public:
+  static constexpr int kQueueCapacity = 15;
+  // How long an empty PollKey waits for input before it reports nothing.
+  static constexpr std::chrono::milliseconds kIdleWait{40};
+
+  Console(Terminal& terminal, Clock& clock);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  MouseDriver& mouse() { return mouse_; }
+  Clock& clock() { return clock_; }
+  Terminal& terminal() { return terminal_; }
+
+  // The next key string from the queue: "" when none, one byte for an ordinary key,
+  // NUL + scan code for an extended key. When nothing is waiting it blocks for at most
+  // kIdleWait, so a polling loop does not spin.
+  std::string PollKey();
+  // Waits for a key and returns one character; an extended key comes as NUL on one
+  // call and its scan code on the next.
+  char WaitKey();
+  // Discards everything typed ahead (without waiting).
+  void FlushKeys();
+  // Replaces the queue by the keystrokes of the text (NUL + c is one extended key).
+  void PushKeys(std::string_view keys);
+
+  // Shows the screen model on the terminal now.
+  void Present();
+  // Shows the screen, then sleeps; typed keys stay queued.
+  void Delay(Clock::Duration d);
+
+  // Called on a key read when the break or reset combination arrives. The handler may
+  // read keys itself (a second combination meanwhile is ignored) and may throw to leave.
+  void SetTrapHandler(std::function<void(Trap)> handler) { trap_handler_ = std::move(handler); }
+
+  // Number of keystrokes waiting in the queue (not counting a pending scan code).
+  int QueuedKeys() const { return static_cast<int>(queue_.size()); }
+
+ private:
+  // Moves arrived input into the queue and the mouse driver, while the queue has room.
+  void Pump();
+  void RunTrap(Trap trap);
+
+  Terminal& terminal_;
+  Clock& clock_;
+  Screen screen_;
+  MouseDriver mouse_;
+  std::deque<std::string> queue_;
+  int pending_scan_ = -1;  // second half of an extended key read by WaitKey
+  std::function<void(Trap)> trap_handler_;
+  bool in_trap_ = false;
+};
+
+// The KeyCode of a key string: 0 for none, the character code for one byte, minus the
+// scan code for NUL + scan code.
+int KeyCodeOf(std::string_view key);
+
+}  // namespace morvale

@@ -1,0 +1,52 @@
+// The seam between the program and a real or virtual terminal. The program draws into
+// a Screen; Present() shows it. Input arrives as InputEvents: key strings (a byte,
+// or NUL + scan code), mouse events and the break/reset combinations.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "console/screen.h"
+
+namespace morvale {
+
+struct MouseEvent {
+  enum class Kind { kPress, kRelease, kMove };
+  Kind kind = Kind::kMove;
+  int button = 0;  // 0 left, 1 right, 2 middle (press and release)
+  int row = 1;     // cell position, 1-based
+  int col = 1;
+};
+
+struct InputEvent {
+  enum class Kind {
+    kKey,     // key: "a", "\r", or "\0;" (NUL + scan code) for an extended key
+    kMouse,   // mouse
+    kBreak,   // the break combination (Ctrl+C)
+    kReset,   // the reset combination (Ctrl+Alt+Del or its alternative)
+    kHangUp,  // the terminal went away: the program should end
+  };
+  Kind kind = Kind::kKey;
+  std::string key;
+  MouseEvent mouse;
+};
+
+// What the terminal can show; start-up turns it into an AdapterCode.
+struct DisplayInfo {
+  int colors = 16;  // 0 (monochrome), 8 or 16
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Shows the screen model: changed cells and the cursor.
+  virtual void Present(const Screen& screen) = 0;
+  // Takes the next input event that has arrived, without waiting.
+  virtual bool Poll(InputEvent& event) = 0;
+  // Blocks until input may be available or the timeout passes.
+  virtual void WaitForInput(std::chrono::milliseconds timeout) = 0;
+  virtual DisplayInfo Display() const = 0;
+};
+
+}  // namespace morvale
