@@ -1,0 +1,33 @@
+#include "console/files.h"
+
+namespace morvale {
+
+bool MemoryFileStore::Failing() {
+  if (fail_count_ <= 0) return false;
+  --fail_count_;
+  return true;
+}
+
+ErrorCode MemoryFileStore::Read(std::string_view name, std::string& contents) {
+  if (Failing()) return fail_code_;
+  auto it = files_.find(name);
+  if (it == files_.end()) return kFileNotFound;
+  contents = it->second;
+  return kNoError;
+}
+
+ErrorCode MemoryFileStore::Write(std::string_view name, std::string_view contents) {
+  if (Failing()) return fail_code_;
+  files_[std::string(name)] = std::string(contents);
+  return kNoError;
+}
+
+ErrorCode MemoryFileStore::Remove(std::string_view name) {
+  if (Failing()) return fail_code_;
+  auto it = files_.find(name);
+  if (it == files_.end()) return kFileNotFound;
+  files_.erase(it);
+  return kNoError;
+}
+
+}  // namespace morvale
