@@ -1,0 +1,157 @@
+#include "app/error_handler.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "app/navigation.h"
+#include "app/prompt.h"
+
+namespace morvale {
+namespace {
+
+constexpr int kPromptRow = 23;
+constexpr int kPromptCol = 5;
+constexpr char kEnter = 13;
+
+constexpr std::string_view kPrinterPrompt =
+    "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn";
+constexpr std::string_view kDiskFullPrompt = "DISK FULL  Load new formatted disk and press Enter ";
+constexpr std::string_view kEndOfFilePrompt = " Press any key to return to the Main Menu ";
+constexpr std::string_view kDiskNotReadyPrompt =
+    "DISK NOT READY  Press Enter when ready  R  Return to Entry Screen";
+constexpr std::string_view kIoErrorPrompt =
+    "File I/O error - Press ENTER to Re-try or R to return to entry screen";
+
+// A number right-aligned in a picture field of `width` digits; a number too wide for
+// it is printed whole behind a "%", as the report formatter does.
+std::string Digits(long value, int width) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%*ld", width, value);
+  std::string text = buffer;
+  if (static_cast<int>(text.size()) > width) text = "%" + text;
+  return text;
+}
+
+}  // namespace
+
+ErrorHandler::Outcome ShellErrorHandler::Handle(ErrorCode code, ErrorPlace place) {
+  switch (code) {
+    case kDeviceFault:
+    case kOutOfPaper:
+    case kDeviceUnavailable:
+      return PrinterNotReady();
+    case kDiskFull:
+      return DiskFull();
+    case kFileNotFound:
+      return FileNotFound();
+    case kFileAlreadyOpen:
+      CloseOpenFile();
+      return Outcome::kRetry;
+    case kInputPastEnd:
+      return EndOfFile();
+    case kDiskNotReady:
+    case kDiskMediaError:
+      return DiskNotReady();
+    case kDeviceIoError:
+      return DeviceIoError();
+    default:
+      GeneralError(code, place);
+  }
+}
+
+void ShellErrorHandler::CloseOpenFile() {
+  if (state_.file_state == FileState::kOpen) state_.file_state = FileState::kClosed;
+}
+
+ErrorHandler::Outcome ShellErrorHandler::PrinterNotReady() {
+  Screen& screen = console_.screen();
+  for (;;) {
+    WriteAt(screen, kPromptRow, kPromptCol, kPrinterPrompt);
+    const std::string key = WaitForKey(console_);
+    if (key == std::string(1, kEnter)) {
+      BlankAt(screen, kPromptRow, kPromptCol, 76);
+      return Outcome::kRetry;
+    }
+    if (AnswerOf(key) == 'R') {
+      state_.table_reply = "1";
+      NavigateTo(Leave::ReturnToScreen());
+    }
+  }
+}
+
+ErrorHandler::Outcome ShellErrorHandler::DiskFull() {
+  CloseOpenFile();
+  Screen& screen = console_.screen();
+  WriteAt(screen, kPromptRow, kPromptCol, kDiskFullPrompt);
+  WaitForKey(console_);
+  BlankAt(screen, kPromptRow, kPromptCol, 76);
+  NavigateTo(Leave::ResumeEditing());
+}
+
+ErrorHandler::Outcome ShellErrorHandler::FileNotFound() {
+  if (state_.file_state == FileState::kDocumentationRequested) {
+    state_.file_state = FileState::kUntried;
+    NavigateTo({Destination::kMissingDocumentation});
+  }
+  // A loan without its file: the caller leaves the period list empty.
+  state_.file_state = FileState::kNotFound;
+  return Outcome::kAbandon;
+}
+
+ErrorHandler::Outcome ShellErrorHandler::EndOfFile() {
+  CloseOpenFile();
+  WriteAt(console_.screen(), kPromptRow, kPromptCol, kEndOfFilePrompt);
+  WaitForKey(console_);
+  NavigateTo(Leave::ReturnToScreen());
+}
+
+ErrorHandler::Outcome ShellErrorHandler::DiskNotReady() {
+  Screen& screen = console_.screen();
+  for (;;) {
+    WriteAt(screen, kPromptRow, kPromptCol, kDiskNotReadyPrompt);
+    const std::string key = WaitForKey(console_);
+    if (key == std::string(1, kEnter)) {
+      BlankAt(screen, kPromptRow, kPromptCol, 65);
+      return Outcome::kRetry;
+    }
+    if (AnswerOf(key) == 'R') {
+      BlankAt(screen, kPromptRow, kPromptCol, 65);
+      NavigateTo(Leave::ResumeEditing());
+    }
+  }
+}
+
+ErrorHandler::Outcome ShellErrorHandler::DeviceIoError() {
+  Screen& screen = console_.screen();
+  WriteAt(screen, kPromptRow, kPromptCol, kIoErrorPrompt);
+  const std::string key = WaitForKey(console_);
+  if (key == std::string(1, kEnter)) {
+    BlankAt(screen, kPromptRow, kPromptCol, 69);
+    return Outcome::kRetry;
+  }
+  if (AnswerOf(key) == 'R') {
+    state_.form_index = state_.loan_screen;
+    state_.table_reply = "1";
+    NavigateTo(Leave::ReturnToScreen());
+  }
+  NavigateTo(Leave::ResumeEditing(1));
+}
+
+void ShellErrorHandler::GeneralError(ErrorCode code, ErrorPlace place) {
+  Screen& screen = console_.screen();
+  screen.Clear();
+  const std::string first = " ERROR " + Digits(code, 3) + " AT LINE NUMBER " + Digits(place, 5) + " HAS OCCURRED";
+  const std::string_view lines[] = {
+      first,
+      " Take note of these numbers, the inputs you entered and the ",
+      " outputs to this point and send this information to:",
+      " MORVALE PROJECT - REPORT IT IN THE PROJECT'S ISSUE TRACKER",
+      " Press any key to return to the Main Menu ",
+  };
+  WriteLines(screen, lines, std::size(lines), true);
+  WaitForKey(console_);
+  NavigateTo(Leave::ReturnToScreen());
+}
+
+}  // namespace morvale

@@ -1,0 +1,53 @@
+#include "app/traps.h"
+
+#include <array>
+#include <string_view>
+
+#include "app/navigation.h"
+#include "app/prompt.h"
+
+namespace morvale {
+namespace {
+
+constexpr int kPromptRow = 23;
+constexpr int kPromptCol = 5;
+constexpr int kBlankedCols = 73;  // columns 5-77
+
+constexpr std::string_view kBreakPrompt = "You've pressed CNTRL BREAK  - Some Data may be lost";
+constexpr std::string_view kBreakQuestion = "Reset anyway  Y/N";
+constexpr std::string_view kResetPrompt = "You've requested a system reset - Some Data may be lost ";
+constexpr std::string_view kResetQuestion = "Reset anyway  Y/N ";
+
+}  // namespace
+
+void AnswerTrap(Console& console, ShellState& state, Trap trap) {
+  Screen& screen = console.screen();
+  const CursorState cursor = screen.Cursor();
+  // The reset prompt reaches past column 77; the row is kept so that "N" gives back
+  // every cell outside the blanked columns.
+  std::array<ScreenCell, kScreenCols + 1> row{};
+  for (int col = 1; col <= kScreenCols; ++col) row[static_cast<size_t>(col)] = screen.At(kPromptRow, col);
+
+  if (trap == Trap::kBreak) {
+    WriteAt(screen, kPromptRow, kPromptCol, kBreakPrompt);
+    screen.Write(kBreakQuestion);
+  } else {
+    WriteAt(screen, kPromptRow, kPromptCol, kResetPrompt);
+    screen.Write(kResetQuestion);
+  }
+  if (AnswerOf(WaitForKey(console)) == 'Y') {
+    if (state.file_state == FileState::kOpen) state.file_state = FileState::kClosed;
+    NavigateTo(trap == Trap::kBreak ? Leave::ReturnToScreen() : Leave::EnterByFormIndex());
+  }
+  BlankAt(screen, kPromptRow, kPromptCol, kBlankedCols);
+  for (int col = 1; col <= kScreenCols; ++col) {
+    if (col < kPromptCol || col >= kPromptCol + kBlankedCols) screen.At(kPromptRow, col) = row[static_cast<size_t>(col)];
+  }
+  screen.Cursor() = cursor;
+}
+
+void InstallTraps(Console& console, ShellState& state) {
+  console.SetTrapHandler([&console, &state](Trap trap) { AnswerTrap(console, state, trap); });
+}
+
+}  // namespace morvale
