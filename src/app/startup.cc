@@ -13,19 +13,13 @@ std::string JoinCommandLine(int argc, const char* const* argv) {
   return line;
 }
 
-bool MonochromeRequested(std::string_view command_line, const char* no_color) {
-  if (no_color != nullptr && *no_color != '\0') return true;
+bool HasMonochromeSwitch(std::string_view command_line) {
   for (size_t i = 0; i + 1 < command_line.size(); ++i) {
     if (command_line[i] == '/' && std::toupper(static_cast<unsigned char>(command_line[i + 1])) == 'B') {
       return true;
     }
   }
   return false;
-}
-
-DisplayClass ClassifyDisplay(const DisplayInfo& info) {
-  if (info.colors <= 0) return {kMonochromeAdapter, true};
-  return {kVgaColor, false};
 }
 
 Look ChooseLook(const DisplayClass& display, bool mono_switch) {

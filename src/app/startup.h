@@ -14,18 +14,15 @@ namespace morvale {
 // single spaces.
 std::string JoinCommandLine(int argc, const char* const* argv);
 
-// True when the command line, in capitals, contains "/B" anywhere, or when the
-// environment asks for no colour (NO_COLOR set and not empty, the common convention).
-bool MonochromeRequested(std::string_view command_line, const char* no_color);
+// True when the command line, in capitals, contains "/B" anywhere.
+bool HasMonochromeSwitch(std::string_view command_line);
 
-// The display as the program sees it: an AdapterCode and whether the monochrome
-// controller is in use. A terminal without colours is a monochrome display adapter
-// on the monochrome controller; any other is a colour VGA.
+// The display as start-up sees it: the AdapterCode and whether the monochrome
+// controller is in use (a terminal without colours, see DisplayInfo).
 struct DisplayClass {
   AdapterCode adapter = kVgaColor;
   bool mono_controller = false;
 };
-DisplayClass ClassifyDisplay(const DisplayInfo& info);
 
 // The look chosen from the display and the switch:
 //   ColorFlag   = colour adapter code and no "/B";
