@@ -1,11 +1,11 @@
 #include "app/error_handler.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "app/navigation.h"
 #include "app/prompt.h"
+#include "console/picture.h"
 
 namespace morvale {
 namespace {
@@ -22,16 +22,6 @@ constexpr std::string_view kDiskNotReadyPrompt =
     "DISK NOT READY  Press Enter when ready  R  Return to Entry Screen";
 constexpr std::string_view kIoErrorPrompt =
     "File I/O error - Press ENTER to Re-try or R to return to entry screen";
-
-// A number right-aligned in a picture field of `width` digits; a number too wide for
-// it is printed whole behind a "%", as the report formatter does.
-std::string Digits(long value, int width) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%*ld", width, value);
-  std::string text = buffer;
-  if (static_cast<int>(text.size()) > width) text = "%" + text;
-  return text;
-}
 
 }  // namespace
 
@@ -141,7 +131,7 @@ ErrorHandler::Outcome ShellErrorHandler::DeviceIoError() {
 void ShellErrorHandler::GeneralError(ErrorCode code, ErrorPlace place) {
   Screen& screen = console_.screen();
   screen.Clear();
-  const std::string first = " ERROR " + Digits(code, 3) + " AT LINE NUMBER " + Digits(place, 5) + " HAS OCCURRED";
+  const std::string first = FormatReport(" ERROR ### AT LINE NUMBER ##### HAS OCCURRED", {code, place});
   const std::string_view lines[] = {
       first,
       " Take note of these numbers, the inputs you entered and the ",
