@@ -64,7 +64,7 @@ ErrorHandler::Outcome ShellErrorHandler::PrinterNotReady() {
       return Outcome::kRetry;
     }
     if (AnswerOf(key) == 'R') {
-      state_.table_reply = "1";
+      state_.table_reply.assign(1, '1');  // "1": back with the same values
       NavigateTo(Leave::ReturnToScreen());
     }
   }
@@ -122,7 +122,7 @@ ErrorHandler::Outcome ShellErrorHandler::DeviceIoError() {
   }
   if (AnswerOf(key) == 'R') {
     state_.form_index = state_.loan_screen;
-    state_.table_reply = "1";
+    state_.table_reply.assign(1, '1');  // "1": back with the same values
     NavigateTo(Leave::ReturnToScreen());
   }
   NavigateTo(Leave::ResumeEditing(1));

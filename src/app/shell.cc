@@ -132,7 +132,7 @@ Leave Shell::EnterScreen(bool resume, int field) {
       // Without the extra payment screen the loan entry screen comes back with its
       // values, as that screen's F3 would bring it.
       ctx_.state.form_index = ctx_.state.loan_screen;
-      ctx_.state.table_reply = "1";
+      ctx_.state.table_reply.assign(1, '1');  // "1": back with the same values
       return Leave::ReturnToScreen();
   }
 }

@@ -18,7 +18,7 @@ class AppTest : public ::testing::Test {
   std::string Row(int row) const { return console_.screen().RowText(row); }
   // Columns first..last of a row.
   std::string Cols(int row, int first, int last) const {
-    return Row(row).substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
   }
   // Runs f and returns the Leave it threw; fails the test when it returned.
   template <typename F>
