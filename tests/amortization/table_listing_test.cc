@@ -109,3 +109,110 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+char At(const std::string& s, int pos) { return s[static_cast<size_t>(pos - 1)]; }
+
+TEST(SeparatorAdjustment, TakesOutOnlyTheSeparatorsAValueOverflows) {
+  TableTemplates t(TableKind::ComparisonTable, DisplayBy::ByMonth);
+  TableTemplates by_payment(TableKind::ComparisonTable, DisplayBy::ByPaymentNumber);
+  // At the limits nothing changes: only values strictly above them count.
+  const ScheduleRow limit{kInterestSeparatorLimit, kSeparatorLimit, kSeparatorLimit};
+  t.AdjustForMonth(limit, limit);
+  EXPECT_EQ(t.MonthRow(),
+            "##/## ##,###.## ###,###.## ###,###.## #,###.## ###,###.## ###,###.## ####,###.##");
+
+  const ScheduleRow regular{100000.0f, 1234567.89f, 10.0f};
+  const ScheduleRow accelerated{1000001.0f, 1000001.0f, 10.0f};
+  for (TableTemplates* tt : {&t, &by_payment}) tt->AdjustForMonth(regular, accelerated);
+  EXPECT_EQ(t.MonthRow(),
+            "##/## ######.## #######.## ###,###.## #,###.## #######.## #######.## ####,###.##");
+  // The regular interest separator belongs to the month row only.
+  EXPECT_EQ(by_payment.MonthRow(),
+            "###  ###,###.## #######.## ###,###.## #,###.## #######.## #######.## ####,###.##");
+  EXPECT_EQ(t.YearTotal(),
+            "TOT#####,###.## #######.##           ##,###.## #######.## #######.##            ");
+  EXPECT_EQ(t.YearRow(),
+            "##   ###,###.## #######.## ###,###.## #####.## #######.## #######.## ####,###.##");
+
+  // Later small values never bring those separators back.
+  const ScheduleRow small{1.0f, 1.0f, 1.0f};
+  t.AdjustForMonth(small, small);
+  EXPECT_EQ(At(t.MonthRow(), 9), '#');
+  EXPECT_EQ(At(t.MonthRow(), 20), '#');
+  EXPECT_EQ(At(t.MonthRow(), 51), '#');
+  EXPECT_EQ(At(t.MonthRow(), 62), '#');
+}
+
+TEST(SeparatorAdjustment, EndBalanceSeparatorsComeBack) {
+  TableTemplates t(TableKind::ComparisonTable, DisplayBy::ByYear);
+  const ScheduleRow big{10.0f, 10.0f, 1500000.0f};
+  t.AdjustForMonth(big, big);
+  EXPECT_EQ(At(t.MonthRow(), 31), '#');
+  EXPECT_EQ(At(t.MonthRow(), 74), '#');
+  EXPECT_EQ(At(t.YearRow(), 31), '#');
+  EXPECT_EQ(At(t.YearRow(), 74), '#');
+  EXPECT_EQ(At(t.YearTotal(), 31), ' ');  // the year total has no balance column
+  const ScheduleRow later{10.0f, 10.0f, 900000.0f};
+  t.AdjustForMonth(later, later);
+  EXPECT_EQ(At(t.MonthRow(), 31), ',');
+  EXPECT_EQ(At(t.MonthRow(), 74), ',');
+  EXPECT_EQ(At(t.YearRow(), 31), ',');
+  EXPECT_EQ(At(t.YearRow(), 74), ',');
+}
+
+TEST(SeparatorAdjustment, YearSumsAdjustTheYearTemplates) {
+  TableTemplates t(TableKind::ComparisonTable, DisplayBy::ByMonth);
+  ComparisonYearTotals sums;
+  sums.regular_interest = 1000000.5f;
+  sums.regular_principal = 1000000.5f;
+  sums.accelerated_interest = 1000000.5f;
+  sums.accelerated_principal = 1000000.5f;
+  t.AdjustForYear(sums, 2000000.0f);
+  for (const std::string* tmpl : {&t.YearTotal(), &t.YearRow()}) {
+    EXPECT_EQ(At(*tmpl, 9), '#');
+    EXPECT_EQ(At(*tmpl, 20), '#');
+    EXPECT_EQ(At(*tmpl, 51), '#');
+    EXPECT_EQ(At(*tmpl, 62), '#');
+  }
+  EXPECT_EQ(At(t.YearRow(), 31), '#');
+  // The month row is left to the months' own values.
+  EXPECT_EQ(t.MonthRow(),
+            "##/## ##,###.## ###,###.## ###,###.## #,###.## ###,###.## ###,###.## ####,###.##");
+}
+
+// A listing of hand-made months: the principal of month 2 needs its separator
+// taken out, the end balance of month 1 too, and month 3 gets it back.
+TEST(SeparatorAdjustment, RowsOfAListingShowTheAdjustedColumns) {
+  TableRequest rq;
+  rq.loan_amount = 3000000.0f;
+  rq.monthly_rate = 0.001f;
+  rq.term_months = 3;
+  rq.years = 0;
+  rq.display_by = DisplayBy::ByPaymentNumber;
+  rq.monthly_payment = 1000.0f;
+  ComparisonSchedule s;
+  s.regular = {ScheduleRow{}, ScheduleRow{10.0f, 20.0f, 1500000.0f},
+               ScheduleRow{10.0f, 1234567.5f, 900000.0f}, ScheduleRow{10.0f, 20.0f, 0.0f}};
+  s.accelerated = {ScheduleRow{}, ScheduleRow{1.0f, 1.0f, 1.0f}, ScheduleRow{1.0f, 1.0f, 1.0f},
+                   ScheduleRow{1.0f, 1.0f, 0.0f}};
+  RowRecorder rec;
+  ListingSink* sinks[] = {&rec};
+  TableListing listing(rq, s);
+  ASSERT_FALSE(listing.Run(sinks).has_value());
+  ASSERT_EQ(rec.shown.size(), 4u);
+  EXPECT_EQ(rec.shown[0].substr(2, 38), "  1       10.00      20.00 1500000.00 ");
+  EXPECT_EQ(rec.shown[1].substr(2, 38), "  2       10.00 1234567.50 900,000.00 ");
+  EXPECT_EQ(rec.shown[2].substr(2, 38), "  3       10.00      20.00       0.00 ");
+  // Relisting keeps the template changes already made.
+  RowRecorder again;
+  ListingSink* again_sinks[] = {&again};
+  ASSERT_FALSE(listing.Run(again_sinks).has_value());
+  EXPECT_EQ(again.shown[0].substr(2, 38), "  1       10.00      20.00 1500000.00 ");
+  EXPECT_EQ(again.shown[2].substr(2, 38), "  3       10.00      20.00       0.00 ");
+}
+
+}  // namespace
+}  // namespace morvale
