@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "amortization/report_picture.h"
+#include "console/picture.h"
 #include "console/primitives.h"
 
 namespace morvale {
@@ -72,19 +72,19 @@ void PrintedReport::BeginPage() {
   }
   const TableRequest& rq = request_;
   const float extra = HeaderExtra(rq);
-  const std::string rate = ReportPicture("Interest Rate ##.###", {double(rq.monthly_rate) * 1200.0});
+  const std::string rate = FormatReport("Interest Rate ##.###", {double(rq.monthly_rate) * 1200.0});
   for (int i = 0; i < 3; ++i) BlankLine();
   if (comparison) {
     Send(std::string(25, ' ') + "Accelerated Loan Comparison" + std::string(18, ' ') +
-         ReportPicture("Page ####", {double(page_)}));
+         FormatReport("Page ####", {double(page_)}));
     EndLine();
-    Send(ReportPicture("     Loan Amount  ##,###,###.##", {double(rq.loan_amount)}) +
+    Send(FormatReport("     Loan Amount  ##,###,###.##", {double(rq.loan_amount)}) +
          std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, true));
     EndLine();
     std::string payment =
-        ReportPicture("     Monthly Payment####,###.##", {double(rq.monthly_payment)}) +
+        FormatReport("     Monthly Payment####,###.##", {double(rq.monthly_payment)}) +
         std::string(8, ' ');
-    if (extra > 0) payment += ReportPicture("####.## Extra Per Month", {double(extra)});
+    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {double(extra)});
     Send(payment);
     EndLine();
     BlankLine();
@@ -93,15 +93,15 @@ void PrintedReport::BeginPage() {
     const bool plain = kind_ == TableKind::PlainTable;
     Send((plain ? std::string(26, ' ') + "Loan Amortization Schedule"
                 : std::string(20, ' ') + "Accelerated Loan Amortization Schedule") +
-         std::string(10, ' ') + ReportPicture("Page ###", {double(page_)}));
+         std::string(10, ' ') + FormatReport("Page ###", {double(page_)}));
     EndLine();
-    Send(ReportPicture("     Loan Amount  ##,####,###.##", {double(rq.loan_amount)}) +
+    Send(FormatReport("     Loan Amount  ##,####,###.##", {double(rq.loan_amount)}) +
          std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, false));
     EndLine();
     std::string payment =
-        ReportPicture("     Monthly Payment ####,###.##", {double(rq.monthly_payment)}) +
+        FormatReport("     Monthly Payment ####,###.##", {double(rq.monthly_payment)}) +
         std::string(8, ' ');
-    if (extra > 0) payment += ReportPicture("####.## Extra Per Month", {double(extra)});
+    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {double(extra)});
     Send(payment);
     EndLine();
   }

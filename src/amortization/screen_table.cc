@@ -5,7 +5,7 @@
 #include <string>
 
 #include "amortization/printed_report.h"
-#include "amortization/report_picture.h"
+#include "console/picture.h"
 #include "console/primitives.h"
 
 namespace morvale {
@@ -39,9 +39,9 @@ void ScreenTable::DrawHeader() {
   const std::vector<std::string> headings = templates.Headings();
   if (comparison) {
     WriteAt(1, 25, "Accelerated Loan Comparison");
-    WriteAt(2, 5, ReportPicture("Loan Amount  ##,###,###.##", {double(rq.loan_amount)}));
-    WriteAt(3, 5, ReportPicture("Monthly Payment####,###.##", {double(rq.monthly_payment)}));
-    if (extra > 0) WriteAt(3, 40, ReportPicture("####.## Extra Per Month", {double(extra)}));
+    WriteAt(2, 5, FormatReport("Loan Amount  ##,###,###.##", {double(rq.loan_amount)}));
+    WriteAt(3, 5, FormatReport("Monthly Payment####,###.##", {double(rq.monthly_payment)}));
+    if (extra > 0) WriteAt(3, 40, FormatReport("####.## Extra Per Month", {double(extra)}));
     WriteAt(5, 8, "**** Regular Amortization ****");
     WriteAt(5, 48, "*** Accelerated Amortization ****");
     WriteAt(6, 1, headings[0]);
@@ -51,13 +51,13 @@ void ScreenTable::DrawHeader() {
     } else {
       WriteAt(1, 20, "Accelerated Loan Amortization Schedule");
     }
-    WriteAt(2, 5, ReportPicture("Loan Amount   ##,###,###.##", {double(rq.loan_amount)}));
-    WriteAt(3, 5, ReportPicture("Monthly Payment ####,###.##", {double(rq.monthly_payment)}));
-    if (extra > 0) WriteAt(3, 40, ReportPicture("#####.## Extra Per Month", {double(extra)}));
+    WriteAt(2, 5, FormatReport("Loan Amount   ##,###,###.##", {double(rq.loan_amount)}));
+    WriteAt(3, 5, FormatReport("Monthly Payment ####,###.##", {double(rq.monthly_payment)}));
+    if (extra > 0) WriteAt(3, 40, FormatReport("#####.## Extra Per Month", {double(extra)}));
     WriteAt(5, 1, headings[0]);
     WriteAt(6, 1, headings[1]);
   }
-  WriteAt(2, 40, ReportPicture("Interest Rate ##.###", {double(rq.monthly_rate) * 1200.0}));
+  WriteAt(2, 40, FormatReport("Interest Rate ##.###", {double(rq.monthly_rate) * 1200.0}));
   WriteAt(2, 62, TermText(rq, !comparison));
 }
 

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include "amortization/report_picture.h"
+#include "console/picture.h"
 
 namespace morvale {
 namespace {
@@ -66,7 +66,6 @@ void SetAt(std::string& tmpl, int pos, char c) {
   tmpl[static_cast<size_t>(pos - 1)] = c;
 }
 
-// Splits "##/##": month and two-digit year as the template's first two fields.
 double D(float v) { return static_cast<double>(v); }
 
 }  // namespace
@@ -144,12 +143,12 @@ std::vector<std::string> TableTemplates::Headings() const {
 std::string TermText(const TableRequest& request, bool wide_years) {
   const int n = request.term_months;
   if (request.years > 0 && n % 12 > 0) {
-    return ReportPicture("Term ## Yrs ## Mths", {double(request.years), double(n % 12)});
+    return FormatReport("Term ## Yrs ## Mths", {double(request.years), double(n % 12)});
   }
   if (request.years > 0) {
-    return ReportPicture(wide_years ? "Term  ## Years" : "Term ## Years", {double(request.years)});
+    return FormatReport(wide_years ? "Term  ## Years" : "Term ## Years", {double(request.years)});
   }
-  return ReportPicture("Term ### Months", {double(n)});
+  return FormatReport("Term ### Months", {double(n)});
 }
 
 float HeaderExtra(const TableRequest& request) {
@@ -211,7 +210,8 @@ ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& t
   row.kind = kind;
   row.month = month;
   row.screen_row = screen_row;
-  row.text = ReportPicture(tmpl, values);
+  const std::vector<ReportValue> report(values.begin(), values.end());
+  row.text = FormatReport(tmpl, std::span<const ReportValue>(report));
   row.line_break = line_break;
   row.values = std::move(values);
   return row;
