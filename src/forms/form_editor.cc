@@ -96,6 +96,11 @@ void FormEditor::ComputeRows(Call& c) {
 void FormEditor::StartForm(Call& c) {
   FormState& s = c.state;
   s.leaving = 0;
+  // A new form starts on a freshly painted screen: boxes of the old one are gone.
+  box_.Forget();
+  pick_.Forget();
+  s.pickOpen = 0;
+  leave_request_ = false;
   console_.mouse().ConfineMouse(1, 1, kScreenRows, kScreenCols);
   mouse_cell_height_ = 8;
   s.enteredField = 0;

@@ -25,6 +25,8 @@ class MessageBoxWindow {
   // the box shown, restoring what it covered.
   void Show(const std::string& text);
   bool Shown() const { return shown_; }
+  // Forgets a shown box without restoring (the screen under it was repainted).
+  void Forget() { shown_ = false; }
 
   // The lines a text breaks into: at most kMaxWidth characters each, at a carriage
   // return or else at the last space that keeps the line short enough; at most

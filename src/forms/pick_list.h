@@ -48,6 +48,8 @@ class PickList {
            std::string& key, int& mode, const ColorScheme& colors);
 
   bool IsOpen() const { return open_; }
+  // Forgets an open box without restoring (the screen under it was repainted).
+  void Forget() { open_ = false; saved_.clear(); press_inside_ = on_bar_ = dragging_ = false; }
   // True after a poll that saw a new left press outside the box; the press is still in
   // the mouse driver for the caller to read. Cleared by the next poll.
   bool PressLeftToCaller() const { return press_left_to_caller_; }
