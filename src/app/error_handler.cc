@@ -36,7 +36,7 @@ ErrorHandler::Outcome ShellErrorHandler::Handle(ErrorCode code, ErrorPlace place
     case kFileNotFound:
       return FileNotFound();
     case kFileAlreadyOpen:
-      CloseOpenFile();
+      schedule_.CloseFile();
       return Outcome::kRetry;
     case kInputPastEnd:
       return EndOfFile();
@@ -48,10 +48,6 @@ ErrorHandler::Outcome ShellErrorHandler::Handle(ErrorCode code, ErrorPlace place
     default:
       GeneralError(code, place);
   }
-}
-
-void ShellErrorHandler::CloseOpenFile() {
-  if (state_.file_state == FileState::kOpen) state_.file_state = FileState::kClosed;
 }
 
 ErrorHandler::Outcome ShellErrorHandler::PrinterNotReady() {
@@ -71,7 +67,7 @@ ErrorHandler::Outcome ShellErrorHandler::PrinterNotReady() {
 }
 
 ErrorHandler::Outcome ShellErrorHandler::DiskFull() {
-  CloseOpenFile();
+  schedule_.CloseFile();
   Screen& screen = console_.screen();
   WriteAt(screen, kPromptRow, kPromptCol, kDiskFullPrompt);
   WaitForKey(console_);
@@ -80,17 +76,17 @@ ErrorHandler::Outcome ShellErrorHandler::DiskFull() {
 }
 
 ErrorHandler::Outcome ShellErrorHandler::FileNotFound() {
-  if (state_.file_state == FileState::kDocumentationRequested) {
-    state_.file_state = FileState::kUntried;
+  if (schedule_.file_state() == ScheduleFileState::kDocumentationRequested) {
+    schedule_.set_file_state(ScheduleFileState::kUntried);
     NavigateTo({Destination::kMissingDocumentation});
   }
   // A loan without its file: the caller leaves the period list empty.
-  state_.file_state = FileState::kNotFound;
+  schedule_.set_file_state(ScheduleFileState::kNotFound);
   return Outcome::kAbandon;
 }
 
 ErrorHandler::Outcome ShellErrorHandler::EndOfFile() {
-  CloseOpenFile();
+  schedule_.CloseFile();
   WriteAt(console_.screen(), kPromptRow, kPromptCol, kEndOfFilePrompt);
   WaitForKey(console_);
   NavigateTo(Leave::ReturnToScreen());

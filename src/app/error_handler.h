@@ -12,12 +12,16 @@
 #include "app/shell_state.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "schedule/schedule.h"
 
 namespace morvale {
 
 class ShellErrorHandler : public ErrorHandler {
  public:
-  ShellErrorHandler(Console& console, ShellState& state) : console_(console), state_(state) {}
+  // The schedule holds the state of the loan file (and the documentation request);
+  // it is only used once an error arrives, so it may be constructed after this.
+  ShellErrorHandler(Console& console, ShellState& state, Schedule& schedule)
+      : console_(console), state_(state), schedule_(schedule) {}
 
   // Printer not ready (25, 27, 68): Enter retries, "R" returns to the entry screen.
   // Disk full (61): the save is abandoned, back to the entry screen's editing loop.
@@ -36,12 +40,9 @@ class ShellErrorHandler : public ErrorHandler {
   Outcome DiskNotReady();
   Outcome DeviceIoError();
   [[noreturn]] void GeneralError(ErrorCode code, ErrorPlace place);
-  // Closes the loan file when it is open (the store keeps no file open between
-  // operations, so this only records the state).
-  void CloseOpenFile();
-
   Console& console_;
   ShellState& state_;
+  Schedule& schedule_;
 };
 
 }  // namespace morvale

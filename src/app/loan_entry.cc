@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/loan_fields.h"
 #include "app/prompt.h"
 #include "console/picture.h"
 
@@ -91,10 +92,13 @@ bool FieldAction(ShellContext& ctx, int field) {
   switch (field) {
     case kLoanNumberField:
       ClearMessage(ctx);
-      ctx.state.file_state = FileState::kUntried;
+      ctx.loan_schedule.set_file_state(ScheduleFileState::kUntried);
       break;
     case kDescriptionField:
-      if (ctx.schedule.load_schedule) ctx.schedule.load_schedule(ctx);
+      {
+        LoanFormFields fields(ctx.forms.Form(), ctx.editor);
+        ctx.loan_schedule.LoadSchedule(fields);
+      }
       if (WholeNumber(Text(ctx, kLoanNumberField)) == 0) ctx.form_state.currentField = kAmountField;
       ClearMessage(ctx);
       break;
@@ -258,7 +262,11 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
           Refuse(ctx, 17, 8, kLoanNumberField);
           break;
         }
-        if (ctx.schedule.capture_loan_header) ctx.schedule.capture_loan_header(ctx);
+        {
+          LoanFormFields fields(ctx.forms.Form(), ctx.editor);
+          ctx.loan_schedule.CaptureLoanHeader(fields, ctx.terms.months, ctx.state.messages.Text(10),
+                                              ctx.state.messages.Text(11));
+        }
         if (auto leave = ProcessEntries(ctx, true)) return *leave;
         break;
       case kEsc:

@@ -17,7 +17,7 @@
 namespace morvale {
 
 // COMPAREV field numbers.
-enum LoanField {
+enum CompareField {
   kLoanNumberField = 1,
   kDescriptionField = 2,
   kAmountField = 3,

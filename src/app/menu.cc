@@ -16,7 +16,7 @@ Leave MenuLoop(ShellContext& ctx) {
         return Leave::EnterByFormIndex();
       case '3':
         ctx.state.form_index = kAmortizationEntry;
-        ctx.state.plain_marker = "2";
+        ctx.state.plain_marker.assign(1, '2');
         return Leave::EnterByFormIndex();
       case '4':
         ctx.state.form_index = kProgramDescription;

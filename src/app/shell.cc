@@ -31,7 +31,7 @@ void Shell::StartUp() {
   ctx_.editor.SetForceMonochrome(state.mono_switch);
   // The MessageTable is filled by its constructor; the error handler lives in the
   // context and is handed to every fallible operation.
-  InstallTraps(console, state);
+  InstallTraps(console, ctx_.loan_schedule);
   ShowWelcome(console, state.image_filter);
 }
 
@@ -110,10 +110,10 @@ std::optional<Leave> Shell::EnterByFormIndex() {
   }
   if (state.form_index == kProgramDescription) {
     if (ShowDescription(ctx_.console)) {
-      state.file_state = FileState::kDocumentationRequested;
+      ctx_.loan_schedule.set_file_state(ScheduleFileState::kDocumentationRequested);
       return Leave{Destination::kDocumentation};
     }
-    state.file_state = FileState::kUntried;
+    ctx_.loan_schedule.set_file_state(ScheduleFileState::kUntried);
     return Leave::ReturnToScreen();
   }
   ctx_.forms.LoadForm(state.form_index, ctx_.console, state.image_filter, ctx_.form_state);
@@ -128,7 +128,7 @@ Leave Shell::EnterScreen(bool resume, int field) {
     case kAmortizationEntry:
       return RunLoanEntry(ctx_, resume, field);
     default:
-      if (ctx_.schedule.extra_payment_screen) return ctx_.schedule.extra_payment_screen(ctx_, resume, field);
+      if (ctx_.extra_payment_screen) return ctx_.extra_payment_screen(ctx_, resume, field);
       // Without the extra payment screen the loan entry screen comes back with its
       // values, as that screen's F3 would bring it.
       ctx_.state.form_index = ctx_.state.loan_screen;
@@ -141,7 +141,11 @@ std::optional<Leave> Shell::RequestTable(bool variable_schedule) {
   ShellState& state = ctx_.state;
   state.form_index = state.loan_screen;
   TableRequest request = MakeTableRequest(ctx_.terms, KindOf(state.loan_screen, state.plain_marker), variable_schedule);
-  if (variable_schedule && ctx_.schedule.periods) request.periods = ctx_.schedule.periods(ctx_);
+  if (variable_schedule) {
+    for (const ExtraPaymentPeriod& period : ctx_.loan_schedule.periods().Periods()) {
+      if (auto extra = ExtraPeriodFromTexts(period.dates, period.amount)) request.periods.push_back(*extra);
+    }
+  }
   state.table_reply = ProduceTable(request, ctx_.console, ctx_.printer, ctx_.errors);
   return ReturnToScreen();
 }

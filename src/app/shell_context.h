@@ -1,7 +1,8 @@
 // Everything the shell's screens share for the run, owned by the Shell and passed to
 // each screen by reference: the console and the other platform seams, the shell state,
 // the current form with the editor's control record, the loan values, the error
-// handler, and the hand-over points to the extra payment schedule.
+// handler, the loan's extra payment schedule and the hand-over point to the extra
+// payment screen.
 #pragma once
 
 #include <cstdint>
@@ -18,31 +19,21 @@
 #include "forms/form_editor.h"
 #include "forms/form_session.h"
 #include "forms/form_state.h"
+#include "schedule/schedule.h"
 
 namespace morvale {
 
 struct ShellContext;
 
-// Where the shell hands over to the extra payment schedule. Each is optional; an
-// unset point is skipped as described.
-struct ScheduleHandOver {
-  // LoadSchedule: called while the cursor is on the loan entry screen's description
-  // field (the loan number has just been left). Unset: no loan file is read.
-  std::function<void(ShellContext&)> load_schedule;
-  // CaptureLoanHeader: called when F4 is accepted, before the extra payment screen.
-  std::function<void(ShellContext&)> capture_loan_header;
-  // The periods of the loaded schedule for a variable-schedule table request.
-  std::function<ExtraPeriods(ShellContext&)> periods;
-  // Runs the extra payment screen (form VARIABL, already loaded and painted) until it
-  // hands over; `resume` re-enters its editing loop after an error, the cursor on
-  // `field` when that is not 0. Unset: the shell goes back to the loan entry screen
-  // with its values, as the screen's F3 would.
-  std::function<Leave(ShellContext&, bool resume, int field)> extra_payment_screen;
-};
+// Where the shell hands over to the extra payment screen (form VARIABL, already
+// loaded and painted), which runs until it hands over; `resume` re-enters its editing
+// loop after an error, the cursor on `field` when that is not 0. Unset: the shell
+// goes back to the loan entry screen with its values, as that screen's F3 would.
+using ExtraPaymentScreen = std::function<Leave(ShellContext&, bool resume, int field)>;
 
 struct ShellContext {
   ShellContext(Console& c, FileStore& f, PrinterChannel& p)
-      : console(c), files(f), printer(p), errors(c, state), editor(c) {}
+      : console(c), files(f), printer(p), errors(c, state, loan_schedule), editor(c), loan_schedule(f, errors) {}
 
   Console& console;
   FileStore& files;
@@ -54,7 +45,8 @@ struct ShellContext {
   FormState form_state;
   EditPhase edit_phase = kPhaseStart;
   LoanTerms terms;
-  ScheduleHandOver schedule;
+  Schedule loan_schedule;
+  ExtraPaymentScreen extra_payment_screen;
 };
 
 }  // namespace morvale

@@ -9,10 +9,6 @@
 
 namespace morvale {
 
-// Where the loan's extra payment file stands (see the schedule); the description
-// screen marks a documentation request in the same state.
-enum class FileState { kUntried, kNotFound, kOpen, kClosed, kDocumentationRequested };
-
 // FormIndex values.
 inline constexpr int kMainMenu = 0;
 inline constexpr int kComparisonEntry = 1;
@@ -35,7 +31,6 @@ struct ShellState {
   int loan_screen = kComparisonEntry;  // the loan entry screen in use, 1 or 2
   std::string plain_marker;            // "2" after menu option 3
   std::string table_reply;             // "1": back to the loan entry screen with its values
-  FileState file_state = FileState::kUntried;
 
   // The validation message of the entry screens.
   int message_number = 0;

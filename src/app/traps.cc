@@ -20,7 +20,7 @@ constexpr std::string_view kResetQuestion = "Reset anyway  Y/N ";
 
 }  // namespace
 
-void AnswerTrap(Console& console, ShellState& state, Trap trap) {
+void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
   Screen& screen = console.screen();
   const CursorState cursor = screen.Cursor();
   // The reset prompt reaches past column 77; the row is kept so that "N" gives back
@@ -36,7 +36,7 @@ void AnswerTrap(Console& console, ShellState& state, Trap trap) {
     screen.Write(kResetQuestion);
   }
   if (AnswerOf(WaitForKey(console)) == 'Y') {
-    if (state.file_state == FileState::kOpen) state.file_state = FileState::kClosed;
+    schedule.CloseFile();
     NavigateTo(trap == Trap::kBreak ? Leave::ReturnToScreen() : Leave::EnterByFormIndex());
   }
   BlankAt(screen, kPromptRow, kPromptCol, kBlankedCols);
@@ -46,8 +46,8 @@ void AnswerTrap(Console& console, ShellState& state, Trap trap) {
   screen.Cursor() = cursor;
 }
 
-void InstallTraps(Console& console, ShellState& state) {
-  console.SetTrapHandler([&console, &state](Trap trap) { AnswerTrap(console, state, trap); });
+void InstallTraps(Console& console, Schedule& schedule) {
+  console.SetTrapHandler([&console, &schedule](Trap trap) { AnswerTrap(console, schedule, trap); });
 }
 
 }  // namespace morvale

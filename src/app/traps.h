@@ -5,16 +5,16 @@
 // cursor and keyboard exactly as they were.
 #pragma once
 
-#include "app/shell_state.h"
 #include "console/console.h"
+#include "schedule/schedule.h"
 
 namespace morvale {
 
 // Answers one trap. Break "Y": ReturnToScreen. Reset "Y": the screen FormIndex names
 // starts again from its definition (or the program ends when FormIndex is above 4).
-void AnswerTrap(Console& console, ShellState& state, Trap trap);
+void AnswerTrap(Console& console, Schedule& schedule, Trap trap);
 
 // Installs AnswerTrap as the console's trap handler for the rest of the run.
-void InstallTraps(Console& console, ShellState& state);
+void InstallTraps(Console& console, Schedule& schedule);
 
 }  // namespace morvale

@@ -1,15 +1,18 @@
-// The world of a shell test: a virtual terminal with a fake clock, a console and the
-// shell state.
+// The world of a shell test: a virtual terminal with a fake clock, a console, the
+// shell state, memory files, the error handler and the loan schedule.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/error_handler.h"
 #include "app/navigation.h"
 #include "app/shell_state.h"
 #include "console/console.h"
+#include "console/files.h"
 #include "console/virtual_terminal.h"
+#include "schedule/schedule.h"
 
 namespace morvale {
 
@@ -36,6 +39,9 @@ class AppTest : public ::testing::Test {
   VirtualTerminal vt_{clock_};
   Console console_{vt_, clock_};
   ShellState state_;
+  MemoryFileStore files_;
+  ShellErrorHandler handler_{console_, state_, schedule_};
+  Schedule schedule_{files_, handler_};
 };
 
 // The row begins with the text (trailing blanks of the text included).

@@ -8,7 +8,6 @@ namespace {
 
 class ErrorHandlerTest : public AppTest {
  protected:
-  ShellErrorHandler handler_{console_, state_};
   RecordingPrinter printer_;
 };
 
@@ -54,11 +53,11 @@ TEST_F(ErrorHandlerTest, PrinterReturnToEntryScreenKeepsTheValues) {
 }
 
 TEST_F(ErrorHandlerTest, DiskFullAbandonsTheSaveAndGoesBackToEditing) {
-  state_.file_state = FileState::kOpen;
+  schedule_.set_file_state(ScheduleFileState::kOpen);
   vt_.Type("q");
   const Leave leave = Thrown([&] { handler_.Handle(kDiskFull, 40001); });
   EXPECT_EQ(leave.to, Destination::kResumeEditing);
-  EXPECT_EQ(state_.file_state, FileState::kClosed);
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
   EXPECT_EQ(Cols(23, 5, 80), std::string(76, ' '));
 }
 
@@ -66,19 +65,19 @@ TEST_F(ErrorHandlerTest, MissingLoanFileIsSilentAndMissingDocumentationHasItsScr
   console_.screen().Write("untouched");
   const Screen before = console_.screen();
   EXPECT_EQ(handler_.Handle(kFileNotFound, 40002), ErrorHandler::Outcome::kAbandon);
-  EXPECT_EQ(state_.file_state, FileState::kNotFound);
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kNotFound);
   EXPECT_EQ(console_.screen(), before);
 
-  state_.file_state = FileState::kDocumentationRequested;
+  schedule_.set_file_state(ScheduleFileState::kDocumentationRequested);
   const Leave leave = Thrown([&] { handler_.Handle(kFileNotFound, 60001); });
   EXPECT_EQ(leave.to, Destination::kMissingDocumentation);
-  EXPECT_EQ(state_.file_state, FileState::kUntried);
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kUntried);
 }
 
 TEST_F(ErrorHandlerTest, FileAlreadyOpenClosesAndRetries) {
-  state_.file_state = FileState::kOpen;
+  schedule_.set_file_state(ScheduleFileState::kOpen);
   EXPECT_EQ(handler_.Handle(kFileAlreadyOpen, 40003), ErrorHandler::Outcome::kRetry);
-  EXPECT_EQ(state_.file_state, FileState::kClosed);
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
 }
 
 TEST_F(ErrorHandlerTest, EndOfFileReturnsToTheMenu) {

@@ -9,7 +9,7 @@ namespace {
 class TrapsTest : public AppTest {
  protected:
   void SetUp() override {
-    InstallTraps(console_, state_);
+    InstallTraps(console_, schedule_);
     Screen& screen = console_.screen();
     // A busy screen: every cell a character and an attribute of its own.
     for (int row = 1; row <= kScreenRows; ++row) {
@@ -55,10 +55,10 @@ TEST_F(TrapsTest, PromptsAreExact) {
 }
 
 TEST_F(TrapsTest, YesLeavesAndClosesAnOpenFile) {
-  state_.file_state = FileState::kOpen;
+  schedule_.set_file_state(ScheduleFileState::kOpen);
   vt_.Type("{Break}").Type("y");
   EXPECT_EQ(Thrown([&] { console_.PollKey(); }).to, Destination::kReturnToScreen);
-  EXPECT_EQ(state_.file_state, FileState::kClosed);
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
 
   vt_.Type("{Reset}").Type("Y");
   EXPECT_EQ(Thrown([&] { console_.PollKey(); }).to, Destination::kEnterByFormIndex);
