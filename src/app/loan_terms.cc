@@ -62,7 +62,9 @@ TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool varia
   request.term_months = terms.months;
   request.fixed_extra = terms.fixed_extra;
   request.display_by = static_cast<DisplayBy>(terms.display_by);
-  request.start_month = terms.start_month;
+  // A listing by payment number may leave the start month blank; its calendar (only
+  // used to match extra payment periods) then starts in January.
+  request.start_month = terms.start_month == 0 ? int16_t{1} : terms.start_month;
   request.start_year = terms.start_year;
   request.print = terms.print != 0;
   request.single_sheet = terms.single_sheet != 0;

@@ -42,7 +42,8 @@ int16_t WholeNumber(std::string_view text);
 TableKind KindOf(int loan_screen, std::string_view plain_marker);
 
 // The complete request for ProduceTable. The periods of a variable schedule are
-// the caller's to add.
+// the caller's to add. A blank start month (accepted when listing by payment number)
+// is handed over as January.
 TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool variable_schedule);
 
 }  // namespace morvale

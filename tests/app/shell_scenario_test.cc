@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "console/files.h"
 #include "console/printer.h"
 #include "console/virtual_terminal.h"
@@ -19,15 +21,14 @@ class ShellScenarioTest : public ::testing::Test {
   }
   // Runs the program until it ends (returning its status) or the script runs out (-1).
   int RunShell(const std::string& command_line = {}) {
-    Shell shell({console_, files_, printer_, command_line, {}});
-    shell_ = &shell;
-    int status = -1;
+    shell_.reset();
+    shell_.emplace(ShellWorld{console_, files_, printer_, command_line, {}});
+    shell_context_ = &shell_->Context();
     try {
-      status = shell.Run();
+      return shell_->Run();
     } catch (const ScriptExhausted&) {
+      return -1;
     }
-    shell_ = nullptr;
-    return status;
   }
 
   FakeClock clock_;
@@ -35,7 +36,8 @@ class ShellScenarioTest : public ::testing::Test {
   Console console_{vt_, clock_};
   MemoryFileStore files_;
   RecordingPrinter printer_;
-  Shell* shell_ = nullptr;
+  std::optional<Shell> shell_;
+  ShellContext* shell_context_ = nullptr;
 };
 
 TEST_F(ShellScenarioTest, WelcomeThenMenuThenEscEndsInLightGreyOnBlack) {
@@ -50,10 +52,187 @@ TEST_F(ShellScenarioTest, WelcomeThenMenuThenEscEndsInLightGreyOnBlack) {
   EXPECT_EQ(console_.screen().At(25, 80).attr, 0x07);
 }
 
+// Keys of a whole loan typed from the loan number on: amount, rate, 30 years, by
+// month from 01/92, no printing, 100.00 extra a month. The cursor ends on the F4 key.
+constexpr const char* kLoanKeys[] = {"{Enter}", "100000{Enter}", "10.5{Enter}", "30", "{Enter}",
+                                     "1", "{Enter}", "01", "92", "N", "100{Enter}"};
+
+void TypeLoan(VirtualTerminal& vt) {
+  for (const char* keys : kLoanKeys) vt.Type(keys);
+}
+
+bool Shows(const Screen& screen, std::string_view text) { return screen.Text().find(text) != std::string::npos; }
+
 TEST_F(ShellScenarioTest, MonthlyPaymentOnF3) {
-  vt_.Type("x").Type("1").Type("{Enter}").Type("100000{Enter}").Type("10.5{Enter}").Type("30").Type("{F3}");
+  vt_.Type("x").Type("1").Type("{F3}").Type("{Enter}").Type("100000{Enter}").Type("10.5{Enter}").Type("30").Type("{F3}");
   RunShell();
   EXPECT_EQ(Cols(11, 66, 75), "    914.74") << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, PaymentBeforeAnyAmountIsZero) {
+  vt_.Type("x").Type("1").Type("{F3}");
+  RunShell();
+  EXPECT_EQ(Cols(11, 66, 75), "      0.00");
+}
+
+TEST_F(ShellScenarioTest, YearsWithTwelveMonthsIsRefusedAndThePaymentStays) {
+  vt_.Type("x").Type("1").Type("{Enter}").Type("100000{Enter}").Type("10.5{Enter}").Type("30").Type("{F3}");
+  vt_.Type("{ShiftTab}").Type("2{Enter}").Type("12").Type("{F3}");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(Shows(screen, "IF YEARS ENTERED MONTHS MUST BE < 12")) << screen.Text();
+  EXPECT_EQ(Cols(11, 66, 75), "    914.74");
+  ASSERT_NE(shell_context_, nullptr);
+  EXPECT_EQ(shell_context_->form_state.currentField, 6);
+  EXPECT_EQ(shell_context_->state.message_number, 16);
+}
+
+TEST_F(ShellScenarioTest, TheSevenChecksOfF2InTheirOrder) {
+  struct Case {
+    int typed;  // how many groups of kLoanKeys are typed before F2
+    std::string message;
+  } cases[] = {
+      {1, "MORTGAGE AMOUNT MUST BE ENTERED"},
+      {3, "YEARS OR MONTHS MUST BE ENTERED"},
+      {5, "DISPLAY BY MUST BE MUST BE ENTERED"},
+      {7, "START MONTH MUST BE ENTERED"},
+      {8, "START YEAR MUST BE ENTERED"},
+      {10, "AMOUNT EXTRA PER MONTH MUST BE ENTERED"},
+  };
+  for (const auto& c : cases) {
+    vt_.Type("x").Type("1");
+    for (int i = 0; i < c.typed; ++i) vt_.Type(kLoanKeys[i]);
+    vt_.Type("{F2}");
+    RunShell();
+    EXPECT_TRUE(Shows(console_.screen(), c.message)) << c.typed << "\n" << console_.screen().Text();
+  }
+}
+
+TEST_F(ShellScenarioTest, RateMissingWhenTheCursorReachesTheYears) {
+  vt_.Type("x").Type("1").Type("{Enter}").Type("100000{Enter}").Type("10.5{Enter}").Type("{ShiftTab}");
+  vt_.Type("{Del}{Del}{Del}{Del}{Del}{Del}").Type("{Tab}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "INTEREST RATE MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 4);
+  EXPECT_EQ(shell_context_->state.message_number, 2);
+}
+
+TEST_F(ShellScenarioTest, AmountMissingWhenTheCursorReachesTheRate) {
+  vt_.Type("x").Type("1").Type("{Enter}").Type("{Tab}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "MORTGAGE AMOUNT MUST BE ENTERED"));
+  EXPECT_EQ(shell_context_->form_state.currentField, 3);
+}
+
+TEST_F(ShellScenarioTest, ByPaymentNumberNeedsNoStartDates) {
+  vt_.Type("x").Type("2");
+  for (int i = 0; i < 5; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("3").Type("{Enter}").Type("{Tab}").Type("{Tab}").Type("N").Type("100{Enter}").Type("{F2}");
+  RunShell();
+  EXPECT_FALSE(Shows(console_.screen(), "MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_FALSE(Shows(console_.screen(), "ERROR")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->terms.display_by, 3);
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, TableLeftWithOneComesBackWithTheValues) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("1");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(Shows(screen, "ACCELERATED LOAN COMPARISON TABLE")) << screen.Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+  EXPECT_EQ(Cols(11, 66, 75), std::string(10, ' '));  // the payment waits for F2 or F3
+  EXPECT_EQ(shell_context_->state.table_reply, "1");
+}
+
+TEST_F(ShellScenarioTest, ValuesAreKeptAcrossTheMenu) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{Esc}").Type("y").Type("3").Type("{Esc}").Type("n");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(Shows(screen, "AMORTIZATION TABLE")) << screen.Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+  EXPECT_EQ(Cols(11, 19, 20), "30");
+  EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));  // the question was erased
+}
+
+TEST_F(ShellScenarioTest, PlainTableScreenHidesTheExtraPaymentParts) {
+  vt_.Type("x").Type("3");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_EQ(Cols(5, 25, 60), "       AMORTIZATION TABLE           ");
+  for (int row : {7, 16, 18}) EXPECT_EQ(Cols(row, 12, 71), std::string(60, ' ')) << row << "\n" << screen.Text();
+  EXPECT_EQ(shell_context_->terms.fixed_extra, -1.0f);
+  EXPECT_EQ(shell_context_->form_state.currentField, 3);  // loan number and description skipped
+}
+
+TEST_F(ShellScenarioTest, PlainTableNeedsNoExtraAndF4AsksForTheLoanNumber) {
+  vt_.Type("x").Type("3");
+  for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
+
+  vt_.Type("x").Type("3");
+  for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F2}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, OptionThreeThenTwoShowsTheAcceleratedFormAgain) {
+  vt_.Type("x").Type("3").Type("{Esc}").Type("y").Type("2");
+  RunShell();
+  EXPECT_EQ(Cols(5, 25, 60), "  ACCELERATED AMORTIZATION TABLE    ") << console_.screen().Text();
+  EXPECT_EQ(shell_context_->state.plain_marker, "");
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+  EXPECT_GE(shell_context_->terms.fixed_extra, 0.0f);
+}
+
+TEST_F(ShellScenarioTest, MenuRefusesFive) {
+  vt_.Type("x").Type("5");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(Shows(screen, "Value out of range!")) << screen.Text();
+  EXPECT_TRUE(Shows(screen, "(5)"));
+  EXPECT_TRUE(Shows(screen, " 1 ..  4"));
+  EXPECT_TRUE(Shows(screen, "SELECT 1 - 4 ==>"));
+}
+
+TEST_F(ShellScenarioTest, MonochromeSwitchInAnyCase) {
+  for (const char* line : {"/b", "loan /B"}) {
+    vt_.Type("x");
+    RunShell(line);
+    const Screen& screen = console_.screen();
+    EXPECT_EQ(shell_context_->state.image_filter, 3) << line;
+    EXPECT_FALSE(shell_context_->state.color_flag);
+    EXPECT_EQ(shell_context_->state.scheme.Attribute(5), 0x0F);
+    EXPECT_EQ(screen.Foreground(), 2);
+    EXPECT_EQ(screen.Background(), 0);
+    // The stored menu screen is painted through the monochrome filter.
+    EXPECT_EQ(screen.At(1, 1).attr & 0x70, 0);
+  }
+  vt_.Type("x");
+  RunShell();
+  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x1F);
+}
+
+TEST_F(ShellScenarioTest, DescriptionThenAnyKeyReturnsToTheMenu) {
+  vt_.Type("x").Type("4").Type("a").Type("M");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, DocumentationMissingFromTheDescription) {
+  vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "You do not have the MORVAL.DOC on this disk.")) << console_.screen().Text();
+  vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}").Type("q");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
 }
 
 }  // namespace
