@@ -162,6 +162,40 @@ bool FieldAction(ShellContext& ctx, int field) {
   return true;
 }
 
+// Takes the value of a field the cursor has just left. A field typed full (or a
+// choice answered N or Y) hands the cursor on within the same editor call, so the
+// field's own action never sees its final text; without this, "Y" typed into PRINT
+// would neither print nor open SINGLE SHEET.
+void CaptureLeftField(ShellContext& ctx, int field) {
+  LoanTerms& terms = ctx.terms;
+  switch (field) {
+    case kAmountField:
+      terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
+      break;
+    case kDisplayByField:
+      terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
+      break;
+    case kStartMonthField:
+      terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
+      break;
+    case kStartYearField:
+      terms.start_year = WholeNumber(Text(ctx, kStartYearField));
+      break;
+    case kPrintField:
+      terms.print = IsYes(Text(ctx, kPrintField)) ? 1 : 0;
+      Field(ctx, kSingleSheetField).skip = terms.print ? 0 : kSkip;
+      break;
+    case kSingleSheetField:
+      terms.single_sheet = IsYes(Text(ctx, kSingleSheetField)) ? 1 : 0;
+      break;
+    case kExtraField:
+      if (!Plain(ctx)) terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
+      break;
+    default:
+      break;
+  }
+}
+
 // The seven checks of F2 and F4, in their order. Returns the Leave when all pass.
 std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) {
   LoanTerms& terms = ctx.terms;
@@ -243,6 +277,7 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
   if (field != 0) ctx.form_state.currentField = static_cast<int16_t>(field);
   for (;;) {
     CallEditor(ctx);
+    if (ctx.form_state.enteredField != ctx.form_state.currentField) CaptureLeftField(ctx, ctx.form_state.enteredField);
     if (!FieldAction(ctx, ctx.form_state.currentField)) continue;
     switch (ctx.form_state.key) {
       case kF3:

@@ -235,5 +235,130 @@ TEST_F(ShellScenarioTest, DocumentationMissingFromTheDescription) {
   EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
 }
 
+TEST_F(ShellScenarioTest, MessageStaysUntilEnterAndF2MeanwhileOnlyRewritesThePayment) {
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 10; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F2}").Type("{F2}");
+  RunShell();
+  EXPECT_EQ(shell_context_->state.message_number, 4);
+  EXPECT_EQ(Cols(11, 66, 75), "    914.74");
+  EXPECT_FALSE(Shows(console_.screen(), "Press ENTER to continue"));
+
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 10; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F2}").Type("{Enter}");
+  RunShell();
+  EXPECT_EQ(shell_context_->state.message_number, 0);
+  EXPECT_FALSE(shell_context_->state.message_shown);
+}
+
+// Keys of a loan that is printed: PRINT "Y", SINGLE SHEET "N".
+void TypePrintedLoan(VirtualTerminal& vt) {
+  for (int i = 0; i < 9; ++i) vt.Type(kLoanKeys[i]);
+  vt.Type("Y").Type("N").Type("100{Enter}");
+}
+
+TEST_F(ShellScenarioTest, SingleSheetIsEnteredOnlyWhenPrinting) {
+  for (const char* answer : {"N", "Y"}) {
+    vt_.Type("x").Type("1");
+    for (int i = 0; i < 9; ++i) vt_.Type(kLoanKeys[i]);
+    vt_.Type(answer).Type("{Wait:10}");
+    RunShell();
+    const bool printing = std::string(answer) == "Y";
+    EXPECT_EQ(shell_context_->terms.print, printing ? 1 : 0) << answer;
+    EXPECT_EQ(shell_context_->form_state.enteredField, printing ? 11 : 12) << answer;
+  }
+}
+
+TEST_F(ShellScenarioTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  const std::vector<std::string> expected = printer_.Lines();
+  ASSERT_FALSE(expected.empty());
+
+  printer_ = RecordingPrinter();
+  printer_.FailNext(kDeviceUnavailable, 2);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  EXPECT_EQ(Cols(23, 5, 80), "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn");
+
+  printer_ = RecordingPrinter();
+  printer_.FailNext(kDeviceUnavailable, 2);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}").Type("q").Type("{Enter}").Type("{Enter}");
+  RunShell();
+  EXPECT_EQ(printer_.Lines(), expected);
+}
+
+TEST_F(ShellScenarioTest, PrinterNotReadyThenRReturnsToTheLoanWithItsValues) {
+  printer_.FailNext(kOutOfPaper, 100);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}").Type("r");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+  EXPECT_EQ(shell_context_->state.table_reply, "1");
+}
+
+TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {
+  // Menu, "n": only the prompt line is blanked.
+  vt_.Type("x");
+  RunShell();
+  const Screen menu = console_.screen();
+  vt_.Type("x").Type("{Break}").Type("n");
+  RunShell();
+  for (int row = 1; row <= 25; ++row) {
+    if (row != 23) {
+      EXPECT_EQ(console_.screen().RowText(row), menu.RowText(row)) << row;
+    }
+  }
+  EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
+
+  // Table, "n" keeps the table; "y" leads to the menu.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Break}").Type("n");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Break}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+
+  // Loan entry, "y": the menu, or the loan entry screen right after a table left with "1".
+  vt_.Type("x").Type("2").Type("{Break}").Type("Y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>"));
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("1").Type("{Break}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+}
+
+TEST_F(ShellScenarioTest, ResetOnTheLoanEntryScreenStartsItFromItsDefinition) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  // Kept by the menu; then the amount is changed and the reset drops the change.
+  vt_.Type("{Esc}").Type("y").Type("1").Type("{Enter}").Type("5{Enter}").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00") << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+
+  vt_.Type("x").Type("{Reset}").Type("n").Type("{Esc}");
+  EXPECT_EQ(RunShell(), 0);
+  vt_.Type("x").Type("{Reset}").Type("y").Type("{Esc}");
+  EXPECT_EQ(RunShell(), 0);
+}
+
 }  // namespace
 }  // namespace morvale
