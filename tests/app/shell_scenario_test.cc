@@ -270,6 +270,64 @@ TEST_F(ShellScenarioTest, SingleSheetIsEnteredOnlyWhenPrinting) {
   }
 }
 
+TEST_F(ShellScenarioTest, LoanNumberLoadsItsFileWhenTheCursorReachesTheDescription) {
+  files_.files()["LOAN07.DAT"] = "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n"
+                                 "\"199202199212\",\"    25.00\"\r\n";
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00") << console_.screen().Text();
+  EXPECT_EQ(Cols(7, 52, 55), "HOME");
+  EXPECT_EQ(Cols(14, 47, 48), "01");
+  EXPECT_EQ(Cols(14, 55, 56), "92");
+  EXPECT_FALSE(shell_context_->loan_schedule.periods().empty());
+  EXPECT_EQ(shell_context_->form_state.currentField, 2);
+
+  // A number without a file: no message, an empty list.
+  vt_.Type("x").Type("1").Type("8{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(shell_context_->loan_schedule.periods().empty());
+  EXPECT_EQ(shell_context_->loan_schedule.file_state(), ScheduleFileState::kNotFound);
+  EXPECT_FALSE(shell_context_->state.message_shown);
+}
+
+TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPaymentScreen) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+
+  // Loan 5 without a start month: message 14, and F2 afterwards lists the table.
+  vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+  for (int i = 1; i < 7; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{Tab}").Type("92").Type("N").Type("100{Enter}").Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "START MONTH MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->state.form_index, 1);
+
+  bool opened = false;
+  vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+  for (int i = 1; i < 11; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F4}");
+  shell_.reset();
+  shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
+  shell_context_ = &shell_->Context();
+  shell_context_->extra_payment_screen = [&](ShellContext& ctx, bool resume, int) {
+    opened = !resume;
+    EXPECT_EQ(ctx.forms.Form().FieldCount(), 45);
+    EXPECT_EQ(ctx.state.loan_screen, 1);
+    EXPECT_EQ(ctx.loan_schedule.start_date(), 199201);
+    EXPECT_EQ(ctx.loan_schedule.end_date(), 202201);
+    EXPECT_EQ(ctx.state.messages.Text(11), "FROM/DATE NOT WITHIN START DATE 01/92 AND END DATE 01/22 ");
+    ctx.state.form_index = kMainMenu;
+    return Leave::ReturnToScreen();
+  };
+  EXPECT_THROW(shell_->Run(), ScriptExhausted);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>"));
+}
+
 TEST_F(ShellScenarioTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
   vt_.Type("x").Type("1");
   TypePrintedLoan(vt_);
