@@ -328,6 +328,45 @@ TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPay
   EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>"));
 }
 
+TEST_F(ShellScenarioTest, LoanFileErrorsGoBackToTheLoanEntryScreen) {
+  files_.files()["LOAN07.DAT"] = "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
+  // Disk not ready, "R": the editing loop again, the form as it was.
+  files_.FailNext(kDiskNotReady, 5);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("r").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_EQ(Cols(7, 24, 25), " 7");
+  EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
+  EXPECT_EQ(shell_context_->state.form_index, 1);
+
+  // Device I/O error, any other key: the editing loop with the cursor on field 1.
+  files_.FailNext(kDeviceIoError, 5);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("x").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+
+  // Enter retries the read, which then works.
+  files_.FailNext(kDeviceIoError, 1);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(7, 52, 55), "HOME") << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, EscAnsweredNoGoesOnInTheSameField) {
+  vt_.Type("x").Type("1").Type("{Enter}").Type("100000{Enter}").Type("{Esc}").Type("n").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(shell_context_->form_state.currentField, 4);
+  EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));
+  EXPECT_EQ(shell_context_->state.table_reply, "");
+}
+
+TEST_F(ShellScenarioTest, ResetOnTheDescriptionShowsItAgain) {
+  vt_.Type("x").Type("4").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "The MORVALE is a program that will help")) << console_.screen().Text();
+}
+
 TEST_F(ShellScenarioTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
   vt_.Type("x").Type("1");
   TypePrintedLoan(vt_);
