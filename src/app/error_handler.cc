@@ -121,6 +121,9 @@ ErrorHandler::Outcome ShellErrorHandler::DeviceIoError() {
     state_.table_reply.assign(1, '1');  // "1": back with the same values
     NavigateTo(Leave::ReturnToScreen());
   }
+  // The prompt would otherwise stay on the entry screen, offering a retry that is no
+  // longer pending.
+  BlankAt(screen, kPromptRow, kPromptCol, 69);
   NavigateTo(Leave::ResumeEditing(1));
 }
 

@@ -4,9 +4,9 @@
 // screen) and then retries, gives the operation up, or leaves to a safe screen by
 // throwing a NavigationRequest.
 //
-// ErrorPlace numbering: subsystem x 10000 + site within it (1 console, 2 forms,
-// 3 shell, 4 schedule, 5 tables and reports, 6 documentation viewer). It is only
-// shown, never interpreted.
+// ErrorPlace: each module numbers its own fallible operations (the tables in the
+// 5000s, the documentation viewer in the 6000s, the loan file in the 8000s). The
+// number is only shown, never interpreted.
 #pragma once
 
 #include "app/shell_state.h"

@@ -36,10 +36,14 @@ void Shell::StartUp() {
 }
 
 int Shell::Run() {
-  StartUp();
   ctx_.state.form_index = kMainMenu;
   ctx_.state.table_reply.clear();
   std::optional<Leave> next = Leave::ReturnToScreen();
+  try {
+    StartUp();
+  } catch (const NavigationRequest& request) {
+    next = request.leave;  // a trap answered "Y" on the welcome screen
+  }
   while (next) {
     try {
       next = Dispatch(*next);

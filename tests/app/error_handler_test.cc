@@ -110,6 +110,7 @@ TEST_F(ErrorHandlerTest, DeviceIoErrorPaths) {
   const Leave leave = Thrown([&] { handler_.Handle(kDeviceIoError, 40005); });
   EXPECT_EQ(leave.to, Destination::kResumeEditing);
   EXPECT_EQ(leave.field, 1);
+  EXPECT_EQ(Cols(23, 5, 73), std::string(69, ' '));
 }
 
 TEST_F(ErrorHandlerTest, GeneralErrorScreenShowsCodeAndPlace) {

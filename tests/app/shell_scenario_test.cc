@@ -457,5 +457,37 @@ TEST_F(ShellScenarioTest, ResetOnTheLoanEntryScreenStartsItFromItsDefinition) {
   EXPECT_EQ(RunShell(), 0);
 }
 
+TEST_F(ShellScenarioTest, TrapsOnTheWelcomeScreenLeadToTheMenu) {
+  for (const char* trap : {"{Break}", "{Reset}"}) {
+    vt_.Type(trap).Type("y");
+    RunShell();
+    EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n" << console_.screen().Text();
+  }
+}
+
+// A terminal without colours, and one with NO_COLOR set, give the monochrome look.
+TEST(ShellDisplayTest, MonochromeTerminalAndNoColor) {
+  struct Case {
+    DisplayInfo display;
+    int adapter;
+    int filter;
+  } cases[] = {{{0, false, true, false}, 1, 3}, {{16, true, true, false}, 7, 3}, {{16, false, true, false}, 7, 0}};
+  for (const auto& c : cases) {
+    FakeClock clock;
+    VirtualTerminal vt(clock, c.display);
+    Console console(vt, clock);
+    MemoryFileStore files;
+    RecordingPrinter printer;
+    Shell shell({console, files, printer, "", {}});
+    vt.Type("x");
+    EXPECT_THROW(shell.Run(), ScriptExhausted);
+    const ShellState& state = shell.Context().state;
+    EXPECT_EQ(state.scheme.adapter, c.adapter);
+    EXPECT_EQ(state.image_filter, c.filter);
+    EXPECT_EQ(state.color_flag, c.filter == 0);
+    EXPECT_EQ(console.screen().Foreground(), c.filter == 0 ? 15 : 2);
+  }
+}
+
 }  // namespace
 }  // namespace morvale
