@@ -18,6 +18,13 @@ constexpr std::string_view kBreakQuestion = "Reset anyway  Y/N";
 constexpr std::string_view kResetPrompt = "You've requested a system reset - Some Data may be lost ";
 constexpr std::string_view kResetQuestion = "Reset anyway  Y/N ";
 
+// The keys waiting in the queue, in the form PushKeys takes back.
+std::string TakeQueuedKeys(Console& console) {
+  std::string keys;
+  for (int n = console.QueuedKeys(); n > 0; --n) keys += console.PollKey();
+  return keys;
+}
+
 }  // namespace
 
 void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
@@ -35,6 +42,10 @@ void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
     WriteAt(screen, kPromptRow, kPromptCol, kResetPrompt);
     screen.Write(kResetQuestion);
   }
+  // Keys typed before the combination belong to the interrupted step: they are set
+  // aside so that only a key pressed after the prompt answers it, and they go back
+  // into the queue, in order, when the program resumes.
+  const std::string typed_before = TakeQueuedKeys(console);
   if (AnswerOf(WaitForKey(console)) == 'Y') {
     schedule.CloseFile();
     NavigateTo(trap == Trap::kBreak ? Leave::ReturnToScreen() : Leave::EnterByFormIndex());
@@ -44,6 +55,7 @@ void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
     if (col < kPromptCol || col >= kPromptCol + kBlankedCols) screen.At(kPromptRow, col) = row[static_cast<size_t>(col)];
   }
   screen.Cursor() = cursor;
+  console.PushKeys(typed_before + TakeQueuedKeys(console));
 }
 
 void InstallTraps(Console& console, Schedule& schedule) {

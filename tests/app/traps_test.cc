@@ -43,6 +43,13 @@ TEST_F(TrapsTest, AnyOtherAnswerResumesWithOnlyTheLineBlanked) {
   }
 }
 
+TEST_F(TrapsTest, KeysTypedBeforeTheCombinationDoNotAnswerItAndAreKept) {
+  vt_.TypeAhead("y{F2}{Break}").Type("n").Type("z");
+  EXPECT_EQ(WaitForKey(console_), "y");
+  EXPECT_EQ(KeyCodeOf(WaitForKey(console_)), -60);
+  EXPECT_EQ(WaitForKey(console_), "z");
+}
+
 TEST_F(TrapsTest, PromptsAreExact) {
   vt_.Type("{Break}");
   EXPECT_THROW(console_.PollKey(), ScriptExhausted);
