@@ -20,8 +20,8 @@
 
 namespace {
 
-using morvale::Document;
 using morvale::DocStatus;
+using morvale::Document;
 
 void Check(bool ok) {
   if (!ok) std::abort();
