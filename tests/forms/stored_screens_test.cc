@@ -152,8 +152,8 @@ TEST_F(StoredScreenTest, MonochromeFilterGivesWhiteOnBlackWithGreyKeys) {
   EXPECT_EQ(console_.screen().At(6, 10).attr, 0x70);
 }
 
-// The extra payment screen carries no text of ours, so its packed size must be the
-// original's: every run of three or more equal cells packed, nothing else.
+// The extra payment screen packs to 1151 bytes: runs of three or more equal cells
+// as run codes, every other cell as a plain pair.
 TEST(StoredImageTest, ExtraPaymentImagePacksToItsKnownSize) {
   EXPECT_EQ(StoredImage(StoredScreen::kVariabl).size(), 1151u);
   EXPECT_LT(StoredImage(StoredScreen::kMenu).size(), 2u * 2000u);
