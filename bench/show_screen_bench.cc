@@ -16,8 +16,8 @@ void BM_ShowStoredScreenPushFromRight(benchmark::State& state) {
   VirtualTerminal vt{clock};
   Console console{vt, clock};
   for (auto _ : state) ShowStoredScreen(console, StoredScreen::kCompareV, 0);
-  state.counters["per_step"] =
-      benchmark::Counter(79, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_step"] = benchmark::Counter(
+      79, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ShowStoredScreenPushFromRight)->Unit(benchmark::kMicrosecond);
 

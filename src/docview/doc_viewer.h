@@ -7,6 +7,11 @@
 // where the program goes afterwards: ViewDocumentation returns, and the caller continues
 // with its ReturnToScreen (which shows the main menu) using the returned table reply.
 // A navigation exception thrown by the error handler or a key trap passes through.
+//
+// Printing: each line of the document (up to its END line) is printed once, in order,
+// the first time it is displayed in a viewing; pages shown again print nothing. A sheet
+// holds three margin lines, the page header and its blank line, 56 document lines and
+// three margin lines; a full sheet is closed only when another line is due.
 #pragma once
 
 #include <string>

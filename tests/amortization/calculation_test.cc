@@ -355,6 +355,9 @@ TEST(RequestTest, RefusesRequestsOutsideTheEntryLimits) {
       {"amount 0", [](TableRequest& r) { r.loan_amount = 0.0f; }},
       {"negative amount", [](TableRequest& r) { r.loan_amount = -100.0f; }},
       {"amount NaN", [](TableRequest& r) { r.loan_amount = std::nanf(""); }},
+      {"amount above 9,999,999.99", [](TableRequest& r) { r.loan_amount = 10000001.0f; }},
+      {"rate above 35 %", [](TableRequest& r) { r.monthly_rate = MonthlyRate(35.01f); }},
+      {"negative rate", [](TableRequest& r) { r.monthly_rate = -0.001f; }},
       {"month 13", [](TableRequest& r) { r.start_month = 13; }},
       {"year 100", [](TableRequest& r) { r.start_year = 100; }},
       {"kind 7", [](TableRequest& r) { r.kind = static_cast<TableKind>(7); }},
@@ -374,10 +377,15 @@ TEST(RequestTest, RefusesRequestsOutsideTheEntryLimits) {
     EXPECT_THROW(AcceleratedScheduleOf(request), RequestRefused) << c.what;
     EXPECT_THROW(AmortizationSchedule(request), RequestRefused) << c.what;
   }
-  TableRequest longest = ThirtyYearLoan();
-  longest.term_months = kMaxTermMonths;
-  EXPECT_FALSE(CheckRequest(longest).has_value());
-  EXPECT_EQ(ComparisonScheduleOf(longest).regular.size(), 372u);
+  TableRequest largest = ThirtyYearLoan();
+  largest.term_months = kMaxTermMonths;
+  largest.loan_amount = 9999999.99f;
+  largest.monthly_rate = MonthlyRate(35.0f);
+  largest.monthly_payment = *MonthlyPayment(largest.loan_amount, largest.monthly_rate, 371);
+  EXPECT_FALSE(CheckRequest(largest).has_value());
+  const ComparisonSchedule schedule = ComparisonScheduleOf(largest);
+  EXPECT_EQ(schedule.regular.size(), 372u);
+  EXPECT_EQ(schedule.regular[371].end_balance, 0.0f);
   try {
     TableRequest request = ThirtyYearLoan();
     request.term_months = 400;

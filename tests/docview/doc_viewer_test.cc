@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{25, "", 1, "   ", false}, PagingCase{25, "{Enter}", 25, "   ", true},
         PagingCase{25, "{Enter}{Enter}", 25, "END", true},
         // END on line 30.
-        PagingCase{30, "{Enter}", 25, "   ", true}, PagingCase{30, "{Enter}{Enter}", 25, "END", true},
+        PagingCase{30, "{Enter}", 25, "   ", true},
+        PagingCase{30, "{Enter}{Enter}", 25, "END", true},
         PagingCase{30, "{Enter}8", 1, "   ", false}, PagingCase{30, "8", 1, "TOP", false},
         PagingCase{30, "{Enter}88", 1, "TOP", false},
         // Only the character 8 pages back: the grey arrow keys and others go forward.
@@ -213,7 +214,8 @@ TEST_F(DocViewerTest, InstalledCopyIsReadWhenTheCurrentDirectoryHasNone) {
   files_.files()[std::string(kInstalledDir) + "/MORVAL.DOC"] = "installed\nEND\n";
   RunUntilWaiting("{Enter}{Enter}");
   EXPECT_EQ(Row(1), "installed");
-  EXPECT_EQ(files_.reads, (std::vector<std::string>{"MORVAL.DOC", "/usr/share/morvale/MORVAL.DOC"}));
+  EXPECT_EQ(files_.reads,
+            (std::vector<std::string>{"MORVAL.DOC", "/usr/share/morvale/MORVAL.DOC"}));
 
   SetDoc("local\nEND\n");
   RunUntilWaiting("{Enter}{Enter}");
@@ -234,7 +236,7 @@ TEST_F(DocViewerTest, MissingFileShowsItsOwnScreenNotAnErrorPrompt) {
   EXPECT_EQ(result.exit, DocViewExit::kMissingFile);
   EXPECT_EQ(result.table_reply, "1");
   EXPECT_TRUE(errors_.calls.empty());
-  EXPECT_TRUE(printer_.Lines() == std::vector<std::string>{""});  // no sheet spent on it
+  EXPECT_EQ(printer_.Lines(), std::vector<std::string>{""});  // no sheet spent on it
   EXPECT_EQ(viewer_.PrintedPage(), 0);
 }
 
@@ -257,9 +259,9 @@ TEST_F(DocViewerTest, ReadFailureIsRetriedOrAbandonedByTheHandler) {
   files_.FailNext(kPermissionDenied);
   const DocViewResult result = Run("{Enter}{Enter}");
   EXPECT_EQ(result.exit, DocViewExit::kAbandoned);
-  EXPECT_EQ(errors_.calls, (std::vector<std::pair<ErrorCode, ErrorPlace>>{
-                               {kDeviceIoError, kPlaceReadDocument},
-                               {kPermissionDenied, kPlaceReadDocument}}));
+  EXPECT_EQ(errors_.calls,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{
+                {kDeviceIoError, kPlaceReadDocument}, {kPermissionDenied, kPlaceReadDocument}}));
 }
 
 // The printout of a 60-line document on continuous forms: two sheets.
@@ -370,8 +372,8 @@ TEST_F(DocViewerTest, AbandonedPrinterLineEndsTheViewing) {
   const DocViewResult result = viewer.ViewDocumentation();
   EXPECT_EQ(result.exit, DocViewExit::kAbandoned);
   EXPECT_EQ(result.table_reply, "1");
-  EXPECT_EQ(errors_.calls, (std::vector<std::pair<ErrorCode, ErrorPlace>>{
-                               {kOutOfPaper, kPlacePrintDocument}}));
+  EXPECT_EQ(errors_.calls,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kOutOfPaper, kPlacePrintDocument}}));
   const std::vector<std::string> lines = printer.Lines();
   ASSERT_EQ(lines.size(), 30u);
   EXPECT_EQ(lines[28], "Line 024");

@@ -17,7 +17,9 @@ class FormSessionTest : public ::testing::Test {
     session_.LoadForm(index, console_, 0, state_);
     return session_.Form();
   }
-  std::string Text(int field) const { return session_.Form().strings[static_cast<size_t>(field)].text; }
+  std::string Text(int field) const {
+    return session_.Form().strings[static_cast<size_t>(field)].text;
+  }
   void SetText(int field, std::string text) {
     session_.Form().strings[static_cast<size_t>(field)].text = std::move(text);
   }
@@ -55,9 +57,9 @@ TEST_F(FormSessionTest, LoanEntryValuesLieInTheBufferInFieldOrder) {
   const FormDef& form = Load(2);
   // start and length of each value field, as the 45-byte record lays them out.
   const std::vector<std::pair<const char*, std::pair<int, int>>> layout = {
-      {"LOANNBR", {1, 2}},  {"DESC", {3, 20}},   {"MORTAMT", {23, 4}}, {"INTRATE", {27, 4}},
-      {"YEARS", {31, 2}},   {"MONTHS", {33, 2}}, {"SEL2", {35, 1}},    {"SMONTH", {36, 2}},
-      {"SYEAR", {38, 2}},   {"PRINT", {40, 1}},  {"SSINGLE", {41, 1}}, {"AMTEXTRA", {42, 4}},
+      {"LOANNBR", {1, 2}}, {"DESC", {3, 20}},   {"MORTAMT", {23, 4}}, {"INTRATE", {27, 4}},
+      {"YEARS", {31, 2}},  {"MONTHS", {33, 2}}, {"SEL2", {35, 1}},    {"SMONTH", {36, 2}},
+      {"SYEAR", {38, 2}},  {"PRINT", {40, 1}},  {"SSINGLE", {41, 1}}, {"AMTEXTRA", {42, 4}},
   };
   for (size_t i = 0; i < layout.size(); ++i) {
     const FieldDef& f = form.fields[i + 1];
@@ -76,14 +78,18 @@ TEST_F(FormSessionTest, HelpTextsAreKeptLetterForLetter) {
   EXPECT_EQ(form.strings[0].help, "");
   EXPECT_EQ(form.strings[3].help, "Enter your mortgage or loan amount up to  9,999,999.99 ");
   EXPECT_EQ(form.strings[6].help,
-            "Enter Months of loan if years were not entered.  (i.e. if your loan is for 1 1/2 years, enter 18 "
+            "Enter Months of loan if years were not entered.  (i.e. if your loan is for 1 1/2 "
+            "years, enter 18 "
             "for 18 months)..  Maximum months is 360.");
   EXPECT_EQ(form.strings[13].help,
-            "Press F4 to bring up the variable extra payment entry screen. This screen will allow entry of "
+            "Press F4 to bring up the variable extra payment entry screen. This screen will allow "
+            "entry of "
             "amounts extra per month for for any range of months within the term of the loan.");
-  EXPECT_EQ(form.strings[17].help, "Press F1 in any one of the entry fields for an explanation of the field.. ");
+  EXPECT_EQ(form.strings[17].help,
+            "Press F1 in any one of the entry fields for an explanation of the field.. ");
   const std::string& desc = form.strings[2].help;
-  EXPECT_EQ(desc.rfind("The description of your loan.  For example loan number 01 may be your 1st mortgage for address ",
+  EXPECT_EQ(desc.rfind("The description of your loan.  For example loan number 01 may be your 1st "
+                       "mortgage for address ",
                        0),
             0u);
   EXPECT_NE(desc.find("Example Street"), std::string::npos);
@@ -124,7 +130,8 @@ TEST_F(FormSessionTest, ExtraPaymentFormHasNineLinesOfFiveFields) {
       EXPECT_EQ(f.right, rights[j]);
       EXPECT_EQ(f.start, 12 * (k - 1) + 1 + 2 * j);
       EXPECT_EQ(f.Type(), j == 4 ? FieldType::kSingle : FieldType::kInteger);
-      EXPECT_EQ(form.strings[static_cast<size_t>(5 * k - 4 + j)].help, form.strings[static_cast<size_t>(1 + j)].help);
+      EXPECT_EQ(form.strings[static_cast<size_t>(5 * k - 4 + j)].help,
+                form.strings[static_cast<size_t>(1 + j)].help);
     }
   }
   const FieldDef& amt9 = form.fields[45];
@@ -133,7 +140,8 @@ TEST_F(FormSessionTest, ExtraPaymentFormHasNineLinesOfFiveFields) {
   EXPECT_EQ(amt9.start + amt9.length - 1, 108);
   EXPECT_EQ(amt9.maxValue, 99999.99);
   EXPECT_EQ(amt9.decimals, 2);
-  EXPECT_EQ(form.strings[5].help, "Amount extra to be added to the regular payment between the from and to dates ");
+  EXPECT_EQ(form.strings[5].help,
+            "Amount extra to be added to the regular payment between the from and to dates ");
 }
 
 TEST_F(FormSessionTest, LoanTextsSurviveTheMenuAndComeBack) {
@@ -181,8 +189,8 @@ TEST_F(FormSessionTest, EachLoadPaintsItsScreenAndPutsTheCursorIntoFieldOne) {
     int row;
     const char* text;
   };
-  for (const Case& c : {Case{0, 7, "M E N U"}, Case{1, 14, "Display Table By:"}, Case{2, 18, "Amount Extra"},
-                        Case{3, 2, "EXTRA PAYMENT ENTRY"}}) {
+  for (const Case& c : {Case{0, 7, "M E N U"}, Case{1, 14, "Display Table By:"},
+                        Case{2, 18, "Amount Extra"}, Case{3, 2, "EXTRA PAYMENT ENTRY"}}) {
     console_.screen().Put(25, 80, '@', 0x4E);
     state_.currentField = 9;
     Load(c.index);
@@ -213,10 +221,11 @@ TEST(FormDefinitionTest, ReadsNumbersStringsAndLineBreaks) {
 TEST(FormDefinitionTest, RefusesMalformedDefinitions) {
   const char* header = "1, 2, 0, 0, 0, 0, \"\", 0, 0, \"\", 0, 0, 0, 0, 0, 0, \"\",\n";
   for (const std::string& bad : {
-           std::string(header),                                                     // ends early
-           std::string(header) + "1,1,1,1,1,1,\"\",0,0,\"X\",0,0,0,0,1e5,0,\"\"",  // not a plain number
-           std::string(header) + "1,1,1,1,1,1,\"\",0,0,\"X,0,0,0,0,0,0,\"\"",      // string left open
-           std::string(header) + "1,1,1,1,1,1,\"\",0,0,X,0,0,0,0,0,0,\"\"",        // name not quoted
+           std::string(header),  // ends early
+           std::string(header) +
+               "1,1,1,1,1,1,\"\",0,0,\"X\",0,0,0,0,1e5,0,\"\"",                // not a plain number
+           std::string(header) + "1,1,1,1,1,1,\"\",0,0,\"X,0,0,0,0,0,0,\"\"",  // string left open
+           std::string(header) + "1,1,1,1,1,1,\"\",0,0,X,0,0,0,0,0,0,\"\"",    // name not quoted
            std::string(header) + "1,1,1,1,1,1.5,\"\",0,0,\"X\",0,0,0,0,0,0,\"\"",  // type not whole
            std::string(header) + "1,1,,1,1,1,\"\",0,0,\"X\",0,0,0,0,0,0,\"\"",     // empty item
            std::string("40000"),

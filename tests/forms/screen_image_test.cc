@@ -83,7 +83,8 @@ TEST_F(ScreenImageTest, SmallerImageWithEffectZeroLeavesTheRestOfTheScreen) {
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
       const bool inside = r >= 10 && r <= 11 && c >= 20 && c <= 22;
-      ASSERT_EQ(console_.screen().At(r, c), (inside ? ScreenCell{'+', 0x1F} : kOld)) << r << "," << c;
+      ASSERT_EQ(console_.screen().At(r, c), (inside ? ScreenCell{'+', 0x1F} : kOld))
+          << r << "," << c;
     }
   }
 }
@@ -95,7 +96,8 @@ TEST_F(ScreenImageTest, EffectOneClearsTheWholeScreenAndPaintsOnlyItsRows) {
   ShowScreen(console_, buffer, 0, 0, effect);
   for (int r = 1; r <= 25; ++r) {
     const bool inside = r >= 5 && r <= 10;
-    const ScreenCell want = inside ? ScreenCell{static_cast<uint8_t>('0' + r), 0x1F} : ScreenCell{' ', 0x07};
+    const ScreenCell want =
+        inside ? ScreenCell{static_cast<uint8_t>('0' + r), 0x1F} : ScreenCell{' ', 0x07};
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(console_.screen().At(r, c), want) << r << "," << c;
   }
 }
@@ -121,10 +123,12 @@ TEST_F(ScreenImageTest, EveryTransitionEndsWithTheImageShown) {
     const ImageRect rect{1, 1, 10, 80};
     std::vector<ScreenCell> cells;
     for (int r = 1; r <= 10; ++r) {
-      for (int c = 1; c <= 80; ++c) cells.push_back({static_cast<uint8_t>('A' + (r + c) % 26), 0x1F});
+      for (int c = 1; c <= 80; ++c)
+        cells.push_back({static_cast<uint8_t>('A' + (r + c) % 26), 0x1F});
     }
     int shown_effect = -1;
-    const std::vector<uint16_t> buffer = Shaped(PackImage(rect, cells, static_cast<uint8_t>(effect)), shown_effect);
+    const std::vector<uint16_t> buffer =
+        Shaped(PackImage(rect, cells, static_cast<uint8_t>(effect)), shown_effect);
     ASSERT_EQ(shown_effect, effect);
     console_.PushKeys("q");
     const auto before = clock_.Now();
@@ -133,7 +137,8 @@ TEST_F(ScreenImageTest, EveryTransitionEndsWithTheImageShown) {
     EXPECT_LT(clock_.Now() - before, std::chrono::seconds(2));
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
-        const ScreenCell want = r <= 10 ? ScreenCell{cells[static_cast<size_t>((r - 1) * 80 + c - 1)].ch, 0x0F} : kOld;
+        const ScreenCell want =
+            r <= 10 ? ScreenCell{cells[static_cast<size_t>((r - 1) * 80 + c - 1)].ch, 0x0F} : kOld;
         ASSERT_EQ(console_.screen().At(r, c), want) << r << "," << c;
       }
     }
@@ -170,7 +175,8 @@ TEST_F(ScreenImageTest, DamagedImagesPaintWhatTheyHoldAndNoMore) {
   buffer[1] = static_cast<uint16_t>(25 + 256 * 90);
   ShowScreen(console_, buffer, 0, 0, 9);
   PaintImage(console_, std::span<const uint16_t>(buffer).first(1), 0, 0);
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(console_.screen().RowText(r).find('!'), std::string::npos) << r;
+  for (int r = 1; r <= 25; ++r)
+    EXPECT_EQ(console_.screen().RowText(r).find('!'), std::string::npos) << r;
 }
 
 }  // namespace

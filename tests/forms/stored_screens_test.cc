@@ -41,7 +41,8 @@ struct Range {
 std::vector<uint8_t> ExpectedAttributes(uint8_t background, const std::vector<Range>& highlights) {
   std::vector<uint8_t> attrs(kScreenRows * kScreenCols, background);
   for (const Range& h : highlights) {
-    for (int c = h.left; c <= h.right; ++c) attrs[static_cast<size_t>((h.row - 1) * 80 + c - 1)] = 0x30;
+    for (int c = h.left; c <= h.right; ++c)
+      attrs[static_cast<size_t>((h.row - 1) * 80 + c - 1)] = 0x30;
   }
   return attrs;
 }
@@ -56,7 +57,8 @@ struct ScreenCase {
 std::vector<ScreenCase> Cases() {
   std::vector<Range> variabl;
   for (int row = 6; row <= 22; row += 2) {
-    for (Range r : {Range{row, 10, 11}, {row, 17, 18}, {row, 27, 28}, {row, 33, 34}, {row, 43, 51}}) {
+    for (Range r :
+         {Range{row, 10, 11}, {row, 17, 18}, {row, 27, 28}, {row, 33, 34}, {row, 43, 51}}) {
       variabl.push_back(r);
     }
   }
@@ -70,9 +72,23 @@ std::vector<ScreenCase> Cases() {
       {StoredScreen::kCompareV,
        "COMPAREV",
        0x1F,
-       {{7, 24, 25},  {7, 52, 71},  {9, 28, 39},  {9, 65, 70},  {11, 19, 20}, {11, 36, 38},
-        {14, 30, 30}, {14, 47, 48}, {14, 55, 56}, {16, 24, 24}, {16, 48, 48}, {18, 35, 43},
-        {20, 42, 44}, {24, 4, 6},   {24, 33, 35}, {24, 59, 61}, {24, 70, 72}}},
+       {{7, 24, 25},
+        {7, 52, 71},
+        {9, 28, 39},
+        {9, 65, 70},
+        {11, 19, 20},
+        {11, 36, 38},
+        {14, 30, 30},
+        {14, 47, 48},
+        {14, 55, 56},
+        {16, 24, 24},
+        {16, 48, 48},
+        {18, 35, 43},
+        {20, 42, 44},
+        {24, 4, 6},
+        {24, 33, 35},
+        {24, 59, 61},
+        {24, 70, 72}}},
       {StoredScreen::kVariabl, "VARIABL", 0x17, variabl},
   };
 }
@@ -125,7 +141,8 @@ TEST_F(StoredScreenTest, MonochromeFilterGivesWhiteOnBlackWithGreyKeys) {
   const std::vector<uint8_t> colour = ExpectedAttributes(menu.background, menu.highlights);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      const uint8_t want = colour[static_cast<size_t>((row - 1) * 80 + col - 1)] == 0x30 ? 0x70 : 0x0F;
+      const uint8_t want =
+          colour[static_cast<size_t>((row - 1) * 80 + col - 1)] == 0x30 ? 0x70 : 0x0F;
       ASSERT_EQ(console_.screen().At(row, col).attr, want) << row << "," << col;
     }
   }
@@ -135,8 +152,8 @@ TEST_F(StoredScreenTest, MonochromeFilterGivesWhiteOnBlackWithGreyKeys) {
   EXPECT_EQ(console_.screen().At(6, 10).attr, 0x70);
 }
 
-// The extra payment screen carries no text of ours, so its packed size must be the
-// original's: every run of three or more equal cells packed, nothing else.
+// The extra payment screen packs to 1151 bytes: runs of three or more equal cells
+// as run codes, every other cell as a plain pair.
 TEST(StoredImageTest, ExtraPaymentImagePacksToItsKnownSize) {
   EXPECT_EQ(StoredImage(StoredScreen::kVariabl).size(), 1151u);
   EXPECT_LT(StoredImage(StoredScreen::kMenu).size(), 2u * 2000u);
@@ -167,7 +184,8 @@ TEST(PushFromRightTest, UncoversTheNewPictureOneColumnPerStepInAboutASecond) {
   Console console{vt, clock};
   // An old picture whose columns can be told apart.
   for (int r = 1; r <= 25; ++r) {
-    for (int c = 1; c <= 80; ++c) console.screen().At(r, c) = ScreenCell{static_cast<uint8_t>(32 + c), 0x07};
+    for (int c = 1; c <= 80; ++c)
+      console.screen().At(r, c) = ScreenCell{static_cast<uint8_t>(32 + c), 0x07};
   }
   const Screen old_screen = console.screen();
   std::vector<uint16_t> buffer(kScreenBufferWords);
@@ -190,9 +208,11 @@ TEST(PushFromRightTest, UncoversTheNewPictureOneColumnPerStepInAboutASecond) {
       ASSERT_EQ(frame.At(r, c), old_screen.At(r, c + 1)) << "edge, step " << c;
       // The first step has not uncovered anything yet.
       const Screen& right_of_edge = k == 0 ? old_screen : final_screen;
-      for (int col = c + 1; col <= 80; ++col) ASSERT_EQ(frame.At(r, col), right_of_edge.At(r, col)) << c;
+      for (int col = c + 1; col <= 80; ++col)
+        ASSERT_EQ(frame.At(r, col), right_of_edge.At(r, col)) << c;
       // Left of the squeezed band the old picture has not moved yet.
-      for (int col = 1; col <= c - 11; ++col) ASSERT_EQ(frame.At(r, col), old_screen.At(r, col)) << c;
+      for (int col = 1; col <= c - 11; ++col)
+        ASSERT_EQ(frame.At(r, col), old_screen.At(r, col)) << c;
     }
   }
   // The old picture is squeezed before the edge: at step 70 the band holds columns
