@@ -404,6 +404,11 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
     int code = key_defined(s.bytes);
     if (code < 0) continue;  // a prefix of another key: leave that one alone
     if (code == 0) {
+      // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
+      // that nothing is bound to yet.
+      for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr; ++m.next_custom) {
+        std::free(bound);
+      }
       code = m.next_custom++;
       if (define_key(s.bytes, code) != OK) continue;
     } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
@@ -453,7 +458,8 @@ NcursesTerminal::~NcursesTerminal() {
     if (display_.mouse) mousemask(0, nullptr);
     curs_set(1);
     if (const char* se = tigetstr("Se"); se != nullptr && se != reinterpret_cast<char*>(-1)) {
-      putp(se);
+      std::fputs(se, m.out);
+      std::fflush(m.out);
     }
     attrset(A_NORMAL);
     endwin();
