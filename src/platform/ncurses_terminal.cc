@@ -139,6 +139,33 @@ char AsciiFold(char32_t cp) {
     case U'²': return '2';
     case U'ⁿ': return 'n';
     case U'\u00A0': return ' ';
+    case U'α': return 'a';
+    case U'Γ': return 'G';
+    case U'π': return 'p';
+    case U'Σ': return 'S';
+    case U'σ': return 's';
+    case U'τ': return 't';
+    case U'Φ': case U'φ': return 'f';
+    case U'Θ': return 'O';
+    case U'Ω': return 'O';
+    case U'δ': return 'd';
+    case U'ε': return 'e';
+    case U'∞': return '8';
+    case U'∩': return 'n';
+    case U'≡': return '=';
+    case U'≈': return '~';
+    case U'√': return 'v';
+    case U'⌠': case U'⌡': case U'↕': case U'↨': return '|';
+    case U'⌐': case U'¬': case U'▬': case U'↔': return '-';
+    case U'♪': case U'♫': return 'd';
+    case U'☼': return '*';
+    case U'‼': return '!';
+    case U'¶': return 'P';
+    case U'§': return 'S';
+    case U'∟': return 'L';
+    case U'⌂': return '^';
+    case U'₧': return 'P';
+    case U'♂': case U'♀': case U'○': case U'◙': return 'o';
     default: return '?';
   }
 }
@@ -404,6 +431,11 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
     int code = key_defined(s.bytes);
     if (code < 0) continue;  // a prefix of another key: leave that one alone
     if (code == 0) {
+      // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
+      // that nothing is bound to yet.
+      for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr; ++m.next_custom) {
+        std::free(bound);
+      }
       code = m.next_custom++;
       if (define_key(s.bytes, code) != OK) continue;
     } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
@@ -453,7 +485,8 @@ NcursesTerminal::~NcursesTerminal() {
     if (display_.mouse) mousemask(0, nullptr);
     curs_set(1);
     if (const char* se = tigetstr("Se"); se != nullptr && se != reinterpret_cast<char*>(-1)) {
-      putp(se);
+      std::fputs(se, m.out);
+      std::fflush(m.out);
     }
     attrset(A_NORMAL);
     endwin();
