@@ -537,7 +537,7 @@ class OtherTypesTest : public FormEditorTest {
 
 TEST_F(OtherTypesTest, StartPutsLiteralsAndBlankMarkers) {
   Start();
-  EXPECT_EQ(other.strings[3].text, "05-05-19  ") << "the text from before the edit";
+  EXPECT_EQ(other.strings[3].text, "  -  -19  ");
   EXPECT_EQ(other.strings[4].text, "(   )    -    ");
   EXPECT_EQ(other.strings[5].text, "   -  -    ");
   EXPECT_EQ(other.strings[6].text, "     -    ");
