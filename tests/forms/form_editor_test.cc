@@ -464,6 +464,109 @@ TEST_F(FormEditorTest, VariablRowsAndColumns) {
   EXPECT_EQ(state.currentField, 45);
 }
 
+TEST_F(FormEditorTest, ButtonFlashShowsTheButtonChangedThenPutsItBack) {
+  Load(1);
+  GoTo(14);
+  const Screen before = S();
+  const int presents = vt.PresentCount();
+  Run("{Enter}");
+  EXPECT_GT(vt.PresentCount(), presents);
+  // While it flashed, the terminal showed each cell with its attribute changed.
+  bool differs = false;
+  for (int col = 33; col <= 35; ++col) {
+    const ScreenCell shown = vt.Shown().At(24, col);
+    const ScreenCell was = before.At(24, col);
+    EXPECT_EQ(shown.ch, was.ch);
+    int fg = was.attr & 15, bg = (was.attr >> 4) & 7;
+    if (was.ch == 221 && fg < 9) fg = 15;
+    else if (was.ch == 222 && fg > 8) fg = 8;
+    else {
+      if (fg > 7) fg -= 7;
+      std::swap(fg, bg);
+    }
+    EXPECT_EQ(shown.attr, (fg & 15) + (bg & 7) * 16 + (was.attr & 0x80)) << col;
+    differs = differs || shown.attr != was.attr;
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(S(), before);
+}
+
+// Two pages in one field table: each starts with its own header record.
+FormDef TwoPageForm() {
+  FormDef form;
+  FieldDef header;
+  header.start = 2;
+  header.row = 12;
+  const auto field = [](int row, int start) {
+    FieldDef f;
+    f.type = static_cast<int16_t>(FieldType::kInteger);
+    f.row = static_cast<int16_t>(row);
+    f.left = 5;
+    f.right = 7;
+    f.start = static_cast<int16_t>(start);
+    f.length = 2;
+    f.maxValue = 500;
+    return f;
+  };
+  form.fields = {header, field(3, 1), field(5, 3), header, field(3, 5), field(5, 7)};
+  form.strings.resize(form.fields.size());
+  return form;
+}
+
+TEST_F(FormEditorTest, PagesFollowOneAnotherInTheFieldTable) {
+  FormDef pages = TwoPageForm();
+  state = FormState{};
+  state.currentField = 1;
+  const auto call = [&] { editor.EditForm(pages, state, colors, phase); };
+  vt.Wait(1ms);
+  call();
+  EXPECT_EQ(editor.LastField(), 2);
+  vt.Type("{Tab}{Tab}");
+  call();
+  call();
+  EXPECT_EQ(state.pageHeader, 3);
+  EXPECT_EQ(state.currentField, 4);
+  EXPECT_EQ(phase, kPhaseStart);
+  vt.Type("7{Tab}");
+  call();
+  call();
+  EXPECT_EQ(phase, kPhaseRunning);
+  EXPECT_EQ(editor.LastField(), 5);
+  EXPECT_EQ(Hex(pages.strings[0].text.substr(4, 2)), "07 00");
+  vt.Type("{Tab}{Tab}");
+  call();
+  call();
+  EXPECT_EQ(state.currentField, 5) << "no page after the last: stay on its last field";
+  vt.Type("{PgUp}");
+  call();
+  EXPECT_EQ(state.pageHeader, 0);
+  EXPECT_EQ(state.currentField, 2) << "the last field before the old page";
+  vt.Wait(1ms);
+  call();
+  EXPECT_EQ(state.enteredField, 2);
+  vt.Type("{ShiftTab}{ShiftTab}");
+  call();
+  call();
+  EXPECT_EQ(state.currentField, 1);
+  EXPECT_EQ(state.pageHeader, 0);
+}
+
+TEST_F(FormEditorTest, SkipFieldsAreSteppedOver) {
+  Load(1);
+  Form().fields[2].skip = -1;
+  Form().fields[3].skip = 1;
+  Run("{Tab}");
+  Idle();
+  EXPECT_EQ(state.enteredField, 4);
+  Run("{ShiftTab}");
+  Idle();
+  EXPECT_EQ(state.enteredField, 1);
+  vt.Click(7, 55);  // DESC skips with -1: a click there is outside every field
+  Call();
+  Idle();
+  EXPECT_EQ(state.enteredField, 1);
+}
+
 // A test-only form with the field types the built-in forms do not use.
 FormDef OtherTypesForm() {
   FormDef form;
