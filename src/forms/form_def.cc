@@ -58,7 +58,9 @@ void StoreSingle(FormBuffer& buffer, int start, float value) {
 void StoreDouble(FormBuffer& buffer, int start, double value) {
   StoreBytes(buffer, start, LittleEndian(std::bit_cast<uint64_t>(value)));
 }
-void StoreText(FormBuffer& buffer, int start, std::string_view text) { StoreBytes(buffer, start, text); }
+void StoreText(FormBuffer& buffer, int start, std::string_view text) {
+  StoreBytes(buffer, start, text);
+}
 
 int16_t LoadInteger(const FormBuffer& buffer, int start) {
   return static_cast<int16_t>(FromLittleEndian<uint16_t>(LoadBytes(buffer, start, 2)));

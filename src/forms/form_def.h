@@ -80,23 +80,23 @@ class Text8 {
 // start = N, the number of fields; row = the FormBuffer length in bytes; left = a
 // third number that is kept and not used; everything else 0 or empty.
 struct FieldDef {
-  int16_t start = 0;     // 1-based position of the value in the FormBuffer
-  int16_t row = 0;       // screen row 1-25
-  int16_t left = 0;      // first screen column
-  int16_t right = 0;     // last screen column; display width = right - left + 1
-  int16_t length = 0;    // FormBuffer bytes the value occupies
-  int16_t type = 0;      // a FieldType code; 0 only in header records
-  Text8 choices;         // Choice: the 1st and 3rd characters are the two allowed
+  int16_t start = 0;   // 1-based position of the value in the FormBuffer
+  int16_t row = 0;     // screen row 1-25
+  int16_t left = 0;    // first screen column
+  int16_t right = 0;   // last screen column; display width = right - left + 1
+  int16_t length = 0;  // FormBuffer bytes the value occupies
+  int16_t type = 0;    // a FieldType code; 0 only in header records
+  Text8 choices;       // Choice: the 1st and 3rd characters are the two allowed
   int16_t spare1 = 0;
   int16_t spare2 = 0;
   Text8 name;            // field name, upper case
   int16_t decimals = 0;  // digits after the point when shown; negative: plain number
   int16_t spare3 = 0;
-  int16_t skip = 0;      // nonzero: the cursor never stops here (the application uses -1)
-  int16_t keyCode = 0;   // KeyButton: its KeyCode; Indirect: its effective type; Memo: last row
-  double minValue = 0;   // smallest accepted value (a day number for dates)
-  double maxValue = 0;   // largest accepted value
-  Text8 symbol;          // Currency: the sign that replaces "$"
+  int16_t skip = 0;     // nonzero: the cursor never stops here (the application uses -1)
+  int16_t keyCode = 0;  // KeyButton: its KeyCode; Indirect: its effective type; Memo: last row
+  double minValue = 0;  // smallest accepted value (a day number for dates)
+  double maxValue = 0;  // largest accepted value
+  Text8 symbol;         // Currency: the sign that replaces "$"
 
   FieldType Type() const { return static_cast<FieldType>(type); }
   // The type the field behaves as: for Indirect the type held in keyCode.
@@ -140,10 +140,11 @@ struct FormDef {
 // byte first; a numeric field whose text is blank stores its type's blank marker.
 using FormBuffer = std::string;
 
-inline constexpr int16_t kBlankInteger = -32767;             // Integer, UsDate, EuroDate: 01 80
-inline constexpr int32_t kBlankLong = -2147483647;           // Long: 01 00 00 80
-inline constexpr float kBlankSingle = -3.402823E+38f;        // Single: FD FF 7F FF
-inline constexpr double kBlankDouble = -1.79769313486231E+308;  // Double, Currency: E2 FF FF FF FF FF EF FF
+inline constexpr int16_t kBlankInteger = -32767;       // Integer, UsDate, EuroDate: 01 80
+inline constexpr int32_t kBlankLong = -2147483647;     // Long: 01 00 00 80
+inline constexpr float kBlankSingle = -3.402823E+38f;  // Single: FD FF 7F FF
+inline constexpr double kBlankDouble =
+    -1.79769313486231E+308;  // Double, Currency: E2 FF FF FF FF FF EF FF
 
 // Writes bytes into the buffer from 1-based position start. Like a fixed-length
 // record, the buffer never grows: bytes that would land past its end (or before

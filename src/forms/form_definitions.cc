@@ -235,15 +235,18 @@ class ItemReader {
     Item item;
     if (text_[pos_] == '"') {
       const std::size_t close = text_.find('"', pos_ + 1);
-      if (close == std::string_view::npos) throw DefinitionError("unterminated string in form definition");
+      if (close == std::string_view::npos)
+        throw DefinitionError("unterminated string in form definition");
       item.is_string = true;
       item.text = std::string(text_.substr(pos_ + 1, close - pos_ - 1));
       pos_ = close + 1;
     } else {
       const std::size_t end = text_.find_first_of(",\r\n", pos_);
-      std::string_view raw = text_.substr(pos_, end == std::string_view::npos ? std::string_view::npos : end - pos_);
+      std::string_view raw =
+          text_.substr(pos_, end == std::string_view::npos ? std::string_view::npos : end - pos_);
       while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
-      if (!IsNumber(raw)) throw DefinitionError("bad number in form definition: " + std::string(raw));
+      if (!IsNumber(raw))
+        throw DefinitionError("bad number in form definition: " + std::string(raw));
       item.text = std::string(raw);
       pos_ = end == std::string_view::npos ? text_.size() : end;
     }
@@ -314,8 +317,8 @@ class ItemReader {
       if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
     }
     started_ = true;
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' ||
+                                   text_[pos_] == '\n' || text_[pos_] == '\r')) {
       ++pos_;
     }
   }

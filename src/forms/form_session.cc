@@ -17,7 +17,8 @@ void FormSession::LoadForm(int form_index, Console& console, int image_filter, F
     keep_count_ = kKeptLoanTexts;
     if (next != BuiltInForm::kCompareV) {
       for (int i = 1; i <= kKeptLoanTexts && i < static_cast<int>(form_.strings.size()); ++i) {
-        saved_loan_texts_[static_cast<std::size_t>(i - 1)] = form_.strings[static_cast<std::size_t>(i)].text;
+        saved_loan_texts_[static_cast<std::size_t>(i - 1)] =
+            form_.strings[static_cast<std::size_t>(i)].text;
       }
     }
   }
@@ -27,14 +28,16 @@ void FormSession::LoadForm(int form_index, Console& console, int image_filter, F
   if (next == BuiltInForm::kCompareV && keep_count_ > 0) {
     const int n = std::min(keep_count_, form_.FieldCount());
     for (int i = 1; i <= n; ++i) {
-      form_.strings[static_cast<std::size_t>(i)].text = saved_loan_texts_[static_cast<std::size_t>(i - 1)];
+      form_.strings[static_cast<std::size_t>(i)].text =
+          saved_loan_texts_[static_cast<std::size_t>(i - 1)];
     }
   }
 
   ShowFormScreen(form_index, console, image_filter, state);
 }
 
-void FormSession::ShowFormScreen(int form_index, Console& console, int image_filter, FormState& state) {
+void FormSession::ShowFormScreen(int form_index, Console& console, int image_filter,
+                                 FormState& state) {
   ShowStoredScreen(console, StoredScreenOfForm(form_index), image_filter);
   state.currentField = 1;
 }

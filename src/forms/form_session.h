@@ -46,7 +46,9 @@ class FormSession {
 
   // SavedLoanTexts 1 to 13 (element 0 is text 1) and KeepCount (0 until the loan
   // entry form was first replaced, then 13).
-  const std::array<std::string, kKeptLoanTexts>& SavedLoanTexts() const { return saved_loan_texts_; }
+  const std::array<std::string, kKeptLoanTexts>& SavedLoanTexts() const {
+    return saved_loan_texts_;
+  }
   int KeepCount() const { return keep_count_; }
 
  private:

@@ -50,7 +50,9 @@ bool ImageRect::OnScreen() const {
          left <= right;
 }
 
-uint16_t HeaderWord0(const ImageRect& rect) { return static_cast<uint16_t>(rect.top + 256 * rect.left); }
+uint16_t HeaderWord0(const ImageRect& rect) {
+  return static_cast<uint16_t>(rect.top + 256 * rect.left);
+}
 uint16_t HeaderWord1(const ImageRect& rect) {
   return static_cast<uint16_t>(rect.bottom + 256 * rect.right);
 }
@@ -99,7 +101,8 @@ DecodedImage DecodeImage(std::span<const uint8_t> image) {
     const ScreenCell cell{image[pos], image[pos + 1]};
     pos += 2;
     // A run that overshoots the rectangle stops at its last cell.
-    for (std::size_t k = 0; k < count && decoded.cells.size() < total; ++k) decoded.cells.push_back(cell);
+    for (std::size_t k = 0; k < count && decoded.cells.size() < total; ++k)
+      decoded.cells.push_back(cell);
   }
   if (pos >= image.size()) return decoded;
   decoded.effect = image[pos];

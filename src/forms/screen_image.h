@@ -89,7 +89,8 @@ DecodedImage DecodeImage(std::span<const uint8_t> image);
 // Expands a packed image into a screen-shaped cell area (cell of row 1, column 1 at
 // cells[position]); cells outside the image's rectangle are left as they are. Returns
 // the image's effect code.
-int UnpackImage(std::span<const uint8_t> image, std::span<uint16_t> cells, std::size_t position = 0);
+int UnpackImage(std::span<const uint8_t> image, std::span<uint16_t> cells,
+                std::size_t position = 0);
 
 // Paints a packed image onto its own rectangle of the screen, each attribute through
 // the AttributeFilter; the mouse pointer is hidden meanwhile.

@@ -41,9 +41,11 @@ class Pacer {
     Clock& clock = console_.clock();
     const uint32_t tick = clock.TickCount();
     while (clock.TickCount() == tick) {
-      const auto boundary = std::chrono::duration_cast<Clock::Duration>(
-          std::chrono::duration<long double>((static_cast<long double>(tick) + 1) / kTicksPerSecond));
-      console_.Delay(std::max(boundary - clock.Now(), Clock::Duration(std::chrono::microseconds(100))));
+      const auto boundary =
+          std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<long double>(
+              (static_cast<long double>(tick) + 1) / kTicksPerSecond));
+      console_.Delay(
+          std::max(boundary - clock.Now(), Clock::Duration(std::chrono::microseconds(100))));
     }
     next_ = clock.Now();
   }
@@ -108,7 +110,8 @@ void Dissolve(Console& console, const Picture& new_picture) {
   Pacer pacer(console);
   for (int pass = 0; pass < 4; ++pass) {
     for (int r = 1; r <= new_picture.rows(); ++r) {
-      for (int c = 1 + (pass + r) % 4; c <= kScreenCols; c += 4) screen.At(r, c) = new_picture.At(r, c);
+      for (int c = 1 + (pass + r) % 4; c <= kScreenCols; c += 4)
+        screen.At(r, c) = new_picture.At(r, c);
     }
     pacer.Step();
   }
@@ -149,7 +152,8 @@ void SlideVertical(Console& console, const Picture& old_picture, const Picture& 
         if (down) {
           screen.At(r, c) = r <= k ? new_picture.At(rows - k + r, c) : old_picture.At(r - k, c);
         } else {
-          screen.At(r, c) = r > rows - k ? new_picture.At(r - (rows - k), c) : old_picture.At(r + k, c);
+          screen.At(r, c) =
+              r > rows - k ? new_picture.At(r - (rows - k), c) : old_picture.At(r + k, c);
         }
       }
     }
@@ -187,7 +191,8 @@ void Blinds(Console& console, const Picture& new_picture) {
   Screen& screen = console.screen();
   Pacer pacer(console);
   for (int pass = 0; pass < 10; ++pass) {
-    for (int strip = 1 + pass; strip <= kScreenCols; strip += 10) CopyColumn(screen, strip, new_picture, strip);
+    for (int strip = 1 + pass; strip <= kScreenCols; strip += 10)
+      CopyColumn(screen, strip, new_picture, strip);
     pacer.WaitTick();
   }
 }

@@ -26,8 +26,8 @@ namespace morvale {
 
 class Console;
 
-// One delay unit: the busy-loop unit measured once per run by the original design;
-// we sleep instead.
+// One delay unit, about 1.25 ms. We sleep whole units rather than busy-wait, so no
+// calibration is needed.
 inline constexpr Clock::Duration kDelayUnit = std::chrono::microseconds(1250);
 // The pause between two steps of a transition.
 inline constexpr Clock::Duration kTransitionStep = 9 * kDelayUnit;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -117,7 +118,8 @@ constexpr std::string_view kVariablPicture = R"art(
 ScreenArt ArtOf(StoredScreen which) {
   switch (which) {
     case StoredScreen::kMenu:
-      return {kMenuPicture, 0x1F,
+      return {kMenuPicture,
+              0x1F,
               {{9, 17, 19}, {11, 17, 19}, {13, 17, 19}, {15, 17, 19}, {17, 17, 19}, {19, 39, 41}}};
     case StoredScreen::kCompareV:
       return {kCompareVPicture,
@@ -142,7 +144,8 @@ ScreenArt ArtOf(StoredScreen which) {
     case StoredScreen::kVariabl: {
       std::vector<Highlight> highlights;
       for (int row = 6; row <= 22; row += 2) {
-        for (const auto& [left, right] : {std::pair{10, 11}, {17, 18}, {27, 28}, {33, 34}, {43, 51}}) {
+        for (const auto& [left, right] :
+             {std::pair{10, 11}, {17, 18}, {27, 28}, {33, 34}, {43, 51}}) {
           highlights.push_back({row, left, right});
         }
       }
