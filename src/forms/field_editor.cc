@@ -307,18 +307,7 @@ std::string FormatFieldValue(const std::string& text, const FieldDef& field, dou
   return out;
 }
 
-std::string BoundText(double value) {
-  // The shortest text that reads back as the same double.
-  char buf[40];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
-  }
-  std::string s = buf;
-  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-  else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
-  return value >= 0 ? " " + s : s;
-}
+std::string BoundText(double value) { return NumberText(value); }
 
 namespace {
 

@@ -534,8 +534,10 @@ bool FormEditor::PassLast(Call& c) {
     c.phase = kPhaseStart;
     return true;
   }
+  // Stay on the last field and enter it afresh. A leave request does that while
+  // enteredField keeps naming the field the user was in during this call.
   s.currentField = static_cast<int16_t>(StepOverSkips(c, last_field_, -1));
-  s.enteredField = 0;
+  leave_request_ = true;
   return false;
 }
 
