@@ -90,8 +90,8 @@ class TableTemplates {
 
 // Header texts shared by the screen and the printed page header.
 std::string TermText(const TableRequest& request, bool wide_years);
-// The fixed extra shown in the headers (0 for a plain table or a variable schedule
-// whose fixed extra is 0); the header line shows it only when above 0.
+// The fixed extra the headers show (0 for a plain table); a header line carries it
+// only when it is above 0.
 float HeaderExtra(const TableRequest& request);
 
 class TableListing {
