@@ -242,7 +242,10 @@ TEST_F(ProduceTableTest, LongComparisonOnContinuousPaper) {
   // 20 screen-full prompts and the end-of-table prompt.
   ASSERT_EQ(Run(rq, Enters(21)), TableReply("M"));
   const std::vector<std::string> lines = printer_.Lines();
-  ExpectGoldenText("comparison_360_printed", lines);
+  // The fixture is the printer file: every line ended, nothing after the last.
+  ASSERT_EQ(lines.back(), "");
+  ExpectGoldenText("comparison_360_printed",
+                   std::vector<std::string>(lines.begin(), lines.end() - 1));
 
   // Page 1: three blank lines, the header, rows 1-52; then three blank lines.
   ASSERT_GT(lines.size(), 70u);
