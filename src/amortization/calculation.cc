@@ -34,10 +34,10 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
   if (request.term_months < 1 || request.term_months > kMaxTermMonths)
     return "term of " + std::to_string(request.term_months) +
            " months is outside 1 to 371 months";
-  if (!std::isfinite(request.loan_amount) || !(request.loan_amount > 0.0f))
-    return std::string("loan amount must be a number above 0");
-  if (!std::isfinite(request.monthly_rate) || request.monthly_rate < 0.0f)
-    return std::string("monthly rate must be a number not below 0");
+  if (!(request.loan_amount > 0.0f) || request.loan_amount > kMaxLoanAmount)
+    return std::string("loan amount must be above 0 and at most 9,999,999.99");
+  if (!(request.monthly_rate >= 0.0f) || request.monthly_rate > kMaxMonthlyRate)
+    return std::string("interest rate must be from 0 to 35 percent");
   if (!std::isfinite(request.fixed_extra) || !std::isfinite(request.monthly_payment))
     return std::string("fixed extra and monthly payment must be numbers");
   if (request.start_month < 1 || request.start_month > 12)
@@ -130,14 +130,14 @@ float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
   return extra;
 }
 
-std::optional<ExtraPeriod> ExtraPeriodFromTexts(const std::string& dates,
-                                                const std::string& amount) {
+std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
+                                                std::string_view amount) {
   if (dates.size() != 12) return std::nullopt;
   for (char c : dates)
     if (c < '0' || c > '9') return std::nullopt;
   ExtraPeriod period;
-  period.from_date = std::stoi(dates.substr(0, 6));
-  period.to_date = std::stoi(dates.substr(6, 6));
+  period.from_date = std::stoi(std::string(dates.substr(0, 6)));
+  period.to_date = std::stoi(std::string(dates.substr(6, 6)));
   std::string plain;
   for (char c : amount)
     if (c != ',') plain += c;

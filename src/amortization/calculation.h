@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvale {
@@ -33,6 +34,8 @@ enum class DisplayBy : std::int16_t {
 
 // Entry limits a request must keep (see CheckRequest).
 inline constexpr std::int16_t kMaxTermMonths = 371;
+inline constexpr float kMaxLoanAmount = 9999999.99f;  // held as ten million
+inline constexpr float kMaxMonthlyRate = static_cast<float>(35.0L / 1200);  // 35 %
 // The fixed extra with which the loan entry screen marks a table without extras.
 inline constexpr float kPlainExtraMarker = -1.0f;
 
@@ -85,7 +88,8 @@ class RequestRefused : public std::invalid_argument {
 };
 
 // Why the calculation refuses `request`, or nothing when it is acceptable:
-// term outside 1..371 months, an amount not above 0, a start month outside 1..12,
+// term outside 1..371 months, an amount not above 0 or above kMaxLoanAmount, a
+// monthly rate below 0 or above kMaxMonthlyRate, a start month outside 1..12,
 // a start year outside 0..99, an unknown kind or grouping, or a value that is not
 // a finite number.
 std::optional<std::string> CheckRequest(const TableRequest& request);
@@ -130,8 +134,8 @@ float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods);
 // digits (from yyyymm, to yyyymm) and an amount text whose thousands separators
 // are ignored ("1,500.00" is 1500). Nothing for a dates text that is not twelve
 // digits (a cleared entry or the "999999" end marker).
-std::optional<ExtraPeriod> ExtraPeriodFromTexts(const std::string& dates,
-                                                const std::string& amount);
+std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
+                                                std::string_view amount);
 
 // Years and months from the start until the accelerated balance reaches zero;
 // both 0 when it is not paid off within the term.
