@@ -129,7 +129,7 @@ void PrintColumn(Screen& screen, std::span<const std::string> items, int rows, i
 }
 
 void PaintAttributes(Screen& screen, int top, int left, int bottom, int right, int attr) {
-  if (attr == kKeepAttribute || attr == 255) return;
+  if (attr == kKeepAttribute || attr == kKeepAttributeByte) return;
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) screen.PutAttr(r, c, static_cast<uint8_t>(attr));
   }
@@ -156,7 +156,6 @@ void DrawBox(Screen& screen, int top, int left, int bottom, int right, int style
       f = {v, v, v, v, v, v};
     }
   }
-  if (attr == 255) attr = kKeepAttribute;
   screen.Put(top, left, f.top_left, attr);
   screen.Put(top, right, f.top_right, attr);
   screen.Put(bottom, left, f.bottom_left, attr);
