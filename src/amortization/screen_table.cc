@@ -1,6 +1,7 @@
 #include "amortization/screen_table.h"
 
 #include <array>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -100,6 +101,15 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
   const TableKind kind = EffectiveKind(request);
   ScreenTable screen(console, request, kind);
   PrintedReport report(console, printer, errors, request, kind);
+  // Leaving by the navigation exception of an error or trap handler still hands
+  // the printout over, so a print command is not left waiting for more.
+  struct FinishOnUnwind {
+    PrinterChannel& printer;
+    bool armed;
+    ~FinishOnUnwind() {
+      if (armed && std::uncaught_exceptions() > 0) printer.Finish();
+    }
+  } finish_on_unwind{printer, request.print};
   screen.DrawHeader();
   if (request.print) report.StartReport();
 
@@ -120,35 +130,25 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
 
   std::array<ListingSink*, 2> all{&screen, &report};
   const std::span<ListingSink* const> sinks(all.data(), request.print ? 2 : 1);
+  // Only "1" asks for the paper to be advanced; every way out hands the printout over.
+  const auto leave = [&](const TableReply& reply) {
+    if (request.print) {
+      if (reply == "1") {
+        report.AdvancePaper();
+      } else {
+        report.Finish();
+      }
+    }
+    return reply;
+  };
   for (;;) {
     if (kind == TableKind::ComparisonTable) screen.BlankPromptRow(79);
-    if (std::optional<TableReply> reply = listing->Run(sinks)) {
-      if (request.print) {
-        if (*reply == "1") {
-          report.AdvancePaper();
-        } else {
-          report.Finish();
-        }
-      }
-      return *reply;
-    }
+    if (std::optional<TableReply> reply = listing->Run(sinks)) return leave(*reply);
     std::string key = screen.AskEndOfTable();
     if (key[0] == kEnter) key.assign(1, 'M');
-    if (key == "1" || LeavesTable(key)) {
-      if (request.print) {
-        if (key == "1") {
-          report.AdvancePaper();
-        } else {
-          report.Finish();
-        }
-      }
-      return key;
-    }
+    if (key == "1" || LeavesTable(key)) return leave(key);
     screen.BlankPromptRow(79);
-    if (key != "2") {
-      if (request.print) report.Finish();
-      return key;
-    }
+    if (key != "2") return leave(key);
     if (request.print) report.AdvancePaper();
     if (kind != TableKind::ComparisonTable) screen.DrawHeader();
     if (request.print) report.StartReport();

@@ -15,7 +15,6 @@
 // that answers with a reply ends the listing, otherwise the counter goes back to 7.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,8 +89,8 @@ class TableTemplates {
 
 // Header texts shared by the screen and the printed page header.
 std::string TermText(const TableRequest& request, bool wide_years);
-// The fixed extra shown in the headers (0 for a plain table or a variable schedule
-// whose fixed extra is 0); the header line shows it only when above 0.
+// The fixed extra the headers show (0 for a plain table); a header line carries it
+// only when it is above 0.
 float HeaderExtra(const TableRequest& request);
 
 class TableListing {
@@ -118,5 +117,9 @@ class TableListing {
   AmortizationRows amortization_;
   TableTemplates templates_;
 };
+
+// The listing of a request with its schedule computed, for sinks without a screen
+// (an export). Throws RequestRefused like the schedule functions.
+TableListing ComputeTableListing(const TableRequest& request);
 
 }  // namespace morvale

@@ -41,13 +41,8 @@ TableRequest SmallLoan(TableKind kind, DisplayBy by) {
 
 std::vector<std::string> ListAll(const TableRequest& rq, RowRecorder& rec) {
   ListingSink* sinks[] = {&rec};
-  if (EffectiveKind(rq) == TableKind::ComparisonTable) {
-    TableListing listing(rq, ComparisonScheduleOf(rq));
-    EXPECT_FALSE(listing.Run(sinks).has_value());
-  } else {
-    TableListing listing(rq, AmortizationSchedule(rq));
-    EXPECT_FALSE(listing.Run(sinks).has_value());
-  }
+  TableListing listing = ComputeTableListing(rq);
+  EXPECT_FALSE(listing.Run(sinks).has_value());
   return rec.shown;
 }
 
@@ -212,6 +207,54 @@ TEST(SeparatorAdjustment, RowsOfAListingShowTheAdjustedColumns) {
   ASSERT_FALSE(listing.Run(again_sinks).has_value());
   EXPECT_EQ(again.shown[0].substr(2, 38), "  1       10.00      20.00 1500000.00 ");
   EXPECT_EQ(again.shown[2].substr(2, 38), "  3       10.00      20.00       0.00 ");
+}
+
+}  // namespace
+}  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// What an export sink relies on: kinds, line breaks and the raw values of each row.
+class KindRecorder : public ListingSink {
+ public:
+  void Record(const ListingRow& row) override { rows.push_back(row); }
+  void MonthPassed() override { ++months; }
+  std::vector<ListingRow> rows;
+  int months = 0;
+};
+
+TEST(ListingRows, CarryKindLineBreakAndValues) {
+  TableRequest rq = SmallLoan(TableKind::ComparisonTable, DisplayBy::ByYear);
+  KindRecorder rec;
+  ListingSink* sinks[] = {&rec};
+  TableListing listing(rq, ComparisonScheduleOf(rq));
+  ASSERT_FALSE(listing.Run(sinks).has_value());
+  // Two complete years and the totals line; every listed month counted.
+  ASSERT_EQ(rec.rows.size(), 3u);
+  EXPECT_EQ(rec.months, 18);
+  EXPECT_EQ(rec.rows[0].kind, RowKind::kYearRow);
+  EXPECT_EQ(rec.rows[0].month, 2);  // December 1992 is month 2
+  EXPECT_FALSE(rec.rows[0].line_break);
+  ASSERT_EQ(rec.rows[0].values.size(), 8u);
+  EXPECT_EQ(rec.rows[0].values[0], 92);
+  EXPECT_FLOAT_EQ(static_cast<float>(rec.rows[0].values[1]), 97.45f);
+  EXPECT_EQ(rec.rows[2].kind, RowKind::kTotals);
+  EXPECT_TRUE(rec.rows[2].line_break);
+  EXPECT_EQ(rec.rows[2].values[1], 1);  // paid off after 1 year
+  EXPECT_EQ(rec.rows[2].values[2], 2);  // and 2 months
+
+  TableRequest plain = SmallLoan(TableKind::PlainTable, DisplayBy::ByPaymentNumber);
+  KindRecorder prec;
+  ListingSink* psinks[] = {&prec};
+  TableListing plain_listing(plain, AmortizationSchedule(plain));
+  ASSERT_FALSE(plain_listing.Run(psinks).has_value());
+  ASSERT_EQ(prec.rows.size(), 18u);
+  for (const ListingRow& row : prec.rows) {
+    EXPECT_EQ(row.kind, RowKind::kMonth);
+    EXPECT_FALSE(row.line_break);
+    EXPECT_EQ(row.values.size(), 6u);
+  }
 }
 
 }  // namespace

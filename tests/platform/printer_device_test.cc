@@ -9,6 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "amortization/screen_table.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/virtual_terminal.h"
+
 namespace morvale {
 namespace {
 
@@ -127,6 +132,50 @@ TEST_F(PrinterDeviceTest, ADyingCommandIsADeviceFaultNotACrash) {
   // kill the process if SIGPIPE were delivered.
   for (int i = 0; i < 2000 && code == kNoError; ++i) code = printer.Print(row);
   EXPECT_EQ(code, kDeviceFault);
+}
+
+class AbandonAll : public ErrorHandler {
+ public:
+  Outcome Handle(ErrorCode code, ErrorPlace) override {
+    codes.push_back(code);
+    return Outcome::kAbandon;
+  }
+  std::vector<ErrorCode> codes;
+};
+
+// The printed 360-month comparison as it lands in the printer file matches the
+// report's golden copy.
+TEST_F(PrinterDeviceTest, PrintedReportFileMatchesTheGoldenCopy) {
+  TableRequest rq;
+  rq.loan_amount = 100000.0f;
+  rq.monthly_rate = 10.0f / 1200.0f;
+  rq.years = 30;
+  rq.term_months = 360;
+  rq.fixed_extra = 100.0f;
+  rq.display_by = DisplayBy::ByPaymentNumber;
+  rq.start_month = 11;
+  rq.start_year = 92;
+  rq.print = true;
+  rq.kind = TableKind::ComparisonTable;
+  rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
+
+  const fs::path out = dir_ / "MORVALE.PRN";
+  FakeClock clock;
+  VirtualTerminal vt(clock);
+  Console console(vt, clock);
+  PrinterDevice printer(out.string());
+  AbandonAll errors;
+  std::string keys;
+  for (int i = 0; i < 21; ++i) keys += "{Enter}";
+  vt.Type(keys);
+  ASSERT_EQ(ProduceTable(rq, console, printer, errors), TableReply("M"));
+  EXPECT_TRUE(errors.codes.empty());
+
+  const char* src = std::getenv("MORVALE_SOURCE_DIR");
+  const std::string golden =
+      Read(fs::path(src ? src : ".") / "tests/amortization/golden/comparison_360_printed.txt");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(Read(out), golden);
 }
 
 }  // namespace
