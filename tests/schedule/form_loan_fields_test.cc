@@ -15,9 +15,9 @@ TEST(FormLoanFieldsTest, FieldNumbersAndWidthsAreThoseOfTheLoanEntryForm) {
   const FormDef form = ReadDefinition(DefinitionText(BuiltInForm::kCompareV));
   const std::pair<LoanField, std::string> names[] = {
       {LoanField::kLoanNumber, "LOANNBR "}, {LoanField::kDescription, "DESC    "},
-      {LoanField::kAmount, "MORTAMT "},    {LoanField::kRate, "INTRATE "},
-      {LoanField::kYears, "YEARS   "},     {LoanField::kMonths, "MONTHS  "},
-      {LoanField::kDisplayBy, "SEL2    "}, {LoanField::kStartMonth, "SMONTH  "},
+      {LoanField::kAmount, "MORTAMT "},     {LoanField::kRate, "INTRATE "},
+      {LoanField::kYears, "YEARS   "},      {LoanField::kMonths, "MONTHS  "},
+      {LoanField::kDisplayBy, "SEL2    "},  {LoanField::kStartMonth, "SMONTH  "},
       {LoanField::kStartYear, "SYEAR   "},
   };
   for (const auto& [field, name] : names) {
