@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/loan_fields.h"
 #include "app/prompt.h"
 #include "console/picture.h"
+#include "schedule/form_loan_fields.h"
 
 namespace morvale {
 namespace {
@@ -34,6 +34,14 @@ void CallEditor(ShellContext& ctx) {
 
 void FillDisplayByChoices(ShellContext& ctx) {
   ctx.editor.Choices() = {{}, {"7", "1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NUMBER"}};
+}
+
+// The form's texts as the schedule reads and fills them.
+FormLoanFields LoanFields(ShellContext& ctx) {
+  FormDef& form = ctx.forms.Form();
+  return FormLoanFields(form.strings, [&ctx, &form](int first, int last) {
+    ctx.editor.DisplayFields(first, last, form.strings, form.fields);
+  });
 }
 
 bool IsYes(std::string_view text) {
@@ -96,7 +104,7 @@ bool FieldAction(ShellContext& ctx, int field) {
       break;
     case kDescriptionField:
       {
-        LoanFormFields fields(ctx.forms.Form(), ctx.editor);
+        FormLoanFields fields = LoanFields(ctx);
         ctx.loan_schedule.LoadSchedule(fields);
       }
       if (WholeNumber(Text(ctx, kLoanNumberField)) == 0) ctx.form_state.currentField = kAmountField;
@@ -298,7 +306,7 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
           break;
         }
         {
-          LoanFormFields fields(ctx.forms.Form(), ctx.editor);
+          const FormLoanFields fields = LoanFields(ctx);
           ctx.loan_schedule.CaptureLoanHeader(fields, ctx.terms.months, ctx.state.messages.Text(10),
                                               ctx.state.messages.Text(11));
         }

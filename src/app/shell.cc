@@ -6,6 +6,7 @@
 #include "app/menu.h"
 #include "app/startup.h"
 #include "app/traps.h"
+#include "schedule/variable_schedule.h"
 
 namespace morvale {
 
@@ -145,11 +146,7 @@ std::optional<Leave> Shell::RequestTable(bool variable_schedule) {
   ShellState& state = ctx_.state;
   state.form_index = state.loan_screen;
   TableRequest request = MakeTableRequest(ctx_.terms, KindOf(state.loan_screen, state.plain_marker), variable_schedule);
-  if (variable_schedule) {
-    for (const ExtraPaymentPeriod& period : ctx_.loan_schedule.periods().Periods()) {
-      if (auto extra = ExtraPeriodFromTexts(period.dates, period.amount)) request.periods.push_back(*extra);
-    }
-  }
+  if (variable_schedule) request.periods = VariableSchedule(ctx_.loan_schedule.periods());
   state.table_reply = ProduceTable(request, ctx_.console, ctx_.printer, ctx_.errors);
   return ReturnToScreen();
 }
