@@ -367,6 +367,28 @@ TEST_F(ShellScenarioTest, ResetOnTheDescriptionShowsItAgain) {
   EXPECT_TRUE(Shows(console_.screen(), "The MORVALE is a program that will help")) << console_.screen().Text();
 }
 
+TEST_F(ShellScenarioTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSchedule) {
+  vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+  for (int i = 1; i < 11; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F4}");
+  shell_.reset();
+  shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
+  shell_context_ = &shell_->Context();
+  shell_context_->extra_payment_screen = [](ShellContext& ctx, bool, int) {
+    ctx.loan_schedule.periods().slot(1) = {"199201199212", "    25.00"};
+    ctx.loan_schedule.periods().PlaceEndMarker(2);
+    ctx.state.table_reply = "3";
+    return Leave::RequestTable(true);
+  };
+  EXPECT_THROW(shell_->Run(), ScriptExhausted);
+  const Screen& screen = console_.screen();
+  ASSERT_TRUE(Shows(screen, "Press ENTER to continue")) << screen.Text();
+  EXPECT_EQ(Cols(7, 1, 5), " 1/92") << screen.Text();
+  EXPECT_NE(console_.screen().RowBytes(7).find("25.00"), std::string::npos) << screen.Text();
+  EXPECT_EQ(console_.screen().RowBytes(7).find("100.00"), std::string::npos) << screen.Text();
+  EXPECT_EQ(shell_context_->state.form_index, 1);
+}
+
 TEST_F(ShellScenarioTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
   vt_.Type("x").Type("1");
   TypePrintedLoan(vt_);
