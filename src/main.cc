@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     Console console(terminal, clock);
     DiskFileStore files;
     PrinterDevice printer = PrinterDevice::FromEnvironment();
-    Shell shell({console, files, printer, JoinCommandLine(argc, argv), InstalledDocumentationDir()});
+    Shell shell(
+        {console, files, printer, JoinCommandLine(argc, argv), InstalledDocumentationDir()});
     try {
       return shell.Run();
     } catch (const TerminalClosed&) {

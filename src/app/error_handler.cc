@@ -130,7 +130,8 @@ ErrorHandler::Outcome ShellErrorHandler::DeviceIoError() {
 void ShellErrorHandler::GeneralError(ErrorCode code, ErrorPlace place) {
   Screen& screen = console_.screen();
   screen.Clear();
-  const std::string first = FormatReport(" ERROR ### AT LINE NUMBER ##### HAS OCCURRED", {code, place});
+  const std::string first =
+      FormatReport(" ERROR ### AT LINE NUMBER ##### HAS OCCURRED", {code, place});
   const std::string_view lines[] = {
       first,
       " Take note of these numbers, the inputs you entered and the ",

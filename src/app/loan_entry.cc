@@ -25,8 +25,12 @@ constexpr std::string_view kAmortizationTitle = "  ACCELERATED AMORTIZATION TABL
 constexpr std::string_view kPlainTitle = "       AMORTIZATION TABLE           ";
 constexpr std::string_view kMenuQuestion = "Do you want to Return to Menu Y/N";
 
-FieldDef& Field(ShellContext& ctx, int field) { return ctx.forms.Form().fields[static_cast<size_t>(field)]; }
-std::string& Text(ShellContext& ctx, int field) { return ctx.forms.Form().strings[static_cast<size_t>(field)].text; }
+FieldDef& Field(ShellContext& ctx, int field) {
+  return ctx.forms.Form().fields[static_cast<size_t>(field)];
+}
+std::string& Text(ShellContext& ctx, int field) {
+  return ctx.forms.Form().strings[static_cast<size_t>(field)].text;
+}
 
 void CallEditor(ShellContext& ctx) {
   ctx.editor.EditForm(ctx.forms.Form(), ctx.form_state, ctx.state.scheme, ctx.edit_phase);
@@ -56,10 +60,13 @@ float ReadAmount(ShellContext& ctx, int field, int length) {
 }
 
 // The monthly rate is worked out in double precision and kept as single.
-float ReadMonthlyRate(ShellContext& ctx) { return static_cast<float>(LeadingNumber(Text(ctx, kRateField)) / 1200.0); }
+float ReadMonthlyRate(ShellContext& ctx) {
+  return static_cast<float>(LeadingNumber(Text(ctx, kRateField)) / 1200.0);
+}
 
 void WritePayment(ShellContext& ctx) {
-  WriteAt(ctx.console.screen(), kPaymentRow, kPaymentCol, FormatReport("###,###.##", {ctx.terms.monthly_payment}));
+  WriteAt(ctx.console.screen(), kPaymentRow, kPaymentCol,
+          FormatReport("###,###.##", {ctx.terms.monthly_payment}));
 }
 
 // Shows message `number` and puts the cursor on `field`.
@@ -70,15 +77,18 @@ void Refuse(ShellContext& ctx, int number, int row, int field) {
 }
 
 void Enter(ShellContext& ctx) {
-  for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField}) Field(ctx, field).skip = 0;
+  for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
+    Field(ctx, field).skip = 0;
   Screen& screen = ctx.console.screen();
-  WriteAt(screen, 5, 25, ctx.state.form_index == kComparisonEntry ? kComparisonTitle : kAmortizationTitle);
+  WriteAt(screen, 5, 25,
+          ctx.state.form_index == kComparisonEntry ? kComparisonTitle : kAmortizationTitle);
   if (Plain(ctx)) {
     WriteAt(screen, 5, 25, kPlainTitle);
     Text(ctx, kLoanNumberField) = std::string(2, ' ');
     Text(ctx, kDescriptionField) = std::string(20, ' ');
     Text(ctx, kPrintField) = std::string(10, ' ');
-    for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField}) Field(ctx, field).skip = kSkip;
+    for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
+      Field(ctx, field).skip = kSkip;
     for (int row : {7, 16, 18}) BlankAt(screen, row, 12, 60);
     ctx.terms.fixed_extra = kPlainExtraMarker;
   } else if (ctx.terms.fixed_extra < 0) {
@@ -102,11 +112,10 @@ bool FieldAction(ShellContext& ctx, int field) {
       ClearMessage(ctx);
       ctx.loan_schedule.set_file_state(ScheduleFileState::kUntried);
       break;
-    case kDescriptionField:
-      {
-        FormLoanFields fields = LoanFields(ctx);
-        ctx.loan_schedule.LoadSchedule(fields);
-      }
+    case kDescriptionField: {
+      FormLoanFields fields = LoanFields(ctx);
+      ctx.loan_schedule.LoadSchedule(fields);
+    }
       if (WholeNumber(Text(ctx, kLoanNumberField)) == 0) ctx.form_state.currentField = kAmountField;
       ClearMessage(ctx);
       break;
@@ -204,22 +213,28 @@ void CaptureLeftField(ShellContext& ctx, int field) {
   }
 }
 
-// The seven checks of F2 and F4, in their order. Returns the Leave when all pass.
+// The seven checks of F2 and F4, in their order; the first that fails shows its
+// message and puts the cursor on the field to correct. Returns the Leave when all pass.
 std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) {
   LoanTerms& terms = ctx.terms;
+  const auto refuse = [&ctx](int message, int row, int field) {
+    Refuse(ctx, message, row, field);
+    return std::optional<Leave>();
+  };
   terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
-  if (terms.loan_amount == 0) return Refuse(ctx, 1, 10, kAmountField), std::nullopt;
-  if (terms.monthly_rate == 0) return Refuse(ctx, 2, 10, kRateField), std::nullopt;
-  if (terms.months == 0) return Refuse(ctx, 3, 12, kYearsField), std::nullopt;
+  if (terms.loan_amount == 0) return refuse(1, 10, kAmountField);
+  if (terms.monthly_rate == 0) return refuse(2, 10, kRateField);
+  if (terms.months == 0) return refuse(3, 12, kYearsField);
   terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
-  if (terms.display_by == 0) return Refuse(ctx, 19, 15, kDisplayByField), std::nullopt;
+  if (terms.display_by == 0) return refuse(19, 15, kDisplayByField);
+  // Start dates are not needed for a listing by payment number.
   terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
-  if (terms.start_month == 0 && terms.display_by < 3) return Refuse(ctx, 14, 15, kStartMonthField), std::nullopt;
+  if (terms.start_month == 0 && terms.display_by < 3) return refuse(14, 15, kStartMonthField);
   terms.start_year = WholeNumber(Text(ctx, kStartYearField));
-  if (terms.start_year == 0 && terms.display_by < 3) return Refuse(ctx, 15, 15, kStartYearField), std::nullopt;
-  if (terms.fixed_extra == 0 && !extra_payment_mode && !Plain(ctx)) {
-    return Refuse(ctx, 4, 19, kExtraField), std::nullopt;
-  }
+  if (terms.start_year == 0 && terms.display_by < 3) return refuse(15, 15, kStartYearField);
+  if (terms.fixed_extra == 0 && !extra_payment_mode && !Plain(ctx))
+    return refuse(4, 19, kExtraField);
+
   if (extra_payment_mode) {
     ctx.state.form_index = kExtraPaymentEntry;
     return Leave::EnterByFormIndex();
@@ -285,7 +300,8 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
   if (field != 0) ctx.form_state.currentField = static_cast<int16_t>(field);
   for (;;) {
     CallEditor(ctx);
-    if (ctx.form_state.enteredField != ctx.form_state.currentField) CaptureLeftField(ctx, ctx.form_state.enteredField);
+    if (ctx.form_state.enteredField != ctx.form_state.currentField)
+      CaptureLeftField(ctx, ctx.form_state.enteredField);
     if (!FieldAction(ctx, ctx.form_state.currentField)) continue;
     switch (ctx.form_state.key) {
       case kF3:

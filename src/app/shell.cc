@@ -69,9 +69,11 @@ std::optional<Leave> Shell::Dispatch(Leave leave) {
       return Leave::ReturnToScreen();
     case Destination::kResumeEditing: {
       const int fields = ctx_.forms.Form().FieldCount();
-      const bool loan_form = fields == kLoanEntryFieldCount &&
-                             (ctx_.state.form_index == kComparisonEntry || ctx_.state.form_index == kAmortizationEntry);
-      const bool extra_form = fields > kLoanEntryFieldCount && ctx_.state.form_index == kExtraPaymentEntry;
+      const bool loan_form =
+          fields == kLoanEntryFieldCount && (ctx_.state.form_index == kComparisonEntry ||
+                                             ctx_.state.form_index == kAmortizationEntry);
+      const bool extra_form =
+          fields > kLoanEntryFieldCount && ctx_.state.form_index == kExtraPaymentEntry;
       // Only an entry screen whose form is still loaded has an editing loop to go
       // back to; from anywhere else the safe screen is chosen as after a table.
       if (!loan_form && !extra_form) return ReturnToScreen();
@@ -86,7 +88,8 @@ std::optional<Leave> Shell::Dispatch(Leave leave) {
 std::optional<Leave> Shell::ReturnToScreen() {
   ShellState& state = ctx_.state;
   const bool same_values = state.table_reply == "1";
-  if (same_values && (state.form_index == kComparisonEntry || state.form_index == kAmortizationEntry)) {
+  if (same_values &&
+      (state.form_index == kComparisonEntry || state.form_index == kAmortizationEntry)) {
     // the same loan entry screen comes next
   } else if (state.form_index == kExtraPaymentEntry) {
     state.form_index = state.loan_screen;
@@ -97,7 +100,8 @@ std::optional<Leave> Shell::ReturnToScreen() {
   const int fields = ctx_.forms.Form().FieldCount();
   if (same_values && fields > 0 && fields < 45 &&
       (fields == kLoanEntryFieldCount) == (state.form_index != kMainMenu)) {
-    FormSession::ShowFormScreen(state.form_index, ctx_.console, state.image_filter, ctx_.form_state);
+    FormSession::ShowFormScreen(state.form_index, ctx_.console, state.image_filter,
+                                ctx_.form_state);
   } else {
     ctx_.forms.LoadForm(state.form_index, ctx_.console, state.image_filter, ctx_.form_state);
   }
@@ -145,7 +149,8 @@ Leave Shell::EnterScreen(bool resume, int field) {
 std::optional<Leave> Shell::RequestTable(bool variable_schedule) {
   ShellState& state = ctx_.state;
   state.form_index = state.loan_screen;
-  TableRequest request = MakeTableRequest(ctx_.terms, KindOf(state.loan_screen, state.plain_marker), variable_schedule);
+  TableRequest request = MakeTableRequest(ctx_.terms, KindOf(state.loan_screen, state.plain_marker),
+                                          variable_schedule);
   if (variable_schedule) request.periods = VariableSchedule(ctx_.loan_schedule.periods());
   state.table_reply = ProduceTable(request, ctx_.console, ctx_.printer, ctx_.errors);
   return ReturnToScreen();

@@ -33,7 +33,12 @@ using ExtraPaymentScreen = std::function<Leave(ShellContext&, bool resume, int f
 
 struct ShellContext {
   ShellContext(Console& c, FileStore& f, PrinterChannel& p)
-      : console(c), files(f), printer(p), errors(c, state, loan_schedule), editor(c), loan_schedule(f, errors) {}
+      : console(c),
+        files(f),
+        printer(p),
+        errors(c, state, loan_schedule),
+        editor(c),
+        loan_schedule(f, errors) {}
 
   Console& console;
   FileStore& files;

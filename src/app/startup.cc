@@ -15,7 +15,8 @@ std::string JoinCommandLine(int argc, const char* const* argv) {
 
 bool HasMonochromeSwitch(std::string_view command_line) {
   for (size_t i = 0; i + 1 < command_line.size(); ++i) {
-    if (command_line[i] == '/' && std::toupper(static_cast<unsigned char>(command_line[i + 1])) == 'B') {
+    if (command_line[i] == '/' &&
+        std::toupper(static_cast<unsigned char>(command_line[i + 1])) == 'B') {
       return true;
     }
   }
@@ -26,7 +27,8 @@ Look ChooseLook(const DisplayClass& display, bool mono_switch) {
   Look look;
   look.color_flag = IsColorAdapter(display.adapter) && !mono_switch;
   look.image_filter = (mono_switch || display.mono_controller) ? 3 : 0;
-  look.scheme = look.color_flag ? ColorScheme::Color(display.adapter) : ColorScheme::Monochrome(display.adapter);
+  look.scheme = look.color_flag ? ColorScheme::Color(display.adapter)
+                                : ColorScheme::Monochrome(display.adapter);
   return look;
 }
 

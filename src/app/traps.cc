@@ -15,7 +15,8 @@ constexpr int kBlankedCols = 73;  // columns 5-77
 
 constexpr std::string_view kBreakPrompt = "You've pressed CNTRL BREAK  - Some Data may be lost";
 constexpr std::string_view kBreakQuestion = "Reset anyway  Y/N";
-constexpr std::string_view kResetPrompt = "You've requested a system reset - Some Data may be lost ";
+constexpr std::string_view kResetPrompt =
+    "You've requested a system reset - Some Data may be lost ";
 constexpr std::string_view kResetQuestion = "Reset anyway  Y/N ";
 
 // The keys waiting in the queue, in the form PushKeys takes back.
@@ -33,7 +34,8 @@ void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
   // The reset prompt reaches past column 77; the row is kept so that "N" gives back
   // every cell outside the blanked columns.
   std::array<ScreenCell, kScreenCols + 1> row{};
-  for (int col = 1; col <= kScreenCols; ++col) row[static_cast<size_t>(col)] = screen.At(kPromptRow, col);
+  for (int col = 1; col <= kScreenCols; ++col)
+    row[static_cast<size_t>(col)] = screen.At(kPromptRow, col);
 
   if (trap == Trap::kBreak) {
     WriteAt(screen, kPromptRow, kPromptCol, kBreakPrompt);
@@ -52,7 +54,8 @@ void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
   }
   BlankAt(screen, kPromptRow, kPromptCol, kBlankedCols);
   for (int col = 1; col <= kScreenCols; ++col) {
-    if (col < kPromptCol || col >= kPromptCol + kBlankedCols) screen.At(kPromptRow, col) = row[static_cast<size_t>(col)];
+    if (col < kPromptCol || col >= kPromptCol + kBlankedCols)
+      screen.At(kPromptRow, col) = row[static_cast<size_t>(col)];
   }
   screen.Cursor() = cursor;
   console.PushKeys(typed_before + TakeQueuedKeys(console));

@@ -21,7 +21,8 @@ class AppTest : public ::testing::Test {
   std::string Row(int row) const { return console_.screen().RowText(row); }
   // Columns first..last of a row.
   std::string Cols(int row, int first, int last) const {
-    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1),
+                                                  static_cast<size_t>(last - first + 1));
   }
   // Runs f and returns the Leave it threw; fails the test when it returned.
   template <typename F>
@@ -45,9 +46,9 @@ class AppTest : public ::testing::Test {
 };
 
 // The row begins with the text (trailing blanks of the text included).
-#define EXPECT_ROW_STARTS(row, text)                                   \
-  do {                                                                 \
-    const std::string expected_text_ = (text);                         \
+#define EXPECT_ROW_STARTS(row, text)                                      \
+  do {                                                                    \
+    const std::string expected_text_ = (text);                            \
     EXPECT_EQ(Row(row).substr(0, expected_text_.size()), expected_text_); \
   } while (0)
 

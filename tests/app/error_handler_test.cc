@@ -16,9 +16,11 @@ TEST_F(ErrorHandlerTest, PromptsStandAtRowTwentyThreeColumnFive) {
     ErrorCode code;
     std::string prompt;
   } cases[] = {
-      {kDeviceFault, "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn"},
+      {kDeviceFault,
+       "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn"},
       {kOutOfPaper, "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn"},
-      {kDeviceUnavailable, "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn"},
+      {kDeviceUnavailable,
+       "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn"},
       {kDiskFull, "DISK FULL  Load new formatted disk and press Enter "},
       {kInputPastEnd, " Press any key to return to the Main Menu "},
       {kDiskNotReady, "DISK NOT READY  Press Enter when ready  R  Return to Entry Screen"},
@@ -82,7 +84,8 @@ TEST_F(ErrorHandlerTest, FileAlreadyOpenClosesAndRetries) {
 
 TEST_F(ErrorHandlerTest, EndOfFileReturnsToTheMenu) {
   vt_.Type("{Esc}");
-  EXPECT_EQ(Thrown([&] { handler_.Handle(kInputPastEnd, 60002); }).to, Destination::kReturnToScreen);
+  EXPECT_EQ(Thrown([&] { handler_.Handle(kInputPastEnd, 60002); }).to,
+            Destination::kReturnToScreen);
 }
 
 TEST_F(ErrorHandlerTest, DiskNotReadyRetriesOrReturnsToEditing) {
@@ -90,7 +93,8 @@ TEST_F(ErrorHandlerTest, DiskNotReadyRetriesOrReturnsToEditing) {
   EXPECT_EQ(handler_.Handle(kDiskNotReady, 40004), ErrorHandler::Outcome::kRetry);
   EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
   vt_.Type("r");
-  EXPECT_EQ(Thrown([&] { handler_.Handle(kDiskMediaError, 40004); }).to, Destination::kResumeEditing);
+  EXPECT_EQ(Thrown([&] { handler_.Handle(kDiskMediaError, 40004); }).to,
+            Destination::kResumeEditing);
   EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
 }
 
@@ -102,7 +106,8 @@ TEST_F(ErrorHandlerTest, DeviceIoErrorPaths) {
   state_.form_index = kExtraPaymentEntry;
   state_.loan_screen = kAmortizationEntry;
   vt_.Type("R");
-  EXPECT_EQ(Thrown([&] { handler_.Handle(kDeviceIoError, 40005); }).to, Destination::kReturnToScreen);
+  EXPECT_EQ(Thrown([&] { handler_.Handle(kDeviceIoError, 40005); }).to,
+            Destination::kReturnToScreen);
   EXPECT_EQ(state_.form_index, kAmortizationEntry);
   EXPECT_EQ(state_.table_reply, "1");
 

@@ -51,7 +51,8 @@ TEST_F(InfoScreensTest, DescriptionPages) {
   EXPECT_ROW_STARTS(7, "  program.  ");
   EXPECT_ROW_STARTS(9, "     Press   M   to return to the Main Menu ...");
   EXPECT_ROW_STARTS(11, "     Press   D   to read the Documentation File for this Program");
-  EXPECT_ROW_STARTS(13, " The Documentation File contains instructions on how to use this program.");
+  EXPECT_ROW_STARTS(13,
+                    " The Documentation File contains instructions on how to use this program.");
   EXPECT_EQ(console_.screen().Cursor().row, 15);
 
   vt_.Type("");

@@ -1,11 +1,10 @@
 // Whole-program journeys: the shell on a virtual terminal, memory files and a
 // recording printer, driven by keys and read off the screen.
-#include "app/shell.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "app/shell.h"
 #include "console/files.h"
 #include "console/printer.h"
 #include "console/virtual_terminal.h"
@@ -17,7 +16,8 @@ class ShellScenarioTest : public ::testing::Test {
  protected:
   std::string Row(int row) const { return console_.screen().RowText(row); }
   std::string Cols(int row, int first, int last) const {
-    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1),
+                                                  static_cast<size_t>(last - first + 1));
   }
   // Runs the program until it ends (returning its status) or the script runs out (-1).
   int RunShell(const std::string& command_line = {}) {
@@ -54,17 +54,27 @@ TEST_F(ShellScenarioTest, WelcomeThenMenuThenEscEndsInLightGreyOnBlack) {
 
 // Keys of a whole loan typed from the loan number on: amount, rate, 30 years, by
 // month from 01/92, no printing, 100.00 extra a month. The cursor ends on the F4 key.
-constexpr const char* kLoanKeys[] = {"{Enter}", "100000{Enter}", "10.5{Enter}", "30", "{Enter}",
-                                     "1", "{Enter}", "01", "92", "N", "100{Enter}"};
+constexpr const char* kLoanKeys[] = {"{Enter}",   "100000{Enter}", "10.5{Enter}", "30", "{Enter}",
+                                     "1",         "{Enter}",       "01",          "92", "N",
+                                     "100{Enter}"};
 
 void TypeLoan(VirtualTerminal& vt) {
   for (const char* keys : kLoanKeys) vt.Type(keys);
 }
 
-bool Shows(const Screen& screen, std::string_view text) { return screen.Text().find(text) != std::string::npos; }
+bool Shows(const Screen& screen, std::string_view text) {
+  return screen.Text().find(text) != std::string::npos;
+}
 
 TEST_F(ShellScenarioTest, MonthlyPaymentOnF3) {
-  vt_.Type("x").Type("1").Type("{F3}").Type("{Enter}").Type("100000{Enter}").Type("10.5{Enter}").Type("30").Type("{F3}");
+  vt_.Type("x")
+      .Type("1")
+      .Type("{F3}")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("30")
+      .Type("{F3}");
   RunShell();
   EXPECT_EQ(Cols(11, 66, 75), "    914.74") << console_.screen().Text();
 }
@@ -76,7 +86,13 @@ TEST_F(ShellScenarioTest, PaymentBeforeAnyAmountIsZero) {
 }
 
 TEST_F(ShellScenarioTest, YearsWithTwelveMonthsIsRefusedAndThePaymentStays) {
-  vt_.Type("x").Type("1").Type("{Enter}").Type("100000{Enter}").Type("10.5{Enter}").Type("30").Type("{F3}");
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("30")
+      .Type("{F3}");
   vt_.Type("{ShiftTab}").Type("2{Enter}").Type("12").Type("{F3}");
   RunShell();
   const Screen& screen = console_.screen();
@@ -92,12 +108,9 @@ TEST_F(ShellScenarioTest, TheSevenChecksOfF2InTheirOrder) {
     int typed;  // how many groups of kLoanKeys are typed before F2
     std::string message;
   } cases[] = {
-      {1, "MORTGAGE AMOUNT MUST BE ENTERED"},
-      {3, "YEARS OR MONTHS MUST BE ENTERED"},
-      {5, "DISPLAY BY MUST BE MUST BE ENTERED"},
-      {7, "START MONTH MUST BE ENTERED"},
-      {8, "START YEAR MUST BE ENTERED"},
-      {10, "AMOUNT EXTRA PER MONTH MUST BE ENTERED"},
+      {1, "MORTGAGE AMOUNT MUST BE ENTERED"},    {3, "YEARS OR MONTHS MUST BE ENTERED"},
+      {5, "DISPLAY BY MUST BE MUST BE ENTERED"}, {7, "START MONTH MUST BE ENTERED"},
+      {8, "START YEAR MUST BE ENTERED"},         {10, "AMOUNT EXTRA PER MONTH MUST BE ENTERED"},
   };
   for (const auto& c : cases) {
     vt_.Type("x").Type("1");
@@ -109,10 +122,16 @@ TEST_F(ShellScenarioTest, TheSevenChecksOfF2InTheirOrder) {
 }
 
 TEST_F(ShellScenarioTest, RateMissingWhenTheCursorReachesTheYears) {
-  vt_.Type("x").Type("1").Type("{Enter}").Type("100000{Enter}").Type("10.5{Enter}").Type("{ShiftTab}");
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("{ShiftTab}");
   vt_.Type("{Del}{Del}{Del}{Del}{Del}{Del}").Type("{Tab}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "INTEREST RATE MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_TRUE(Shows(console_.screen(), "INTEREST RATE MUST BE ENTERED"))
+      << console_.screen().Text();
   EXPECT_EQ(shell_context_->form_state.currentField, 4);
   EXPECT_EQ(shell_context_->state.message_number, 2);
 }
@@ -127,7 +146,13 @@ TEST_F(ShellScenarioTest, AmountMissingWhenTheCursorReachesTheRate) {
 TEST_F(ShellScenarioTest, ByPaymentNumberNeedsNoStartDates) {
   vt_.Type("x").Type("2");
   for (int i = 0; i < 5; ++i) vt_.Type(kLoanKeys[i]);
-  vt_.Type("3").Type("{Enter}").Type("{Tab}").Type("{Tab}").Type("N").Type("100{Enter}").Type("{F2}");
+  vt_.Type("3")
+      .Type("{Enter}")
+      .Type("{Tab}")
+      .Type("{Tab}")
+      .Type("N")
+      .Type("100{Enter}")
+      .Type("{F2}");
   RunShell();
   EXPECT_FALSE(Shows(console_.screen(), "MUST BE ENTERED")) << console_.screen().Text();
   EXPECT_FALSE(Shows(console_.screen(), "ERROR")) << console_.screen().Text();
@@ -164,7 +189,8 @@ TEST_F(ShellScenarioTest, PlainTableScreenHidesTheExtraPaymentParts) {
   RunShell();
   const Screen& screen = console_.screen();
   EXPECT_EQ(Cols(5, 25, 60), "       AMORTIZATION TABLE           ");
-  for (int row : {7, 16, 18}) EXPECT_EQ(Cols(row, 12, 71), std::string(60, ' ')) << row << "\n" << screen.Text();
+  for (int row : {7, 16, 18})
+    EXPECT_EQ(Cols(row, 12, 71), std::string(60, ' ')) << row << "\n" << screen.Text();
   EXPECT_EQ(shell_context_->terms.fixed_extra, -1.0f);
   EXPECT_EQ(shell_context_->form_state.currentField, 3);  // loan number and description skipped
 }
@@ -229,7 +255,8 @@ TEST_F(ShellScenarioTest, DescriptionThenAnyKeyReturnsToTheMenu) {
 TEST_F(ShellScenarioTest, DocumentationMissingFromTheDescription) {
   vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "You do not have the MORVAL.DOC on this disk.")) << console_.screen().Text();
+  EXPECT_TRUE(Shows(console_.screen(), "You do not have the MORVAL.DOC on this disk."))
+      << console_.screen().Text();
   vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}").Type("q");
   RunShell();
   EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
@@ -271,8 +298,9 @@ TEST_F(ShellScenarioTest, SingleSheetIsEnteredOnlyWhenPrinting) {
 }
 
 TEST_F(ShellScenarioTest, LoanNumberLoadsItsFileWhenTheCursorReachesTheDescription) {
-  files_.files()["LOAN07.DAT"] = "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n"
-                                 "\"199202199212\",\"    25.00\"\r\n";
+  files_.files()["LOAN07.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n"
+      "\"199202199212\",\"    25.00\"\r\n";
   vt_.Type("x").Type("1").Type("7{Enter}").Type("{Wait:10}");
   RunShell();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00") << console_.screen().Text();
@@ -319,7 +347,8 @@ TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPay
     EXPECT_EQ(ctx.state.loan_screen, 1);
     EXPECT_EQ(ctx.loan_schedule.start_date(), 199201);
     EXPECT_EQ(ctx.loan_schedule.end_date(), 202201);
-    EXPECT_EQ(ctx.state.messages.Text(11), "FROM/DATE NOT WITHIN START DATE 01/92 AND END DATE 01/22 ");
+    EXPECT_EQ(ctx.state.messages.Text(11),
+              "FROM/DATE NOT WITHIN START DATE 01/92 AND END DATE 01/22 ");
     ctx.state.form_index = kMainMenu;
     return Leave::ReturnToScreen();
   };
@@ -329,12 +358,14 @@ TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPay
 }
 
 TEST_F(ShellScenarioTest, LoanFileErrorsGoBackToTheLoanEntryScreen) {
-  files_.files()["LOAN07.DAT"] = "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
+  files_.files()["LOAN07.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
   // Disk not ready, "R": the editing loop again, the form as it was.
   files_.FailNext(kDiskNotReady, 5);
   vt_.Type("x").Type("1").Type("7{Enter}").Type("r").Type("{Wait:10}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
   EXPECT_EQ(Cols(7, 24, 25), " 7");
   EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
   EXPECT_EQ(shell_context_->state.form_index, 1);
@@ -343,7 +374,8 @@ TEST_F(ShellScenarioTest, LoanFileErrorsGoBackToTheLoanEntryScreen) {
   files_.FailNext(kDeviceIoError, 5);
   vt_.Type("x").Type("1").Type("7{Enter}").Type("x").Type("{Wait:10}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
   EXPECT_EQ(shell_context_->form_state.currentField, 1);
 
   // Enter retries the read, which then works.
@@ -354,7 +386,13 @@ TEST_F(ShellScenarioTest, LoanFileErrorsGoBackToTheLoanEntryScreen) {
 }
 
 TEST_F(ShellScenarioTest, EscAnsweredNoGoesOnInTheSameField) {
-  vt_.Type("x").Type("1").Type("{Enter}").Type("100000{Enter}").Type("{Esc}").Type("n").Type("{Wait:10}");
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("{Esc}")
+      .Type("n")
+      .Type("{Wait:10}");
   RunShell();
   EXPECT_EQ(shell_context_->form_state.currentField, 4);
   EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));
@@ -364,7 +402,8 @@ TEST_F(ShellScenarioTest, EscAnsweredNoGoesOnInTheSameField) {
 TEST_F(ShellScenarioTest, ResetOnTheDescriptionShowsItAgain) {
   vt_.Type("x").Type("4").Type("{Reset}").Type("y");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "The MORVALE is a program that will help")) << console_.screen().Text();
+  EXPECT_TRUE(Shows(console_.screen(), "The MORVALE is a program that will help"))
+      << console_.screen().Text();
 }
 
 TEST_F(ShellScenarioTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSchedule) {
@@ -403,7 +442,8 @@ TEST_F(ShellScenarioTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
   TypePrintedLoan(vt_);
   vt_.Type("{F2}");
   RunShell();
-  EXPECT_EQ(Cols(23, 5, 80), "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn");
+  EXPECT_EQ(Cols(23, 5, 80),
+            "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn");
 
   printer_ = RecordingPrinter();
   printer_.FailNext(kDeviceUnavailable, 2);
@@ -420,7 +460,8 @@ TEST_F(ShellScenarioTest, PrinterNotReadyThenRReturnsToTheLoanWithItsValues) {
   TypePrintedLoan(vt_);
   vt_.Type("{F2}").Type("r");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
   EXPECT_EQ(shell_context_->state.table_reply, "1");
 }
@@ -460,7 +501,8 @@ TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("1").Type("{Break}").Type("y");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
 }
 
@@ -483,7 +525,8 @@ TEST_F(ShellScenarioTest, TrapsOnTheWelcomeScreenLeadToTheMenu) {
   for (const char* trap : {"{Break}", "{Reset}"}) {
     vt_.Type(trap).Type("y");
     RunShell();
-    EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n" << console_.screen().Text();
+    EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n"
+                                                              << console_.screen().Text();
   }
 }
 
@@ -493,7 +536,9 @@ TEST(ShellDisplayTest, MonochromeTerminalAndNoColor) {
     DisplayInfo display;
     int adapter;
     int filter;
-  } cases[] = {{{0, false, true, false}, 1, 3}, {{16, true, true, false}, 7, 3}, {{16, false, true, false}, 7, 0}};
+  } cases[] = {{{0, false, true, false}, 1, 3},
+               {{16, true, true, false}, 7, 3},
+               {{16, false, true, false}, 7, 0}};
   for (const auto& c : cases) {
     FakeClock clock;
     VirtualTerminal vt(clock, c.display);

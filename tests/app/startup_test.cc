@@ -12,7 +12,8 @@ TEST(StartupTest, MonochromeSwitchAnywhereInAnyCase) {
     const char* line;
     bool mono;
   } cases[] = {
-      {"/B", true}, {"/b", true}, {"loan /B", true}, {"x/bx", true}, {"", false}, {"B /", false}, {"/ B", false},
+      {"/B", true}, {"/b", true},   {"loan /B", true}, {"x/bx", true},
+      {"", false},  {"B /", false}, {"/ B", false},
   };
   for (const auto& c : cases) EXPECT_EQ(HasMonochromeSwitch(c.line), c.mono) << c.line;
 }
@@ -36,8 +37,7 @@ TEST(StartupTest, LookFollowsAdapterSwitchAndControllerSeparately) {
       {1, true, false, false, 3},   // monochrome adapter on the monochrome controller
       {6, true, false, true, 3},    // VGA working as monochrome keeps its colour scheme
       {2, false, false, false, 0},  // Hercules on a colour controller: mono scheme, no filter
-      {3, false, false, true, 0},
-      {4, false, false, false, 0},
+      {3, false, false, true, 0},  {4, false, false, false, 0},
   };
   for (const auto& c : cases) {
     const Look look = ChooseLook({c.adapter, c.mono_controller}, c.mono_switch);

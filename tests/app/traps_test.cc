@@ -14,7 +14,8 @@ class TrapsTest : public AppTest {
     // A busy screen: every cell a character and an attribute of its own.
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int col = 1; col <= kScreenCols; ++col) {
-        screen.At(row, col) = {static_cast<uint8_t>('A' + (row + col) % 26), static_cast<uint8_t>(row * 3 + col)};
+        screen.At(row, col) = {static_cast<uint8_t>('A' + (row + col) % 26),
+                               static_cast<uint8_t>(row * 3 + col)};
       }
     }
     screen.SetCursor(9, 28);
@@ -53,12 +54,14 @@ TEST_F(TrapsTest, KeysTypedBeforeTheCombinationDoNotAnswerItAndAreKept) {
 TEST_F(TrapsTest, PromptsAreExact) {
   vt_.Type("{Break}");
   EXPECT_THROW(console_.PollKey(), ScriptExhausted);
-  EXPECT_EQ(Cols(23, 5, 72), "You've pressed CNTRL BREAK  - Some Data may be lostReset anyway  Y/N");
+  EXPECT_EQ(Cols(23, 5, 72),
+            "You've pressed CNTRL BREAK  - Some Data may be lostReset anyway  Y/N");
 
   SetUp();
   vt_.Type("{Reset}");
   EXPECT_THROW(console_.PollKey(), ScriptExhausted);
-  EXPECT_EQ(Cols(23, 5, 78), "You've requested a system reset - Some Data may be lost Reset anyway  Y/N ");
+  EXPECT_EQ(Cols(23, 5, 78),
+            "You've requested a system reset - Some Data may be lost Reset anyway  Y/N ");
 }
 
 TEST_F(TrapsTest, YesLeavesAndClosesAnOpenFile) {
