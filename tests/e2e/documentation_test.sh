@@ -7,9 +7,15 @@ set -euo pipefail
 binary=$(realpath "$1")
 sock="morvale-doc-$$"
 work=$(mktemp -d)
-trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+run=0
+cleanup() {
+  for i in 1 2; do tmux -L "$sock-$i" kill-server 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
-tm() { tmux -L "$sock" "$@"; }
+# Each start of the program gets a tmux server of its own.
+tm() { tmux -L "$sock-$run" "$@"; }
 screen() { tm capture-pane -p -t m; }
 fail() { echo "FAIL: $*"; echo "--- screen ---"; screen; exit 1; }
 wait_for() {
@@ -21,7 +27,7 @@ wait_for() {
 }
 # Starts the program in `dir` and opens the documentation viewer's pages.
 open_documentation() {
-  tm kill-server 2>/dev/null || true
+  run=$((run + 1))
   tm -f /dev/null new-session -d -s m -x 80 -y 25 -c "$2" "env TERM=xterm-256color '$1'; echo \"exit=\$?\"; sleep 30"
   tm set -g escape-time 0
   wait_for "Press any key to continue.."
