@@ -601,34 +601,41 @@ void NcursesTerminal::HandleEscape() {
 }
 
 void NcursesTerminal::HandleMouse() {
-  MEVENT me{};
-  if (getmouse(&me) != OK) return;
-  if (too_small_) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::kMouse;
-  e.mouse.row = std::clamp(me.y + 1, 1, kScreenRows);
-  e.mouse.col = std::clamp(me.x + 1, 1, kScreenCols);
-  struct {
-    mmask_t mask;
-    MouseEvent::Kind kind;
-    int button;
-  } const kMap[] = {
-      {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},  {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
-      {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},  {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
-      {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},  {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
-  };
-  bool any = false;
-  for (const auto& k : kMap) {
-    if (me.bstate & k.mask) {
-      e.mouse.kind = k.kind;
-      e.mouse.button = k.button;
-      Emit(e);
-      any = true;
-    }
+  // ncurses may hold several reports (a quick click arrives as press and release in
+  // one read) and hands out the newest first: collect them all, then emit oldest first.
+  std::vector<MEVENT> reports;
+  for (MEVENT me{}; reports.size() < 16 && getmouse(&me) == OK; me = MEVENT{}) {
+    reports.push_back(me);
   }
-  if (!any) {
-    e.mouse.kind = MouseEvent::Kind::kMove;
-    Emit(e);
+  if (too_small_) return;
+  for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
+    const MEVENT& me = *it;
+    InputEvent e;
+    e.kind = InputEvent::Kind::kMouse;
+    e.mouse.row = std::clamp(me.y + 1, 1, kScreenRows);
+    e.mouse.col = std::clamp(me.x + 1, 1, kScreenCols);
+    struct {
+      mmask_t mask;
+      MouseEvent::Kind kind;
+      int button;
+    } const kMap[] = {
+        {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},  {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
+        {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},  {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
+        {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},  {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
+    };
+    bool any = false;
+    for (const auto& k : kMap) {
+      if (me.bstate & k.mask) {
+        e.mouse.kind = k.kind;
+        e.mouse.button = k.button;
+        Emit(e);
+        any = true;
+      }
+    }
+    if (!any) {
+      e.mouse.kind = MouseEvent::Kind::kMove;
+      Emit(e);
+    }
   }
 }
 

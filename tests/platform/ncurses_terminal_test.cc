@@ -212,3 +212,58 @@ TEST_F(PtyTerminalTest, SmallWindowShowsTheNoticeAndDropsKeys) {
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+TEST_F(PtyTerminalTest, MouseReportsBecomeMouseEvents) {
+  struct {
+    const char* term;
+    std::string press, release;
+  } cases[] = {
+      // SGR reporting: button 0 pressed and released at column 10, row 5.
+      {"xterm-256color", "\033[<0;10;5M", "\033[<0;10;5m"},
+      // The older X10 form that screen's description asks for.
+      {"screen", std::string("\033[M") + char(32 + 0) + char(32 + 10) + char(32 + 5),
+       std::string("\033[M") + char(32 + 3) + char(32 + 10) + char(32 + 5)},
+  };
+  for (const auto& c : cases) {
+    Open(c.term);
+    ASSERT_TRUE(terminal_->Display().mouse) << c.term;
+    std::vector<InputEvent> events = EventsOf(c.press);
+    std::vector<InputEvent> more = EventsOf(c.release);
+    events.insert(events.end(), more.begin(), more.end());
+    ASSERT_EQ(events.size(), 2u) << c.term;
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::kMouse);
+    EXPECT_EQ(events[0].mouse.kind, MouseEvent::Kind::kPress) << c.term;
+    EXPECT_EQ(events[0].mouse.button, 0);
+    EXPECT_EQ(events[0].mouse.row, 5);
+    EXPECT_EQ(events[0].mouse.col, 10);
+    EXPECT_EQ(events[1].mouse.kind, MouseEvent::Kind::kRelease) << c.term;
+    TearDown();
+  }
+}
+
+TEST_F(PtyTerminalTest, RightButtonAndTheDriverEmulation) {
+  Open("xterm-256color");
+  FakeClock clock;
+  Console console(*terminal_, clock);
+  console.mouse().SetInstalled(terminal_->Display().mouse);
+  ASSERT_EQ(console.mouse().ResetMouse(), -1);
+  // A quick click: press and release arrive in one read.
+  const std::vector<InputEvent> events = EventsOf("\033[<2;30;7M\033[<2;30;7m");
+  ASSERT_EQ(events.size(), 2u);
+  for (const InputEvent& e : events) {
+    ASSERT_EQ(e.kind, InputEvent::Kind::kMouse);
+    console.mouse().Apply(e.mouse);
+  }
+  int status = 0, count = 0, x = 0, y = 0;
+  console.mouse().ReadMousePresses(2, status, count, x, y);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(x, 29 * 8);
+  EXPECT_EQ(y, 6 * 8);
+  EXPECT_EQ(status, 0) << "released again";
+}
+
+}  // namespace
+}  // namespace morvale
