@@ -1,0 +1,385 @@
+#include "docview/doc_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/virtual_terminal.h"
+
+namespace morvale {
+namespace {
+
+constexpr char kInstalledDir[] = "/usr/share/morvale";
+const std::string kLastPrompt = " ** Press 1 to view from Page 1  -   M to return to Menu **";
+const std::string kMorePrompt =
+    " ** Press numeric up arrow for prev page -  Enter for next page  **";
+const std::string kSheetPrompt = "  Load single sheet in printer and press enter to continue";
+
+// Answers each failure with the next scripted outcome (abandon once they run out) and
+// keeps a record of what it was asked.
+class ScriptedErrorHandler : public ErrorHandler {
+ public:
+  Outcome Handle(ErrorCode code, ErrorPlace place) override {
+    calls.emplace_back(code, place);
+    if (outcomes.empty()) return Outcome::kAbandon;
+    const Outcome next = outcomes.front();
+    outcomes.pop_front();
+    return next;
+  }
+  std::deque<Outcome> outcomes;
+  std::vector<std::pair<ErrorCode, ErrorPlace>> calls;
+};
+
+class CountingFileStore : public MemoryFileStore {
+ public:
+  ErrorCode Read(std::string_view name, std::string& contents) override {
+    reads.emplace_back(name);
+    return MemoryFileStore::Read(name, contents);
+  }
+  std::vector<std::string> reads;
+};
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// "Line 001" ... with the END line as line end_line.
+std::string NumberedDoc(int end_line) {
+  std::string text;
+  for (int i = 1; i < end_line; ++i) {
+    char line[16];
+    std::snprintf(line, sizeof line, "Line %03d", i);
+    text += std::string(line) + "\r\n";
+  }
+  return text + "END of the guide\r\n";
+}
+
+std::vector<std::string> NumberedLines(int from, int to) {
+  std::vector<std::string> lines;
+  for (int i = from; i <= to; ++i) {
+    char line[16];
+    std::snprintf(line, sizeof line, "Line %03d", i);
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+class DocViewerTest : public ::testing::Test {
+ protected:
+  void SetDoc(std::string text) { files_.files()["MORVAL.DOC"] = std::move(text); }
+
+  // Runs the viewer on the keys until it waits for more; the screen then shows where
+  // it waited.
+  void RunUntilWaiting(std::string_view keys) {
+    vt_.Type(keys);
+    EXPECT_THROW(viewer_.ViewDocumentation(), ScriptExhausted) << keys;
+  }
+  DocViewResult Run(std::string_view keys) {
+    vt_.Type(keys);
+    return viewer_.ViewDocumentation();
+  }
+  std::string Row(int row) const { return TrimRight(console_.screen().RowText(row)); }
+  std::string Marker() const { return console_.screen().RowText(25).substr(75, 3); }
+
+  FakeClock clock_;
+  VirtualTerminal vt_{clock_};
+  Console console_{vt_, clock_};
+  CountingFileStore files_;
+  RecordingPrinter printer_;
+  ScriptedErrorHandler errors_;
+  DocViewer viewer_{console_, files_, printer_, errors_, kInstalledDir};
+};
+
+TEST_F(DocViewerTest, FirstScreenAndQuestions) {
+  SetDoc(NumberedDoc(30));
+  RunUntilWaiting("");
+  EXPECT_EQ(Row(1), "  This module will show the instructions on how to use the");
+  EXPECT_EQ(Row(2), "  Morvale program.  It can be viewed screen");
+  EXPECT_EQ(Row(3), "  by-screen using the numeric up and down arrow keys and can");
+  EXPECT_EQ(Row(4), "  also be printed to a printer.");
+  EXPECT_EQ(Row(6), "  Press enter to continue or M to return to Menu _");
+  EXPECT_EQ(Row(8), "");
+
+  RunUntilWaiting("{Enter}");
+  EXPECT_EQ(Row(8), "  Press Enter to view documentation on screen only");
+  EXPECT_EQ(Row(9), "");
+  EXPECT_EQ(Row(10), "  1 to print it to a printer _");
+
+  RunUntilWaiting("{Enter}1");
+  EXPECT_EQ(Row(11), "  Press Enter for continuous forms");
+  EXPECT_EQ(Row(13), " 1 to print 1 sheet at a time");
+  EXPECT_EQ(console_.screen().Cursor().col, 31);
+  EXPECT_TRUE(files_.reads.empty());  // nothing is read before the questions are answered
+}
+
+TEST_F(DocViewerTest, MOrEscOnTheFirstScreenLeavesWithEscReply) {
+  SetDoc(NumberedDoc(30));
+  for (std::string_view key : {"M", "m", "{Esc}"}) {
+    const DocViewResult result = Run(key);
+    EXPECT_EQ(result.exit, DocViewExit::kLeft) << key;
+    EXPECT_EQ(result.table_reply, "\x1b") << key;
+  }
+  EXPECT_TRUE(files_.reads.empty());
+}
+
+TEST_F(DocViewerTest, MOnAPagePromptLeavesWithThePrintAnswer) {
+  SetDoc(NumberedDoc(60));
+  DocViewResult result = Run("{Enter}{Enter}{Enter}m");
+  EXPECT_EQ(result.exit, DocViewExit::kLeft);
+  EXPECT_EQ(result.table_reply, "\r");
+  result = Run("{Enter}x{Enter}M");
+  EXPECT_EQ(result.table_reply, "x");
+}
+
+struct PagingCase {
+  int end_line;
+  const char* keys;  // after the first screen and the print question
+  int top;           // line shown on row 1
+  const char* marker;
+  bool last_page;
+};
+
+class DocPagingTest : public DocViewerTest, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(DocPagingTest, ShowsThePageTheKeysLeadTo) {
+  const PagingCase& c = GetParam();
+  SetDoc(NumberedDoc(c.end_line));
+  RunUntilWaiting(std::string("{Enter}{Enter}") + c.keys);
+  const std::string top_text =
+      c.top == c.end_line ? "END of the guide" : NumberedLines(c.top, c.top)[0];
+  EXPECT_EQ(Row(1), top_text);
+  EXPECT_EQ(Marker(), c.marker);
+  EXPECT_EQ(TrimRight(console_.screen().RowText(25).substr(0, 75)),
+            c.last_page ? kLastPrompt : kMorePrompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocPagingTest,
+    ::testing::Values(
+        // END on line 24: one page, the first prompt is already the last one.
+        PagingCase{24, "", 1, "   ", true}, PagingCase{24, "8", 1, "TOP", true},
+        PagingCase{24, "{Enter}", 1, "END", true},
+        // END on line 25: two pages, the second holding only the END line.
+        PagingCase{25, "", 1, "   ", false}, PagingCase{25, "{Enter}", 25, "   ", true},
+        PagingCase{25, "{Enter}{Enter}", 25, "END", true},
+        // END on line 30.
+        PagingCase{30, "{Enter}", 25, "   ", true},
+        PagingCase{30, "{Enter}{Enter}", 25, "END", true},
+        PagingCase{30, "{Enter}8", 1, "   ", false}, PagingCase{30, "8", 1, "TOP", false},
+        PagingCase{30, "{Enter}88", 1, "TOP", false},
+        // Only the character 8 pages back: the grey arrow keys and others go forward.
+        PagingCase{30, "{Up}", 25, "   ", true}, PagingCase{30, "2", 25, "   ", true},
+        PagingCase{30, "{F1}", 25, "   ", true},
+        // "1" shows page 1 from anywhere.
+        PagingCase{60, "{Enter}{Enter}1", 1, "   ", false},
+        PagingCase{60, "{Enter}{Enter}", 49, "   ", true},
+        PagingCase{60, "{Enter}{Enter}{Enter}", 49, "END", true},
+        PagingCase{60, "{Enter}{Enter}8", 25, "   ", false}));
+
+TEST_F(DocViewerTest, FillerLinesAfterTheEndLineAreBlank) {
+  SetDoc(NumberedDoc(30) + "after the end\r\n");
+  RunUntilWaiting("{Enter}{Enter}{Enter}");
+  EXPECT_EQ(Row(5), "Line 029");
+  EXPECT_EQ(Row(6), "END of the guide");
+  for (int row = 7; row <= 24; ++row) EXPECT_EQ(Row(row), "") << row;
+}
+
+TEST_F(DocViewerTest, LongLinesAreCutAtTheRightEdgeAndTabsExpanded) {
+  SetDoc("first\r\n\tindented\r\n" + std::string(21, '\n') + std::string(200, 'x') + "\r\nEND\r\n");
+  RunUntilWaiting("{Enter}{Enter}");
+  EXPECT_EQ(Row(1), "first");
+  EXPECT_EQ(Row(2), "        indented");
+  EXPECT_EQ(Row(24), std::string(80, 'x'));
+  EXPECT_EQ(TrimRight(console_.screen().RowText(25).substr(0, 75)), kMorePrompt);
+}
+
+TEST_F(DocViewerTest, EscOnAPagePromptGoesBackToTheFirstScreenAndReadsAgain) {
+  SetDoc(NumberedDoc(60));
+  RunUntilWaiting("{Enter}{Enter}{Enter}{Esc}");
+  EXPECT_EQ(Row(1), "  This module will show the instructions on how to use the");
+  EXPECT_EQ(Row(7), "");
+  EXPECT_EQ(files_.reads.size(), 1u);
+  // A second pass reads the file anew and starts at page 1.
+  files_.reads.clear();
+  RunUntilWaiting("{Enter}{Enter}{Enter}{Esc}{Enter}{Enter}");
+  EXPECT_EQ(files_.reads.size(), 2u);
+  EXPECT_EQ(Row(1), "Line 001");
+}
+
+TEST_F(DocViewerTest, InstalledCopyIsReadWhenTheCurrentDirectoryHasNone) {
+  files_.files()[std::string(kInstalledDir) + "/MORVAL.DOC"] = "installed\nEND\n";
+  RunUntilWaiting("{Enter}{Enter}");
+  EXPECT_EQ(Row(1), "installed");
+  EXPECT_EQ(files_.reads,
+            (std::vector<std::string>{"MORVAL.DOC", "/usr/share/morvale/MORVAL.DOC"}));
+
+  SetDoc("local\nEND\n");
+  RunUntilWaiting("{Enter}{Enter}");
+  EXPECT_EQ(Row(1), "local");
+}
+
+TEST_F(DocViewerTest, MissingFileShowsItsOwnScreenNotAnErrorPrompt) {
+  RunUntilWaiting("{Enter}{Enter}");
+  EXPECT_EQ(Row(4), "");
+  EXPECT_EQ(Row(5), "  You do not have the MORVAL.DOC on this disk.  If you have it on");
+  EXPECT_EQ(Row(6), "  another disk, copy it to this disk and try running again. If you");
+  EXPECT_EQ(Row(7), "  do not have it, check with the distributor of this program for it");
+  EXPECT_EQ(Row(9), "  (MORVALE) and version number(1.0).");
+  EXPECT_EQ(Row(10), "");
+  EXPECT_EQ(Row(11), "  Press any key to return to Menu....");
+
+  const DocViewResult result = Run("{Enter}1{Enter}x");
+  EXPECT_EQ(result.exit, DocViewExit::kMissingFile);
+  EXPECT_EQ(result.table_reply, "1");
+  EXPECT_TRUE(errors_.calls.empty());
+  EXPECT_EQ(printer_.Lines(), std::vector<std::string>{""});  // no sheet spent on it
+  EXPECT_EQ(viewer_.PrintedPage(), 0);
+}
+
+TEST_F(DocViewerTest, FileWithoutEndLineGoesToTheEndOfFileHandling) {
+  SetDoc("one\r\ntwo\r\n");
+  const DocViewResult result = Run("{Enter}{Enter}");
+  EXPECT_EQ(result.exit, DocViewExit::kNoEndLine);
+  EXPECT_EQ(errors_.calls,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kInputPastEnd, kPlaceReadDocument}}));
+  EXPECT_EQ(Row(1), "");  // the viewer has cleared the screen for the handler's prompt
+}
+
+TEST_F(DocViewerTest, ReadFailureIsRetriedOrAbandonedByTheHandler) {
+  SetDoc(NumberedDoc(30));
+  files_.FailNext(kDeviceIoError);
+  errors_.outcomes = {ErrorHandler::Outcome::kRetry};
+  RunUntilWaiting("{Enter}{Enter}");
+  EXPECT_EQ(Row(1), "Line 001");
+
+  files_.FailNext(kPermissionDenied);
+  const DocViewResult result = Run("{Enter}{Enter}");
+  EXPECT_EQ(result.exit, DocViewExit::kAbandoned);
+  EXPECT_EQ(errors_.calls,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{
+                {kDeviceIoError, kPlaceReadDocument}, {kPermissionDenied, kPlaceReadDocument}}));
+}
+
+// The printout of a 60-line document on continuous forms: two sheets.
+std::vector<std::string> SixtyLinePrintout(int first_page) {
+  std::vector<std::string> out = {" ", " ", " ", DocPageHeader(first_page), " "};
+  for (const std::string& line : NumberedLines(1, 56)) out.push_back(line);
+  for (int i = 0; i < 6; ++i) out.emplace_back(" ");
+  out.push_back(DocPageHeader(first_page + 1));
+  out.emplace_back(" ");
+  for (const std::string& line : NumberedLines(57, 59)) out.push_back(line);
+  out.emplace_back("END of the guide");
+  out.emplace_back("");  // the printer's current, unfinished line
+  return out;
+}
+
+TEST_F(DocViewerTest, PrintsEachLineOnceInOrderWithPageHeaders) {
+  EXPECT_EQ(DocPageHeader(7), std::string(21, ' ') + " THE MORVALE    PAGE   7");
+  EXPECT_EQ(DocPageHeader(123), std::string(21, ' ') + " THE MORVALE    PAGE 123");
+  SetDoc(NumberedDoc(60));
+  // Straight through, and with detours back and to page 1: the printout is the same.
+  for (std::string_view keys :
+       {"{Enter}{Enter}M", "{Enter}8{Enter}1{Enter}{Enter}{Enter}{Enter}8M"}) {
+    RecordingPrinter printer;
+    DocViewer viewer(console_, files_, printer, errors_);
+    vt_.Type(std::string("{Enter}1{Enter}") + std::string(keys));
+    const DocViewResult result = viewer.ViewDocumentation();
+    EXPECT_EQ(result.exit, DocViewExit::kLeft);
+    EXPECT_EQ(result.table_reply, "1");
+    EXPECT_EQ(printer.Lines(), SixtyLinePrintout(1)) << keys;
+    EXPECT_EQ(viewer.PrintedPage(), 2);
+  }
+}
+
+TEST_F(DocViewerTest, PrintsOnlyWhatWasDisplayed) {
+  SetDoc(NumberedDoc(60));
+  Run("{Enter}1{Enter}M");
+  const std::vector<std::string> lines = printer_.Lines();
+  ASSERT_EQ(lines.size(), 5u + 24u + 1u);
+  EXPECT_EQ(lines[4 + 24], "Line 024");
+}
+
+TEST_F(DocViewerTest, SecondPrintoutContinuesThePageNumbers) {
+  SetDoc(NumberedDoc(60));
+  Run("{Enter}1{Enter}{Enter}{Enter}M");
+  Run("{Enter}1{Enter}{Enter}{Enter}M");
+  std::vector<std::string> expected = SixtyLinePrintout(1);
+  expected.pop_back();
+  for (const std::string& line : SixtyLinePrintout(3)) expected.push_back(line);
+  EXPECT_EQ(printer_.Lines(), expected);
+  EXPECT_EQ(viewer_.PrintedPage(), 4);
+}
+
+TEST_F(DocViewerTest, SingleSheetPromptComesBeforeEverySheet) {
+  SetDoc(NumberedDoc(60));
+  RunUntilWaiting("{Enter}11");
+  EXPECT_EQ(Row(25), kSheetPrompt);
+  EXPECT_EQ(printer_.Lines(), std::vector<std::string>{""});  // before the first header
+
+  printer_ = RecordingPrinter();
+  // Pages 1 and 2 and the start of page 3 fill the first sheet with lines 1-56.
+  RunUntilWaiting("{Enter}11{Enter}{Enter}{Enter}");
+  EXPECT_EQ(Row(25), kSheetPrompt);
+  EXPECT_EQ(Row(8), "Line 056");
+  std::vector<std::string> lines = printer_.Lines();
+  ASSERT_EQ(lines.size(), 5u + 56u + 3u + 1u);
+  EXPECT_EQ(lines[3], DocPageHeader(1));
+  EXPECT_EQ(lines[60], "Line 056");
+  EXPECT_EQ(lines[63], " ");
+
+  printer_ = RecordingPrinter();
+  // The run above stopped at the prompt before the second sheet: page numbers go on at 2.
+  const DocViewResult result = Run("{Enter}11{Enter}{Enter}{Enter}{Enter}M");
+  EXPECT_EQ(result.exit, DocViewExit::kLeft);
+  EXPECT_EQ(printer_.Lines(), SixtyLinePrintout(2));
+}
+
+TEST_F(DocViewerTest, FailingPrinterLineIsRetriedUntilItWorks) {
+  SetDoc(NumberedDoc(60));
+  printer_.FailNext(kDeviceUnavailable, 3);
+  errors_.outcomes.assign(3, ErrorHandler::Outcome::kRetry);
+  Run("{Enter}1{Enter}{Enter}{Enter}M");
+  EXPECT_EQ(printer_.Lines(), SixtyLinePrintout(1));
+  EXPECT_EQ(errors_.calls, (std::vector<std::pair<ErrorCode, ErrorPlace>>(
+                               3, {kDeviceUnavailable, kPlacePrintDocument})));
+}
+
+// Fails the one Print call with the given number.
+class PrinterFailingAt : public RecordingPrinter {
+ public:
+  PrinterFailingAt(int call, ErrorCode code) : call_(call), code_(code) {}
+  ErrorCode Print(std::string_view text) override {
+    if (++calls_ == call_) return code_;
+    return RecordingPrinter::Print(text);
+  }
+
+ private:
+  int call_;
+  ErrorCode code_;
+  int calls_ = 0;
+};
+
+TEST_F(DocViewerTest, AbandonedPrinterLineEndsTheViewing) {
+  SetDoc(NumberedDoc(60));
+  // Three margins, the header, its blank line and 24 lines: call 30 prints line 25.
+  PrinterFailingAt printer(30, kOutOfPaper);
+  DocViewer viewer(console_, files_, printer, errors_);
+  vt_.Type("{Enter}1{Enter}{Enter}");
+  const DocViewResult result = viewer.ViewDocumentation();
+  EXPECT_EQ(result.exit, DocViewExit::kAbandoned);
+  EXPECT_EQ(result.table_reply, "1");
+  EXPECT_EQ(errors_.calls,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kOutOfPaper, kPlacePrintDocument}}));
+  const std::vector<std::string> lines = printer.Lines();
+  ASSERT_EQ(lines.size(), 30u);
+  EXPECT_EQ(lines[28], "Line 024");
+  EXPECT_EQ(lines[29], "");
+  EXPECT_TRUE(vt_.ScriptDone());
+}
+
+}  // namespace
+}  // namespace morvale
