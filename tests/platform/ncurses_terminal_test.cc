@@ -267,3 +267,83 @@ TEST_F(PtyTerminalTest, RightButtonAndTheDriverEmulation) {
 
 }  // namespace
 }  // namespace morvale
+
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <csignal>
+#include <stdexcept>
+#include <thread>
+
+namespace morvale {
+namespace {
+
+// The crash paths run in a child process on a fresh pty: the parent checks that the
+// child died of the expected signal and that the tty modes and the screen were given
+// back (the alternate screen left, the cursor shown).
+class CrashRestoreTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashRestoreTest, TerminalIsRestoredAndTheSignalReRaised) {
+  const int how = GetParam();
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  termios before{};
+  tcgetattr(slave, &before);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(master);
+    NcursesTerminal::Options options;
+    options.in_fd = options.out_fd = slave;
+    options.term = "xterm-256color";
+    NcursesTerminal terminal(options);
+    Screen screen;
+    screen.Put(1, 1, 'Z', 0x1F);
+    terminal.Present(screen);
+    if (how == 0) {
+      // An exception nobody catches: std::terminate restores, then aborts.
+      std::thread([] { throw std::runtime_error("uncaught"); }).join();
+    } else {
+      raise(how);
+    }
+    _exit(0);
+  }
+  close(slave);
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the child is gone
+    out.append(buf, static_cast<size_t>(n));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), how == 0 ? SIGABRT : how);
+  const size_t drawn = out.find('Z');
+  ASSERT_NE(drawn, std::string::npos);
+  EXPECT_NE(out.find("\033[?1049l", drawn), std::string::npos) << "alternate screen not left";
+  EXPECT_NE(out.find("\033[?25h", drawn), std::string::npos) << "cursor not shown";
+  EXPECT_NE(out.find("\033[?1000l", drawn), std::string::npos) << "mouse reporting not ended";
+  const int reopened = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(reopened, 0);
+  termios after{};
+  tcgetattr(reopened, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag) << "local modes (echo, canonical) not restored";
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  close(reopened);
+  close(master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CrashRestoreTest, ::testing::Values(0, SIGSEGV, SIGBUS, SIGFPE, SIGABRT),
+                         [](const auto& info) {
+                           return info.param == 0 ? std::string("UncaughtException")
+                                                  : std::string(sigabbrev_np(info.param));
+                         });
+
+}  // namespace
+}  // namespace morvale
