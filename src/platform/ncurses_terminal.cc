@@ -93,80 +93,191 @@ int AnsiColor(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2) | (p
 // through the terminal's line-drawing set instead (see FallbackGlyph).
 char AsciiFold(char32_t cp) {
   switch (cp) {
-    case U'Ç': return 'C';
-    case U'ü': case U'ú': case U'ù': case U'û': return 'u';
-    case U'é': case U'ê': case U'ë': case U'è': return 'e';
-    case U'â': case U'ä': case U'à': case U'å': case U'á': case U'ª': return 'a';
-    case U'ç': return 'c';
-    case U'ï': case U'î': case U'ì': case U'í': return 'i';
-    case U'Ä': case U'Å': return 'A';
-    case U'É': return 'E';
-    case U'æ': return 'e';
-    case U'Æ': return 'E';
-    case U'ô': case U'ö': case U'ò': case U'ó': case U'º': return 'o';
-    case U'ÿ': return 'y';
-    case U'Ö': return 'O';
-    case U'Ü': return 'U';
-    case U'ñ': return 'n';
-    case U'Ñ': return 'N';
-    case U'¢': return 'c';
-    case U'£': return 'L';
-    case U'¥': return 'Y';
-    case U'ƒ': return 'f';
-    case U'¿': return '?';
-    case U'¡': return '!';
-    case U'«': return '<';
-    case U'»': return '>';
-    case U'•': case U'∙': case U'·': return '.';
-    case U'☺': case U'☻': return 'o';
-    case U'♥': case U'♦': case U'♣': case U'♠': return '*';
-    case U'→': return '>';
-    case U'←': return '<';
-    case U'↑': return '^';
-    case U'↓': return 'v';
-    case U'►': return '>';
-    case U'◄': return '<';
-    case U'▲': return '^';
-    case U'▼': return 'v';
-    case U'±': return '+';
-    case U'÷': return '/';
-    case U'≥': return '>';
-    case U'≤': return '<';
-    case U'½': case U'¼': return '/';
-    case U'ß': return 'B';
-    case U'µ': return 'u';
-    case U'°': return 'o';
-    case U'²': return '2';
-    case U'ⁿ': return 'n';
-    case U'\u00A0': return ' ';
-    case U'α': return 'a';
-    case U'Γ': return 'G';
-    case U'π': return 'p';
-    case U'Σ': return 'S';
-    case U'σ': return 's';
-    case U'τ': return 't';
-    case U'Φ': case U'φ': return 'f';
-    case U'Θ': return 'O';
-    case U'Ω': return 'O';
-    case U'δ': return 'd';
-    case U'ε': return 'e';
-    case U'∞': return '8';
-    case U'∩': return 'n';
-    case U'≡': return '=';
-    case U'≈': return '~';
-    case U'√': return 'v';
-    case U'⌠': case U'⌡': case U'↕': case U'↨': return '|';
-    case U'⌐': case U'¬': case U'▬': case U'↔': return '-';
-    case U'♪': case U'♫': return 'd';
-    case U'☼': return '*';
-    case U'‼': return '!';
-    case U'¶': return 'P';
-    case U'§': return 'S';
-    case U'∟': return 'L';
-    case U'⌂': return '^';
-    case U'₧': return 'P';
-    case U'♂': case U'♀': case U'○': case U'◙': return 'o';
-    default: return '?';
+    case U'Ç':
+      return 'C';
+    case U'ü':
+    case U'ú':
+    case U'ù':
+    case U'û':
+      return 'u';
+    case U'é':
+    case U'ê':
+    case U'ë':
+    case U'è':
+      return 'e';
+    case U'â':
+    case U'ä':
+    case U'à':
+    case U'å':
+    case U'á':
+    case U'ª':
+      return 'a';
+    case U'ç':
+      return 'c';
+    case U'ï':
+    case U'î':
+    case U'ì':
+    case U'í':
+      return 'i';
+    case U'Ä':
+    case U'Å':
+      return 'A';
+    case U'É':
+      return 'E';
+    case U'æ':
+      return 'e';
+    case U'Æ':
+      return 'E';
+    case U'ô':
+    case U'ö':
+    case U'ò':
+    case U'ó':
+    case U'º':
+      return 'o';
+    case U'ÿ':
+      return 'y';
+    case U'Ö':
+      return 'O';
+    case U'Ü':
+      return 'U';
+    case U'ñ':
+      return 'n';
+    case U'Ñ':
+      return 'N';
+    case U'¢':
+      return 'c';
+    case U'£':
+      return 'L';
+    case U'¥':
+      return 'Y';
+    case U'ƒ':
+      return 'f';
+    case U'¿':
+      return '?';
+    case U'¡':
+      return '!';
+    case U'«':
+      return '<';
+    case U'»':
+      return '>';
+    case U'•':
+    case U'∙':
+    case U'·':
+      return '.';
+    case U'☺':
+    case U'☻':
+      return 'o';
+    case U'♥':
+    case U'♦':
+    case U'♣':
+    case U'♠':
+      return '*';
+    case U'→':
+      return '>';
+    case U'←':
+      return '<';
+    case U'↑':
+      return '^';
+    case U'↓':
+      return 'v';
+    case U'►':
+      return '>';
+    case U'◄':
+      return '<';
+    case U'▲':
+      return '^';
+    case U'▼':
+      return 'v';
+    case U'±':
+      return '+';
+    case U'÷':
+      return '/';
+    case U'≥':
+      return '>';
+    case U'≤':
+      return '<';
+    case U'½':
+    case U'¼':
+      return '/';
+    case U'ß':
+      return 'B';
+    case U'µ':
+      return 'u';
+    case U'°':
+      return 'o';
+    case U'²':
+      return '2';
+    case U'ⁿ':
+      return 'n';
+    case U'\u00A0':
+      return ' ';
+    case U'α':
+      return 'a';
+    case U'Γ':
+      return 'G';
+    case U'π':
+      return 'p';
+    case U'Σ':
+      return 'S';
+    case U'σ':
+      return 's';
+    case U'τ':
+      return 't';
+    case U'Φ':
+    case U'φ':
+      return 'f';
+    case U'Θ':
+      return 'O';
+    case U'Ω':
+      return 'O';
+    case U'δ':
+      return 'd';
+    case U'ε':
+      return 'e';
+    case U'∞':
+      return '8';
+    case U'∩':
+      return 'n';
+    case U'≡':
+      return '=';
+    case U'≈':
+      return '~';
+    case U'√':
+      return 'v';
+    case U'⌠':
+    case U'⌡':
+    case U'↕':
+    case U'↨':
+      return '|';
+    case U'⌐':
+    case U'¬':
+    case U'▬':
+    case U'↔':
+      return '-';
+    case U'♪':
+    case U'♫':
+      return 'd';
+    case U'☼':
+      return '*';
+    case U'‼':
+      return '!';
+    case U'¶':
+      return 'P';
+    case U'§':
+      return 'S';
+    case U'∟':
+      return 'L';
+    case U'⌂':
+      return '^';
+    case U'₧':
+      return 'P';
+    case U'♂':
+    case U'♀':
+    case U'○':
+    case U'◙':
+      return 'o';
+    default:
+      return '?';
   }
 }
 
@@ -175,32 +286,98 @@ chtype FallbackGlyph(uint8_t code) {
   if (code == 0) return ' ';
   const char32_t cp = Cp437ToUnicode(code);
   switch (cp) {
-    case U'─': case U'═': return ACS_HLINE;
-    case U'│': case U'║': return ACS_VLINE;
-    case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
-    case U'┐': case U'╗': case U'╕': case U'╖': return ACS_URCORNER;
-    case U'└': case U'╚': case U'╘': case U'╙': return ACS_LLCORNER;
-    case U'┘': case U'╝': case U'╛': case U'╜': return ACS_LRCORNER;
-    case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
-    case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
-    case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
-    case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
-    case U'┼': case U'╬': case U'╪': case U'╫': return ACS_PLUS;
-    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
-    case U'█': case U'▄': case U'▀': case U'▌': case U'▐': case U'■': case U'◘': case U'◙':
+    case U'─':
+    case U'═':
+      return ACS_HLINE;
+    case U'│':
+    case U'║':
+      return ACS_VLINE;
+    case U'┌':
+    case U'╔':
+    case U'╒':
+    case U'╓':
+      return ACS_ULCORNER;
+    case U'┐':
+    case U'╗':
+    case U'╕':
+    case U'╖':
+      return ACS_URCORNER;
+    case U'└':
+    case U'╚':
+    case U'╘':
+    case U'╙':
+      return ACS_LLCORNER;
+    case U'┘':
+    case U'╝':
+    case U'╛':
+    case U'╜':
+      return ACS_LRCORNER;
+    case U'├':
+    case U'╠':
+    case U'╞':
+    case U'╟':
+      return ACS_LTEE;
+    case U'┤':
+    case U'╣':
+    case U'╡':
+    case U'╢':
+      return ACS_RTEE;
+    case U'┬':
+    case U'╦':
+    case U'╤':
+    case U'╥':
+      return ACS_TTEE;
+    case U'┴':
+    case U'╩':
+    case U'╧':
+    case U'╨':
+      return ACS_BTEE;
+    case U'┼':
+    case U'╬':
+    case U'╪':
+    case U'╫':
+      return ACS_PLUS;
+    case U'░':
+    case U'▒':
+    case U'▓':
+      return ACS_CKBOARD;
+    case U'█':
+    case U'▄':
+    case U'▀':
+    case U'▌':
+    case U'▐':
+    case U'■':
+    case U'◘':
+    case U'◙':
       return ACS_BLOCK;
-    case U'↑': return ACS_UARROW;
-    case U'↓': return ACS_DARROW;
-    case U'►': case U'→': return ACS_RARROW;
-    case U'◄': case U'←': return ACS_LARROW;
-    case U'°': return ACS_DEGREE;
-    case U'±': return ACS_PLMINUS;
-    case U'·': case U'∙': case U'•': return ACS_BULLET;
-    case U'≤': return ACS_LEQUAL;
-    case U'≥': return ACS_GEQUAL;
-    case U'π': return ACS_PI;
-    case U'£': return ACS_STERLING;
-    default: return static_cast<chtype>(static_cast<unsigned char>(AsciiFold(cp)));
+    case U'↑':
+      return ACS_UARROW;
+    case U'↓':
+      return ACS_DARROW;
+    case U'►':
+    case U'→':
+      return ACS_RARROW;
+    case U'◄':
+    case U'←':
+      return ACS_LARROW;
+    case U'°':
+      return ACS_DEGREE;
+    case U'±':
+      return ACS_PLMINUS;
+    case U'·':
+    case U'∙':
+    case U'•':
+      return ACS_BULLET;
+    case U'≤':
+      return ACS_LEQUAL;
+    case U'≥':
+      return ACS_GEQUAL;
+    case U'π':
+      return ACS_PI;
+    case U'£':
+      return ACS_STERLING;
+    default:
+      return static_cast<chtype>(static_cast<unsigned char>(AsciiFold(cp)));
   }
 }
 
@@ -224,41 +401,99 @@ constexpr KeyMeaning Scan(int s) { return KeyMeaning{s, Special::kNone}; }
 constexpr KeyMeaning kResetKey{0, Special::kReset};
 const KnownSequence kSequences[] = {
     // Ctrl+Home, Ctrl+End: xterm, rxvt, older and VT-style forms.
-    {"\033[1;5H", Scan(119)}, {"\033[7^", Scan(119)}, {"\033[1;5~", Scan(119)}, {"\033O5H", Scan(119)},
-    {"\033[1;5F", Scan(117)}, {"\033[8^", Scan(117)}, {"\033[4;5~", Scan(117)}, {"\033O5F", Scan(117)},
+    {"\033[1;5H", Scan(119)},
+    {"\033[7^", Scan(119)},
+    {"\033[1;5~", Scan(119)},
+    {"\033O5H", Scan(119)},
+    {"\033[1;5F", Scan(117)},
+    {"\033[8^", Scan(117)},
+    {"\033[4;5~", Scan(117)},
+    {"\033O5F", Scan(117)},
     // The reset chords: Ctrl+Alt+Del and the alternative Ctrl+Alt+End.
-    {"\033[3;7~", kResetKey}, {"\033[1;7F", kResetKey}, {"\033[4;7~", kResetKey}, {"\033[8;7~", kResetKey},
+    {"\033[3;7~", kResetKey},
+    {"\033[1;7F", kResetKey},
+    {"\033[4;7~", kResetKey},
+    {"\033[8;7~", kResetKey},
     // Plain keys in the forms of xterm, VT220, tmux/screen and the Linux console.
-    {"\033[A", Scan(72)}, {"\033[B", Scan(80)}, {"\033[C", Scan(77)}, {"\033[D", Scan(75)},
-    {"\033OA", Scan(72)}, {"\033OB", Scan(80)}, {"\033OC", Scan(77)}, {"\033OD", Scan(75)},
-    {"\033[H", Scan(71)}, {"\033[F", Scan(79)}, {"\033OH", Scan(71)}, {"\033OF", Scan(79)},
-    {"\033[1~", Scan(71)}, {"\033[4~", Scan(79)}, {"\033[7~", Scan(71)}, {"\033[8~", Scan(79)},
-    {"\033[2~", Scan(82)}, {"\033[3~", Scan(83)}, {"\033[5~", Scan(73)}, {"\033[6~", Scan(81)},
+    {"\033[A", Scan(72)},
+    {"\033[B", Scan(80)},
+    {"\033[C", Scan(77)},
+    {"\033[D", Scan(75)},
+    {"\033OA", Scan(72)},
+    {"\033OB", Scan(80)},
+    {"\033OC", Scan(77)},
+    {"\033OD", Scan(75)},
+    {"\033[H", Scan(71)},
+    {"\033[F", Scan(79)},
+    {"\033OH", Scan(71)},
+    {"\033OF", Scan(79)},
+    {"\033[1~", Scan(71)},
+    {"\033[4~", Scan(79)},
+    {"\033[7~", Scan(71)},
+    {"\033[8~", Scan(79)},
+    {"\033[2~", Scan(82)},
+    {"\033[3~", Scan(83)},
+    {"\033[5~", Scan(73)},
+    {"\033[6~", Scan(81)},
     {"\033[Z", Scan(15)},
-    {"\033OP", Scan(59)}, {"\033OQ", Scan(60)}, {"\033OR", Scan(61)}, {"\033OS", Scan(62)},
-    {"\033[11~", Scan(59)}, {"\033[12~", Scan(60)}, {"\033[13~", Scan(61)}, {"\033[14~", Scan(62)},
-    {"\033[[A", Scan(59)}, {"\033[[B", Scan(60)}, {"\033[[C", Scan(61)}, {"\033[[D", Scan(62)},
+    {"\033OP", Scan(59)},
+    {"\033OQ", Scan(60)},
+    {"\033OR", Scan(61)},
+    {"\033OS", Scan(62)},
+    {"\033[11~", Scan(59)},
+    {"\033[12~", Scan(60)},
+    {"\033[13~", Scan(61)},
+    {"\033[14~", Scan(62)},
+    {"\033[[A", Scan(59)},
+    {"\033[[B", Scan(60)},
+    {"\033[[C", Scan(61)},
+    {"\033[[D", Scan(62)},
     {"\033[[E", Scan(63)},
-    {"\033[15~", Scan(63)}, {"\033[17~", Scan(64)}, {"\033[18~", Scan(65)}, {"\033[19~", Scan(66)},
-    {"\033[20~", Scan(67)}, {"\033[21~", Scan(68)}, {"\033[23~", Scan(133)}, {"\033[24~", Scan(134)},
+    {"\033[15~", Scan(63)},
+    {"\033[17~", Scan(64)},
+    {"\033[18~", Scan(65)},
+    {"\033[19~", Scan(66)},
+    {"\033[20~", Scan(67)},
+    {"\033[21~", Scan(68)},
+    {"\033[23~", Scan(133)},
+    {"\033[24~", Scan(134)},
 };
 
 // The PC scan codes of ncurses' own key codes.
 int ScanOfCursesKey(int code) {
   switch (code) {
-    case KEY_HOME: case KEY_A1: case KEY_FIND: return 71;
-    case KEY_UP: return 72;
-    case KEY_PPAGE: case KEY_A3: return 73;
-    case KEY_LEFT: return 75;
-    case KEY_B2: return 76;
-    case KEY_RIGHT: return 77;
-    case KEY_END: case KEY_C1: case KEY_SELECT: return 79;
-    case KEY_DOWN: return 80;
-    case KEY_NPAGE: case KEY_C3: return 81;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    case KEY_BTAB: return 15;
-    default: break;
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND:
+      return 71;
+    case KEY_UP:
+      return 72;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return 73;
+    case KEY_LEFT:
+      return 75;
+    case KEY_B2:
+      return 76;
+    case KEY_RIGHT:
+      return 77;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT:
+      return 79;
+    case KEY_DOWN:
+      return 80;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return 81;
+    case KEY_IC:
+      return 82;
+    case KEY_DC:
+      return 83;
+    case KEY_BTAB:
+      return 15;
+    default:
+      break;
   }
   if (code >= KEY_F(1) && code <= KEY_F(10)) return 58 + (code - KEY_F(0));
   if (code == KEY_F(11)) return 133;
@@ -305,9 +540,9 @@ struct NcursesTerminal::Impl {
   bool bright_colors = false;
   std::map<int, KeyMeaning> custom_keys;  // key codes bound by us or found in terminfo
   int next_custom = KEY_MAX + 1;
-  Screen shown;          // what stdscr holds now
+  Screen shown;  // what stdscr holds now
   bool full_redraw = true;
-  std::string cursor_shape_on;   // Ss with the last shape sent, or empty
+  std::string cursor_shape_on;  // Ss with the last shape sent, or empty
   int cursor_shape = -1;
   std::vector<std::pair<int, struct sigaction>> old_actions;
   void (*old_terminate)() = nullptr;
@@ -381,8 +616,9 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
   m.screen = newterm(options.term, m.out, m.in);
   if (m.screen == nullptr) {
     const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
-    throw TerminalUnavailable(std::string("unknown terminal type \"") + (term ? term : "") +
-                              "\": set TERM to the name of your terminal (for example xterm-256color)");
+    throw TerminalUnavailable(
+        std::string("unknown terminal type \"") + (term ? term : "") +
+        "\": set TERM to the name of your terminal (for example xterm-256color)");
   }
   set_term(m.screen);
   raw();
@@ -433,7 +669,8 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
     if (code == 0) {
       // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
       // that nothing is bound to yet.
-      for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr; ++m.next_custom) {
+      for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr;
+           ++m.next_custom) {
         std::free(bound);
       }
       code = m.next_custom++;
@@ -447,8 +684,8 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
 
   if (options.mouse) {
     mouseinterval(0);
-    const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
-                         BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED;
+    const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                         BUTTON3_PRESSED | BUTTON3_RELEASED;
     display_.mouse = mousemask(want, nullptr) != 0;
   }
 
@@ -511,7 +748,9 @@ void NcursesTerminal::EmitKey(std::string key) {
   Emit(std::move(e));
 }
 
-void NcursesTerminal::EmitExtended(int scan) { EmitKey(std::string{'\0', static_cast<char>(scan)}); }
+void NcursesTerminal::EmitExtended(int scan) {
+  EmitKey(std::string{'\0', static_cast<char>(scan)});
+}
 
 void NcursesTerminal::HandleChar(wchar_t ch) {
   if (ch == kCtrlC) {
@@ -619,9 +858,12 @@ void NcursesTerminal::HandleMouse() {
       MouseEvent::Kind kind;
       int button;
     } const kMap[] = {
-        {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},  {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
-        {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},  {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
-        {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},  {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
+        {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},
+        {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
+        {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},
+        {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
+        {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},
+        {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
     };
     bool any = false;
     for (const auto& k : kMap) {
@@ -720,7 +962,8 @@ void NcursesTerminal::Suspend() {
   Impl& m = *impl_;
   def_prog_mode();
   endwin();
-  struct sigaction dfl {}, old {};
+  struct sigaction dfl {
+  }, old{};
   sigemptyset(&dfl.sa_mask);
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &dfl, &old);

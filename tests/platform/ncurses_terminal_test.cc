@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -95,26 +100,63 @@ struct KeyCase {
 // The forms the keys of the table take on xterm-like terminals, tmux/screen and the Linux
 // console; every terminal description must decode all of them.
 const KeyCase kKeyCases[] = {
-    {"\x7f", 8},          {"\b", 8},            {"\t", 9},           {"\r", 13},
-    {" ", 32},            {"A", 65},            {"~", 126},          {"\033[Z", -15},
-    {"\033OP", -59},      {"\033OQ", -60},      {"\033OR", -61},     {"\033OS", -62},
-    {"\033[11~", -59},    {"\033[[A", -59},     {"\033[[E", -63},    {"\033[15~", -63},
-    {"\033[17~", -64},    {"\033[18~", -65},    {"\033[19~", -66},   {"\033[20~", -67},
-    {"\033[21~", -68},    {"\033[H", -71},      {"\033[1~", -71},    {"\033OH", -71},
-    {"\033[A", -72},      {"\033OA", -72},      {"\033[5~", -73},    {"\033[D", -75},
-    {"\033[C", -77},      {"\033[F", -79},      {"\033[4~", -79},    {"\033OF", -79},
-    {"\033[B", -80},      {"\033[6~", -81},     {"\033[2~", -82},    {"\033[3~", -83},
-    {"\033[1;5F", -117},  {"\033[8^", -117},    {"\033[1;5H", -119}, {"\033[7^", -119},
-    {"\003", 1000},       {"\033[3;7~", 2000},  {"\033[1;7F", 2000}, {"\033\x12", 2000},
-    {"\033x", -45},       {"\xc3\xa9", 130},    {"\xe2\x95\x94", 201},
+    {"\x7f", 8},
+    {"\b", 8},
+    {"\t", 9},
+    {"\r", 13},
+    {" ", 32},
+    {"A", 65},
+    {"~", 126},
+    {"\033[Z", -15},
+    {"\033OP", -59},
+    {"\033OQ", -60},
+    {"\033OR", -61},
+    {"\033OS", -62},
+    {"\033[11~", -59},
+    {"\033[[A", -59},
+    {"\033[[E", -63},
+    {"\033[15~", -63},
+    {"\033[17~", -64},
+    {"\033[18~", -65},
+    {"\033[19~", -66},
+    {"\033[20~", -67},
+    {"\033[21~", -68},
+    {"\033[H", -71},
+    {"\033[1~", -71},
+    {"\033OH", -71},
+    {"\033[A", -72},
+    {"\033OA", -72},
+    {"\033[5~", -73},
+    {"\033[D", -75},
+    {"\033[C", -77},
+    {"\033[F", -79},
+    {"\033[4~", -79},
+    {"\033OF", -79},
+    {"\033[B", -80},
+    {"\033[6~", -81},
+    {"\033[2~", -82},
+    {"\033[3~", -83},
+    {"\033[1;5F", -117},
+    {"\033[8^", -117},
+    {"\033[1;5H", -119},
+    {"\033[7^", -119},
+    {"\003", 1000},
+    {"\033[3;7~", 2000},
+    {"\033[1;7F", 2000},
+    {"\033\x12", 2000},
+    {"\033x", -45},
+    {"\xc3\xa9", 130},
+    {"\xe2\x95\x94", 201},
 };
 
-class KeyDecodingTest : public PtyTerminalTest, public ::testing::WithParamInterface<const char*> {};
+class KeyDecodingTest : public PtyTerminalTest,
+                        public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(KeyDecodingTest, EveryKeyOfTheTableDecodes) {
   Open(GetParam());
   for (const KeyCase& c : kKeyCases) {
-    EXPECT_EQ(KeyCodesOf(c.bytes), std::vector<int>{c.code}) << GetParam() << ": " << ::testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(KeyCodesOf(c.bytes), std::vector<int>{c.code})
+        << GetParam() << ": " << ::testing::PrintToString(std::string(c.bytes));
   }
 }
 
@@ -133,10 +175,12 @@ TEST_P(KeyDecodingTest, LoneEscArrivesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecodingTest,
-                         ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux", "xterm"),
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux",
+                                           "xterm"),
                          [](const auto& info) {
                            std::string name = info.param;
-                           for (char& c : name) if (c == '-') c = '_';
+                           for (char& c : name)
+                             if (c == '-') c = '_';
                            return name;
                          });
 
@@ -159,7 +203,9 @@ TEST_F(PtyTerminalTest, DisplayClassification) {
     const char* term;
     int colors;
     AdapterCode adapter;
-  } cases[] = {{"xterm-256color", 16, kVgaColor}, {"xterm", 8, kVgaColor}, {"linux", 8, kVgaColor},
+  } cases[] = {{"xterm-256color", 16, kVgaColor},
+               {"xterm", 8, kVgaColor},
+               {"linux", 8, kVgaColor},
                {"vt100", 0, kMonochromeAdapter}};
   for (const auto& c : cases) {
     Open(c.term);
@@ -209,12 +255,6 @@ TEST_F(PtyTerminalTest, SmallWindowShowsTheNoticeAndDropsKeys) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::kHangUp);
 }
-
-}  // namespace
-}  // namespace morvale
-
-namespace morvale {
-namespace {
 
 TEST_F(PtyTerminalTest, MouseReportsBecomeMouseEvents) {
   struct {
@@ -267,13 +307,6 @@ TEST_F(PtyTerminalTest, RightButtonAndTheDriverEmulation) {
 
 }  // namespace
 }  // namespace morvale
-
-#include <sys/wait.h>
-#include <termios.h>
-
-#include <csignal>
-#include <stdexcept>
-#include <thread>
 
 namespace morvale {
 namespace {
@@ -339,7 +372,8 @@ TEST_P(CrashRestoreTest, TerminalIsRestoredAndTheSignalReRaised) {
   close(master);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CrashRestoreTest, ::testing::Values(0, SIGSEGV, SIGBUS, SIGFPE, SIGABRT),
+INSTANTIATE_TEST_SUITE_P(Ways, CrashRestoreTest,
+                         ::testing::Values(0, SIGSEGV, SIGBUS, SIGFPE, SIGABRT),
                          [](const auto& info) {
                            return info.param == 0 ? std::string("UncaughtException")
                                                   : std::string(sigabbrev_np(info.param));
