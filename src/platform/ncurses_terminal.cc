@@ -610,112 +610,120 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
     m.old_terminate = std::set_terminate(OnTerminate);
   }
 
-  m.in = fdopen(dup(options.in_fd), "r");
-  m.out = fdopen(dup(options.out_fd), "w");
-  if (m.in == nullptr || m.out == nullptr) throw TerminalUnavailable("cannot open the terminal");
-  m.screen = newterm(options.term, m.out, m.in);
-  if (m.screen == nullptr) {
-    const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
-    throw TerminalUnavailable(
-        std::string("unknown terminal type \"") + (term ? term : "") +
-        "\": set TERM to the name of your terminal (for example xterm-256color)");
-  }
-  set_term(m.screen);
-  raw();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  set_escdelay(kSequenceWaitMs);
-  leaveok(stdscr, FALSE);
-  idlok(stdscr, FALSE);
+  // From here on a failure must undo what was done so far, signal handlers included.
+  try {
+    m.in = fdopen(dup(options.in_fd), "r");
+    m.out = fdopen(dup(options.out_fd), "w");
+    if (m.in == nullptr || m.out == nullptr) throw TerminalUnavailable("cannot open the terminal");
+    m.screen = newterm(options.term, m.out, m.in);
+    if (m.screen == nullptr) {
+      const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
+      throw TerminalUnavailable(
+          std::string("unknown terminal type \"") + (term ? term : "") +
+          "\": set TERM to the name of your terminal (for example xterm-256color)");
+    }
+    set_term(m.screen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(kSequenceWaitMs);
+    leaveok(stdscr, FALSE);
+    idlok(stdscr, FALSE);
 
-  const char* no_color = std::getenv("NO_COLOR");
-  display_.no_color = no_color != nullptr && no_color[0] != '\0';
-  display_.unicode = m.utf8;
-  if (has_colors()) {
-    start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-      m.bright_colors = true;
-      for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < 16; ++fg) {
-          init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(AnsiColor(fg)),
-                    static_cast<short>(AnsiColor(bg)));
+    const char* no_color = std::getenv("NO_COLOR");
+    display_.no_color = no_color != nullptr && no_color[0] != '\0';
+    display_.unicode = m.utf8;
+    if (has_colors()) {
+      start_color();
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+        m.bright_colors = true;
+        for (int bg = 0; bg < 8; ++bg) {
+          for (int fg = 0; fg < 16; ++fg) {
+            init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(AnsiColor(fg)),
+                      static_cast<short>(AnsiColor(bg)));
+          }
         }
+        display_.colors = 16;
+      } else {
+        for (int n = 0; n < 64; ++n) {
+          const int fg = n & 7, bg = n >> 3;
+          const int pair = n == 7 ? 0 : (n == 0 ? 7 : n);
+          if (pair != 0 && pair < COLOR_PAIRS) {
+            init_pair(static_cast<short>(pair), static_cast<short>(AnsiColor(fg)),
+                      static_cast<short>(AnsiColor(bg)));
+          }
+        }
+        display_.colors = 8;
       }
-      display_.colors = 16;
     } else {
-      for (int n = 0; n < 64; ++n) {
-        const int fg = n & 7, bg = n >> 3;
-        const int pair = n == 7 ? 0 : (n == 0 ? 7 : n);
-        if (pair != 0 && pair < COLOR_PAIRS) {
-          init_pair(static_cast<short>(pair), static_cast<short>(AnsiColor(fg)),
-                    static_cast<short>(AnsiColor(bg)));
+      display_.colors = 0;
+    }
+    m.mono_render = display_.colors == 0 || display_.no_color;
+
+    for (const KnownSequence& s : kSequences) {
+      int code = key_defined(s.bytes);
+      if (code < 0) continue;  // a prefix of another key: leave that one alone
+      if (code == 0) {
+        // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
+        // that nothing is bound to yet.
+        for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr;
+             ++m.next_custom) {
+          std::free(bound);
         }
+        code = m.next_custom++;
+        if (define_key(s.bytes, code) != OK) continue;
+      } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
+                 s.meaning.special == Special::kNone) {
+        continue;  // ncurses' own name for it already decodes
       }
-      display_.colors = 8;
+      m.custom_keys[code] = s.meaning;
     }
-  } else {
-    display_.colors = 0;
-  }
-  m.mono_render = display_.colors == 0 || display_.no_color;
 
-  for (const KnownSequence& s : kSequences) {
-    int code = key_defined(s.bytes);
-    if (code < 0) continue;  // a prefix of another key: leave that one alone
-    if (code == 0) {
-      // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
-      // that nothing is bound to yet.
-      for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr;
-           ++m.next_custom) {
-        std::free(bound);
-      }
-      code = m.next_custom++;
-      if (define_key(s.bytes, code) != OK) continue;
-    } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
-               s.meaning.special == Special::kNone) {
-      continue;  // ncurses' own name for it already decodes
+    if (options.mouse) {
+      mouseinterval(0);
+      const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                           BUTTON3_PRESSED | BUTTON3_RELEASED;
+      display_.mouse = mousemask(want, nullptr) != 0;
     }
-    m.custom_keys[code] = s.meaning;
+
+    const char* ss = tigetstr("Ss");
+    if (ss != nullptr && ss != reinterpret_cast<char*>(-1)) m.cursor_shape_on = ss;
+
+    // The bytes the crash path writes: leave the alternate screen, normal cursor and
+    // attributes, keypad and mouse reporting off.
+    std::string restore;
+    auto add = [&restore](const char* cap) {
+      const char* s = tigetstr(cap);
+      if (s != nullptr && s != reinterpret_cast<char*>(-1)) restore += s;
+    };
+    add("sgr0");
+    add("cnorm");
+    add("rmkx");
+    add("Se");
+    if (display_.mouse) restore += "\033[?1006l\033[?1002l\033[?1000l";
+    add("rmcup");
+    add("sgr0");
+    g_restore.fd = options.out_fd;
+    g_restore.length = std::min(restore.size(), g_restore.bytes.size());
+    std::memcpy(g_restore.bytes.data(), restore.data(), g_restore.length);
+    g_restore.modes = m.saved_modes;
+    g_restore.active = true;
+
+    HandleResize();
+  } catch (...) {
+    Shutdown();
+    throw;
   }
-
-  if (options.mouse) {
-    mouseinterval(0);
-    const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
-                         BUTTON3_PRESSED | BUTTON3_RELEASED;
-    display_.mouse = mousemask(want, nullptr) != 0;
-  }
-
-  const char* ss = tigetstr("Ss");
-  if (ss != nullptr && ss != reinterpret_cast<char*>(-1)) m.cursor_shape_on = ss;
-
-  // The bytes the crash path writes: leave the alternate screen, normal cursor and
-  // attributes, keypad and mouse reporting off.
-  std::string restore;
-  auto add = [&restore](const char* cap) {
-    const char* s = tigetstr(cap);
-    if (s != nullptr && s != reinterpret_cast<char*>(-1)) restore += s;
-  };
-  add("sgr0");
-  add("cnorm");
-  add("rmkx");
-  add("Se");
-  if (display_.mouse) restore += "\033[?1006l\033[?1002l\033[?1000l";
-  add("rmcup");
-  add("sgr0");
-  g_restore.fd = options.out_fd;
-  g_restore.length = std::min(restore.size(), g_restore.bytes.size());
-  std::memcpy(g_restore.bytes.data(), restore.data(), g_restore.length);
-  g_restore.modes = m.saved_modes;
-  g_restore.active = true;
-
-  HandleResize();
 }
 
-NcursesTerminal::~NcursesTerminal() {
+NcursesTerminal::~NcursesTerminal() { Shutdown(); }
+
+void NcursesTerminal::Shutdown() {
   Impl& m = *impl_;
   g_restore.active = false;
   if (m.screen != nullptr) {
@@ -728,13 +736,16 @@ NcursesTerminal::~NcursesTerminal() {
     attrset(A_NORMAL);
     endwin();
     delscreen(m.screen);
+    m.screen = nullptr;
   }
   if (m.in != nullptr) std::fclose(m.in);
   if (m.out != nullptr) std::fclose(m.out);
+  m.in = m.out = nullptr;
   tcsetattr(m.options.in_fd, TCSAFLUSH, &m.saved_modes);
   for (auto it = m.old_actions.rbegin(); it != m.old_actions.rend(); ++it) {
     sigaction(it->first, &it->second, nullptr);
   }
+  m.old_actions.clear();
   if (m.options.install_signal_handlers) std::set_terminate(m.old_terminate);
 }
 

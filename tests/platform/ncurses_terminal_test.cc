@@ -381,3 +381,38 @@ INSTANTIATE_TEST_SUITE_P(Ways, CrashRestoreTest,
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+TEST(NcursesTerminalSetUpTest, RefusesWhatIsNotATerminalAndAnUnknownType) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  NcursesTerminal::Options options;
+  options.in_fd = fds[0];
+  options.out_fd = fds[1];
+  EXPECT_THROW(NcursesTerminal{options}, TerminalUnavailable);
+  close(fds[0]);
+  close(fds[1]);
+
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  options.in_fd = options.out_fd = slave;
+  options.term = "no-such-terminal-type";
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  try {
+    NcursesTerminal terminal(options);
+    ADD_FAILURE() << "an unknown terminal type was accepted";
+  } catch (const TerminalUnavailable& e) {
+    EXPECT_NE(std::string(e.what()).find("no-such-terminal-type"), std::string::npos) << e.what();
+  }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler) << "signal handler left behind by a failed set-up";
+  close(master);
+  close(slave);
+}
+
+}  // namespace
+}  // namespace morvale
