@@ -99,6 +99,15 @@ void Console::Delay(Clock::Duration d) {
   clock_.SleepFor(d);
 }
 
+AdapterCode Console::QueryAdapter() {
+  if (adapter_ == 0) {
+    const DisplayInfo display = terminal_.Display();
+    adapter_ = display.Adapter();
+    screen_.SetMonoController(display.MonoController());
+  }
+  return adapter_;
+}
+
 int KeyCodeOf(std::string_view key) {
   if (key.empty()) return 0;
   if (key.size() == 1) return static_cast<uint8_t>(key[0]);

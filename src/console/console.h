@@ -60,6 +60,10 @@ class Console {
   // read keys itself (a second combination meanwhile is ignored) and may throw to leave.
   void SetTrapHandler(std::function<void(Trap)> handler) { trap_handler_ = std::move(handler); }
 
+  // The AdapterCode of the terminal's display: classified on the first call and kept
+  // for the run. The screen's cursor shape follows the controller it implies.
+  AdapterCode QueryAdapter();
+
   // Number of keystrokes waiting in the queue (not counting a pending scan code).
   int QueuedKeys() const { return static_cast<int>(queue_.size()); }
 
@@ -76,6 +80,7 @@ class Console {
   int pending_scan_ = -1;  // second half of an extended key read by WaitKey
   std::function<void(Trap)> trap_handler_;
   bool in_trap_ = false;
+  AdapterCode adapter_ = 0;  // 0 until classified
 };
 
 // The KeyCode of a key string: 0 for none, the character code for one byte, minus the

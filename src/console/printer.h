@@ -21,6 +21,10 @@ class PrinterChannel {
   virtual ErrorCode EndLine() = 0;
   // Column the next character would land in, 1-based.
   virtual int Column() const = 0;
+  // Ends a printout: a device that spools (a pipe to a print command) hands the job
+  // over here. The next Print starts a new job. Returns a printer code when the job
+  // could not be completed.
+  virtual ErrorCode Finish() { return kNoError; }
 };
 
 // A printer that keeps what it was sent, for tests; it can be told to fail.

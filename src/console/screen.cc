@@ -25,7 +25,7 @@ const ScreenCell& Screen::At(int row, int col) const { return cells_[Index(row, 
 void Screen::Put(int row, int col, uint8_t ch, int attr) {
   ScreenCell& cell = At(row, col);
   cell.ch = ch;
-  if (attr != kKeepAttribute) cell.attr = static_cast<uint8_t>(attr);
+  if (attr != kKeepAttribute && attr != kKeepAttributeByte) cell.attr = static_cast<uint8_t>(attr);
 }
 
 void Screen::PutAttr(int row, int col, uint8_t attr) { At(row, col).attr = attr; }

@@ -13,7 +13,9 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
 
 // Attribute -1 (255) passed to an operation means: keep each cell's attribute.
+// The same value as an attribute byte, 255, means keep too.
 inline constexpr int kKeepAttribute = -1;
+inline constexpr int kKeepAttributeByte = 255;
 
 struct ScreenCell {
   uint8_t ch = ' ';
@@ -39,7 +41,8 @@ class Screen {
   ScreenCell& At(int row, int col);
   const ScreenCell& At(int row, int col) const;
 
-  // Writes a character; attr kKeepAttribute leaves the cell's attribute.
+  // Writes a character; attr kKeepAttribute (or 255) leaves the cell's attribute. Use
+  // At() to store a cell whose attribute byte really is 0xFF.
   void Put(int row, int col, uint8_t ch, int attr = kKeepAttribute);
   void PutAttr(int row, int col, uint8_t attr);
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "console/attributes.h"
 #include "console/screen.h"
 
 namespace morvale {
@@ -33,7 +34,15 @@ struct InputEvent {
 
 // What the terminal can show; start-up turns it into an AdapterCode.
 struct DisplayInfo {
-  int colors = 16;  // 0 (monochrome), 8 or 16
+  int colors = 16;        // 0 (monochrome), 8 or 16
+  bool no_color = false;  // NO_COLOR is set: start-up treats it like "/B"
+  bool unicode = true;    // glyphs are shown through UTF-8 (else line drawing / ASCII)
+  bool mouse = false;     // the terminal reports mouse events
+
+  // A terminal without colours is a monochrome display adapter on the monochrome
+  // controller (code 1); any colour terminal is a colour VGA (code 7).
+  AdapterCode Adapter() const { return colors == 0 ? kMonochromeAdapter : kVgaColor; }
+  bool MonoController() const { return colors == 0; }
 };
 
 class Terminal {

@@ -1,0 +1,353 @@
+#include "amortization/calculation.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace morvale {
+namespace {
+
+using Wide = long double;
+
+// Every stored result goes through here: the wide intermediate is rounded to
+// float exactly once, where the stored program variable would be.
+float Store(Wide value) { return static_cast<float>(value); }
+
+// The interest of a month. The product is a stored float before it is rounded.
+float InterestOn(float monthly_rate, float balance) {
+  return RoundToCents(Store(static_cast<Wide>(monthly_rate) * balance));
+}
+
+constexpr std::size_t kMaxPeriods = 361;
+
+void Require(const TableRequest& request) {
+  if (auto reason = CheckRequest(request)) throw RequestRefused(*reason);
+}
+
+bool IsPlain(const TableRequest& request) {
+  return EffectiveKind(request) == TableKind::PlainTable;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckRequest(const TableRequest& request) {
+  if (request.term_months < 1 || request.term_months > kMaxTermMonths)
+    return "term of " + std::to_string(request.term_months) +
+           " months is outside 1 to 371 months";
+  if (!(request.loan_amount > 0.0f) || request.loan_amount > kMaxLoanAmount)
+    return std::string("loan amount must be above 0 and at most 9,999,999.99");
+  if (!(request.monthly_rate >= 0.0f) || request.monthly_rate > kMaxMonthlyRate)
+    return std::string("interest rate must be from 0 to 35 percent");
+  if (!std::isfinite(request.fixed_extra) || !std::isfinite(request.monthly_payment))
+    return std::string("fixed extra and monthly payment must be numbers");
+  if (request.start_month < 1 || request.start_month > 12)
+    return "start month " + std::to_string(request.start_month) + " is outside 1 to 12";
+  if (request.start_year < 0 || request.start_year > 99)
+    return "start year " + std::to_string(request.start_year) + " is outside 0 to 99";
+  switch (request.kind) {
+    case TableKind::ComparisonTable:
+    case TableKind::AcceleratedTable:
+    case TableKind::PlainTable:
+      break;
+    default:
+      return std::string("unknown table kind");
+  }
+  switch (request.display_by) {
+    case DisplayBy::ByMonth:
+    case DisplayBy::ByYear:
+    case DisplayBy::ByPaymentNumber:
+      break;
+    default:
+      return std::string("unknown grouping of the listing");
+  }
+  if (request.variable_schedule) {
+    if (request.periods.size() > kMaxPeriods)
+      return std::string("more than 361 extra payment periods");
+    for (const ExtraPeriod& period : request.periods)
+      if (!std::isfinite(period.amount))
+        return std::string("extra payment amount must be a number");
+  }
+  return std::nullopt;
+}
+
+TableKind EffectiveKind(const TableRequest& request) {
+  if (request.kind == TableKind::AcceleratedTable &&
+      request.fixed_extra == kPlainExtraMarker)
+    return TableKind::PlainTable;
+  return request.kind;
+}
+
+float EffectiveFixedExtra(const TableRequest& request) {
+  if (request.fixed_extra == kPlainExtraMarker || request.variable_schedule ||
+      EffectiveKind(request) == TableKind::PlainTable)
+    return 0.0f;
+  return request.fixed_extra;
+}
+
+float RoundToCents(float x) {
+  return Store(std::trunc(static_cast<Wide>(x) * 100.0f + 0.5f) / 100.0f);
+}
+
+std::optional<float> MonthlyPayment(float amount, float monthly_rate,
+                                    std::int16_t months) {
+  if (!(amount > 0.0f) || !(monthly_rate > 0.0f) || months <= 0) return std::nullopt;
+  const Wide discount = 1 / (1 + static_cast<Wide>(monthly_rate));
+  const Wide power = std::pow(discount, static_cast<Wide>(months));
+  const float payment = Store(amount / (1 - power) * monthly_rate);
+  return RoundToCents(payment);
+}
+
+std::int16_t FourDigitYear(std::int16_t two_digit_year) {
+  return static_cast<std::int16_t>(two_digit_year < 65 ? two_digit_year + 2000
+                                                       : two_digit_year + 1900);
+}
+
+std::int16_t NextTwoDigitYear(std::int16_t two_digit_year) {
+  return static_cast<std::int16_t>(two_digit_year >= 99 ? 0 : two_digit_year + 1);
+}
+
+PeriodCursor PeriodCursor::Start(std::int16_t start_month, std::int16_t start_year) {
+  return PeriodCursor{1, FourDigitYear(start_year), start_month};
+}
+
+float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
+  const std::int32_t current = std::int32_t{cursor.year} * 100 + cursor.month;
+  std::size_t k = cursor.index < 1 ? 1 : static_cast<std::size_t>(cursor.index);
+  // Past the last entry the list reads as its end marker (to-date 0).
+  while (k <= periods.size() && current > periods[k - 1].to_date &&
+         periods[k - 1].to_date > 0)
+    ++k;
+  cursor.index = static_cast<std::int16_t>(
+      std::min<std::size_t>(k, std::numeric_limits<std::int16_t>::max()));
+  float extra = 0.0f;
+  if (k <= periods.size() && current >= periods[k - 1].from_date &&
+      current <= periods[k - 1].to_date)
+    extra = periods[k - 1].amount;
+  if (++cursor.month > 12) {
+    ++cursor.year;
+    cursor.month = 1;
+  }
+  return extra;
+}
+
+std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
+                                                std::string_view amount) {
+  if (dates.size() != 12) return std::nullopt;
+  for (char c : dates)
+    if (c < '0' || c > '9') return std::nullopt;
+  ExtraPeriod period;
+  period.from_date = std::stoi(std::string(dates.substr(0, 6)));
+  period.to_date = std::stoi(std::string(dates.substr(6, 6)));
+  std::string plain;
+  for (char c : amount)
+    if (c != ',') plain += c;
+  // The leading number of the text; anything after it is ignored, and a text
+  // without one reads as 0.
+  std::size_t pos = plain.find_first_not_of(' ');
+  std::string number;
+  if (pos != std::string::npos) {
+    if (plain[pos] == '+' || plain[pos] == '-') number += plain[pos++];
+    bool point = false;
+    for (; pos < plain.size(); ++pos) {
+      const char c = plain[pos];
+      if (c >= '0' && c <= '9') {
+        number += c;
+      } else if (c == '.' && !point) {
+        point = true;
+        number += c;
+      } else {
+        break;
+      }
+    }
+  }
+  char* end = nullptr;
+  const double value = number.empty() ? 0.0 : std::strtod(number.c_str(), &end);
+  period.amount = std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+  return period;
+}
+
+PayoffTime PayoffTimeOf(std::int16_t month) {
+  return PayoffTime{static_cast<std::int16_t>(month / 12),
+                    static_cast<std::int16_t>(month % 12)};
+}
+
+ScheduleRows RegularSchedule(const TableRequest& request) {
+  Require(request);
+  const int n = request.term_months;
+  const float rate = request.monthly_rate;
+  ScheduleRows rows(static_cast<std::size_t>(n) + 1);
+  float balance = request.loan_amount;
+  float payment = request.monthly_payment;
+  for (int m = 1; m <= n; ++m) {
+    ScheduleRow& row = rows[static_cast<std::size_t>(m)];
+    row.interest = InterestOn(rate, balance);
+    // The adjusted payment clears the balance and stays in force afterwards.
+    if (static_cast<Wide>(balance) - row.interest < payment)
+      payment = Store(static_cast<Wide>(row.interest) + balance);
+    row.principal = Store(static_cast<Wide>(payment) - row.interest);
+    balance = Store(static_cast<Wide>(balance) - row.principal);
+    row.end_balance = balance;
+  }
+  return rows;
+}
+
+AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
+  Require(request);
+  const int n = request.term_months;
+  const float rate = request.monthly_rate;
+  const float payment = request.monthly_payment;
+  AcceleratedSchedule result;
+  result.rows.resize(static_cast<std::size_t>(n) + 1);
+  float balance = request.loan_amount;
+  float extra = EffectiveFixedExtra(request);
+  PeriodCursor cursor = PeriodCursor::Start(request.start_month, request.start_year);
+  for (int m = 1; m <= n; ++m) {
+    ScheduleRow& row = result.rows[static_cast<std::size_t>(m)];
+    row.interest = InterestOn(rate, balance);
+    if (request.variable_schedule) extra = ExtraForMonth(cursor, request.periods);
+    // The extra shrinks so that the principal paid equals the balance; it goes
+    // negative when the payment alone exceeds the balance.
+    const Wide due = (static_cast<Wide>(payment) - row.interest) + extra;
+    if (due > balance) extra = Store(extra - (due - balance));
+    row.principal = Store(static_cast<Wide>(payment) - row.interest);
+    row.principal = Store(static_cast<Wide>(row.principal) + extra);
+    balance = Store(static_cast<Wide>(balance) - row.principal);
+    if (balance < 0.0f) balance = 0.0f;
+    row.end_balance = balance;
+    if (balance == 0.0f) {
+      result.payoff = PayoffTimeOf(static_cast<std::int16_t>(m));
+      break;
+    }
+  }
+  return result;
+}
+
+ComparisonSchedule ComparisonScheduleOf(const TableRequest& request) {
+  ComparisonSchedule schedule;
+  schedule.regular = RegularSchedule(request);
+  AcceleratedSchedule accelerated = AcceleratedScheduleOf(request);
+  schedule.accelerated = std::move(accelerated.rows);
+  schedule.payoff = accelerated.payoff;
+  return schedule;
+}
+
+AmortizationRows AmortizationSchedule(const TableRequest& request) {
+  Require(request);
+  const int n = request.term_months;
+  const float rate = request.monthly_rate;
+  const float monthly_payment = request.monthly_payment;
+  const bool variable = request.variable_schedule && !IsPlain(request);
+  AmortizationRows rows(static_cast<std::size_t>(n) + 1);
+  float balance = request.loan_amount;
+  float payment = Store(static_cast<Wide>(monthly_payment) + EffectiveFixedExtra(request));
+  PeriodCursor cursor = PeriodCursor::Start(request.start_month, request.start_year);
+  for (int m = 1; m <= n; ++m) {
+    const AmortizationRow& previous = rows[static_cast<std::size_t>(m) - 1];
+    AmortizationRow& row = rows[static_cast<std::size_t>(m)];
+    row.interest = InterestOn(rate, balance);
+    if (variable)
+      payment = Store(static_cast<Wide>(monthly_payment) + ExtraForMonth(cursor, request.periods));
+    // This table's final-payment rule differs from the comparison table's on
+    // purpose; the adjusted payment stays in force for later months.
+    if (static_cast<Wide>(row.interest) + payment > balance)
+      payment = Store(static_cast<Wide>(row.interest) + balance);
+    row.principal = Store(static_cast<Wide>(payment) - row.interest);
+    balance = Store(static_cast<Wide>(balance) - row.principal);
+    row.cumulative_interest = Store(static_cast<Wide>(previous.cumulative_interest) + row.interest);
+    row.cumulative_principal =
+        Store(static_cast<Wide>(previous.cumulative_principal) + row.principal);
+    row.end_balance = balance;
+    if (balance <= 0.0f) break;
+  }
+  return rows;
+}
+
+float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment) {
+  const float extra = Store((static_cast<Wide>(accelerated.interest) + accelerated.principal) -
+                            monthly_payment);
+  return extra < 0.0f ? 0.0f : extra;
+}
+
+float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
+  const float extra =
+      Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
+  return extra < 0.0f ? 0.0f : extra;
+}
+
+std::optional<std::int16_t> ListingCalendar::Advance() {
+  ++month;
+  if (month < 13) return std::nullopt;
+  const std::int16_t ended = year;
+  year = NextTwoDigitYear(year);
+  month = 1;
+  return ended;
+}
+
+void YearTotals::Add(const AmortizationRow& row, float monthly_payment) {
+  interest = Store(static_cast<Wide>(interest) + row.interest);
+  principal = Store(static_cast<Wide>(principal) + row.principal);
+  extra = Store(static_cast<Wide>(extra) + ExtraPaid(row, monthly_payment));
+}
+
+void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated,
+                               float monthly_payment) {
+  regular_interest = Store(static_cast<Wide>(regular_interest) + regular.interest);
+  regular_principal = Store(static_cast<Wide>(regular_principal) + regular.principal);
+  accelerated_interest = Store(static_cast<Wide>(accelerated_interest) + accelerated.interest);
+  accelerated_principal =
+      Store(static_cast<Wide>(accelerated_principal) + accelerated.principal);
+  extra = Store(static_cast<Wide>(extra) + ExtraPaid(accelerated, monthly_payment));
+}
+
+void ComparisonTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {
+  regular_interest = Store(static_cast<Wide>(regular_interest) + regular.interest);
+  accelerated_interest = Store(static_cast<Wide>(accelerated_interest) + accelerated.interest);
+}
+
+void ComparisonTotals::Finish() {
+  interest_saved = Store(static_cast<Wide>(regular_interest) - accelerated_interest);
+}
+
+bool ComparisonEndsOnInterest(const ScheduleRow& regular, DisplayBy by) {
+  return by == DisplayBy::ByPaymentNumber && regular.interest == 0.0f;
+}
+
+bool ComparisonEndsOnBalance(const ScheduleRow& regular) {
+  return regular.end_balance == 0.0f;
+}
+
+bool AmortizationEndsOnBalance(const AmortizationRow& row) {
+  return row.end_balance == 0.0f;
+}
+
+std::int16_t ComparisonLastMonth(const ComparisonSchedule& schedule, DisplayBy by) {
+  const std::size_t n = schedule.regular.empty() ? 0 : schedule.regular.size() - 1;
+  for (std::size_t m = 1; m <= n; ++m) {
+    const ScheduleRow& regular = schedule.regular[m];
+    if (ComparisonEndsOnInterest(regular, by) || ComparisonEndsOnBalance(regular))
+      return static_cast<std::int16_t>(m);
+  }
+  return static_cast<std::int16_t>(n);
+}
+
+std::int16_t AmortizationLastMonth(const AmortizationRows& rows) {
+  const std::size_t n = rows.empty() ? 0 : rows.size() - 1;
+  for (std::size_t m = 1; m <= n; ++m)
+    if (AmortizationEndsOnBalance(rows[m])) return static_cast<std::int16_t>(m);
+  return static_cast<std::int16_t>(n);
+}
+
+ComparisonTotals ComparisonTotalsOf(const ComparisonSchedule& schedule, DisplayBy by) {
+  ComparisonTotals totals;
+  const std::size_t n = schedule.regular.size() > 0 ? schedule.regular.size() - 1 : 0;
+  for (std::size_t m = 1; m <= n && m < schedule.accelerated.size(); ++m) {
+    const ScheduleRow& regular = schedule.regular[m];
+    if (ComparisonEndsOnInterest(regular, by)) break;
+    totals.Add(regular, schedule.accelerated[m]);
+    if (ComparisonEndsOnBalance(regular)) break;
+  }
+  totals.Finish();
+  return totals;
+}
+
+}  // namespace morvale

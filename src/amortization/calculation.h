@@ -1,0 +1,265 @@
+// The loan arithmetic: the level monthly payment, the regular, accelerated and
+// amortization-table schedules, the variable extra lookup and the figures the
+// tables derive from the computed rows while they list them.
+//
+// Number rules, binding for every function here: amounts, rates and balances are
+// `float`; each formula is evaluated from its float operands in `long double` and
+// stored back to `float` after every step. Only interest and the payment are
+// rounded to cents (RoundToCents); balances never are. The functions are pure:
+// they never change the request they are given and touch nothing outside.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvale {
+
+// Main menu option 1, 2, 3.
+enum class TableKind : std::int16_t {
+  ComparisonTable = 1,
+  AcceleratedTable = 2,
+  PlainTable = 3,
+};
+
+// The SEL2 grouping of the listing.
+enum class DisplayBy : std::int16_t {
+  ByMonth = 1,
+  ByYear = 2,
+  ByPaymentNumber = 3,
+};
+
+// Entry limits a request must keep (see CheckRequest).
+inline constexpr std::int16_t kMaxTermMonths = 371;
+inline constexpr float kMaxLoanAmount = 9999999.99f;  // held as ten million
+inline constexpr float kMaxMonthlyRate = static_cast<float>(35.0L / 1200);  // 35 %
+// The fixed extra with which the loan entry screen marks a table without extras.
+inline constexpr float kPlainExtraMarker = -1.0f;
+
+// The layout thresholds of the tables: a value strictly above one of these takes
+// the thousands separator out of its column. They are float constants and are
+// compared with float values (99999.99f is 99999.9921875).
+inline constexpr float kInterestSeparatorLimit = 99999.99f;
+inline constexpr float kSeparatorLimit = 1000000.0f;
+
+// One period of the variable extra schedule as the calculation consumes it. Dates
+// are yyyymm numbers (four-digit year × 100 + month), both inclusive. A period
+// whose to_date is 0 or less acts as the end marker; a list may also simply end.
+// The extra payment file converts its texts to this form (ExtraPeriodFromTexts).
+struct ExtraPeriod {
+  std::int32_t from_date = 0;
+  std::int32_t to_date = 0;
+  float amount = 0.0f;
+
+  friend bool operator==(const ExtraPeriod&, const ExtraPeriod&) = default;
+};
+
+// Periods in list order: sorted by from_date and free of overlaps (the extra
+// payment screen ensures both before a request).
+using ExtraPeriods = std::vector<ExtraPeriod>;
+
+// The inputs of one table request.
+struct TableRequest {
+  float loan_amount = 0.0f;   // MORTAMT, > 0
+  float monthly_rate = 0.0f;  // INTRATE / 1200, as float
+  std::int16_t years = 0;     // YEARS as entered (0 when given in months)
+  std::int16_t term_months = 0;  // n = MONTHS + 12 × YEARS, 1..371
+  float fixed_extra = 0.0f;   // AMTEXTRA; kPlainExtraMarker for a plain table
+  DisplayBy display_by = DisplayBy::ByMonth;
+  std::int16_t start_month = 1;  // 1..12, month of the first payment
+  std::int16_t start_year = 0;   // two digits, 0..99
+  bool print = false;
+  bool single_sheet = false;
+  // Set when the request comes from the extra payment screen: the extra of each
+  // month comes from `periods` and the fixed extra is not used.
+  bool variable_schedule = false;
+  TableKind kind = TableKind::ComparisonTable;
+  float monthly_payment = 0.0f;  // MonthlyPayment of these terms
+  ExtraPeriods periods;          // used only with variable_schedule
+};
+
+// Thrown by the schedule functions for a request outside the entry limits.
+class RequestRefused : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Why the calculation refuses `request`, or nothing when it is acceptable:
+// term outside 1..371 months, an amount not above 0 or above kMaxLoanAmount, a
+// monthly rate below 0 or above kMaxMonthlyRate, a start month outside 1..12,
+// a start year outside 0..99, an unknown kind or grouping, or a value that is not
+// a finite number.
+std::optional<std::string> CheckRequest(const TableRequest& request);
+
+// The table the request really asks for: an amortization request carrying the
+// plain marker as its fixed extra is a PlainTable.
+TableKind EffectiveKind(const TableRequest& request);
+// The fixed extra the schedules use: 0 for the plain marker, for a PlainTable
+// and with the variable schedule; the request's fixed extra otherwise.
+float EffectiveFixedExtra(const TableRequest& request);
+
+// trunc(x × 100 + 0.5) / 100, stored as float. Meant for values that are not
+// negative (there it rounds half up to cents).
+float RoundToCents(float x);
+
+// The level payment P / (1 − (1 / (1 + r))^n) × r rounded to cents, or nothing
+// unless amount > 0, monthly_rate > 0 and months > 0 (the caller then keeps its
+// previous payment).
+std::optional<float> MonthlyPayment(float amount, float monthly_rate,
+                                    std::int16_t months);
+
+// Four-digit year of a two-digit year: 0..64 are 2000..2064, 65..99 1965..1999.
+std::int16_t FourDigitYear(std::int16_t two_digit_year);
+// The two-digit year that follows `two_digit_year` (99 is followed by 0).
+std::int16_t NextTwoDigitYear(std::int16_t two_digit_year);
+
+// The state of the variable extra lookup of one request.
+struct PeriodCursor {
+  std::int16_t index = 1;  // current period, 1-based into the period list
+  std::int16_t year = 0;   // four digits
+  std::int16_t month = 1;  // 1..12
+
+  // At period 1 and at the request's start month and four-digit start year.
+  static PeriodCursor Start(std::int16_t start_month, std::int16_t start_year);
+};
+
+// The extra of the cursor's month from `periods`, then advances the cursor by one
+// calendar month. The cursor never moves backward through the list.
+float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods);
+
+// Builds a period from the extra payment file's texts: a dates text of twelve
+// digits (from yyyymm, to yyyymm) and an amount text whose thousands separators
+// are ignored ("1,500.00" is 1500). Nothing for a dates text that is not twelve
+// digits (a cleared entry or the "999999" end marker).
+std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
+                                                std::string_view amount);
+
+// Years and months from the start until the accelerated balance reaches zero;
+// both 0 when it is not paid off within the term.
+struct PayoffTime {
+  std::int16_t years = 0;
+  std::int16_t months = 0;
+
+  friend bool operator==(const PayoffTime&, const PayoffTime&) = default;
+};
+// (month div 12, month mod 12).
+PayoffTime PayoffTimeOf(std::int16_t month);
+
+// A row of the comparison table, regular or accelerated.
+struct ScheduleRow {
+  float interest = 0.0f;   // rounded to cents
+  float principal = 0.0f;  // accelerated: includes the extra paid
+  float end_balance = 0.0f;
+
+  friend bool operator==(const ScheduleRow&, const ScheduleRow&) = default;
+};
+
+// A row of the amortization tables.
+struct AmortizationRow {
+  float interest = 0.0f;  // rounded to cents
+  float principal = 0.0f;  // payment − interest
+  float cumulative_interest = 0.0f;
+  float cumulative_principal = 0.0f;
+  float end_balance = 0.0f;
+
+  friend bool operator==(const AmortizationRow&, const AmortizationRow&) = default;
+};
+
+// Schedules hold term_months + 1 rows; row 0 and every row after the month in
+// which a schedule ends stay all zero.
+using ScheduleRows = std::vector<ScheduleRow>;
+using AmortizationRows = std::vector<AmortizationRow>;
+
+struct AcceleratedSchedule {
+  ScheduleRows rows;
+  PayoffTime payoff;  // 0 years 0 months when not paid off within the term
+};
+
+struct ComparisonSchedule {
+  ScheduleRows regular;
+  ScheduleRows accelerated;
+  PayoffTime payoff;
+};
+
+// The regular schedule of the comparison table. Runs all n months; the payment
+// adjusted to clear the balance stays in force after it. Throws RequestRefused.
+ScheduleRows RegularSchedule(const TableRequest& request);
+// The accelerated schedule of the comparison table (fixed extra, or the variable
+// schedule when the request says so). Throws RequestRefused.
+AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request);
+// Both comparison schedules. Throws RequestRefused.
+ComparisonSchedule ComparisonScheduleOf(const TableRequest& request);
+// The schedule of the accelerated and plain amortization tables (fixed extra 0
+// for a plain table); ends after the month whose balance is not above 0.
+// Throws RequestRefused.
+AmortizationRows AmortizationSchedule(const TableRequest& request);
+
+// Extra paid in a month: (interest + principal) − monthly payment, 0 when negative.
+float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment);
+float ExtraPaid(const AmortizationRow& row, float monthly_payment);
+
+// The month and two-digit year counter of a listing.
+struct ListingCalendar {
+  std::int16_t month = 1;
+  std::int16_t year = 0;  // two digits
+
+  // Advances by one month. When the month reaches 13 the year has ended: the
+  // counter moves to month 1 of the next year (99 is followed by 0) and the
+  // ended two-digit year is returned, for its year row.
+  std::optional<std::int16_t> Advance();
+};
+
+// Sums of the current calendar year of an amortization listing.
+struct YearTotals {
+  float interest = 0.0f;
+  float principal = 0.0f;
+  float extra = 0.0f;
+
+  void Add(const AmortizationRow& row, float monthly_payment);
+  void Reset() { *this = YearTotals{}; }
+};
+
+// Sums of the current calendar year of a comparison listing.
+struct ComparisonYearTotals {
+  float regular_interest = 0.0f;
+  float regular_principal = 0.0f;
+  float accelerated_interest = 0.0f;
+  float accelerated_principal = 0.0f;
+  float extra = 0.0f;
+
+  void Add(const ScheduleRow& regular, const ScheduleRow& accelerated,
+           float monthly_payment);
+  void Reset() { *this = ComparisonYearTotals{}; }
+};
+
+// The totals line of the comparison table, summed over the months listed.
+struct ComparisonTotals {
+  float regular_interest = 0.0f;
+  float accelerated_interest = 0.0f;
+  float interest_saved = 0.0f;
+
+  void Add(const ScheduleRow& regular, const ScheduleRow& accelerated);
+  // interest saved := regular total − accelerated total, after the last row.
+  void Finish();
+};
+
+// Where the listings end. The comparison listing stops after a month whose
+// regular interest is 0 when listed by payment number (tested before that
+// month's totals are added), and after a month whose regular end balance is 0
+// (tested after). The amortization listing stops after a month whose end balance
+// is 0.
+bool ComparisonEndsOnInterest(const ScheduleRow& regular, DisplayBy by);
+bool ComparisonEndsOnBalance(const ScheduleRow& regular);
+bool AmortizationEndsOnBalance(const AmortizationRow& row);
+
+// The last month the listing shows (1..n), by the rules above.
+std::int16_t ComparisonLastMonth(const ComparisonSchedule& schedule, DisplayBy by);
+std::int16_t AmortizationLastMonth(const AmortizationRows& rows);
+
+// The totals line figures of a whole comparison listing, as the listing sums them.
+ComparisonTotals ComparisonTotalsOf(const ComparisonSchedule& schedule, DisplayBy by);
+
+}  // namespace morvale

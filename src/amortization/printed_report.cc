@@ -1,0 +1,145 @@
+#include "amortization/printed_report.h"
+
+#include <string>
+
+#include "console/picture.h"
+#include "console/primitives.h"
+
+namespace morvale {
+namespace {
+
+constexpr std::string_view kSingleSheetComparison =
+    "Load single sheet to LINE 1 on printer and Press Enter to continue  ";
+constexpr std::string_view kSingleSheetAmortization =
+    "Load single sheet to LINE 1 on printer and Press Enter to continue       ";
+constexpr std::string_view kAdvancePaper =
+    "Advance Paper to Head of Form and press Enter                            ";
+
+}  // namespace
+
+std::string ReadTableKey(Console& console) {
+  const char c = console.WaitKey();
+  if (c != '\0') return std::string(1, c);
+  std::string key(1, '\0');
+  key += console.WaitKey();
+  return key;
+}
+
+PrintedReport::PrintedReport(Console& console, PrinterChannel& printer, ErrorHandler& errors,
+                             const TableRequest& request, TableKind kind)
+    : console_(console),
+      printer_(printer),
+      errors_(errors),
+      request_(request),
+      kind_(kind),
+      headings_(kind, request.display_by) {}
+
+void PrintedReport::Send(std::string_view text) {
+  if (abandoned_) return;
+  abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace,
+                                 [&] { return printer_.Print(text); });
+}
+
+void PrintedReport::EndLine() {
+  if (abandoned_) return;
+  abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.EndLine(); });
+}
+
+void PrintedReport::BlankLine() {
+  Send(" ");
+  EndLine();
+}
+
+void PrintedReport::WaitKeyAtPrompt(std::string_view prompt) {
+  PrintAt(console_.screen(), prompt, 25, 1, console_.screen().CurrentAttribute());
+  console_.screen().SetCursor(25, static_cast<int>(prompt.size()) + 1);
+  ReadTableKey(console_);
+}
+
+void PrintedReport::StartReport() {
+  abandoned_ = false;
+  page_ = 1;
+  BeginPage();
+}
+
+void PrintedReport::BeginPage() {
+  const bool comparison = kind_ == TableKind::ComparisonTable;
+  if (request_.single_sheet) {
+    WaitKeyAtPrompt(comparison ? kSingleSheetComparison : kSingleSheetAmortization);
+  }
+  if (comparison) {
+    PrintAt(console_.screen(), std::string(79, ' '), 25, 1, console_.screen().CurrentAttribute());
+  }
+  const TableRequest& rq = request_;
+  const float extra = HeaderExtra(rq);
+  const std::string rate = FormatReport("Interest Rate ##.###", {double(rq.monthly_rate) * 1200.0});
+  for (int i = 0; i < 3; ++i) BlankLine();
+  if (comparison) {
+    Send(std::string(25, ' ') + "Accelerated Loan Comparison" + std::string(18, ' ') +
+         FormatReport("Page ####", {double(page_)}));
+    EndLine();
+    Send(FormatReport("     Loan Amount  ##,###,###.##", {double(rq.loan_amount)}) +
+         std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, true));
+    EndLine();
+    std::string payment =
+        FormatReport("     Monthly Payment####,###.##", {double(rq.monthly_payment)}) +
+        std::string(8, ' ');
+    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {double(extra)});
+    Send(payment);
+    EndLine();
+    BlankLine();
+    Send("       **** Regular Amortization ****          *** Accelerated Amortization ****");
+  } else {
+    const bool plain = kind_ == TableKind::PlainTable;
+    Send((plain ? std::string(26, ' ') + "Loan Amortization Schedule"
+                : std::string(20, ' ') + "Accelerated Loan Amortization Schedule") +
+         std::string(10, ' ') + FormatReport("Page ###", {double(page_)}));
+    EndLine();
+    Send(FormatReport("     Loan Amount  ##,####,###.##", {double(rq.loan_amount)}) +
+         std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, false));
+    EndLine();
+    std::string payment =
+        FormatReport("     Monthly Payment ####,###.##", {double(rq.monthly_payment)}) +
+        std::string(8, ' ');
+    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {double(extra)});
+    Send(payment);
+    EndLine();
+  }
+  // The heading lines are 80 columns and carry no line break of their own.
+  for (const std::string& heading : headings_.Headings()) Send(heading);
+  lines_ = kHeaderLines;
+}
+
+void PrintedReport::Count() {
+  ++lines_;
+  if (lines_ < kPageEnd) return;
+  ++page_;
+  for (int i = 0; i < 3; ++i) BlankLine();
+  BeginPage();
+}
+
+void PrintedReport::Record(const ListingRow& row) {
+  if (abandoned_) return;
+  Send(row.text);
+  if (row.line_break) EndLine();
+  if (row.kind == RowKind::kYearTotal || row.kind == RowKind::kYearRow) Count();
+}
+
+void PrintedReport::MonthPassed() {
+  if (!abandoned_) Count();
+}
+
+void PrintedReport::AdvancePaper() {
+  WaitKeyAtPrompt(kAdvancePaper);
+  Finish();
+}
+
+void PrintedReport::Finish() {
+  if (abandoned_) {
+    printer_.Finish();
+    return;
+  }
+  abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Finish(); });
+}
+
+}  // namespace morvale

@@ -1,0 +1,168 @@
+#include "amortization/screen_table.h"
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "amortization/printed_report.h"
+#include "console/picture.h"
+#include "console/primitives.h"
+
+namespace morvale {
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kEnter = 13;
+
+bool LeavesTable(const std::string& key) {
+  return key[0] == kEsc || key[0] == 'M' || key[0] == 'm';
+}
+
+}  // namespace
+
+ScreenTable::ScreenTable(Console& console, const TableRequest& request, TableKind kind)
+    : console_(console), request_(request), kind_(kind) {}
+
+void ScreenTable::WriteAt(int row, int col, std::string_view text) {
+  Screen& screen = console_.screen();
+  PrintAt(screen, text, row, col, screen.CurrentAttribute());
+  const int end = col + static_cast<int>(text.size());
+  screen.SetCursor(row, end > 81 ? 81 : end);
+}
+
+void ScreenTable::DrawHeader() {
+  console_.screen().Clear();
+  const TableRequest& rq = request_;
+  const float extra = HeaderExtra(rq);
+  const bool comparison = kind_ == TableKind::ComparisonTable;
+  const TableTemplates templates(kind_, rq.display_by);
+  const std::vector<std::string> headings = templates.Headings();
+  if (comparison) {
+    WriteAt(1, 25, "Accelerated Loan Comparison");
+    WriteAt(2, 5, FormatReport("Loan Amount  ##,###,###.##", {double(rq.loan_amount)}));
+    WriteAt(3, 5, FormatReport("Monthly Payment####,###.##", {double(rq.monthly_payment)}));
+    if (extra > 0) WriteAt(3, 40, FormatReport("####.## Extra Per Month", {double(extra)}));
+    WriteAt(5, 8, "**** Regular Amortization ****");
+    WriteAt(5, 48, "*** Accelerated Amortization ****");
+    WriteAt(6, 1, headings[0]);
+  } else {
+    if (kind_ == TableKind::PlainTable) {
+      WriteAt(1, 26, "Loan Amortization Schedule");
+    } else {
+      WriteAt(1, 20, "Accelerated Loan Amortization Schedule");
+    }
+    WriteAt(2, 5, FormatReport("Loan Amount   ##,###,###.##", {double(rq.loan_amount)}));
+    WriteAt(3, 5, FormatReport("Monthly Payment ####,###.##", {double(rq.monthly_payment)}));
+    if (extra > 0) WriteAt(3, 40, FormatReport("#####.## Extra Per Month", {double(extra)}));
+    WriteAt(5, 1, headings[0]);
+    WriteAt(6, 1, headings[1]);
+  }
+  WriteAt(2, 40, FormatReport("Interest Rate ##.###", {double(rq.monthly_rate) * 1200.0}));
+  WriteAt(2, 62, TermText(rq, !comparison));
+}
+
+void ScreenTable::ShowProgress(std::string_view text, int row, int col) {
+  WriteAt(row, col, text);
+  console_.Present();
+}
+
+void ScreenTable::BlankPromptRow(int width) { WriteAt(25, 1, std::string(width, ' ')); }
+
+void ScreenTable::Show(const ListingRow& row) {
+  // The row is cleared first: a value too wide for its column lengthens the text.
+  WriteAt(row.screen_row, 1, std::string(80, ' '));
+  WriteAt(row.screen_row, 1, row.text);
+}
+
+std::optional<TableReply> ScreenTable::ScreenFull() {
+  WriteAt(25, 1, kScreenFullPrompt);
+  console_.screen().SetCursor(25, 70);
+  const std::string key = ReadTableKey(console_);
+  if (key == "1" || LeavesTable(key)) return key;
+  BlankPromptRow(80);
+  for (int row = 7; row <= 24; ++row) WriteAt(row, 1, std::string(80, ' '));
+  return std::nullopt;
+}
+
+std::string ScreenTable::AskEndOfTable() {
+  WriteAt(25, 1, kEndOfTablePrompt);
+  console_.screen().SetCursor(25, 70);
+  return ReadTableKey(console_);
+}
+
+TableReply ProduceTable(const TableRequest& request, Console& console, PrinterChannel& printer,
+                        ErrorHandler& errors) {
+  if (CheckRequest(request)) {
+    // The entry screens never hand such a request over; it is a program fault.
+    errors.Handle(kIllegalFunctionCall, kProduceTablePlace);
+    return "M";
+  }
+  const TableKind kind = EffectiveKind(request);
+  ScreenTable screen(console, request, kind);
+  PrintedReport report(console, printer, errors, request, kind);
+  // Leaving by the navigation exception of an error or trap handler still hands
+  // the printout over, so a print command is not left waiting for more.
+  struct FinishOnUnwind {
+    PrinterChannel& printer;
+    bool armed;
+    ~FinishOnUnwind() {
+      if (armed && std::uncaught_exceptions() > 0) printer.Finish();
+    }
+  } finish_on_unwind{printer, request.print};
+  screen.DrawHeader();
+  if (request.print) report.StartReport();
+
+  std::optional<TableListing> listing;
+  if (kind == TableKind::ComparisonTable) {
+    screen.ShowProgress("computing regular amortization amounts", 8, 10);
+    ComparisonSchedule schedule;
+    schedule.regular = RegularSchedule(request);
+    screen.ShowProgress("computing accelerated payment amounts", 9, 10);
+    AcceleratedSchedule accelerated = AcceleratedScheduleOf(request);
+    schedule.accelerated = std::move(accelerated.rows);
+    schedule.payoff = accelerated.payoff;
+    listing.emplace(request, std::move(schedule));
+  } else {
+    screen.ShowProgress("** Building Amortization Table **", 8, 20);
+    listing.emplace(request, AmortizationSchedule(request));
+  }
+
+  std::array<ListingSink*, 2> all{&screen, &report};
+  const std::span<ListingSink* const> sinks(all.data(), request.print ? 2 : 1);
+  for (;;) {
+    if (kind == TableKind::ComparisonTable) screen.BlankPromptRow(79);
+    if (std::optional<TableReply> reply = listing->Run(sinks)) {
+      if (request.print) {
+        if (*reply == "1") {
+          report.AdvancePaper();
+        } else {
+          report.Finish();
+        }
+      }
+      return *reply;
+    }
+    std::string key = screen.AskEndOfTable();
+    if (key[0] == kEnter) key.assign(1, 'M');
+    if (key == "1" || LeavesTable(key)) {
+      if (request.print) {
+        if (key == "1") {
+          report.AdvancePaper();
+        } else {
+          report.Finish();
+        }
+      }
+      return key;
+    }
+    screen.BlankPromptRow(79);
+    if (key != "2") {
+      if (request.print) report.Finish();
+      return key;
+    }
+    if (request.print) report.AdvancePaper();
+    if (kind != TableKind::ComparisonTable) screen.DrawHeader();
+    if (request.print) report.StartReport();
+  }
+}
+
+}  // namespace morvale

@@ -1,0 +1,365 @@
+#include "amortization/table_listing.h"
+
+#include <cassert>
+#include <utility>
+
+#include "console/picture.h"
+
+namespace morvale {
+namespace {
+
+constexpr const char* kCmpHeadPayment =
+    "Pmt #  Interest  Principal    End Bal Xtra Pmt   Interest  Principal     End Bal";
+constexpr const char* kCmpHeadDate =
+    "Date   Interest  Principal    End Bal Xtra Pmt   Interest  Principal     End Bal";
+constexpr const char* kCmpRowPayment =
+    "###  ###,###.## ###,###.## ###,###.## #,###.## ###,###.## ###,###.## ####,###.##";
+constexpr const char* kCmpRowMonth =
+    "##/## ##,###.## ###,###.## ###,###.## #,###.## ###,###.## ###,###.## ####,###.##";
+constexpr const char* kCmpYearTotal =
+    "TOT#####,###.## ###,###.##           ##,###.## ###,###.## ###,###.##            ";
+constexpr const char* kCmpYearRow =
+    "##   ###,###.## ###,###.## ###,###.## #####.## ###,###.## ###,###.## ####,###.##";
+constexpr const char* kCmpTotals =
+    "TOT#####,###.##    Pd off: ## Yrs ## Mths    #####,###.##   Saved:#####,###.##  ";
+
+constexpr const char* kAccHead1 =
+    "        ******** Interest *****           ********* Principal *****          End";
+constexpr const char* kPlainHead1 =
+    "             ******** Interest *****      ********* Principal *****          End";
+constexpr const char* kAccHead2Date =
+    "Date          Paid   Cumulative     Extra         Paid   Cumulative      Balance";
+constexpr const char* kAccHead2Payment =
+    "Pmt#          Paid   Cumulative     Extra         Paid   Cumulative      Balance";
+constexpr const char* kPlainHead2Date =
+    "Pmt#  Date         Paid   Cumulative              Paid   Cumulative      Balance";
+constexpr const char* kPlainHead2Payment =
+    "Pmt#          Paid   Cumulative                   Paid   Cumulative      Balance";
+constexpr const char* kAccRowMonth =
+    "##/##  ####,###.##  ####,###.## ##,###.##  ####,###.##  ####,###.##  ####,###.##";
+constexpr const char* kAccRowPayment =
+    "####   ####,###.##  ####,###.## ##,###.##  ####,###.##  ####,###.##  ####,###.##";
+constexpr const char* kPlainRowMonth =
+    "###  ##/##  ####,###.##  ####,###.##       ####,###.##  ####,###.##  ####,###.##";
+constexpr const char* kPlainRowPayment =
+    "####   ####,###.##  ####,###.##            ####,###.##  ####,###.##  ####,###.##";
+constexpr const char* kAccYearTotal =
+    "TOTAL #####,###.##              ##,###.##  ####,###.##                          ";
+constexpr const char* kPlainYearTotal =
+    "TOTAL      #####,###.##                    ####,###.##                          ";
+constexpr const char* kPlainYearRow =
+    "     ##    #####,###.##                    ####,###.##               ####,###.##";
+// The plain year row with the extra sum under the Extra heading, columns 33-41.
+constexpr const char* kAccYearRow =
+    "     ##    #####,###.##         ##,###.##  ####,###.##               ####,###.##";
+
+// Separator positions of the comparison templates, 1-based.
+constexpr int kRegularInterestPos = 9;
+constexpr int kRegularPrincipalPos = 20;
+constexpr int kRegularBalancePos = 31;
+constexpr int kAcceleratedInterestPos = 51;
+constexpr int kAcceleratedPrincipalPos = 62;
+constexpr int kAcceleratedBalancePos = 74;
+
+void SetAt(std::string& tmpl, int pos, char c) {
+  assert(pos >= 1 && pos <= static_cast<int>(tmpl.size()));
+  tmpl[static_cast<size_t>(pos - 1)] = c;
+}
+
+double D(float v) { return static_cast<double>(v); }
+
+}  // namespace
+
+TableTemplates::TableTemplates(TableKind kind, DisplayBy by)
+    : kind_(kind),
+      by_(by),
+      by_payment_(kCmpRowPayment),
+      by_month_(kCmpRowMonth),
+      year_total_(kCmpYearTotal),
+      year_row_(kCmpYearRow),
+      totals_(kCmpTotals) {}
+
+void TableTemplates::AdjustForMonth(const ScheduleRow& regular, const ScheduleRow& accelerated) {
+  if (regular.interest > kInterestSeparatorLimit) SetAt(by_month_, kRegularInterestPos, '#');
+  for (std::string* t : {&by_payment_, &by_month_, &year_total_, &year_row_}) {
+    if (regular.principal > kSeparatorLimit) SetAt(*t, kRegularPrincipalPos, '#');
+    if (accelerated.interest > kSeparatorLimit) SetAt(*t, kAcceleratedInterestPos, '#');
+    if (accelerated.principal > kSeparatorLimit) SetAt(*t, kAcceleratedPrincipalPos, '#');
+  }
+  // The end balances shrink again, so only their separators come back.
+  for (std::string* t : {&by_payment_, &by_month_, &year_row_}) {
+    SetAt(*t, kRegularBalancePos, regular.end_balance > kSeparatorLimit ? '#' : ',');
+    SetAt(*t, kAcceleratedBalancePos, accelerated.end_balance > kSeparatorLimit ? '#' : ',');
+  }
+}
+
+void TableTemplates::AdjustForYear(const ComparisonYearTotals& sums, float regular_end_balance) {
+  for (std::string* t : {&year_total_, &year_row_}) {
+    if (sums.regular_interest > kSeparatorLimit) SetAt(*t, kRegularInterestPos, '#');
+    if (sums.regular_principal > kSeparatorLimit) SetAt(*t, kRegularPrincipalPos, '#');
+    if (sums.accelerated_interest > kSeparatorLimit) SetAt(*t, kAcceleratedInterestPos, '#');
+    if (sums.accelerated_principal > kSeparatorLimit) SetAt(*t, kAcceleratedPrincipalPos, '#');
+  }
+  // The year's balance is that of its last month, whose own adjustment has just set
+  // this position the same way; it is never set back here.
+  if (regular_end_balance > kSeparatorLimit) SetAt(year_row_, kRegularBalancePos, '#');
+}
+
+const std::string& TableTemplates::MonthRow() const {
+  static const std::string kRows[] = {kAccRowMonth, kAccRowPayment, kPlainRowMonth,
+                                      kPlainRowPayment};
+  if (kind_ == TableKind::ComparisonTable) {
+    return by_ == DisplayBy::ByPaymentNumber ? by_payment_ : by_month_;
+  }
+  const int plain = kind_ == TableKind::PlainTable ? 2 : 0;
+  return kRows[plain + (by_ == DisplayBy::ByPaymentNumber ? 1 : 0)];
+}
+
+const std::string& TableTemplates::YearTotal() const {
+  static const std::string kAcc = kAccYearTotal, kPlain = kPlainYearTotal;
+  if (kind_ == TableKind::ComparisonTable) return year_total_;
+  return kind_ == TableKind::PlainTable ? kPlain : kAcc;
+}
+
+const std::string& TableTemplates::YearRow() const {
+  static const std::string kAcc = kAccYearRow, kPlain = kPlainYearRow;
+  if (kind_ == TableKind::ComparisonTable) return year_row_;
+  return kind_ == TableKind::PlainTable ? kPlain : kAcc;
+}
+
+std::vector<std::string> TableTemplates::Headings() const {
+  const bool by_payment = by_ == DisplayBy::ByPaymentNumber;
+  switch (kind_) {
+    case TableKind::ComparisonTable:
+      return {by_payment ? kCmpHeadPayment : kCmpHeadDate};
+    case TableKind::AcceleratedTable:
+      return {kAccHead1, by_payment ? kAccHead2Payment : kAccHead2Date};
+    case TableKind::PlainTable:
+      break;
+  }
+  return {kPlainHead1, by_payment ? kPlainHead2Payment : kPlainHead2Date};
+}
+
+std::string TermText(const TableRequest& request, bool wide_years) {
+  const int n = request.term_months;
+  if (request.years > 0 && n % 12 > 0) {
+    return FormatReport("Term ## Yrs ## Mths", {double(request.years), double(n % 12)});
+  }
+  if (request.years > 0) {
+    return FormatReport(wide_years ? "Term  ## Years" : "Term ## Years", {double(request.years)});
+  }
+  return FormatReport("Term ### Months", {double(n)});
+}
+
+float HeaderExtra(const TableRequest& request) {
+  return EffectiveKind(request) == TableKind::PlainTable ? 0.0f : request.fixed_extra;
+}
+
+TableListing::TableListing(const TableRequest& request, ComparisonSchedule schedule)
+    : request_(request),
+      kind_(TableKind::ComparisonTable),
+      comparison_(std::move(schedule)),
+      templates_(TableKind::ComparisonTable, request.display_by) {}
+
+TableListing::TableListing(const TableRequest& request, AmortizationRows rows)
+    : request_(request),
+      kind_(EffectiveKind(request) == TableKind::PlainTable ? TableKind::PlainTable
+                                                             : TableKind::AcceleratedTable),
+      amortization_(std::move(rows)),
+      templates_(kind_, request.display_by) {}
+
+std::optional<TableReply> TableListing::Run(std::span<ListingSink* const> sinks) {
+  return kind_ == TableKind::ComparisonTable ? RunComparison(sinks) : RunAmortization(sinks);
+}
+
+namespace {
+
+// Row counter and the screen-full pause shared by both listings.
+class RowCounter {
+ public:
+  explicit RowCounter(std::span<ListingSink* const> sinks) : sinks_(sinks) {}
+  int Row() const { return row_; }
+  void Next() { ++row_; }
+  // The screen-full check: a reply from a sink ends the listing.
+  std::optional<TableReply> Check() {
+    if (row_ < 25) return std::nullopt;
+    for (ListingSink* sink : sinks_) {
+      if (auto reply = sink->ScreenFull()) return reply;
+    }
+    row_ = 7;
+    return std::nullopt;
+  }
+  void Show(const ListingRow& row) {
+    for (ListingSink* sink : sinks_) sink->Show(row);
+  }
+  void Record(const ListingRow& row) {
+    for (ListingSink* sink : sinks_) sink->Record(row);
+  }
+  void MonthPassed() {
+    for (ListingSink* sink : sinks_) sink->MonthPassed();
+  }
+
+ private:
+  std::span<ListingSink* const> sinks_;
+  int row_ = 7;
+};
+
+ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& tmpl,
+                   std::vector<double> values, bool line_break) {
+  ListingRow row;
+  row.kind = kind;
+  row.month = month;
+  row.screen_row = screen_row;
+  const std::vector<ReportValue> report(values.begin(), values.end());
+  row.text = FormatReport(tmpl, std::span<const ReportValue>(report));
+  row.line_break = line_break;
+  row.values = std::move(values);
+  return row;
+}
+
+}  // namespace
+
+std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* const> sinks) {
+  const TableRequest& rq = request_;
+  const DisplayBy by = rq.display_by;
+  const float payment = rq.monthly_payment;
+  RowCounter rows(sinks);
+  ListingCalendar calendar{rq.start_month, rq.start_year};
+  ComparisonYearTotals year;
+  ComparisonTotals totals;
+  const int n = rq.term_months;
+  for (int m = 1; m <= n; ++m) {
+    const ScheduleRow& r = comparison_.regular[static_cast<size_t>(m)];
+    const ScheduleRow& a = comparison_.accelerated[static_cast<size_t>(m)];
+    templates_.AdjustForMonth(r, a);
+    const double extra = D(ExtraPaid(a, payment));
+    if (by == DisplayBy::ByPaymentNumber) {
+      ListingRow row = MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+                               {double(m), D(r.interest), D(r.principal), D(r.end_balance), extra,
+                                D(a.interest), D(a.principal), D(a.end_balance)},
+                               true);
+      rows.Show(row);
+      rows.Record(row);
+      rows.MonthPassed();
+      rows.Next();
+      if (auto reply = rows.Check()) return reply;
+      if (ComparisonEndsOnInterest(r, by)) break;
+    } else {
+      ListingRow row = MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+                               {double(calendar.month), double(calendar.year), D(r.interest),
+                                D(r.principal), D(r.end_balance), extra, D(a.interest),
+                                D(a.principal), D(a.end_balance)},
+                               false);
+      if (by == DisplayBy::ByMonth) {
+        rows.Show(row);
+        rows.Next();
+      }
+      year.Add(r, a, payment);
+      if (auto reply = rows.Check()) return reply;
+      if (by == DisplayBy::ByMonth) rows.Record(row);
+      rows.MonthPassed();
+      if (const auto ended = calendar.Advance()) {
+        templates_.AdjustForYear(year, r.end_balance);
+        ListingRow year_row =
+            by == DisplayBy::ByMonth
+                ? MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
+                          {D(year.regular_interest), D(year.regular_principal), D(year.extra),
+                           D(year.accelerated_interest), D(year.accelerated_principal)},
+                          false)
+                : MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
+                          {double(*ended), D(year.regular_interest), D(year.regular_principal),
+                           D(r.end_balance), D(year.extra), D(year.accelerated_interest),
+                           D(year.accelerated_principal), D(a.end_balance)},
+                          false);
+        rows.Show(year_row);
+        rows.Record(year_row);
+        rows.Next();
+        if (auto reply = rows.Check()) return reply;
+        year.Reset();
+      }
+    }
+    totals.Add(r, a);
+    if (ComparisonEndsOnBalance(r)) break;
+  }
+  totals.Finish();
+  const PayoffTime& payoff = comparison_.payoff;
+  ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
+                            {D(totals.regular_interest), double(payoff.years),
+                             double(payoff.months), D(totals.accelerated_interest),
+                             D(totals.interest_saved)},
+                            true);
+  rows.Show(line);
+  rows.Record(line);
+  return std::nullopt;
+}
+
+std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* const> sinks) {
+  const TableRequest& rq = request_;
+  const DisplayBy by = rq.display_by;
+  const bool plain = kind_ == TableKind::PlainTable;
+  const float payment = rq.monthly_payment;
+  RowCounter rows(sinks);
+  ListingCalendar calendar{rq.start_month, rq.start_year};
+  YearTotals year;
+  const int n = rq.term_months;
+  for (int m = 1; m <= n && m < static_cast<int>(amortization_.size()); ++m) {
+    const AmortizationRow& row = amortization_[static_cast<size_t>(m)];
+    const double extra = D(ExtraPaid(row, payment));
+    if (by != DisplayBy::ByYear) {
+      std::vector<double> values;
+      if (plain) {
+        values = {double(m)};
+        if (by == DisplayBy::ByMonth) {
+          values.push_back(calendar.month);
+          values.push_back(calendar.year);
+        }
+        values.insert(values.end(), {D(row.interest), D(row.cumulative_interest), D(row.principal),
+                                     D(row.cumulative_principal), D(row.end_balance)});
+      } else {
+        if (by == DisplayBy::ByMonth) {
+          values = {double(calendar.month), double(calendar.year)};
+        } else {
+          values = {double(m)};
+        }
+        values.insert(values.end(), {D(row.interest), D(row.cumulative_interest), extra,
+                                     D(row.principal), D(row.cumulative_principal),
+                                     D(row.end_balance)});
+      }
+      ListingRow month_row =
+          MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(), std::move(values), false);
+      rows.Show(month_row);
+      rows.Record(month_row);
+    }
+    year.Add(row, payment);
+    rows.MonthPassed();
+    if (by != DisplayBy::ByYear) rows.Next();
+    if (auto reply = rows.Check()) return reply;
+    if (by != DisplayBy::ByPaymentNumber) {
+      if (const auto ended = calendar.Advance()) {
+        ListingRow year_row;
+        if (by == DisplayBy::ByMonth) {
+          std::vector<double> values = {D(year.interest)};
+          if (!plain) values.push_back(D(year.extra));
+          values.push_back(D(year.principal));
+          year_row = MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
+                             std::move(values), false);
+        } else {
+          std::vector<double> values = {double(*ended), D(year.interest)};
+          if (!plain) values.push_back(D(year.extra));
+          values.insert(values.end(), {D(year.principal), D(row.end_balance)});
+          year_row = MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
+                             std::move(values), false);
+        }
+        rows.Show(year_row);
+        rows.Record(year_row);
+        year.Reset();
+        rows.Next();
+        if (auto reply = rows.Check()) return reply;
+      }
+    }
+    if (AmortizationEndsOnBalance(row)) break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace morvale

@@ -1,0 +1,804 @@
+#include "platform/ncurses_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "console/cp437.h"
+
+// ncurses defines these as macros; they collide with our own names.
+#undef Delay
+#undef lines
+#undef columns
+
+namespace morvale {
+namespace {
+
+// ---- Signal-side state ----------------------------------------------------------------
+// Signal handlers cannot reach an object, so the little they need lives here: a flag
+// for the orderly way out and a prepared byte string plus the saved tty modes for the
+// crash path. Nothing else in the program is global.
+volatile sig_atomic_t g_exit_signal = 0;
+struct CrashRestore {
+  int fd = -1;
+  std::array<char, 512> bytes{};
+  size_t length = 0;
+  termios modes{};
+  bool active = false;
+};
+CrashRestore g_restore;
+
+constexpr std::array<int, 4> kExitSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void RestoreFromSignal() {
+  if (!g_restore.active) return;
+  g_restore.active = false;
+  size_t done = 0;
+  while (done < g_restore.length) {
+    const ssize_t n = write(g_restore.fd, g_restore.bytes.data() + done, g_restore.length - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  tcsetattr(g_restore.fd, TCSAFLUSH, &g_restore.modes);
+}
+
+void OnCrashSignal(int sig) {
+  RestoreFromSignal();
+  // SA_RESETHAND put the default action back; re-raising ends the program with the
+  // signal (and its core dump) once this handler returns.
+  raise(sig);
+}
+
+void OnExitSignal(int sig) {
+  if (g_exit_signal != 0) {
+    // A second request while the first is being handled: the program may be stuck,
+    // so restore now and end with the signal's default action.
+    RestoreFromSignal();
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return;
+  }
+  g_exit_signal = sig;
+}
+
+[[noreturn]] void OnTerminate() {
+  RestoreFromSignal();
+  std::abort();
+}
+
+// ---- Colours and glyphs ---------------------------------------------------------------
+
+// PC colour order is blue-green-red from bit 0; ANSI is red-green-blue.
+int AnsiColor(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2) | (pc & 8); }
+
+// ASCII stand-ins for a locale that cannot show the CP437 glyphs; box characters go
+// through the terminal's line-drawing set instead (see FallbackGlyph).
+char AsciiFold(char32_t cp) {
+  switch (cp) {
+    case U'Ç': return 'C';
+    case U'ü': case U'ú': case U'ù': case U'û': return 'u';
+    case U'é': case U'ê': case U'ë': case U'è': return 'e';
+    case U'â': case U'ä': case U'à': case U'å': case U'á': case U'ª': return 'a';
+    case U'ç': return 'c';
+    case U'ï': case U'î': case U'ì': case U'í': return 'i';
+    case U'Ä': case U'Å': return 'A';
+    case U'É': return 'E';
+    case U'æ': return 'e';
+    case U'Æ': return 'E';
+    case U'ô': case U'ö': case U'ò': case U'ó': case U'º': return 'o';
+    case U'ÿ': return 'y';
+    case U'Ö': return 'O';
+    case U'Ü': return 'U';
+    case U'ñ': return 'n';
+    case U'Ñ': return 'N';
+    case U'¢': return 'c';
+    case U'£': return 'L';
+    case U'¥': return 'Y';
+    case U'ƒ': return 'f';
+    case U'¿': return '?';
+    case U'¡': return '!';
+    case U'«': return '<';
+    case U'»': return '>';
+    case U'•': case U'∙': case U'·': return '.';
+    case U'☺': case U'☻': return 'o';
+    case U'♥': case U'♦': case U'♣': case U'♠': return '*';
+    case U'→': return '>';
+    case U'←': return '<';
+    case U'↑': return '^';
+    case U'↓': return 'v';
+    case U'►': return '>';
+    case U'◄': return '<';
+    case U'▲': return '^';
+    case U'▼': return 'v';
+    case U'±': return '+';
+    case U'÷': return '/';
+    case U'≥': return '>';
+    case U'≤': return '<';
+    case U'½': case U'¼': return '/';
+    case U'ß': return 'B';
+    case U'µ': return 'u';
+    case U'°': return 'o';
+    case U'²': return '2';
+    case U'ⁿ': return 'n';
+    case U'\u00A0': return ' ';
+    default: return '?';
+  }
+}
+
+chtype FallbackGlyph(uint8_t code) {
+  if (code >= 0x20 && code < 0x7F) return code;
+  if (code == 0) return ' ';
+  const char32_t cp = Cp437ToUnicode(code);
+  switch (cp) {
+    case U'─': case U'═': return ACS_HLINE;
+    case U'│': case U'║': return ACS_VLINE;
+    case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
+    case U'┐': case U'╗': case U'╕': case U'╖': return ACS_URCORNER;
+    case U'└': case U'╚': case U'╘': case U'╙': return ACS_LLCORNER;
+    case U'┘': case U'╝': case U'╛': case U'╜': return ACS_LRCORNER;
+    case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
+    case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
+    case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
+    case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
+    case U'┼': case U'╬': case U'╪': case U'╫': return ACS_PLUS;
+    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
+    case U'█': case U'▄': case U'▀': case U'▌': case U'▐': case U'■': case U'◘': case U'◙':
+      return ACS_BLOCK;
+    case U'↑': return ACS_UARROW;
+    case U'↓': return ACS_DARROW;
+    case U'►': case U'→': return ACS_RARROW;
+    case U'◄': case U'←': return ACS_LARROW;
+    case U'°': return ACS_DEGREE;
+    case U'±': return ACS_PLMINUS;
+    case U'·': case U'∙': case U'•': return ACS_BULLET;
+    case U'≤': return ACS_LEQUAL;
+    case U'≥': return ACS_GEQUAL;
+    case U'π': return ACS_PI;
+    case U'£': return ACS_STERLING;
+    default: return static_cast<chtype>(static_cast<unsigned char>(AsciiFold(cp)));
+  }
+}
+
+// ---- Keys -------------------------------------------------------------------------------
+
+// What a decoded key means beyond a plain key string.
+enum class Special { kNone, kReset };
+struct KeyMeaning {
+  int scan = 0;  // NUL + scan when > 0
+  Special special = Special::kNone;
+};
+
+// Sequences that terminfo may not name for the terminal in use (TERM set to a relative
+// of the real terminal, tmux, the Linux console) or names only as an extended
+// capability. Each is bound unless ncurses already knows it.
+struct KnownSequence {
+  const char* bytes;
+  KeyMeaning meaning;
+};
+constexpr KeyMeaning Scan(int s) { return KeyMeaning{s, Special::kNone}; }
+constexpr KeyMeaning kResetKey{0, Special::kReset};
+const KnownSequence kSequences[] = {
+    // Ctrl+Home, Ctrl+End: xterm, rxvt, older and VT-style forms.
+    {"\033[1;5H", Scan(119)}, {"\033[7^", Scan(119)}, {"\033[1;5~", Scan(119)}, {"\033O5H", Scan(119)},
+    {"\033[1;5F", Scan(117)}, {"\033[8^", Scan(117)}, {"\033[4;5~", Scan(117)}, {"\033O5F", Scan(117)},
+    // The reset chords: Ctrl+Alt+Del and the alternative Ctrl+Alt+End.
+    {"\033[3;7~", kResetKey}, {"\033[1;7F", kResetKey}, {"\033[4;7~", kResetKey}, {"\033[8;7~", kResetKey},
+    // Plain keys in the forms of xterm, VT220, tmux/screen and the Linux console.
+    {"\033[A", Scan(72)}, {"\033[B", Scan(80)}, {"\033[C", Scan(77)}, {"\033[D", Scan(75)},
+    {"\033OA", Scan(72)}, {"\033OB", Scan(80)}, {"\033OC", Scan(77)}, {"\033OD", Scan(75)},
+    {"\033[H", Scan(71)}, {"\033[F", Scan(79)}, {"\033OH", Scan(71)}, {"\033OF", Scan(79)},
+    {"\033[1~", Scan(71)}, {"\033[4~", Scan(79)}, {"\033[7~", Scan(71)}, {"\033[8~", Scan(79)},
+    {"\033[2~", Scan(82)}, {"\033[3~", Scan(83)}, {"\033[5~", Scan(73)}, {"\033[6~", Scan(81)},
+    {"\033[Z", Scan(15)},
+    {"\033OP", Scan(59)}, {"\033OQ", Scan(60)}, {"\033OR", Scan(61)}, {"\033OS", Scan(62)},
+    {"\033[11~", Scan(59)}, {"\033[12~", Scan(60)}, {"\033[13~", Scan(61)}, {"\033[14~", Scan(62)},
+    {"\033[[A", Scan(59)}, {"\033[[B", Scan(60)}, {"\033[[C", Scan(61)}, {"\033[[D", Scan(62)},
+    {"\033[[E", Scan(63)},
+    {"\033[15~", Scan(63)}, {"\033[17~", Scan(64)}, {"\033[18~", Scan(65)}, {"\033[19~", Scan(66)},
+    {"\033[20~", Scan(67)}, {"\033[21~", Scan(68)}, {"\033[23~", Scan(133)}, {"\033[24~", Scan(134)},
+};
+
+// The PC scan codes of ncurses' own key codes.
+int ScanOfCursesKey(int code) {
+  switch (code) {
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return 71;
+    case KEY_UP: return 72;
+    case KEY_PPAGE: case KEY_A3: return 73;
+    case KEY_LEFT: return 75;
+    case KEY_B2: return 76;
+    case KEY_RIGHT: return 77;
+    case KEY_END: case KEY_C1: case KEY_SELECT: return 79;
+    case KEY_DOWN: return 80;
+    case KEY_NPAGE: case KEY_C3: return 81;
+    case KEY_IC: return 82;
+    case KEY_DC: return 83;
+    case KEY_BTAB: return 15;
+    default: break;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return 58 + (code - KEY_F(0));
+  if (code == KEY_F(11)) return 133;
+  if (code == KEY_F(12)) return 134;
+  // xterm numbers Shift+F1.. as F13.., Ctrl+F1.. as F25.., Alt+F1.. as F49...
+  if (code >= KEY_F(13) && code <= KEY_F(22)) return 84 + (code - KEY_F(13));
+  if (code >= KEY_F(25) && code <= KEY_F(34)) return 94 + (code - KEY_F(25));
+  if (code >= KEY_F(49) && code <= KEY_F(58)) return 104 + (code - KEY_F(49));
+  return 0;
+}
+
+// PC scan codes of Alt+letter and Alt+digit.
+int AltScan(wchar_t ch) {
+  static constexpr const char* kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int kStarts[] = {16, 30, 44};
+  if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
+  for (int r = 0; r < 3; ++r) {
+    if (const char* p = std::strchr(kRows[r], static_cast<int>(ch)); p != nullptr && ch != 0) {
+      return kStarts[r] + static_cast<int>(p - kRows[r]);
+    }
+  }
+  if (ch >= '1' && ch <= '9') return 120 + (ch - '1');
+  if (ch == '0') return 129;
+  return 0;
+}
+
+constexpr int kCtrlC = 3;
+constexpr int kCtrlR = 18;
+constexpr int kCtrlZ = 26;
+constexpr int kEsc = 27;
+// How long the rest of an escape sequence may take to arrive.
+constexpr int kSequenceWaitMs = 25;
+
+}  // namespace
+
+struct NcursesTerminal::Impl {
+  Options options;
+  SCREEN* screen = nullptr;
+  FILE* in = nullptr;
+  FILE* out = nullptr;
+  termios saved_modes{};
+  bool utf8 = false;
+  bool mono_render = false;  // no colours, or NO_COLOR
+  bool bright_colors = false;
+  std::map<int, KeyMeaning> custom_keys;  // key codes bound by us or found in terminfo
+  int next_custom = KEY_MAX + 1;
+  Screen shown;          // what stdscr holds now
+  bool full_redraw = true;
+  std::string cursor_shape_on;   // Ss with the last shape sent, or empty
+  int cursor_shape = -1;
+  std::vector<std::pair<int, struct sigaction>> old_actions;
+  void (*old_terminate)() = nullptr;
+
+  attr_t Attributes(uint8_t attr, short& pair) const;
+};
+
+attr_t NcursesTerminal::Impl::Attributes(uint8_t attr, short& pair) const {
+  const int fg = attr & 15;
+  const int bg = (attr >> 4) & 7;
+  attr_t a = A_NORMAL;
+  if (attr & 0x80) a |= A_BLINK;
+  pair = 0;
+  if (mono_render) {
+    // The monochrome display's reading of attributes: dark on light is reverse video,
+    // foreground 1 on black is underlined, the intensity bit is bold.
+    if (bg != 0 && (fg & 7) == 0) a |= A_REVERSE;
+    if ((fg & 7) == 1 && bg == 0) a |= A_UNDERLINE;
+    if (fg & 8) a |= A_BOLD;
+    return a;
+  }
+  if (bright_colors) {
+    pair = static_cast<short>(1 + bg * 16 + fg);
+  } else {
+    if (fg & 8) a |= A_BOLD;
+    // Pair 0 is light grey on black (assume_default_colors); its slot 7 holds black on
+    // black, so 64 pairs suffice.
+    const int n = bg * 8 + (fg & 7);
+    pair = static_cast<short>(n == 7 ? 0 : (n == 0 ? 7 : n));
+  }
+  return a;
+}
+
+NcursesTerminal::NcursesTerminal() : NcursesTerminal(Options{}) {}
+
+NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.options = options;
+  if (!isatty(options.in_fd) || !isatty(options.out_fd)) {
+    throw TerminalUnavailable("Morvale must be run in a terminal");
+  }
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  m.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  tcgetattr(options.in_fd, &m.saved_modes);
+
+  if (options.install_signal_handlers) {
+    // Installed before ncurses starts, so ncurses leaves these signals to us.
+    g_exit_signal = 0;
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = OnExitSignal;
+    for (int sig : kExitSignals) {
+      struct sigaction old {};
+      sigaction(sig, &sa, &old);
+      m.old_actions.emplace_back(sig, old);
+    }
+    sa.sa_handler = OnCrashSignal;
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int sig : kCrashSignals) {
+      struct sigaction old {};
+      sigaction(sig, &sa, &old);
+      m.old_actions.emplace_back(sig, old);
+    }
+    m.old_terminate = std::set_terminate(OnTerminate);
+  }
+
+  m.in = fdopen(dup(options.in_fd), "r");
+  m.out = fdopen(dup(options.out_fd), "w");
+  if (m.in == nullptr || m.out == nullptr) throw TerminalUnavailable("cannot open the terminal");
+  m.screen = newterm(options.term, m.out, m.in);
+  if (m.screen == nullptr) {
+    const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
+    throw TerminalUnavailable(std::string("unknown terminal type \"") + (term ? term : "") +
+                              "\": set TERM to the name of your terminal (for example xterm-256color)");
+  }
+  set_term(m.screen);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(kSequenceWaitMs);
+  leaveok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
+
+  const char* no_color = std::getenv("NO_COLOR");
+  display_.no_color = no_color != nullptr && no_color[0] != '\0';
+  display_.unicode = m.utf8;
+  if (has_colors()) {
+    start_color();
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+      m.bright_colors = true;
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < 16; ++fg) {
+          init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(AnsiColor(fg)),
+                    static_cast<short>(AnsiColor(bg)));
+        }
+      }
+      display_.colors = 16;
+    } else {
+      for (int n = 0; n < 64; ++n) {
+        const int fg = n & 7, bg = n >> 3;
+        const int pair = n == 7 ? 0 : (n == 0 ? 7 : n);
+        if (pair != 0 && pair < COLOR_PAIRS) {
+          init_pair(static_cast<short>(pair), static_cast<short>(AnsiColor(fg)),
+                    static_cast<short>(AnsiColor(bg)));
+        }
+      }
+      display_.colors = 8;
+    }
+  } else {
+    display_.colors = 0;
+  }
+  m.mono_render = display_.colors == 0 || display_.no_color;
+
+  for (const KnownSequence& s : kSequences) {
+    int code = key_defined(s.bytes);
+    if (code < 0) continue;  // a prefix of another key: leave that one alone
+    if (code == 0) {
+      // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
+      // that nothing is bound to yet.
+      for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr; ++m.next_custom) {
+        std::free(bound);
+      }
+      code = m.next_custom++;
+      if (define_key(s.bytes, code) != OK) continue;
+    } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
+               s.meaning.special == Special::kNone) {
+      continue;  // ncurses' own name for it already decodes
+    }
+    m.custom_keys[code] = s.meaning;
+  }
+
+  if (options.mouse) {
+    mouseinterval(0);
+    const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
+                         BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED;
+    display_.mouse = mousemask(want, nullptr) != 0;
+  }
+
+  const char* ss = tigetstr("Ss");
+  if (ss != nullptr && ss != reinterpret_cast<char*>(-1)) m.cursor_shape_on = ss;
+
+  // The bytes the crash path writes: leave the alternate screen, normal cursor and
+  // attributes, keypad and mouse reporting off.
+  std::string restore;
+  auto add = [&restore](const char* cap) {
+    const char* s = tigetstr(cap);
+    if (s != nullptr && s != reinterpret_cast<char*>(-1)) restore += s;
+  };
+  add("sgr0");
+  add("cnorm");
+  add("rmkx");
+  add("Se");
+  if (display_.mouse) restore += "\033[?1006l\033[?1002l\033[?1000l";
+  add("rmcup");
+  add("sgr0");
+  g_restore.fd = options.out_fd;
+  g_restore.length = std::min(restore.size(), g_restore.bytes.size());
+  std::memcpy(g_restore.bytes.data(), restore.data(), g_restore.length);
+  g_restore.modes = m.saved_modes;
+  g_restore.active = true;
+
+  HandleResize();
+}
+
+NcursesTerminal::~NcursesTerminal() {
+  Impl& m = *impl_;
+  g_restore.active = false;
+  if (m.screen != nullptr) {
+    if (display_.mouse) mousemask(0, nullptr);
+    curs_set(1);
+    if (const char* se = tigetstr("Se"); se != nullptr && se != reinterpret_cast<char*>(-1)) {
+      std::fputs(se, m.out);
+      std::fflush(m.out);
+    }
+    attrset(A_NORMAL);
+    endwin();
+    delscreen(m.screen);
+  }
+  if (m.in != nullptr) std::fclose(m.in);
+  if (m.out != nullptr) std::fclose(m.out);
+  tcsetattr(m.options.in_fd, TCSAFLUSH, &m.saved_modes);
+  for (auto it = m.old_actions.rbegin(); it != m.old_actions.rend(); ++it) {
+    sigaction(it->first, &it->second, nullptr);
+  }
+  if (m.options.install_signal_handlers) std::set_terminate(m.old_terminate);
+}
+
+void NcursesTerminal::Emit(InputEvent event) { events_.push_back(std::move(event)); }
+
+void NcursesTerminal::EmitKey(std::string key) {
+  if (too_small_) return;  // nobody can see what the key would do
+  InputEvent e;
+  e.kind = InputEvent::Kind::kKey;
+  e.key = std::move(key);
+  Emit(std::move(e));
+}
+
+void NcursesTerminal::EmitExtended(int scan) { EmitKey(std::string{'\0', static_cast<char>(scan)}); }
+
+void NcursesTerminal::HandleChar(wchar_t ch) {
+  if (ch == kCtrlC) {
+    InputEvent e;
+    e.kind = too_small_ ? InputEvent::Kind::kHangUp : InputEvent::Kind::kBreak;
+    Emit(std::move(e));
+    return;
+  }
+  if (ch == kCtrlZ) {
+    Suspend();
+    return;
+  }
+  if (ch == kEsc) {
+    HandleEscape();
+    return;
+  }
+  if (ch == 127) ch = 8;  // most terminals send DEL for Backspace
+  if (ch == 0) {
+    EmitExtended(3);  // Ctrl+2 / Ctrl+@: the PC's NUL key
+    return;
+  }
+  if (ch < 0x80) {
+    EmitKey(std::string(1, static_cast<char>(ch)));
+    return;
+  }
+  // Other characters as their CP437 code; those without one are refused here, as an
+  // invalid character would be by any field.
+  if (std::optional<uint8_t> code = UnicodeToCp437(static_cast<char32_t>(ch)); code && *code != 0) {
+    EmitKey(std::string(1, static_cast<char>(*code)));
+  }
+}
+
+// After an Esc that ncurses did not match to a key: a lone Esc, Alt+key, the Alt+Ctrl+R
+// reset chord, or an escape sequence this terminal's description does not know, which
+// is read to its end and dropped so none of it reaches the program as typed keys.
+void NcursesTerminal::HandleEscape() {
+  wint_t ch = 0;
+  wtimeout(stdscr, 0);
+  int r = wget_wch(stdscr, &ch);
+  if (r == ERR) {
+    nodelay(stdscr, TRUE);
+    EmitKey("\x1b");
+    return;
+  }
+  if (r == KEY_CODE_YES) {
+    // Esc followed by a decoded key (Alt+arrow on some terminals): the key alone.
+    nodelay(stdscr, TRUE);
+    HandleKeyCode(static_cast<int>(ch));
+    return;
+  }
+  if (ch == kEsc) {
+    nodelay(stdscr, TRUE);
+    EmitKey("\x1b");
+    HandleEscape();
+    return;
+  }
+  if (ch == kCtrlR) {
+    nodelay(stdscr, TRUE);
+    InputEvent e;
+    e.kind = InputEvent::Kind::kReset;
+    Emit(std::move(e));
+    return;
+  }
+  if (ch == '[' || ch == 'O') {
+    // CSI: parameters 0x30-0x3F, intermediates 0x20-0x2F, one final 0x40-0x7E. SS3: one
+    // more character. The Linux console's "[[" function keys add one letter.
+    wtimeout(stdscr, kSequenceWaitMs);
+    bool first = true;
+    for (;;) {
+      wint_t c = 0;
+      const int rc = wget_wch(stdscr, &c);
+      if (rc != OK) break;
+      if (ch == 'O') break;
+      if (first && c == '[') {
+        wget_wch(stdscr, &c);
+        break;
+      }
+      first = false;
+      if (c >= 0x40 && c <= 0x7E) break;
+      if (c < 0x20 || c > 0x7E) break;  // not part of a sequence: give up quietly
+    }
+    nodelay(stdscr, TRUE);
+    return;
+  }
+  nodelay(stdscr, TRUE);
+  if (const int scan = AltScan(static_cast<wchar_t>(ch)); scan != 0) EmitExtended(scan);
+}
+
+void NcursesTerminal::HandleMouse() {
+  MEVENT me{};
+  if (getmouse(&me) != OK) return;
+  if (too_small_) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::kMouse;
+  e.mouse.row = std::clamp(me.y + 1, 1, kScreenRows);
+  e.mouse.col = std::clamp(me.x + 1, 1, kScreenCols);
+  struct {
+    mmask_t mask;
+    MouseEvent::Kind kind;
+    int button;
+  } const kMap[] = {
+      {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},  {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
+      {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},  {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
+      {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},  {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
+  };
+  bool any = false;
+  for (const auto& k : kMap) {
+    if (me.bstate & k.mask) {
+      e.mouse.kind = k.kind;
+      e.mouse.button = k.button;
+      Emit(e);
+      any = true;
+    }
+  }
+  if (!any) {
+    e.mouse.kind = MouseEvent::Kind::kMove;
+    Emit(e);
+  }
+}
+
+void NcursesTerminal::HandleKeyCode(int code) {
+  if (code == KEY_RESIZE) {
+    HandleResize();
+    return;
+  }
+  if (code == KEY_MOUSE) {
+    HandleMouse();
+    return;
+  }
+  if (code == KEY_BACKSPACE) {
+    EmitKey("\b");
+    return;
+  }
+  if (code == KEY_ENTER) {
+    EmitKey("\r");
+    return;
+  }
+  if (auto it = impl_->custom_keys.find(code); it != impl_->custom_keys.end()) {
+    if (it->second.special == Special::kReset) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::kReset;
+      Emit(std::move(e));
+    } else {
+      EmitExtended(it->second.scan);
+    }
+    return;
+  }
+  if (const int scan = ScanOfCursesKey(code); scan != 0) EmitExtended(scan);
+  // Any other key ncurses knows (KEY_SUSPEND, keypad extras, ...) is dropped.
+}
+
+void NcursesTerminal::ReadAvailable() {
+  if (g_exit_signal != 0) hung_up_ = true;
+  if (hung_up_) return;
+  for (int guard = 0; guard < 4096; ++guard) {
+    wint_t ch = 0;
+    const int r = wget_wch(stdscr, &ch);
+    if (r == ERR) break;
+    if (r == KEY_CODE_YES) {
+      HandleKeyCode(static_cast<int>(ch));
+    } else {
+      HandleChar(static_cast<wchar_t>(ch));
+    }
+  }
+}
+
+bool NcursesTerminal::Poll(InputEvent& event) {
+  if (events_.empty()) ReadAvailable();
+  if (events_.empty() && hung_up_) {
+    // Reported on every poll from now on: the program is expected to end.
+    event = InputEvent{};
+    event.kind = InputEvent::Kind::kHangUp;
+    reported_hang_up_ = true;
+    return true;
+  }
+  if (events_.empty()) return false;
+  event = std::move(events_.front());
+  events_.pop_front();
+  return true;
+}
+
+void NcursesTerminal::WaitForInput(std::chrono::milliseconds timeout) {
+  if (!events_.empty() || hung_up_ || g_exit_signal != 0) return;
+  pollfd p{impl_->options.in_fd, POLLIN, 0};
+  const int n = poll(&p, 1, static_cast<int>(std::max<int64_t>(0, timeout.count())));
+  if (n < 0) return;  // EINTR: a signal (resize, exit request) to look at now
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    hung_up_ = true;
+    return;
+  }
+  if (p.revents & POLLIN) {
+    int pending = 0;
+    // Readable with nothing to read is end of file: the terminal has gone.
+    if (ioctl(impl_->options.in_fd, FIONREAD, &pending) == 0 && pending == 0) hung_up_ = true;
+  }
+}
+
+void NcursesTerminal::Suspend() {
+  Impl& m = *impl_;
+  def_prog_mode();
+  endwin();
+  struct sigaction dfl {}, old {};
+  sigemptyset(&dfl.sa_mask);
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &dfl, &old);
+  kill(0, SIGTSTP);  // the whole job stops, as the shell expects; we continue on fg
+  sigaction(SIGTSTP, &old, nullptr);
+  reset_prog_mode();
+  m.full_redraw = true;
+  m.cursor_shape = -1;
+  HandleResize();
+}
+
+void NcursesTerminal::HandleResize() {
+  Impl& m = *impl_;
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  too_small_ = rows < kScreenRows || cols < kScreenCols;
+  m.full_redraw = true;
+  if (too_small_) {
+    DrawNotice();
+  } else {
+    Redraw();
+  }
+}
+
+void NcursesTerminal::DrawNotice() {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  werase(stdscr);
+  attrset(A_NORMAL);
+  curs_set(0);
+  char size[96];
+  std::snprintf(size, sizeof size, "This window has %d columns and %d rows.", cols, rows);
+  const std::string lines[] = {
+      kSizeNotice,
+      size,
+      "Make the window larger (or the font smaller); the program comes back as soon as it fits.",
+      "Press Ctrl+C to quit.",
+  };
+  // Word-wrapped to the window, so even a very small window shows the whole notice.
+  int y = 0;
+  for (const std::string& text : lines) {
+    size_t pos = 0;
+    while (pos < text.size() && y < rows) {
+      size_t len = std::min(text.size() - pos, static_cast<size_t>(std::max(cols, 1)));
+      if (pos + len < text.size()) {
+        const size_t space = text.rfind(' ', pos + len);
+        if (space != std::string::npos && space > pos) len = space - pos;
+      }
+      mvaddnstr(y++, 0, text.c_str() + pos, static_cast<int>(len));
+      pos += len;
+      while (pos < text.size() && text[pos] == ' ') ++pos;
+    }
+    if (y < rows && &text == &lines[0]) ++y;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void NcursesTerminal::Redraw() {
+  Impl& m = *impl_;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  m.full_redraw = true;
+  Present(m.shown);
+}
+
+void NcursesTerminal::Present(const Screen& screen) {
+  Impl& m = *impl_;
+  if (m.screen == nullptr || hung_up_) return;
+  if (too_small_) {
+    m.shown = screen;  // shown again once the window is large enough
+    return;
+  }
+  bool changed = m.full_redraw;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenCols; ++c) {
+      const ScreenCell cell = screen.At(r, c);
+      if (!m.full_redraw && cell == m.shown.At(r, c)) continue;
+      changed = true;
+      short pair = 0;
+      const attr_t a = m.Attributes(cell.attr, pair);
+      if (m.utf8) {
+        wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+        cchar_t cc;
+        setcchar(&cc, wch, a, pair, nullptr);
+        mvadd_wch(r - 1, c - 1, &cc);
+      } else {
+        mvaddch(r - 1, c - 1, FallbackGlyph(cell.ch) | a | COLOR_PAIR(pair));
+      }
+    }
+  }
+  const CursorState& cur = screen.Cursor();
+  if (m.full_redraw || !(cur == m.shown.Cursor())) changed = true;
+  m.full_redraw = false;
+  m.shown = screen;
+  if (!changed) return;
+  move(std::clamp(cur.row, 1, kScreenRows) - 1, std::clamp(cur.col, 1, kScreenCols) - 1);
+  curs_set(cur.visible ? 1 : 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (!m.cursor_shape_on.empty() && cur.visible) {
+    // The half block reads as a block cursor, the underline as an underline (both blink).
+    const int shape = cur.first_line <= (screen.LastScanLine() / 2) ? 1 : 3;
+    if (shape != m.cursor_shape) {
+      m.cursor_shape = shape;
+      const char* s = tiparm(m.cursor_shape_on.c_str(), shape);
+      if (s != nullptr) {
+        std::fputs(s, m.out);
+        std::fflush(m.out);
+      }
+    }
+  }
+}
+
+}  // namespace morvale

@@ -1,0 +1,92 @@
+// The real terminal, on ncursesw. It shows the 80x25 cell model at the top left of the
+// terminal (CP437 glyphs through UTF-8, or line drawing and ASCII in other locales; PC
+// colours as ANSI colours), decodes keys into key strings (a byte, or NUL + PC scan
+// code) and mouse reports into MouseEvents, and waits for input in poll() on the tty.
+//
+// Special keys: Ctrl+C is the break combination (InputEvent kBreak). The reset
+// combination (kReset) is Ctrl+Alt+Del where the terminal passes it on (CSI 3;7~), or
+// the alternative chord Ctrl+Alt+End (CSI 1;7F / CSI 4;7~), or Alt+Ctrl+R (Esc then
+// Ctrl+R) for terminals such as the Linux console that send neither. Ctrl+Z suspends
+// the program; `fg` redraws it.
+//
+// A terminal smaller than 80x25 shows a notice saying how to enlarge it until it fits;
+// keys typed meanwhile are dropped (they would act on a screen nobody can see), and
+// Ctrl+C leaves the program (kHangUp).
+//
+// Terminal restore: the object owns every mode change and undoes it in its destructor.
+// SIGTERM, SIGHUP, SIGQUIT and an outside SIGINT only set a flag: the next Poll reports
+// kHangUp so the program unwinds and this destructor restores the terminal. A second
+// such signal, a crash signal or std::terminate restores the terminal from the signal
+// handler (async-signal-safe writes only) and ends the program with that signal.
+//
+// Only one NcursesTerminal may exist at a time (ncurses and signals are process-wide).
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "console/terminal.h"
+
+namespace morvale {
+
+// The terminal could not be set up (not a terminal, unknown TERM, ...).
+struct TerminalUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class NcursesTerminal : public Terminal {
+ public:
+  struct Options {
+    int in_fd = 0;  // the tty to read and write; both must be terminals
+    int out_fd = 1;
+    const char* term = nullptr;  // terminfo name; nullptr takes $TERM
+    bool mouse = true;
+    bool install_signal_handlers = true;
+  };
+
+  // The notice shown while the terminal is too small (first line).
+  static constexpr const char* kSizeNotice =
+      "Morvale needs a terminal of at least 80 columns and 25 rows";
+
+  NcursesTerminal();
+  explicit NcursesTerminal(const Options& options);
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void Present(const Screen& screen) override;
+  bool Poll(InputEvent& event) override;
+  void WaitForInput(std::chrono::milliseconds timeout) override;
+  DisplayInfo Display() const override { return display_; }
+
+  // Whether the notice is showing because the terminal is smaller than 80x25.
+  bool TooSmall() const { return too_small_; }
+
+ private:
+  struct Impl;
+  void ReadAvailable();
+  void HandleKeyCode(int code);
+  void HandleChar(wchar_t ch);
+  void HandleEscape();
+  void HandleMouse();
+  void HandleResize();
+  void Suspend();
+  void Emit(InputEvent event);
+  void EmitKey(std::string key);
+  void EmitExtended(int scan);
+  void DrawNotice();
+  void Redraw();
+
+  std::unique_ptr<Impl> impl_;
+  DisplayInfo display_;
+  std::deque<InputEvent> events_;
+  bool too_small_ = false;
+  bool hung_up_ = false;
+  bool reported_hang_up_ = false;
+};
+
+}  // namespace morvale

@@ -1,0 +1,400 @@
+#include "amortization/calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace morvale {
+namespace {
+
+float MonthlyRate(float annual_percent) {
+  return static_cast<float>(static_cast<long double>(annual_percent) / 1200);
+}
+
+// The 100000 at 10 % over 360 months loan used throughout.
+TableRequest ThirtyYearLoan() {
+  TableRequest request;
+  request.loan_amount = 100000.0f;
+  request.monthly_rate = MonthlyRate(10.0f);
+  request.years = 30;
+  request.term_months = 360;
+  request.start_month = 1;
+  request.start_year = 92;
+  request.monthly_payment = 877.57f;
+  return request;
+}
+
+TEST(RoundToCentsTest, RoundsHalfUpFromTheWideProduct) {
+  struct Case {
+    float x;
+    float expected;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f},        {0.125f, 0.13f},     {833.333374f, 833.33f},
+      {1.005f, 1.0f},      // 1.005f is 1.00499999523
+      {2.675f, 2.67f},     // 267.4999952 + 0.5 stays below 268 in wide precision
+      {99.995f, 100.0f},   // 99.9950027: rounds up across the whole unit
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundToCents(c.x), c.expected) << c.x;
+}
+
+TEST(MonthlyPaymentTest, LevelPaymentsRoundedToCents) {
+  struct Case {
+    float amount;
+    float annual_percent;
+    std::int16_t months;
+    float expected;
+  };
+  const Case cases[] = {
+      {100000.0f, 10.0f, 360, 877.57f}, {100000.0f, 10.5f, 360, 914.74f},
+      {200000.0f, 6.0f, 360, 1199.10f}, {50000.0f, 8.0f, 180, 477.83f},
+      {1000.0f, 1.0f, 12, 83.79f},
+  };
+  for (const Case& c : cases) {
+    const auto payment = MonthlyPayment(c.amount, MonthlyRate(c.annual_percent), c.months);
+    ASSERT_TRUE(payment.has_value());
+    EXPECT_EQ(*payment, c.expected) << c.amount << " " << c.annual_percent;
+  }
+  EXPECT_EQ(MonthlyRate(10.5f), 0.00875f);
+}
+
+TEST(MonthlyPaymentTest, NoResultWithoutAmountRateOrTerm) {
+  EXPECT_FALSE(MonthlyPayment(0.0f, 0.01f, 12).has_value());
+  EXPECT_FALSE(MonthlyPayment(-5.0f, 0.01f, 12).has_value());
+  EXPECT_FALSE(MonthlyPayment(1000.0f, 0.0f, 12).has_value());
+  EXPECT_FALSE(MonthlyPayment(1000.0f, 0.01f, 0).has_value());
+}
+
+TEST(RegularScheduleTest, ThirtyYearLoanEndsExactlyAtZero) {
+  const ScheduleRows rows = RegularSchedule(ThirtyYearLoan());
+  ASSERT_EQ(rows.size(), 361u);
+  EXPECT_EQ(rows[0], ScheduleRow{});
+  EXPECT_EQ(rows[1].interest, 833.33f);
+  EXPECT_EQ(rows[1].principal, 877.57f - 833.33f);
+  EXPECT_EQ(rows[1].end_balance, 99955.7578125f);  // not rounded to cents
+  for (int m = 1; m < 360; ++m) {
+    EXPECT_NEAR(static_cast<double>(rows[m].interest) + rows[m].principal, 877.57f, 1e-4) << m;
+    EXPECT_GT(rows[m].end_balance, 0.0f) << m;
+  }
+  // The single-precision balances drift, so the last payment is enlarged to
+  // clear the balance: balance + interest, a few units above the payment.
+  EXPECT_EQ(rows[359].end_balance, 873.321594f);
+  EXPECT_EQ(rows[360].interest, 7.28f);
+  EXPECT_EQ(rows[360].principal, rows[359].end_balance);
+  EXPECT_EQ(rows[360].end_balance, 0.0f);
+  const float last_payment = rows[360].interest + rows[360].principal;
+  EXPECT_GT(last_payment, 877.57f + 1.0f);
+  EXPECT_LT(last_payment, 877.57f + 10.0f);
+}
+
+TEST(RegularScheduleTest, AdjustedPaymentStaysInForceAfterPayoff) {
+  TableRequest request = ThirtyYearLoan();
+  request.term_months = 12;  // paid off in the second month
+  request.loan_amount = 1000.0f;
+  const ScheduleRows rows = RegularSchedule(request);
+  EXPECT_EQ(rows[1].principal, 877.57f - 8.33f);
+  EXPECT_EQ(rows[2].end_balance, 0.0f);
+  for (int m = 3; m <= 12; ++m) EXPECT_EQ(rows[m], ScheduleRow{}) << m;
+}
+
+TEST(RegularScheduleTest, InterestProductIsStoredAsSingleBeforeRounding) {
+  // 1000.57141 × 0.00875 is 8.75499988… wide, but 8.75500011 once stored.
+  TableRequest request = ThirtyYearLoan();
+  request.loan_amount = 1000.57141f;
+  request.monthly_rate = 0.00875f;
+  request.term_months = 1;
+  EXPECT_EQ(RegularSchedule(request)[1].interest, 8.76f);
+}
+
+TEST(AcceleratedScheduleTest, NoExtraMatchesRegularExceptTheFinalMonth) {
+  TableRequest fixed = ThirtyYearLoan();
+  TableRequest variable = ThirtyYearLoan();
+  variable.variable_schedule = true;  // and no periods
+  variable.fixed_extra = 50.0f;       // not used with the variable schedule
+  const ScheduleRows regular = RegularSchedule(fixed);
+  for (const TableRequest& request : {fixed, variable}) {
+    const AcceleratedSchedule accelerated = AcceleratedScheduleOf(request);
+    for (int m = 0; m < 360; ++m) EXPECT_EQ(accelerated.rows[m], regular[m]) << m;
+    EXPECT_NE(accelerated.rows[360], regular[360]);
+    EXPECT_GT(accelerated.rows[360].end_balance, 0.0f);
+    EXPECT_EQ(accelerated.payoff, (PayoffTime{0, 0}));
+  }
+}
+
+TEST(AcceleratedScheduleTest, FinalExtraGoesNegativeWhenThePaymentAloneIsEnough) {
+  TableRequest request;
+  request.loan_amount = 1000.0f;
+  request.monthly_rate = MonthlyRate(1.0f);
+  request.term_months = 12;
+  request.monthly_payment = 83.79f;
+  request.fixed_extra = 850.0f;
+  const AcceleratedSchedule schedule = AcceleratedScheduleOf(request);
+  EXPECT_EQ(schedule.rows[1].interest, 0.83f);
+  EXPECT_EQ(schedule.rows[1].principal, 83.79f - 0.83f + 850.0f);
+  const float remaining = schedule.rows[1].end_balance;
+  ASSERT_LT(remaining, 83.79f);
+  EXPECT_EQ(schedule.rows[2].interest, 0.06f);
+  EXPECT_EQ(schedule.rows[2].principal, remaining);
+  EXPECT_EQ(schedule.rows[2].end_balance, 0.0f);
+  EXPECT_EQ(schedule.payoff, (PayoffTime{0, 2}));
+  EXPECT_EQ(ExtraPaid(schedule.rows[1], 83.79f), 850.0f);
+  EXPECT_EQ(ExtraPaid(schedule.rows[2], 83.79f), 0.0f);
+  for (int m = 3; m <= 12; ++m) EXPECT_EQ(schedule.rows[m], ScheduleRow{}) << m;
+}
+
+TEST(AcceleratedScheduleTest, TheTwoTableFamiliesCanEndAMonthApart) {
+  TableRequest request = ThirtyYearLoan();
+  request.kind = TableKind::AcceleratedTable;
+  request.fixed_extra = 3.0f;
+  const AcceleratedSchedule comparison = AcceleratedScheduleOf(request);
+  const AmortizationRows amortization = AmortizationSchedule(request);
+  // Both reach 445.195923 after month 352. The comparison side reduces the
+  // extra in single precision and leaves a sliver of balance for month 354.
+  ASSERT_EQ(comparison.rows[352].end_balance, 445.195923f);
+  ASSERT_EQ(amortization[352].end_balance, 445.195923f);
+  EXPECT_GT(comparison.rows[353].end_balance, 0.0f);
+  EXPECT_EQ(comparison.rows[354].end_balance, 0.0f);
+  EXPECT_EQ(comparison.payoff, (PayoffTime{29, 6}));
+  EXPECT_EQ(amortization[353].principal, 445.195923f);
+  EXPECT_EQ(amortization[353].end_balance, 0.0f);
+  EXPECT_EQ(AmortizationLastMonth(amortization), 353);
+  EXPECT_EQ(amortization[354], AmortizationRow{});
+}
+
+TEST(AmortizationScheduleTest, PlainMarkerAndPlainKindHaveNoExtra) {
+  TableRequest marked = ThirtyYearLoan();
+  marked.kind = TableKind::AcceleratedTable;
+  marked.fixed_extra = kPlainExtraMarker;
+  TableRequest plain = ThirtyYearLoan();
+  plain.kind = TableKind::PlainTable;
+  plain.fixed_extra = 200.0f;
+  EXPECT_EQ(EffectiveKind(marked), TableKind::PlainTable);
+  EXPECT_EQ(EffectiveFixedExtra(marked), 0.0f);
+  EXPECT_EQ(EffectiveFixedExtra(plain), 0.0f);
+  const AmortizationRows rows = AmortizationSchedule(marked);
+  EXPECT_EQ(rows, AmortizationSchedule(plain));
+  ASSERT_EQ(rows.size(), 361u);
+  EXPECT_EQ(rows[1].interest, 833.33f);
+  EXPECT_EQ(rows[1].principal, 877.57f - 833.33f);
+  EXPECT_EQ(rows[2].cumulative_interest, 833.33f + 832.96f);
+  EXPECT_EQ(rows[360].principal, 873.321594f);
+  EXPECT_EQ(rows[360].end_balance, 0.0f);
+  EXPECT_EQ(AmortizationLastMonth(rows), 360);
+  EXPECT_NEAR(rows[360].cumulative_principal, 100000.0f, 1.0f);
+  // Single-precision principals leave slivers below a cent in the extra paid;
+  // only the enlarged last payment shows as extra.
+  for (int m = 1; m < 360; ++m) EXPECT_LT(ExtraPaid(rows[m], 877.57f), 0.005f) << m;
+  EXPECT_NEAR(ExtraPaid(rows[360], 877.57f), 3.03f, 0.005f);
+}
+
+TEST(AmortizationScheduleTest, FixedExtraRaisesEveryPayment) {
+  TableRequest request = ThirtyYearLoan();
+  request.kind = TableKind::AcceleratedTable;
+  request.fixed_extra = 100.0f;
+  const AmortizationRows rows = AmortizationSchedule(request);
+  EXPECT_EQ(rows[1].principal, 877.57f + 100.0f - 833.33f);
+  EXPECT_EQ(ExtraPaid(rows[1], 877.57f), 100.0f);
+  const std::int16_t last = AmortizationLastMonth(rows);
+  EXPECT_LT(last, 360);
+  EXPECT_EQ(rows[last].end_balance, 0.0f);
+  EXPECT_GT(rows[last - 1].end_balance, 0.0f);
+}
+
+TEST(ExtraForMonthTest, PeriodFromOctoberToMarch) {
+  const ExtraPeriods periods = {{199210, 199303, 25.0f}};
+  PeriodCursor cursor = PeriodCursor::Start(9, 92);
+  EXPECT_EQ(cursor.year, 1992);
+  std::vector<float> extras;
+  for (int m = 1; m <= 9; ++m) extras.push_back(ExtraForMonth(cursor, periods));
+  EXPECT_EQ(extras, (std::vector<float>{0, 25, 25, 25, 25, 25, 25, 0, 0}));
+  EXPECT_EQ(cursor.year, 1993);
+  EXPECT_EQ(cursor.month, 6);
+}
+
+TEST(ExtraForMonthTest, WalksSeveralPeriodsAndStopsAtTheEndMarker) {
+  const ExtraPeriods periods = {{199911, 199912, 10.0f},
+                                {200002, 200002, 20.0f},
+                                {200004, 200005, 30.0f},
+                                {0, 0, 99.0f},  // end marker
+                                {200007, 200008, 40.0f}};
+  PeriodCursor cursor = PeriodCursor::Start(10, 99);
+  std::vector<float> extras;
+  for (int m = 1; m <= 11; ++m) extras.push_back(ExtraForMonth(cursor, periods));
+  EXPECT_EQ(extras, (std::vector<float>{0, 10, 10, 0, 20, 0, 30, 30, 0, 0, 0}));
+  EXPECT_EQ(cursor.index, 4);
+}
+
+TEST(ExtraForMonthTest, VariableScheduleFeedsBothTableFamilies) {
+  TableRequest request = ThirtyYearLoan();
+  request.kind = TableKind::AcceleratedTable;
+  request.start_month = 9;
+  request.variable_schedule = true;
+  request.periods = {*ExtraPeriodFromTexts("199210199303", "       25.00")};
+  const AcceleratedSchedule comparison = AcceleratedScheduleOf(request);
+  const AmortizationRows amortization = AmortizationSchedule(request);
+  for (int m = 1; m <= 9; ++m) {
+    const float expected = (m >= 2 && m <= 7) ? 25.0f : 0.0f;
+    EXPECT_EQ(ExtraPaid(comparison.rows[m], 877.57f), expected) << m;
+    EXPECT_EQ(ExtraPaid(amortization[m], 877.57f), expected) << m;
+  }
+}
+
+TEST(ExtraPeriodFromTextsTest, ReadsDatesAndAmountText) {
+  const auto period = ExtraPeriodFromTexts("199210199303", "    1,500.00");
+  ASSERT_TRUE(period.has_value());
+  EXPECT_EQ(*period, (ExtraPeriod{199210, 199303, 1500.0f}));
+  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "")->amount, 0.0f);
+  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "12,345.67xyz")->amount, 12345.67f);
+  EXPECT_FALSE(ExtraPeriodFromTexts("999999", "").has_value());
+  EXPECT_FALSE(ExtraPeriodFromTexts("            ", "            ").has_value());
+  EXPECT_FALSE(ExtraPeriodFromTexts("19921019930A", "1").has_value());
+}
+
+TEST(CalendarTest, PayoffTimesAndYears) {
+  EXPECT_EQ(PayoffTimeOf(12), (PayoffTime{1, 0}));
+  EXPECT_EQ(PayoffTimeOf(5), (PayoffTime{0, 5}));
+  EXPECT_EQ(PayoffTimeOf(30), (PayoffTime{2, 6}));
+  EXPECT_EQ(FourDigitYear(64), 2064);
+  EXPECT_EQ(FourDigitYear(65), 1965);
+  EXPECT_EQ(FourDigitYear(0), 2000);
+  EXPECT_EQ(FourDigitYear(99), 1999);
+  EXPECT_EQ(NextTwoDigitYear(98), 99);
+  EXPECT_EQ(NextTwoDigitYear(99), 0);
+}
+
+TEST(CalendarTest, ListingYearEndsRollOverTheCentury) {
+  ListingCalendar calendar{11, 98};
+  std::vector<int> ended;
+  for (int m = 1; m <= 26; ++m)
+    if (auto year = calendar.Advance()) ended.push_back(*year);
+  EXPECT_EQ(ended, (std::vector<int>{98, 99, 0}));
+  EXPECT_EQ(calendar.month, 1);
+  EXPECT_EQ(calendar.year, 1);
+}
+
+TEST(YearTotalsTest, LoanEndingInJuneLeavesItsLastYearWithoutARow) {
+  TableRequest request = ThirtyYearLoan();
+  request.kind = TableKind::AcceleratedTable;
+  request.loan_amount = 15000.0f;
+  request.term_months = 18;
+  request.start_month = 1;
+  request.start_year = 99;
+  request.monthly_payment = *MonthlyPayment(15000.0f, request.monthly_rate, 18);
+  const AmortizationRows rows = AmortizationSchedule(request);
+  const std::int16_t last = AmortizationLastMonth(rows);
+  ASSERT_EQ(last, 18);  // June of the second year
+
+  ListingCalendar calendar{request.start_month, request.start_year};
+  YearTotals totals;
+  float first_year_interest = 0.0f;
+  std::vector<int> year_rows;
+  for (int m = 1; m <= last; ++m) {
+    totals.Add(rows[m], request.monthly_payment);
+    if (auto year = calendar.Advance()) {
+      year_rows.push_back(*year);
+      first_year_interest = totals.interest;
+      EXPECT_EQ(rows[m].end_balance, rows[12].end_balance);
+      totals.Reset();
+    }
+  }
+  EXPECT_EQ(year_rows, std::vector<int>{99});
+  EXPECT_EQ(first_year_interest, rows[12].cumulative_interest);
+  EXPECT_GT(totals.interest, 0.0f);  // the six months of year 0, in no row
+  EXPECT_EQ(calendar.year, 0);
+  EXPECT_EQ(calendar.month, 7);
+}
+
+TEST(ComparisonTotalsTest, InterestSavedOverTheListedMonths) {
+  TableRequest request = ThirtyYearLoan();
+  request.fixed_extra = 100.0f;
+  const ComparisonSchedule schedule = ComparisonScheduleOf(request);
+  EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByMonth), 360);
+  const ComparisonTotals totals = ComparisonTotalsOf(schedule, DisplayBy::ByMonth);
+  EXPECT_NEAR(totals.regular_interest, 877.57 * 360 - 100000, 5.0);
+  EXPECT_LT(totals.accelerated_interest, totals.regular_interest);
+  EXPECT_EQ(totals.interest_saved, totals.regular_interest - totals.accelerated_interest);
+  const int paid_off = schedule.payoff.years * 12 + schedule.payoff.months;
+  EXPECT_GT(paid_off, 0);
+  EXPECT_LT(paid_off, 360);
+  EXPECT_EQ(schedule.accelerated[paid_off].end_balance, 0.0f);
+
+  ComparisonYearTotals year;
+  year.Add(schedule.regular[1], schedule.accelerated[1], 877.57f);
+  EXPECT_EQ(year.extra, 100.0f);
+  EXPECT_EQ(year.accelerated_principal, 877.57f - 833.33f + 100.0f);
+}
+
+TEST(ComparisonTotalsTest, ByPaymentNumberAlsoEndsOnZeroInterest) {
+  // At this rate the interest of 1000 rounds to 0 every month.
+  TableRequest request;
+  request.loan_amount = 1000.0f;
+  request.monthly_rate = MonthlyRate(0.0001f);
+  request.term_months = 12;
+  request.monthly_payment = *MonthlyPayment(1000.0f, request.monthly_rate, 12);
+  request.fixed_extra = 10.0f;
+  const ComparisonSchedule schedule = ComparisonScheduleOf(request);
+  ASSERT_EQ(schedule.regular[1].interest, 0.0f);
+  EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByPaymentNumber), 1);
+  EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByMonth), 12);
+  EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByYear), 12);
+  const ComparisonTotals by_number = ComparisonTotalsOf(schedule, DisplayBy::ByPaymentNumber);
+  EXPECT_EQ(by_number.regular_interest, 0.0f);
+  EXPECT_EQ(by_number.interest_saved, 0.0f);
+}
+
+TEST(RequestTest, RefusesRequestsOutsideTheEntryLimits) {
+  struct Case {
+    const char* what;
+    void (*change)(TableRequest&);
+  };
+  const Case refused[] = {
+      {"term 0", [](TableRequest& r) { r.term_months = 0; }},
+      {"term 372", [](TableRequest& r) { r.term_months = 372; }},
+      {"negative term", [](TableRequest& r) { r.term_months = -5; }},
+      {"amount 0", [](TableRequest& r) { r.loan_amount = 0.0f; }},
+      {"negative amount", [](TableRequest& r) { r.loan_amount = -100.0f; }},
+      {"amount NaN", [](TableRequest& r) { r.loan_amount = std::nanf(""); }},
+      {"amount above 9,999,999.99", [](TableRequest& r) { r.loan_amount = 10000001.0f; }},
+      {"rate above 35 %", [](TableRequest& r) { r.monthly_rate = MonthlyRate(35.01f); }},
+      {"negative rate", [](TableRequest& r) { r.monthly_rate = -0.001f; }},
+      {"month 13", [](TableRequest& r) { r.start_month = 13; }},
+      {"year 100", [](TableRequest& r) { r.start_year = 100; }},
+      {"kind 7", [](TableRequest& r) { r.kind = static_cast<TableKind>(7); }},
+      {"display 0", [](TableRequest& r) { r.display_by = static_cast<DisplayBy>(0); }},
+      {"infinite rate", [](TableRequest& r) { r.monthly_rate = INFINITY; }},
+      {"too many periods",
+       [](TableRequest& r) {
+         r.variable_schedule = true;
+         r.periods.resize(362);
+       }},
+  };
+  for (const Case& c : refused) {
+    TableRequest request = ThirtyYearLoan();
+    c.change(request);
+    EXPECT_TRUE(CheckRequest(request).has_value()) << c.what;
+    EXPECT_THROW(RegularSchedule(request), RequestRefused) << c.what;
+    EXPECT_THROW(AcceleratedScheduleOf(request), RequestRefused) << c.what;
+    EXPECT_THROW(AmortizationSchedule(request), RequestRefused) << c.what;
+  }
+  TableRequest largest = ThirtyYearLoan();
+  largest.term_months = kMaxTermMonths;
+  largest.loan_amount = 9999999.99f;
+  largest.monthly_rate = MonthlyRate(35.0f);
+  largest.monthly_payment = *MonthlyPayment(largest.loan_amount, largest.monthly_rate, 371);
+  EXPECT_FALSE(CheckRequest(largest).has_value());
+  const ComparisonSchedule schedule = ComparisonScheduleOf(largest);
+  EXPECT_EQ(schedule.regular.size(), 372u);
+  EXPECT_EQ(schedule.regular[371].end_balance, 0.0f);
+  try {
+    TableRequest request = ThirtyYearLoan();
+    request.term_months = 400;
+    RegularSchedule(request);
+    FAIL() << "not refused";
+  } catch (const RequestRefused& e) {
+    EXPECT_STREQ(e.what(), "term of 400 months is outside 1 to 371 months");
+  }
+}
+
+}  // namespace
+}  // namespace morvale

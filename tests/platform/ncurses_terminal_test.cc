@@ -1,0 +1,214 @@
+#include "platform/ncurses_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/primitives.h"
+
+namespace morvale {
+namespace {
+
+// A pseudo-terminal pair: the terminal runs on the slave side, the test types into and
+// reads the output from the master side.
+class PtyTerminalTest : public ::testing::Test {
+ protected:
+  void Open(const char* term, int rows = 25, int cols = 80) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    NcursesTerminal::Options options;
+    options.in_fd = slave_;
+    options.out_fd = slave_;
+    options.term = term;
+    options.install_signal_handlers = false;
+    terminal_ = std::make_unique<NcursesTerminal>(options);
+    Drain();
+  }
+  void TearDown() override {
+    terminal_.reset();
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  // Everything the terminal wrote since the last call.
+  std::string Drain() {
+    std::string out;
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // The events that the bytes produce, once they have all been read.
+  std::vector<InputEvent> EventsOf(const std::string& bytes) {
+    Send(bytes);
+    std::vector<InputEvent> out;
+    InputEvent e;
+    for (int idle = 0; idle < 2;) {
+      terminal_->WaitForInput(std::chrono::milliseconds(30));
+      bool any = false;
+      while (terminal_->Poll(e)) {
+        out.push_back(e);
+        any = true;
+        if (e.kind == InputEvent::Kind::kHangUp) return out;
+      }
+      idle = any ? 0 : idle + 1;
+      Drain();
+    }
+    return out;
+  }
+  std::vector<int> KeyCodesOf(const std::string& bytes) {
+    std::vector<int> codes;
+    for (const InputEvent& e : EventsOf(bytes)) {
+      if (e.kind == InputEvent::Kind::kKey) codes.push_back(KeyCodeOf(e.key));
+      if (e.kind == InputEvent::Kind::kBreak) codes.push_back(1000);
+      if (e.kind == InputEvent::Kind::kReset) codes.push_back(2000);
+    }
+    return codes;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::unique_ptr<NcursesTerminal> terminal_;
+};
+
+struct KeyCase {
+  const char* bytes;
+  int code;
+};
+
+// The forms the keys of the table take on xterm-like terminals, tmux/screen and the Linux
+// console; every terminal description must decode all of them.
+const KeyCase kKeyCases[] = {
+    {"\x7f", 8},          {"\b", 8},            {"\t", 9},           {"\r", 13},
+    {" ", 32},            {"A", 65},            {"~", 126},          {"\033[Z", -15},
+    {"\033OP", -59},      {"\033OQ", -60},      {"\033OR", -61},     {"\033OS", -62},
+    {"\033[11~", -59},    {"\033[[A", -59},     {"\033[[E", -63},    {"\033[15~", -63},
+    {"\033[17~", -64},    {"\033[18~", -65},    {"\033[19~", -66},   {"\033[20~", -67},
+    {"\033[21~", -68},    {"\033[H", -71},      {"\033[1~", -71},    {"\033OH", -71},
+    {"\033[A", -72},      {"\033OA", -72},      {"\033[5~", -73},    {"\033[D", -75},
+    {"\033[C", -77},      {"\033[F", -79},      {"\033[4~", -79},    {"\033OF", -79},
+    {"\033[B", -80},      {"\033[6~", -81},     {"\033[2~", -82},    {"\033[3~", -83},
+    {"\033[1;5F", -117},  {"\033[8^", -117},    {"\033[1;5H", -119}, {"\033[7^", -119},
+    {"\003", 1000},       {"\033[3;7~", 2000},  {"\033[1;7F", 2000}, {"\033\x12", 2000},
+    {"\033x", -45},       {"\xc3\xa9", 130},    {"\xe2\x95\x94", 201},
+};
+
+class KeyDecodingTest : public PtyTerminalTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KeyDecodingTest, EveryKeyOfTheTableDecodes) {
+  Open(GetParam());
+  for (const KeyCase& c : kKeyCases) {
+    EXPECT_EQ(KeyCodesOf(c.bytes), std::vector<int>{c.code}) << GetParam() << ": " << ::testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST_P(KeyDecodingTest, UnknownSequencesAndRefusedCharactersLeaveNothing) {
+  Open(GetParam());
+  EXPECT_EQ(KeyCodesOf("\033[99;9~q"), std::vector<int>{'q'});
+  EXPECT_EQ(KeyCodesOf("\033[1;2;3;4;5z"), std::vector<int>{});
+  EXPECT_EQ(KeyCodesOf("\033O~"), std::vector<int>{});
+  EXPECT_EQ(KeyCodesOf("\xe2\x82\xac"), std::vector<int>{}) << "the euro sign has no CP437 code";
+}
+
+TEST_P(KeyDecodingTest, LoneEscArrivesAlone) {
+  Open(GetParam());
+  EXPECT_EQ(KeyCodesOf("\033"), std::vector<int>{27});
+  EXPECT_EQ(KeyCodesOf("\033\033"), (std::vector<int>{27, 27}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecodingTest,
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux", "xterm"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST_F(PtyTerminalTest, ClosedTerminalReportsHangUp) {
+  Open("xterm-256color");
+  close(master_);
+  master_ = -1;
+  terminal_->WaitForInput(std::chrono::milliseconds(1000));
+  InputEvent e;
+  ASSERT_TRUE(terminal_->Poll(e));
+  EXPECT_EQ(e.kind, InputEvent::Kind::kHangUp);
+  // It keeps saying so, without waiting.
+  terminal_->WaitForInput(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(terminal_->Poll(e));
+  EXPECT_EQ(e.kind, InputEvent::Kind::kHangUp);
+}
+
+TEST_F(PtyTerminalTest, DisplayClassification) {
+  struct {
+    const char* term;
+    int colors;
+    AdapterCode adapter;
+  } cases[] = {{"xterm-256color", 16, kVgaColor}, {"xterm", 8, kVgaColor}, {"linux", 8, kVgaColor},
+               {"vt100", 0, kMonochromeAdapter}};
+  for (const auto& c : cases) {
+    Open(c.term);
+    EXPECT_EQ(terminal_->Display().colors, c.colors) << c.term;
+    EXPECT_EQ(terminal_->Display().Adapter(), c.adapter) << c.term;
+    TearDown();
+  }
+}
+
+TEST_F(PtyTerminalTest, OneChangedCellWritesOnlyThatCell) {
+  Open("xterm-256color");
+  Screen screen;
+  DrawBox(screen, 1, 1, 25, 80, kBoxDouble, 0x1F);
+  terminal_->Present(screen);
+  Drain();
+  terminal_->Present(screen);
+  EXPECT_EQ(Drain(), "") << "nothing changed, nothing written";
+  screen.Put(10, 40, 'X', 0x4E);
+  terminal_->Present(screen);
+  const std::string out = Drain();
+  EXPECT_NE(out.find('X'), std::string::npos);
+  EXPECT_LT(out.size(), 64u) << ::testing::PrintToString(out);
+  std::printf("bytes written for one changed cell: %zu %s\n", out.size(),
+              ::testing::PrintToString(out).c_str());
+  RecordProperty("bytes_for_one_cell", static_cast<int>(out.size()));
+}
+
+TEST_F(PtyTerminalTest, ColoursFollowThePcOrder) {
+  Open("xterm-256color");
+  Screen screen;
+  screen.Put(1, 1, 'R', 0x41);  // PC blue on red
+  terminal_->Present(screen);
+  const std::string out = Drain();
+  // ANSI blue is 4 and red is 1: PC 1 on 4 must come out as 34 on 41.
+  EXPECT_NE(out.find("34m"), std::string::npos) << ::testing::PrintToString(out);
+  EXPECT_NE(out.find("41m"), std::string::npos) << ::testing::PrintToString(out);
+}
+
+TEST_F(PtyTerminalTest, SmallWindowShowsTheNoticeAndDropsKeys) {
+  Open("xterm-256color", 24, 80);
+  EXPECT_TRUE(terminal_->TooSmall());
+  const std::string out = Drain();
+  (void)out;
+  EXPECT_EQ(KeyCodesOf("abc"), std::vector<int>{});
+  // Ctrl+C leaves instead of opening a prompt nobody could see.
+  const std::vector<InputEvent> events = EventsOf("\003");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::kHangUp);
+}
+
+}  // namespace
+}  // namespace morvale

@@ -1,0 +1,178 @@
+// keycheck: checks what this terminal shows and sends. It draws the 16 x 8 grid of
+// foreground and background colours and the CP437 box characters, and names every key
+// pressed with its key string and KeyCode. Esc twice in a row quits.
+//
+//   keycheck [--no-mouse]
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/primitives.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/steady_clock.h"
+
+namespace morvale {
+namespace {
+
+std::string KeyName(const std::string& key) {
+  static const std::map<int, const char*> kNames = {
+      {8, "Backspace"},  {9, "Tab"},         {13, "Enter"},     {27, "Esc"},
+      {32, "Space"},     {-15, "Shift+Tab"}, {-71, "Home"},     {-72, "Up"},
+      {-73, "PgUp"},     {-75, "Left"},      {-76, "Centre"},   {-77, "Right"},
+      {-79, "End"},      {-80, "Down"},      {-81, "PgDn"},     {-82, "Ins"},
+      {-83, "Del"},      {-117, "Ctrl+End"}, {-119, "Ctrl+Home"}, {-133, "F11"},
+      {-134, "F12"},     {-3, "Ctrl+@"},
+  };
+  const int code = KeyCodeOf(key);
+  if (auto it = kNames.find(code); it != kNames.end()) return it->second;
+  if (code <= -59 && code >= -68) return "F" + std::to_string(-code - 58);
+  if (code <= -84 && code >= -93) return "Shift+F" + std::to_string(-code - 83);
+  if (code <= -94 && code >= -103) return "Ctrl+F" + std::to_string(-code - 93);
+  if (code <= -104 && code >= -113) return "Alt+F" + std::to_string(-code - 103);
+  if (code > 0 && code < 27) return std::string("Ctrl+") + static_cast<char>('A' + code - 1);
+  if (code > 32) return "'" + key + "'";
+  if (code < 0) return "Alt/extended";
+  return "?";
+}
+
+std::string KeyBytes(const std::string& key) {
+  std::string out;
+  for (size_t i = 0; i < key.size(); ++i) {
+    char buf[16];
+    const auto b = static_cast<uint8_t>(key[i]);
+    if (i == 0 && b == 0 && key.size() == 2) {
+      std::snprintf(buf, sizeof buf, "NUL ");
+    } else {
+      std::snprintf(buf, sizeof buf, "%d ", b);
+    }
+    out += buf;
+  }
+  return out;
+}
+
+void DrawStatic(Console& console) {
+  Screen& s = console.screen();
+  s.SetColor(7, 0);
+  s.Clear();
+  DrawBox(s, 1, 1, 25, 80, kBoxDouble, 0x1F);
+  PaintAttributes(s, 2, 2, 24, 79, 0x17);
+  for (int r = 2; r <= 24; ++r) PrintAt(s, std::string(78, ' '), r, 2, 0x17);
+  PrintAt(s, " Morvale keycheck: colours, characters and keys ", 1, 16, 0x1E);
+  PrintAt(s, "Colours: background 0-7 down, foreground 0-F across", 3, 4, 0x17);
+  for (int bg = 0; bg < 8; ++bg) {
+    PrintAt(s, std::to_string(bg), 4 + bg, 4, 0x17);
+    for (int fg = 0; fg < 16; ++fg) {
+      const char digit = "0123456789ABCDEF"[fg];
+      PrintAt(s, std::string{' ', digit, 'x'}, 4 + bg, 6 + fg * 3, bg * 16 + fg);
+    }
+  }
+  PrintAt(s, " blink ", 12, 6, 0x8E);
+  PrintAt(s, " blink ", 12, 14, 0xF1);
+
+  PrintAt(s, "Boxes and symbols:", 3, 56, 0x17);
+  DrawBox(s, 4, 56, 6, 60, kBoxSingle, 0x17);
+  DrawBox(s, 4, 62, 6, 66, kBoxDouble, 0x17);
+  DrawBox(s, 4, 68, 6, 72, kBoxDoubleHorizontal, 0x17);
+  DrawBox(s, 4, 74, 6, 78, kBoxDoubleVertical, 0x17);
+  PrintAt(s, Utf8ToCp437("░▒▓█▄▀▌▐ ■"), 8, 56, 0x17);
+  PrintAt(s, Utf8ToCp437("├┼┤ ╠╬╣ ╞╪╡ ╟╫╢"), 9, 56, 0x17);
+  std::string symbols = Utf8ToCp437("↑↓→← ►◄ ◘ ☺ ♥ ≥≤ ½");
+  PrintAt(s, symbols, 10, 56, 0x17);
+  PrintAt(s, Utf8ToCp437("Çüé äàå ñÑ £¥ αßπΣ"), 11, 56, 0x17);
+
+  PrintAt(s, Utf8ToCp437("────────────────────────────────────────────────────────────────────────────"),
+          14, 3, 0x17);
+  PrintAt(s, "Press keys. Ctrl+C = break, Ctrl+Alt+Del or Ctrl+Alt+End = reset.", 15, 4, 0x17);
+  PrintAt(s, "Press Esc twice to quit.", 16, 4, 0x17);
+  PrintAt(s, "Last key:", 18, 4, 0x17);
+  PrintAt(s, "Events:", 22, 4, 0x17);
+}
+
+void ShowLine(Console& console, int row, const std::string& text, int attr) {
+  std::string line = text;
+  line.resize(62, ' ');
+  PrintAt(console.screen(), line, row, 14, attr);
+}
+
+int Run(bool mouse) {
+  SteadyClock clock;
+  NcursesTerminal::Options options;
+  options.mouse = mouse;
+  NcursesTerminal terminal(options);
+  Console console(terminal, clock);
+  console.mouse().SetInstalled(terminal.Display().mouse);
+  const bool has_mouse = console.mouse().ResetMouse() == -1;
+  console.screen().Cursor().visible = false;
+  DrawStatic(console);
+
+  const DisplayInfo info = terminal.Display();
+  char display[120];
+  std::snprintf(display, sizeof display, "Display: %d colours%s, %s, adapter code %d, mouse %s",
+                info.colors, info.no_color ? " (NO_COLOR set)" : "",
+                info.unicode ? "UTF-8" : "line drawing", QueryAdapter(console),
+                has_mouse ? "yes" : "no");
+  PrintAt(console.screen(), display, 13, 4, 0x17);
+
+  int count = 0;
+  int events = 0;
+  console.SetTrapHandler([&](Trap trap) {
+    ++events;
+    ShowLine(console, 22, "#" + std::to_string(events) + " " +
+                              (trap == Trap::kBreak ? "break (Ctrl+C)" : "reset (Ctrl+Alt+Del)"),
+             0x1E);
+  });
+  bool last_was_esc = false;
+  for (;;) {
+    const std::string key = console.PollKey();
+    if (has_mouse) {
+      int status = 0, presses = 0, x = 0, y = 0;
+      for (int button = 1; button <= 3; ++button) {
+        console.mouse().ReadMousePresses(button, status, presses, x, y);
+        if (presses > 0) {
+          ++events;
+          ShowLine(console, 22,
+                   "#" + std::to_string(events) + " mouse button " + std::to_string(button) +
+                       " at row " + std::to_string(y / 8 + 1) + " column " + std::to_string(x / 8 + 1),
+                   0x1E);
+        }
+      }
+    }
+    if (key.empty()) continue;
+    ++count;
+    const int code = KeyCodeOf(key);
+    ShowLine(console, 18, "#" + std::to_string(count) + " KeyCode: " + std::to_string(code) + " ", 0x1F);
+    ShowLine(console, 19, "name: " + KeyName(key), 0x17);
+    ShowLine(console, 20, "key string: " + KeyBytes(key), 0x17);
+    if (code == 27) {
+      if (last_was_esc) break;
+      last_was_esc = true;
+      ShowLine(console, 16, "Press Esc again to quit.", 0x17);
+    } else {
+      if (last_was_esc) ShowLine(console, 16, "Press Esc twice to quit.", 0x17);
+      last_was_esc = false;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace morvale
+
+int main(int argc, char** argv) {
+  bool mouse = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-mouse") == 0) mouse = false;
+  }
+  try {
+    return morvale::Run(mouse);
+  } catch (const morvale::TerminalClosed&) {
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "keycheck: %s\n", e.what());
+    return 2;
+  }
+}
