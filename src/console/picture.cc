@@ -16,6 +16,20 @@ struct Digits {
   std::string fraction;
 };
 
+// Joins texts. (Building with `"literal" + string` draws a false -Wrestrict
+// from GCC 12 at -O2.)
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out.append(part);
+  return out;
+}
+
+std::string TwoDigitPower(int exponent) {
+  std::string power = std::to_string(std::abs(exponent));
+  if (power.size() < 2) power.insert(power.begin(), '0');
+  return power;
+}
+
 void StripLeadingZeros(std::string& digits) {
   digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
 }
@@ -128,10 +142,9 @@ std::string ExponentForm(double value, std::size_t decimals) {
   }
   std::string out = negative ? "-" : "";
   out += mantissa.whole;
-  if (decimals > 0) out += "." + mantissa.fraction;
-  const std::string power = std::to_string(std::abs(exponent));
+  if (decimals > 0) out += Join({".", mantissa.fraction});
   out += exponent < 0 ? "E-" : "E+";
-  out += power.size() < 2 ? "0" + power : power;
+  out += TwoDigitPower(exponent);
   return out;
 }
 
@@ -145,10 +158,10 @@ std::string FormatField(double value, const ReportField& field) {
   } else {
     text += field.grouping ? Grouped(digits.whole) : digits.whole;
   }
-  if (field.point) text += "." + digits.fraction;
-  if (text.size() <= field.width) return std::string(field.width - text.size(), ' ') + text;
-  if (text.size() <= field.width + 4) return "%" + text;
-  return "%" + ExponentForm(value, field.decimals);
+  if (field.point) text += Join({".", digits.fraction});
+  if (text.size() <= field.width) return Join({std::string(field.width - text.size(), ' '), text});
+  if (text.size() <= field.width + 4) return Join({"%", text});
+  return Join({"%", ExponentForm(value, field.decimals)});
 }
 
 }  // namespace
@@ -166,7 +179,7 @@ std::string FormatReport(std::string_view picture, std::span<const ReportValue> 
     const ReportField field = ReadField(picture, i);
     const double value = values[next++].value;
     out += std::isfinite(value) ? FormatField(value, field)
-                                : "%" + std::string(field.width, '*');
+                                : Join({"%", std::string(field.width, '*')});
   }
   return out;
 }
@@ -200,19 +213,18 @@ std::string NumberText(double value) {
   const int limit = static_cast<int>(kSignificant);
   std::string out = value < 0 ? "-" : " ";
   if (point >= count && point <= limit) {
-    out += digits + std::string(static_cast<std::size_t>(point - count), '0');
+    out += Join({digits, std::string(static_cast<std::size_t>(point - count), '0')});
   } else if (point > 0 && point < count) {
-    out += digits.substr(0, static_cast<std::size_t>(point)) + "." +
-           digits.substr(static_cast<std::size_t>(point));
+    out += Join({digits.substr(0, static_cast<std::size_t>(point)), ".",
+                 digits.substr(static_cast<std::size_t>(point))});
   } else if (point <= 0 && count - point <= limit) {
-    out += "." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    out += Join({".", std::string(static_cast<std::size_t>(-point), '0'), digits});
   } else {
     out += digits.substr(0, 1);
-    if (count > 1) out += "." + digits.substr(1);
+    if (count > 1) out += Join({".", digits.substr(1)});
     const int exponent = point - 1;
-    const std::string power = std::to_string(std::abs(exponent));
     out += exponent < 0 ? "D-" : "D+";
-    out += power.size() < 2 ? "0" + power : power;
+    out += TwoDigitPower(exponent);
   }
   return out;
 }
@@ -286,7 +298,7 @@ std::optional<std::string> FormatNumber(std::string_view number_text,
       fraction.clear();
     } else if (at <= 0) {
       whole.clear();
-      fraction = std::string(static_cast<std::size_t>(-at), '0') + all;
+      fraction = Join({std::string(static_cast<std::size_t>(-at), '0'), all});
     } else {
       whole = all.substr(0, static_cast<std::size_t>(at));
       fraction = all.substr(static_cast<std::size_t>(at));

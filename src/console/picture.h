@@ -21,7 +21,8 @@ namespace morvale {
 // value (pass a float as it is: it widens to double exactly). A value that does
 // not fit is shown whole after a "%" when it is at most four characters too long,
 // else as "%" and an exponent form; the text then grows longer than the picture.
-// Literal text is copied unchanged. When the values run out, the text stops
+// Literal text is copied unchanged; a heading that holds "#" as text ("Pmt #")
+// is no template and is written as it stands. When the values run out, the text stops
 // before the first field left without a value; values beyond the last field are
 // not used.
 struct ReportValue {
