@@ -21,13 +21,13 @@ constexpr const char* kHelp =
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and how much interest it saves.
 
-Without arguments Morvale runs full screen in the terminal, which must be at least
-80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
+Without arguments Morvale runs full screen in the terminal, which must be at
+least 80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
 monochrome look.
 
-'morvale report' writes one table to standard output instead, computed and listed
-exactly as the full-screen program lists it: the printed report as the printer
-receives it on continuous paper, or CSV with --csv. KIND is one of
+'morvale report' writes one table to standard output instead, computed and
+listed exactly as the full-screen program lists it: the printed report as the
+printer receives it on continuous paper, or CSV with --csv. KIND is one of
   comparison    regular and accelerated amortization side by side
   accelerated   amortization table with the extra payments
   plain         amortization table without extra payments
@@ -80,8 +80,8 @@ Environment:
   NO_COLOR        when set, the full-screen program uses the monochrome look,
                   as with /B
 
-Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the current
-directory; MORVAL.DOC, the documentation, in the current directory or as
+Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
+current directory; MORVAL.DOC, the documentation, in the current directory or as
 installed in share/morvale.
 
 Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a

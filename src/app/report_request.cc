@@ -307,7 +307,7 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       } else if (arg == "plain") {
         out.kind = TableKind::PlainTable;
       } else {
-        Fail("unknown table " + Quoted(arg) + " (" + std::string(kKinds) + ")");
+        Fail("unknown table " + Quoted(arg) + ": " + std::string(kKinds));
       }
       continue;
     }
@@ -362,7 +362,7 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       out.loan = ParseWhole(name, v, 0, 99);
     }
   }
-  if (!out.kind) Fail("the table is missing: morvale report KIND, KIND " + std::string(kKinds));
+  if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
   return out;
 }
 
