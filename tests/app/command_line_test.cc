@@ -640,3 +640,27 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// The manual page goes with the program: its version and every option of --help.
+TEST(ManualPage, MatchesTheProgram) {
+  const char* src = std::getenv("MORVALE_SOURCE_DIR");
+  const std::string page = ReadBytes(std::string(src ? src : ".") + "/doc/morvale.1");
+  ASSERT_FALSE(page.empty());
+  std::string version = VersionText();  // "morvale X.Y.Z\n"
+  version.pop_back();
+  EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
+  EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
+  for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra",
+                             "period", "loan", "csv", "help", "version"}) {
+    EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
+  }
+  for (const char* word : {"MORVALE_PRINTER", "NO_COLOR", "MORVAL.DOC", "EXIT STATUS", "KEYS"}) {
+    EXPECT_NE(page.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace morvale
