@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the LOANnn.DAT reader and to a whole load of the schedule.
-// Beyond not crashing, checks that what is read stays within the list and the fields,
-// and that writing it and reading it again gives the same.
+// Feeds arbitrary bytes to the LOANnn.DAT reader and to a whole load of the schedule,
+// then runs the extra payment screen's page steps over the result. Beyond not
+// crashing, checks that what is read stays within the list and the fields, and that
+// writing it and reading it again gives the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "console/files.h"
 #include "schedule/loan_file.h"
+#include "schedule/period_page.h"
 #include "schedule/schedule.h"
 
 namespace {
@@ -78,9 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Schedule schedule(files, errors);
   schedule.LoadSchedule(fields);
   Check(schedule.periods().end_index() == static_cast<int>(file.periods.size()) + 1);
-  schedule.SortSchedule();
   std::string information, range;
   schedule.CaptureLoanHeader(fields, 360, information, range);
+  // What the extra payment screen does with the loaded list: show the first page,
+  // store it back unchanged, sort and look for overlaps.
+  const PeriodPage page = ShowPage(schedule.periods(), 1);
+  for (const PeriodRow& row : page) {
+    Check(row.from_month.size() == 2 && row.from_year.size() == 2);
+    Check(row.to_month.size() == 2 && row.to_year.size() == 2 && row.amount.size() <= 12);
+  }
+  StorePage(schedule.periods(), 1, page,
+            PeriodLimits{99999.99f, schedule.start_date(), schedule.end_date()});
+  schedule.SortSchedule();
+  FindOverlap(schedule.periods());
   Check(schedule.SaveSchedule());
   return 0;
 }

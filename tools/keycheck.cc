@@ -92,10 +92,10 @@ void DrawStatic(Console& console) {
   PrintAt(s, "Events:", 22, 4, 0x17);
 }
 
-void ShowLine(Console& console, int row, const std::string& text, int attr) {
+void ShowLine(Console& console, int row, const std::string& text, int attr, int col = 14) {
   std::string line = text;
-  line.resize(62, ' ');
-  PrintAt(console.screen(), line, row, 14, attr);
+  line.resize(static_cast<size_t>(76 - col), ' ');
+  PrintAt(console.screen(), line, row, col, attr);
 }
 
 int Run(bool mouse) {
@@ -150,9 +150,9 @@ int Run(bool mouse) {
     if (code == 27) {
       if (last_was_esc) break;
       last_was_esc = true;
-      ShowLine(console, 16, "Press Esc again to quit.", 0x17);
+      ShowLine(console, 16, "Press Esc again to quit.", 0x17, 4);
     } else {
-      if (last_was_esc) ShowLine(console, 16, "Press Esc twice to quit.", 0x17);
+      if (last_was_esc) ShowLine(console, 16, "Press Esc twice to quit.", 0x17, 4);
       last_was_esc = false;
     }
   }

@@ -193,8 +193,8 @@ AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request);
 // Both comparison schedules. Throws RequestRefused.
 ComparisonSchedule ComparisonScheduleOf(const TableRequest& request);
 // The schedule of the accelerated and plain amortization tables (fixed extra 0
-// for a plain table); ends after the month whose balance is not above 0.
-// Throws RequestRefused.
+// for a plain table, which also ignores the variable schedule); ends after the
+// month whose balance is not above 0. Throws RequestRefused.
 AmortizationRows AmortizationSchedule(const TableRequest& request);
 
 // Extra paid in a month: (interest + principal) − monthly payment, 0 when negative.

@@ -96,7 +96,7 @@ void PrintedReport::BeginPage() {
          std::string(10, ' ') + FormatReport("Page ###", {double(page_)}));
     EndLine();
     Send(FormatReport("     Loan Amount  ##,####,###.##", {double(rq.loan_amount)}) +
-         std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, false));
+         std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, true));
     EndLine();
     std::string payment =
         FormatReport("     Monthly Payment ####,###.##", {double(rq.monthly_payment)}) +

@@ -130,35 +130,25 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
 
   std::array<ListingSink*, 2> all{&screen, &report};
   const std::span<ListingSink* const> sinks(all.data(), request.print ? 2 : 1);
+  // Only "1" asks for the paper to be advanced; every way out hands the printout over.
+  const auto leave = [&](const TableReply& reply) {
+    if (request.print) {
+      if (reply == "1") {
+        report.AdvancePaper();
+      } else {
+        report.Finish();
+      }
+    }
+    return reply;
+  };
   for (;;) {
     if (kind == TableKind::ComparisonTable) screen.BlankPromptRow(79);
-    if (std::optional<TableReply> reply = listing->Run(sinks)) {
-      if (request.print) {
-        if (*reply == "1") {
-          report.AdvancePaper();
-        } else {
-          report.Finish();
-        }
-      }
-      return *reply;
-    }
+    if (std::optional<TableReply> reply = listing->Run(sinks)) return leave(*reply);
     std::string key = screen.AskEndOfTable();
     if (key[0] == kEnter) key.assign(1, 'M');
-    if (key == "1" || LeavesTable(key)) {
-      if (request.print) {
-        if (key == "1") {
-          report.AdvancePaper();
-        } else {
-          report.Finish();
-        }
-      }
-      return key;
-    }
+    if (key == "1" || LeavesTable(key)) return leave(key);
     screen.BlankPromptRow(79);
-    if (key != "2") {
-      if (request.print) report.Finish();
-      return key;
-    }
+    if (key != "2") return leave(key);
     if (request.print) report.AdvancePaper();
     if (kind != TableKind::ComparisonTable) screen.DrawHeader();
     if (request.print) report.StartReport();

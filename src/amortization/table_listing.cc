@@ -168,6 +168,13 @@ TableListing::TableListing(const TableRequest& request, AmortizationRows rows)
       amortization_(std::move(rows)),
       templates_(kind_, request.display_by) {}
 
+TableListing ComputeTableListing(const TableRequest& request) {
+  if (EffectiveKind(request) == TableKind::ComparisonTable) {
+    return TableListing(request, ComparisonScheduleOf(request));
+  }
+  return TableListing(request, AmortizationSchedule(request));
+}
+
 std::optional<TableReply> TableListing::Run(std::span<ListingSink* const> sinks) {
   return kind_ == TableKind::ComparisonTable ? RunComparison(sinks) : RunAmortization(sinks);
 }

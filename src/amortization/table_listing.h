@@ -15,7 +15,6 @@
 // that answers with a reply ends the listing, otherwise the counter goes back to 7.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -118,5 +117,9 @@ class TableListing {
   AmortizationRows amortization_;
   TableTemplates templates_;
 };
+
+// The listing of a request with its schedule computed, for sinks without a screen
+// (an export). Throws RequestRefused like the schedule functions.
+TableListing ComputeTableListing(const TableRequest& request);
 
 }  // namespace morvale

@@ -41,24 +41,32 @@ class Fd {
 
 ErrorCode FileErrorCode(int error_number) {
   switch (error_number) {
-    case ENOENT: return kFileNotFound;
+    case ENOENT:
+      return kFileNotFound;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return kDiskFull;
+    case EFBIG:
+      return kDiskFull;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY: return kPermissionDenied;
-    case EIO: return kDeviceIoError;
-    case ENOTDIR: return kPathNotFound;
+    case ETXTBSY:
+      return kPermissionDenied;
+    case EIO:
+      return kDeviceIoError;
+    case ENOTDIR:
+      return kPathNotFound;
     case ENAMETOOLONG:
     case EINVAL:
-    case ELOOP: return kBadFileName;
+    case ELOOP:
+      return kBadFileName;
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM: return kDiskNotReady;
-    default: return kDeviceIoError;
+    case ENOMEDIUM:
+      return kDiskNotReady;
+    default:
+      return kDeviceIoError;
   }
 }
 

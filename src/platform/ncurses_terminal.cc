@@ -139,6 +139,33 @@ char AsciiFold(char32_t cp) {
     case U'²': return '2';
     case U'ⁿ': return 'n';
     case U'\u00A0': return ' ';
+    case U'α': return 'a';
+    case U'Γ': return 'G';
+    case U'π': return 'p';
+    case U'Σ': return 'S';
+    case U'σ': return 's';
+    case U'τ': return 't';
+    case U'Φ': case U'φ': return 'f';
+    case U'Θ': return 'O';
+    case U'Ω': return 'O';
+    case U'δ': return 'd';
+    case U'ε': return 'e';
+    case U'∞': return '8';
+    case U'∩': return 'n';
+    case U'≡': return '=';
+    case U'≈': return '~';
+    case U'√': return 'v';
+    case U'⌠': case U'⌡': case U'↕': case U'↨': return '|';
+    case U'⌐': case U'¬': case U'▬': case U'↔': return '-';
+    case U'♪': case U'♫': return 'd';
+    case U'☼': return '*';
+    case U'‼': return '!';
+    case U'¶': return 'P';
+    case U'§': return 'S';
+    case U'∟': return 'L';
+    case U'⌂': return '^';
+    case U'₧': return 'P';
+    case U'♂': case U'♀': case U'○': case U'◙': return 'o';
     default: return '?';
   }
 }

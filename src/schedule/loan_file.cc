@@ -75,8 +75,8 @@ std::optional<std::string> LoanFileName(int loan_number) {
 std::string EncodeLoanFile(const LoanFileHeader& header,
                            const std::vector<ExtraPaymentPeriod>& periods) {
   std::string out;
-  const std::string_view texts[] = {header.amount,      header.rate,       header.years,
-                                    header.start_date,  header.description, header.display_by,
+  const std::string_view texts[] = {header.amount,     header.rate,        header.years,
+                                    header.start_date, header.description, header.display_by,
                                     header.months};
   bool first = true;
   for (std::string_view text : texts) {
@@ -130,8 +130,8 @@ DecodedLoanFile DecodeLoanFile(std::string_view bytes, int max_periods) {
   if (!lines.empty()) {
     std::vector<std::string> items = SplitLoanFileLine(lines[0]);
     if (items.size() >= 7) {
-      file.header = LoanFileHeader{items[0], items[1], items[2], items[3],
-                                   items[4], items[5], items[6]};
+      file.header =
+          LoanFileHeader{items[0], items[1], items[2], items[3], items[4], items[5], items[6]};
       next = 1;
     }
   }

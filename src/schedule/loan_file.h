@@ -61,8 +61,7 @@ struct DecodedLoanFile {
 };
 
 // Never fails: what cannot be read as a header or a period is left out.
-DecodedLoanFile DecodeLoanFile(std::string_view bytes,
-                               int max_periods = PeriodList::kMaxPeriods);
+DecodedLoanFile DecodeLoanFile(std::string_view bytes, int max_periods = PeriodList::kMaxPeriods);
 
 // The items of one line (without its line end), by the reading rules above.
 std::vector<std::string> SplitLoanFileLine(std::string_view line);

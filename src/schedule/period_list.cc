@@ -37,9 +37,7 @@ const ExtraPaymentPeriod& PeriodList::slot(int number) const {
   return slots_[static_cast<std::size_t>(number)];
 }
 
-bool PeriodList::IsEndMarker(int number) const {
-  return slot(number).dates.starts_with("9999");
-}
+bool PeriodList::IsEndMarker(int number) const { return slot(number).dates.starts_with("9999"); }
 
 bool PeriodList::IsCleared(int number) const {
   const ExtraPaymentPeriod& s = slot(number);

@@ -96,8 +96,8 @@ PeriodPage ShowPage(const PeriodList& list, int first_slot) {
   for (int r = 0; r < kPeriodRowsPerPage; ++r) {
     const int s = first_slot + r;
     PeriodRow& row = page[static_cast<std::size_t>(r)];
-    if (!ended && (s < 1 || s > PeriodList::kLastSlot || list.IsEndMarker(s) ||
-                   list.slot(s).dates.empty())) {
+    if (!ended &&
+        (s < 1 || s > PeriodList::kLastSlot || list.IsEndMarker(s) || list.slot(s).dates.empty())) {
       ended = true;
     }
     if (ended) {

@@ -13,12 +13,12 @@ namespace morvale {
 inline constexpr int kPeriodRowsPerPage = 9;
 
 // Numbers of the extra payment screen's messages in the message table.
-inline constexpr int kOverlapMessage = 5;            // FROM/TO DATE OVERLAPS ...
-inline constexpr int kAboveLoanAmountMessage = 6;    // AMOUNT EXTRA GREATER THAN PRINCIPAL
-inline constexpr int kFromAfterToMessage = 9;        // FROM DATE GREATER THAN TO DATE
-inline constexpr int kOutsideLoanMessage = 11;       // FROM/DATE NOT WITHIN START DATE ...
-inline constexpr int kAmountWithoutDateMessage = 12; // AMOUNT EXTRA ENTERED WITHOUT A FROM DATE
-inline constexpr int kDateWithoutAmountMessage = 13; // FROM OR TO DATE ENTERED WITHOUT AN AMOUNT
+inline constexpr int kOverlapMessage = 5;             // FROM/TO DATE OVERLAPS ...
+inline constexpr int kAboveLoanAmountMessage = 6;     // AMOUNT EXTRA GREATER THAN PRINCIPAL
+inline constexpr int kFromAfterToMessage = 9;         // FROM DATE GREATER THAN TO DATE
+inline constexpr int kOutsideLoanMessage = 11;        // FROM/DATE NOT WITHIN START DATE ...
+inline constexpr int kAmountWithoutDateMessage = 12;  // AMOUNT EXTRA ENTERED WITHOUT A FROM DATE
+inline constexpr int kDateWithoutAmountMessage = 13;  // FROM OR TO DATE ENTERED WITHOUT AN AMOUNT
 
 // The texts of one row's five fields (MMFR, YRFR, MMTO, YYTO, AMT).
 struct PeriodRow {

@@ -23,10 +23,10 @@ struct FieldRule {
 };
 
 constexpr FieldRule kRules[] = {
-    {LoanField::kLoanNumber, 2, 0, 99},   {LoanField::kDescription, 20, 0, 0},
+    {LoanField::kLoanNumber, 2, 0, 99},      {LoanField::kDescription, 20, 0, 0},
     {LoanField::kAmount, 12, 1, 9999999.99}, {LoanField::kRate, 6, .001, 35},
-    {LoanField::kYears, 2, 1, 30},        {LoanField::kMonths, 3, 1, 360},
-    {LoanField::kDisplayBy, 1, 1, 3},     {LoanField::kStartMonth, 2, 1, 12},
+    {LoanField::kYears, 2, 1, 30},           {LoanField::kMonths, 3, 1, 360},
+    {LoanField::kDisplayBy, 1, 1, 3},        {LoanField::kStartMonth, 2, 1, 12},
     {LoanField::kStartYear, 2, 0, 99},
 };
 

@@ -14,7 +14,7 @@
 namespace morvale {
 
 enum class ScheduleFileState {
-  kUntried,                 // not looked for since the loan number field was last current
+  kUntried,  // not looked for since the loan number field was last current
   kNotFound,
   kOpen,
   kClosed,

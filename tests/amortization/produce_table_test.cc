@@ -348,6 +348,25 @@ TEST_F(ProduceTableTest, AmortizationReportPagesAndHeader) {
   EXPECT_EQ(lines[7], "Date          Paid   Cumulative     Extra         Paid   Cumulative      Balance");
   EXPECT_EQ(lines[8].substr(0, 5), "11/92");
   EXPECT_EQ(lines[10].substr(0, 5), "TOTAL");
+
+  // Whole years as on the screen; years and months make an 83-character loan line,
+  // which the channel breaks before column 81.
+  for (int months : {0, 6}) {
+    printer_ = RecordingPrinter();
+    TableRequest years = Loan(TableKind::AcceleratedTable, DisplayBy::ByYear, 5000.0f, 12.0f, 2,
+                              months, 50.0f);
+    years.print = true;
+    ASSERT_EQ(Run(years, "M"), TableReply("M"));
+    const std::vector<std::string> out = printer_.Lines();
+    ASSERT_GT(out.size(), 8u);
+    if (months == 0) {
+      EXPECT_EQ(out[4], "     Loan Amount        5,000.00        Interest Rate 12.000    Term   2 Years");
+      EXPECT_EQ(out[5], "     Monthly Payment      235.37          50.00 Extra Per Month");
+    } else {
+      EXPECT_EQ(out[4], "     Loan Amount        5,000.00        Interest Rate 12.000    Term  2 Yrs  6 M");
+      EXPECT_EQ(out[5], "ths");
+    }
+  }
 }
 
 TEST_F(ProduceTableTest, ByYearCountsEveryMonth) {

@@ -41,13 +41,8 @@ TableRequest SmallLoan(TableKind kind, DisplayBy by) {
 
 std::vector<std::string> ListAll(const TableRequest& rq, RowRecorder& rec) {
   ListingSink* sinks[] = {&rec};
-  if (EffectiveKind(rq) == TableKind::ComparisonTable) {
-    TableListing listing(rq, ComparisonScheduleOf(rq));
-    EXPECT_FALSE(listing.Run(sinks).has_value());
-  } else {
-    TableListing listing(rq, AmortizationSchedule(rq));
-    EXPECT_FALSE(listing.Run(sinks).has_value());
-  }
+  TableListing listing = ComputeTableListing(rq);
+  EXPECT_FALSE(listing.Run(sinks).has_value());
   return rec.shown;
 }
 

@@ -49,7 +49,7 @@ for term in tmux-256color screen xterm-256color linux; do
   tm send-keys -t e2e Escape
   wait_for "Press Esc again" 3 || fail "$term: first Esc"
   tm send-keys -t e2e Escape
-  wait_until pane_dead || fail "$term: Esc twice should quit"
-  [ "$(pane_flag pane_dead_status)" = 0 ] || fail "$term: exit status $(pane_flag pane_dead_status)"
+  wait_until program_done || fail "$term: Esc twice should quit"
+  [ "$(program_status)" = 0 ] || fail "$term: keycheck ended with status $(program_status)"
 done
 finish

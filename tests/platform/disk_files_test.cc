@@ -1,10 +1,9 @@
 #include "platform/disk_files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -57,7 +56,7 @@ class TempDir {
 class FailingDiskStore : public DiskFileStore {
  public:
   using DiskFileStore::DiskFileStore;
-  int write_errno = 0;   // fail writes with this errno after `write_budget` bytes
+  int write_errno = 0;  // fail writes with this errno after `write_budget` bytes
   std::size_t write_budget = 0;
   int sync_errno = 0;
 
@@ -115,10 +114,9 @@ TEST_F(DiskFileStoreTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     ErrorCode code;
   };
   const Case cases[] = {
-      {ENOSPC, 3, 0, kDiskFull},   // disk full halfway through
-      {EDQUOT, 0, 0, kDiskFull},   // over quota at once
-      {EIO, 5, 0, kDeviceIoError},
-      {0, 0, EIO, kDeviceIoError},  // the flush to the disk fails
+      {ENOSPC, 3, 0, kDiskFull},                                 // disk full halfway through
+      {EDQUOT, 0, 0, kDiskFull},                                 // over quota at once
+      {EIO, 5, 0, kDeviceIoError}, {0, 0, EIO, kDeviceIoError},  // the flush to the disk fails
       {0, 0, ENOSPC, kDiskFull},
   };
   for (const Case& c : cases) {
@@ -134,15 +132,20 @@ TEST_F(DiskFileStoreTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
 
 TEST_F(DiskFileStoreTest, ReplacedFileKeepsItsPermissions) {
   ASSERT_EQ(store_.Write("LOAN07.DAT", "old"), kNoError);
-  fs::permissions(dir_.path() / "LOAN07.DAT", fs::perms::owner_read | fs::perms::owner_write |
-                                                  fs::perms::group_read);
+  fs::permissions(dir_.path() / "LOAN07.DAT",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(store_.Write("LOAN07.DAT", "new"), kNoError);
   EXPECT_EQ(fs::status(dir_.path() / "LOAN07.DAT").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(DiskFileStoreTest, RefusesNamesThatAreNotPlainFileNames) {
-  const std::string names[] = {"", ".", "..", "../LOAN07.DAT", "sub/LOAN07.DAT", "/etc/passwd",
+  const std::string names[] = {"",
+                               ".",
+                               "..",
+                               "../LOAN07.DAT",
+                               "sub/LOAN07.DAT",
+                               "/etc/passwd",
                                std::string("LOAN07.DAT\0x", 12)};
   for (const std::string& name : names) {
     std::string read;
@@ -171,9 +174,7 @@ TEST_F(DiskFileStoreTest, MissingDirectoryIsPathNotFound) {
 }
 
 TEST_F(DiskFileStoreTest, ReadStopsAtTheLimit) {
-  {
-    std::ofstream out(dir_.path() / "BIG.DAT", std::ios::binary);
-  }
+  { std::ofstream out(dir_.path() / "BIG.DAT", std::ios::binary); }
   fs::resize_file(dir_.path() / "BIG.DAT", DiskFileStore::kMaxReadBytes + 4096);  // sparse
   std::string read;
   ASSERT_EQ(store_.Read("BIG.DAT", read), kNoError);
@@ -182,10 +183,10 @@ TEST_F(DiskFileStoreTest, ReadStopsAtTheLimit) {
 
 TEST(FileErrorCodeTest, MapsErrnoToTheProgramsCodes) {
   const std::pair<int, ErrorCode> cases[] = {
-      {ENOENT, kFileNotFound},  {ENOSPC, kDiskFull},         {EDQUOT, kDiskFull},
+      {ENOENT, kFileNotFound},     {ENOSPC, kDiskFull},        {EDQUOT, kDiskFull},
       {EACCES, kPermissionDenied}, {EPERM, kPermissionDenied}, {EROFS, kPermissionDenied},
-      {EIO, kDeviceIoError},    {ENOTDIR, kPathNotFound},    {ENAMETOOLONG, kBadFileName},
-      {ENOMEDIUM, kDiskNotReady}, {EBADF, kDeviceIoError},
+      {EIO, kDeviceIoError},       {ENOTDIR, kPathNotFound},   {ENAMETOOLONG, kBadFileName},
+      {ENOMEDIUM, kDiskNotReady},  {EBADF, kDeviceIoError},
   };
   for (const auto& [error_number, code] : cases) {
     EXPECT_EQ(FileErrorCode(error_number), code) << error_number;
@@ -206,15 +207,24 @@ TEST(ScheduleOnDiskTest, SaveWritesTheGoldenBytesAndLoadsThemBack) {
    public:
     std::string Text(LoanField f) const override {
       switch (f) {
-        case LoanField::kLoanNumber: return " 7";
-        case LoanField::kDescription: return "MAIN STREET HOUSE   ";
-        case LoanField::kAmount: return "  100,000.00";
-        case LoanField::kRate: return "10.500";
-        case LoanField::kYears: return "30";
-        case LoanField::kMonths: return "   ";
-        case LoanField::kDisplayBy: return "1";
-        case LoanField::kStartMonth: return "11";
-        case LoanField::kStartYear: return "92";
+        case LoanField::kLoanNumber:
+          return " 7";
+        case LoanField::kDescription:
+          return "MAIN STREET HOUSE   ";
+        case LoanField::kAmount:
+          return "  100,000.00";
+        case LoanField::kRate:
+          return "10.500";
+        case LoanField::kYears:
+          return "30";
+        case LoanField::kMonths:
+          return "   ";
+        case LoanField::kDisplayBy:
+          return "1";
+        case LoanField::kStartMonth:
+          return "11";
+        case LoanField::kStartYear:
+          return "92";
       }
       return "";
     }
@@ -238,9 +248,9 @@ TEST(ScheduleOnDiskTest, SaveWritesTheGoldenBytesAndLoadsThemBack) {
   ASSERT_TRUE(schedule.SaveSchedule());
 
   const char* root = std::getenv("MORVALE_SOURCE_DIR");
-  std::ifstream golden(std::string(root != nullptr ? root : ".") +
-                           "/tests/schedule/golden/LOAN07.DAT",
-                       std::ios::binary);
+  std::ifstream golden(
+      std::string(root != nullptr ? root : ".") + "/tests/schedule/golden/LOAN07.DAT",
+      std::ios::binary);
   ASSERT_TRUE(golden);
   std::ostringstream expected;
   expected << golden.rdbuf();

@@ -10,8 +10,8 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-const LoanFileHeader kHeader{"  100,000.00", "10.500", "30", "199211",
-                             "MAIN STREET HOUSE   ", "1", "   "};
+const LoanFileHeader kHeader{"  100,000.00",         "10.500", "30", "199211",
+                             "MAIN STREET HOUSE   ", "1",      "   "};
 
 TEST(LoanFileTest, FileNames) {
   EXPECT_EQ(LoanFileName(7), "LOAN07.DAT");
@@ -73,8 +73,8 @@ TEST(LoanFileTest, SplitsItemsByTheReadingRules) {
 }
 
 TEST(LoanFileTest, AcceptsCrLfLfAndLoneCrLineEnds) {
-  const std::string lines[] = {"\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"", "199210199303,25.00",
-                               "\"199306199306\",\"   500.00\""};
+  const std::string lines[] = {"\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"",
+                               "199210199303,25.00", "\"199306199306\",\"   500.00\""};
   for (const char* end : {"\r\n", "\n", "\r"}) {
     for (bool last_end : {true, false}) {
       const std::string bytes = lines[0] + end + lines[1] + end + lines[2] + (last_end ? end : "");
@@ -99,28 +99,40 @@ TEST(LoanFileTest, DamagedInputLoadsWhatIsSensible) {
   const Case cases[] = {
       {"empty", "", false, {}},
       {"only a line end", "\r\n", false, {}},
-      {"no header: line 1 is a period", "\"199210199303\",\"25.00\"\r\n", false,
+      {"no header: line 1 is a period",
+       "\"199210199303\",\"25.00\"\r\n",
+       false,
        {{"199210199303", "25.00"}}},
-      {"short header", "\"1\",\"2\",\"3\"\r\n\"199210199303\",\"25.00\"\r\n", false,
+      {"short header",
+       "\"1\",\"2\",\"3\"\r\n\"199210199303\",\"25.00\"\r\n",
+       false,
        {{"199210199303", "25.00"}}},
       {"unbalanced quotes", header + "\"199210199303,\"25.00\r\n", true, {}},
-      {"period without amount", header + "\"199210199303\"\r\n", true,
-       {{"199210199303", ""}}},
+      {"period without amount", header + "\"199210199303\"\r\n", true, {{"199210199303", ""}}},
       {"short dates", header + "\"19921019930\",\"1.00\"\r\n", true, {}},
       {"month 13", header + "\"199213199303\",\"1.00\"\r\n", true, {}},
       {"to month 00", header + "\"199210199300\",\"1.00\"\r\n", true, {}},
-      {"end marker written", header + "\"999999\",\"\"\r\n\"199210199303\",\"1.00\"\r\n", true,
+      {"end marker written",
+       header + "\"999999\",\"\"\r\n\"199210199303\",\"1.00\"\r\n",
+       true,
        {{"199210199303", "1.00"}}},
       {"cleared entry", header + "\"            \",\"            \"\r\n", true, {}},
       {"amount too long", header + "\"199210199303\",\"1,000,000.00\"\r\n", true, {}},
       {"amount negative", header + "\"199210199303\",\"-5.00\"\r\n", true, {}},
       {"amount not a number", header + "\"199210199303\",\"abc\"\r\n", true, {}},
-      {"amount with trailing blanks", header + "\"199210199303\",\"   25.00     \"\r\n", true,
+      {"amount with trailing blanks",
+       header + "\"199210199303\",\"   25.00     \"\r\n",
+       true,
        {{"199210199303", "   25.00 "}}},
-      {"NUL and binary bytes", header + "\"1992" + std::string(1, '\0') + "\xff\x01" "99303\",\"1.00\"\r\n",
-       true, {}},
+      {"NUL and binary bytes",
+       header + "\"1992" + std::string(1, '\0') +
+           "\xff\x01"
+           "99303\",\"1.00\"\r\n",
+       true,
+       {}},
       {"blank lines between periods",
-       header + "\r\n\"199210199303\",\"1.00\"\r\n\r\n\"199306199306\",\"2.00\"\r\n", true,
+       header + "\r\n\"199210199303\",\"1.00\"\r\n\r\n\"199306199306\",\"2.00\"\r\n",
+       true,
        {{"199210199303", "1.00"}, {"199306199306", "2.00"}}},
   };
   for (const Case& c : cases) {

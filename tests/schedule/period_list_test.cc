@@ -109,8 +109,8 @@ TEST(PeriodListTest, SortFindsTheMarkerWhenTheEndIndexIsStale) {
   // slot 4, the next empty slot ends the list.
   list.slot(4) = {"199401199412", "    10.00"};
   list.Sort();
-  EXPECT_EQ(DatesOf(list), (std::vector<std::string>{"199301199312", "199401199412",
-                                                     "199501199512"}));
+  EXPECT_EQ(DatesOf(list),
+            (std::vector<std::string>{"199301199312", "199401199412", "199501199512"}));
 }
 
 TEST(PeriodListTest, NumericViews) {

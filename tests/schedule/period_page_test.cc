@@ -10,8 +10,8 @@ namespace morvale {
 
 // Readable failures.
 void PrintTo(const PeriodRow& row, std::ostream* os) {
-  *os << '[' << row.from_month << '/' << row.from_year << '-' << row.to_month << '/'
-      << row.to_year << ' ' << '"' << row.amount << "\"]";
+  *os << '[' << row.from_month << '/' << row.from_year << '-' << row.to_month << '/' << row.to_year
+      << ' ' << '"' << row.amount << "\"]";
 }
 
 namespace {
@@ -73,7 +73,7 @@ TEST(PeriodPageTest, BlankRowsOnANewListCloseUp) {
   EXPECT_TRUE(result.ok());
   EXPECT_EQ(result.next_slot, 3);
   EXPECT_EQ(Periods(list), (std::vector<ExtraPaymentPeriod>{{"199212199303", "    25.00"},
-                                                           {"199306199306", "   500.00"}}));
+                                                            {"199306199306", "   500.00"}}));
   EXPECT_EQ(list.end_index(), 3);
 }
 
@@ -102,14 +102,15 @@ TEST(PeriodPageTest, BlankingARowInsideTheListClearsItsSlotUntilSorted) {
   EXPECT_TRUE(list.IsCleared(2));
   list.Sort();
   EXPECT_EQ(Periods(list), (std::vector<ExtraPaymentPeriod>{{"199212199303", "    25.00"},
-                                                           {"199401199412", "   100.00"}}));
+                                                            {"199401199412", "   100.00"}}));
 }
 
 TEST(PeriodPageTest, SecondPageStartsAtTheMarkerAndGrowsTheList) {
   PeriodList list;
-  for (int s = 1; s <= 9; ++s) list.slot(s) = {"1993" + std::string(s < 10 ? "0" : "") +
-                                               std::to_string(s) + "1993" + "0" +
-                                               std::to_string(s), "    10.00"};
+  for (int s = 1; s <= 9; ++s)
+    list.slot(s) = {"1993" + std::string(s < 10 ? "0" : "") + std::to_string(s) + "1993" + "0" +
+                        std::to_string(s),
+                    "    10.00"};
   list.PlaceEndMarker(10);
   PeriodPage page = ShowPage(list, 10);
   EXPECT_EQ(page[0], kBlank);

@@ -247,8 +247,8 @@ TEST_F(ScheduleTest, FailedSaveGoesToTheHandlerAndLeavesTheOldFile) {
 
   files_.FailNext(kDiskFull);
   EXPECT_FALSE(schedule_.SaveSchedule());
-  EXPECT_EQ(errors_.seen, (std::vector<std::pair<ErrorCode, ErrorPlace>>{
-                              {kDiskFull, kSaveSchedulePlace}}));
+  EXPECT_EQ(errors_.seen,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kDiskFull, kSaveSchedulePlace}}));
   EXPECT_EQ(files_.files()["LOAN07.DAT"], Golden("LOAN07.DAT"));
   EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
   EXPECT_EQ(schedule_.loaded_loan_number(), 7);
@@ -267,8 +267,8 @@ TEST_F(ScheduleTest, ReadFailureGoesToTheHandlerAndLeavesAnEmptyList) {
   files_.FailNext(kDeviceIoError);
   EnterLoanNumber(" 7");
   schedule_.LoadSchedule(fields_);
-  EXPECT_EQ(errors_.seen, (std::vector<std::pair<ErrorCode, ErrorPlace>>{
-                              {kDeviceIoError, kLoadSchedulePlace}}));
+  EXPECT_EQ(errors_.seen,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kDeviceIoError, kLoadSchedulePlace}}));
   EXPECT_TRUE(schedule_.periods().empty());
   EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
   EXPECT_EQ(fields_.redraws, 0);
@@ -301,8 +301,9 @@ TEST_F(ScheduleTest, DeleteSchedule) {
 
   files_.FailNext(kPermissionDenied);
   schedule_.DeleteSchedule();
-  EXPECT_EQ(errors_.seen, (std::vector<std::pair<ErrorCode, ErrorPlace>>{
-                              {kPermissionDenied, kDeleteSchedulePlace}}));
+  EXPECT_EQ(
+      errors_.seen,
+      (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kPermissionDenied, kDeleteSchedulePlace}}));
 }
 
 TEST_F(ScheduleTest, LoanNumberZeroUsesLoan00AndOutOfRangeNumbersNoFile) {
@@ -371,7 +372,8 @@ TEST(CaptureLoanHeaderTest, DatesAndMessages) {
       // Tables by payment number need no start: month 0 of 2000.
       {"  ", "  ", 12, 200000, 200012, "FROM/DATE NOT WITHIN START DATE 00/00 AND END DATE 12/00 "},
       // A loan running past 2064 ends in the 2000s, not in the 1900s.
-      {" 1", "40", 360, 204001, 207001, "FROM/DATE NOT WITHIN START DATE 01/40 AND END DATE 01/70 "},
+      {" 1", "40", 360, 204001, 207001,
+       "FROM/DATE NOT WITHIN START DATE 01/40 AND END DATE 01/70 "},
   };
   MemoryFileStore files;
   ScriptedErrorHandler errors;
