@@ -12,6 +12,7 @@
 #include "schedule/period_page.h"
 #include "schedule/schedule.h"
 #include "schedule/text_number.h"
+#include "schedule/variable_schedule.h"
 
 namespace morvale {
 namespace {
@@ -465,12 +466,7 @@ ReportJob BuildJob(const Arguments& args, FileStore& files) {
       };
       Fail(label_of(k) + ": overlaps " + label_of(k - 1));
     }
-    for (int s = 1; s < list.end_index(); ++s) {
-      const ExtraPaymentPeriod& p = list.slot(s);
-      if (std::optional<ExtraPeriod> period = ExtraPeriodFromTexts(p.dates, p.amount)) {
-        rq.periods.push_back(*period);
-      }
-    }
+    rq.periods = VariableSchedule(list);
     rq.variable_schedule = true;
     rq.fixed_extra = 0;
   }
