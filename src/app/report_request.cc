@@ -123,9 +123,14 @@ MonthAndYear ParseMonthYear(std::string_view option, std::string_view text) {
       !digits(text.substr(slash + 1))) {
     Fail(std::string(option) + ": " + Quoted(text) + " is not a month MM/YY");
   }
+  const auto number = [](std::string_view s) {
+    int value = 0;
+    for (char c : s) value = value * 10 + (c - '0');
+    return value;
+  };
   MonthAndYear date;
-  date.month = (text[0] - '0') * (slash == 2 ? 10 : 1) + (slash == 2 ? text[1] - '0' : 0);
-  date.year = (text[slash + 1] - '0') * 10 + (text[slash + 2] - '0');
+  date.month = number(text.substr(0, slash));
+  date.year = number(text.substr(slash + 1));
   if (date.month < 1 || date.month > 12) {
     Fail(std::string(option) + ": month " + std::string(text.substr(0, slash)) +
          " is outside 01 to 12");

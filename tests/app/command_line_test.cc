@@ -601,6 +601,23 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
   }
 }
 
+TEST_F(CommandLineTest, UnreadableLoanFileAndTooManyPeriodsAreRefused) {
+  files_.FailNext(kPermissionDenied);
+  Outcome o = Run(Report({"accelerated", "--loan", "7"}));
+  EXPECT_EQ(o.status, kExitUsage);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "morvale: report: --loan 7: LOAN07.DAT: Permission denied\n");
+
+  // One period more than the list holds is refused before any period is checked.
+  Args args = Report({"accelerated", "--amount", "90000", "--rate", "10", "--years", "30",
+                      "--start", "11/92"});
+  for (int i = 0; i <= 361; ++i) args.insert(args.end(), {"--period", "12/92-12/92=5"});
+  o = Run(args);
+  EXPECT_EQ(o.status, kExitUsage);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "morvale: report: --period: at most 361 periods\n");
+}
+
 TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
   const std::vector<Args> accepted = {
       Report({"plain", "--amount", "1", "--rate", ".001", "--months", "1", "--by", "payment"}),
