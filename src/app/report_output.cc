@@ -52,10 +52,10 @@ struct CsvLayout {
 CsvLayout LayoutOf(TableKind kind) {
   switch (kind) {
     case TableKind::ComparisonTable:
-      return {7,
-              {"month", "date", "regular_interest", "regular_principal", "regular_balance",
-               "extra_paid", "accelerated_interest", "accelerated_principal",
-               "accelerated_balance"}};
+      return {
+          7,
+          {"month", "date", "regular_interest", "regular_principal", "regular_balance",
+           "extra_paid", "accelerated_interest", "accelerated_principal", "accelerated_balance"}};
     case TableKind::AcceleratedTable:
       return {6,
               {"month", "date", "interest", "cumulative_interest", "extra_paid", "principal",
@@ -64,8 +64,8 @@ CsvLayout LayoutOf(TableKind kind) {
       break;
   }
   return {5,
-          {"month", "date", "interest", "cumulative_interest", "principal",
-           "cumulative_principal", "balance"}};
+          {"month", "date", "interest", "cumulative_interest", "principal", "cumulative_principal",
+           "balance"}};
 }
 
 class CsvSink : public ListingSink {

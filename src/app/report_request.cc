@@ -44,7 +44,9 @@ std::string SixDigits(int value) {
 }
 
 // yyyymm as MM/YY.
-std::string MonthYear(int yyyymm) { return TwoDigits(yyyymm % 100) + "/" + TwoDigits(yyyymm / 100); }
+std::string MonthYear(int yyyymm) {
+  return TwoDigits(yyyymm % 100) + "/" + TwoDigits(yyyymm / 100);
+}
 
 std::string Money(double value) {
   char text[32];
@@ -275,8 +277,8 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
     case kAboveLoanAmountMessage:
       return period.label + ": amount above the loan amount " + Money(limits.loan_amount);
     case kOutsideLoanMessage:
-      return period.label + ": not within the loan's start date " +
-             MonthYear(limits.start_date) + " and end date " + MonthYear(limits.end_date);
+      return period.label + ": not within the loan's start date " + MonthYear(limits.start_date) +
+             " and end date " + MonthYear(limits.end_date);
     case kFromAfterToMessage:
       return period.label + ": from date after to date";
     case kDateWithoutAmountMessage:
@@ -329,8 +331,8 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       out.csv = true;
       continue;
     }
-    static constexpr std::string_view kValued[] = {"--amount", "--rate",  "--years",
-                                                   "--months", "--by",    "--start",
+    static constexpr std::string_view kValued[] = {"--amount", "--rate",   "--years",
+                                                   "--months", "--by",     "--start",
                                                    "--extra",  "--period", "--loan"};
     bool known = false;
     for (std::string_view option : kValued) known = known || option == name;
