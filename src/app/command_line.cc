@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -95,8 +96,25 @@ constexpr const char* kVersion = "morvale " MORVALE_VERSION "\n";
 
 constexpr std::string_view kTryHelp = " (see 'morvale --help')";
 
+// Messages quote the user's words; control characters in them (a line break, a
+// terminal escape) are written as \xNN so that a message stays one harmless line.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 int Refuse(std::ostream& err, std::string_view message) {
-  err << "morvale: " << message;
+  err << "morvale: " << Printable(message);
   // A mistyped word is best answered with where the right ones are.
   if (message.find("unrecognized option") != std::string_view::npos ||
       message.find("unknown table") != std::string_view::npos) {

@@ -551,6 +551,11 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
        "report: unknown table 'table': comparison, accelerated or plain (see 'morvale --help')"},
       {Report({"--amount", "5"}), "report: KIND is missing: comparison, accelerated or plain"},
       {Args{"--frobnicate"}, "unrecognized option '--frobnicate' (see 'morvale --help')"},
+      // The user's words are quoted with their control characters made visible.
+      {with({"--amount", "1\n2"}), "report: --amount: '1\\x0a2' is not a number"},
+      {Report({"\x1b[2J"}),
+       "report: unknown table '\\x1b[2J': comparison, accelerated or plain (see 'morvale "
+       "--help')"},
       // Values that must be given, in the order of the loan entry screen's checks.
       {Report({"comparison", "--rate", "10"}), "report: --amount is required"},
       {Report({"comparison", "--amount", "5000"}), "report: --rate is required"},
