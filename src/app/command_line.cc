@@ -154,6 +154,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     case ReportParse::Status::kHelp:
       out << kHelp << std::flush;
       return out.good() ? kExitOk : kExitOutputFailed;
+    case ReportParse::Status::kVersion:
+      out << kVersion << std::flush;
+      return out.good() ? kExitOk : kExitOutputFailed;
     case ReportParse::Status::kError:
       return Refuse(err, "report: " + parsed.error);
     case ReportParse::Status::kJob:

@@ -496,6 +496,10 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
       result.status = ReportParse::Status::kHelp;
       return result;
     }
+    if (arg == "--version") {
+      result.status = ReportParse::Status::kVersion;
+      return result;
+    }
   }
   try {
     result.job = BuildJob(ReadArguments(args), files);

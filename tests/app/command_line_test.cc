@@ -147,6 +147,7 @@ TEST_F(CommandLineTest, VersionIsOneGnuStyleLine) {
   const Outcome o = Run({"--version"});
   EXPECT_EQ(o.status, kExitOk);
   EXPECT_EQ(o.out, VersionText());
+  EXPECT_EQ(Run(Report({"plain", "--version"})).out, VersionText());
   EXPECT_EQ(o.out.rfind("morvale ", 0), 0u);
   EXPECT_NE(o.out, "morvale unknown\n");  // the build hands the version in
   EXPECT_EQ(o.out.back(), '\n');
