@@ -60,6 +60,7 @@ The comparison and accelerated tables need an extra: --extra above 0, --period,
 or a --loan file with extra payment periods.
 
 Keys of the full-screen program:
+  Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
   F1              help for the field under the cursor
   F2              process: list the table (with the entries checked first)
   F3              compute the monthly payment
