@@ -486,7 +486,9 @@ bool FormEditor::LeaveField(Call& c) {
   std::string rejected;
   if (result != kFieldAccepted) {
     rejected = c.Text(f);
-    std::swap(c.Text(f), entry_.entry_text);
+    // Copy rather than exchange: the entry text must stay the validated text from before the
+    // edit, or a second rejection would bring back the first rejected text unvalidated.
+    c.Text(f) = entry_.entry_text;
   }
   if (field.EffectiveType() != FieldType::kMemo) RedrawField(c, f);
   if (result == kFieldAccepted) {
