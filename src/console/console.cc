@@ -99,6 +99,12 @@ void Console::Delay(Clock::Duration d) {
   clock_.SleepFor(d);
 }
 
+void Console::AwaitInput(std::chrono::milliseconds timeout) {
+  Present();
+  if (static_cast<int>(queue_.size()) < kQueueCapacity) terminal_.WaitForInput(timeout);
+  Pump();
+}
+
 AdapterCode Console::QueryAdapter() {
   if (adapter_ == 0) {
     const DisplayInfo display = terminal_.Display();

@@ -55,6 +55,9 @@ class Console {
   void Present();
   // Shows the screen, then sleeps; typed keys stay queued.
   void Delay(Clock::Duration d);
+  // Shows the screen and waits at most timeout for input, then takes in what arrived:
+  // keys join the queue, mouse events reach the driver. For waits that watch the mouse.
+  void AwaitInput(std::chrono::milliseconds timeout);
 
   // Called on a key read when the break or reset combination arrives. The handler may
   // read keys itself (a second combination meanwhile is ignored) and may throw to leave.

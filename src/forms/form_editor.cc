@@ -671,13 +671,14 @@ void FormEditor::ButtonFlash(const FieldDef& field) {
   }
   WaitTicks(console_, 2);
   // The driver learns of a release only from the terminal's input, so the wait for the
-  // buttons to come up is bounded instead of open-ended.
+  // buttons to come up takes that input in, and is bounded instead of open-ended.
   MouseDriver& mouse = console_.mouse();
+  const auto tick = std::chrono::milliseconds(55);
   for (int i = 0; i < 18; ++i) {
     int x = 0, y = 0, buttons = 0;
     mouse.ReadMouse(x, y, buttons);
     if (buttons == 0) break;
-    WaitTicks(console_, 1);
+    console_.AwaitInput(tick);
   }
   RestoreBlock(console_, field.row, left, field.row, right, saved);
 }

@@ -526,6 +526,22 @@ TEST_F(FormEditorTest, ButtonFlashShowsTheButtonChangedThenPutsItBack) {
   EXPECT_EQ(S(), before);
 }
 
+// On a real terminal the release of a click arrives after the press. The flash must take it
+// in and end there, instead of holding the button changed for its whole bound of 18 ticks.
+TEST_F(FormEditorTest, ButtonFlashEndsWhenTheReleaseArrives) {
+  Load(1);
+  GoTo(3);
+  const Screen before = S();
+  vt.Press(24, 5);
+  vt.Release(24, 5);
+  const uint32_t start = clock.TickCount();
+  Call();
+  EXPECT_EQ(keys, std::vector<int>{-61});
+  EXPECT_TRUE(vt.ScriptDone()) << "the release was taken in by the flash";
+  EXPECT_LE(clock.TickCount() - start, 3u) << "two ticks of flash, then the release ends it";
+  for (int col = 4; col <= 6; ++col) EXPECT_EQ(S().At(24, col), before.At(24, col)) << col;
+}
+
 // Two pages in one field table: each starts with its own header record.
 FormDef TwoPageForm() {
   FormDef form;
