@@ -117,7 +117,14 @@ void FormEditor::StartForm(Call& c) {
     if (type == FieldType::kMemo || field.Type() == FieldType::kKeyButton) continue;
     c.Text(f) = Fit(c.Text(f), field.Width());
     PutMaskLiterals(type, c.Text(f));
-    ValidateField(c.fields, c.strings, f);
+    if (ValidateField(c.fields, c.strings, f) != kFieldAccepted) {
+      // The screens read the field texts, so a text that never passed the field's checks
+      // (an edit cut short by a break and kept for the next visit, a damaged loan file)
+      // would slip past every limit. The field starts blank instead.
+      c.Text(f).assign(c.Text(f).size(), ' ');
+      PutMaskLiterals(type, c.Text(f));
+      ValidateField(c.fields, c.strings, f);
+    }
   }
   DisplayFields(s.pageHeader + 1, last_field_, c.strings, c.fields);
 }

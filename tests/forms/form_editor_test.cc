@@ -246,6 +246,25 @@ TEST_F(FormEditorTest, RepeatedRejectionsRestoreTheTextFromBeforeTheEdit) {
   EXPECT_EQ(stored, 150000.0f);
 }
 
+// A text that fails its field's checks when the form starts (an edit cut short by a break
+// and kept by LoadForm, a damaged loan file) must not stand in the field as if it were a value:
+// the screens read the field texts, so it would pass every limit. Such a field starts blank.
+TEST_F(FormEditorTest, FormStartBlanksATextThatFailsItsChecks) {
+  Load(1);
+  Text(3) = "20000000";   // MORTAMT above 9,999,999.99
+  Text(5) = "40";         // YEARS above 30
+  Text(4) = "10.5";       // INTRATE within its limits
+  phase = kPhaseStart;
+  Idle();
+  EXPECT_EQ(Text(3), std::string(12, ' '));
+  EXPECT_EQ(Buffer(23, 4), "FD FF 7F FF");
+  EXPECT_EQ(At(9, 28, 12), std::string(12, ' '));
+  EXPECT_EQ(Text(5), "  ");
+  EXPECT_EQ(Buffer(31, 2), "01 80");
+  EXPECT_EQ(Text(4), "10.500");
+  EXPECT_FALSE(editor.MessageShown());
+}
+
 TEST_F(FormEditorTest, FunctionKeysValidateFirst) {
   Load(1);
   GoTo(8);
