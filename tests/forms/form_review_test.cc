@@ -718,6 +718,57 @@ TEST_F(ReviewTest, ClosingTheListRestoresTheScreenExactly) {
       ASSERT_EQ(S().At(r, col), before.At(r, col)) << r << "," << col;
 }
 
+
+// The editor's own list answers the mouse like the keys: a double click chooses, the
+// right button cancels, and a click on the pick field from elsewhere only moves there.
+TEST_F(ReviewTest, PickFieldByMouse) {
+  Load(1);
+  Text(7) = "1";
+  Start();
+  GoTo(3);
+  vt.Click(14, 30);
+  Call();
+  Idle();
+  EXPECT_EQ(state.enteredField, 7);
+  EXPECT_EQ(state.pickOpen, 0) << "the first click only moves the cursor";
+  vt.Click(14, 30);
+  Call();
+  EXPECT_EQ(state.pickOpen, -1);
+  Idle();
+  vt.Click(17, 40);
+  Call();
+  vt.Click(17, 40);
+  Call();
+  EXPECT_EQ(state.pickOpen, 0);
+  EXPECT_EQ(Text(7), "3");
+  EXPECT_EQ(state.currentField, 8);
+  GoTo(7);
+  Run("{Enter}");
+  Idle();
+  ASSERT_EQ(state.pickOpen, -1);
+  vt.Click(16, 40, 1);
+  Call();
+  EXPECT_EQ(state.pickOpen, 0);
+  EXPECT_EQ(state.key, 0);
+  EXPECT_EQ(Text(7), "3");
+  EXPECT_EQ(state.currentField, 7);
+}
+
+TEST_F(ReviewTest, ATextTypedFullCarriesOnIntoTheNextField) {
+  Load(1);
+  GoTo(2);
+  Run("Second mortgage 1992");
+  EXPECT_EQ(state.currentField, 3);
+  EXPECT_EQ(Buffer(3, 20), Hex("Second mortgage 1992"));
+  EXPECT_EQ(state.leaving, -1);
+  Idle();
+  EXPECT_EQ(S().Cursor().col, 28);
+  EXPECT_EQ(S().Cursor().row, 9);
+  Start();
+  EXPECT_EQ(state.leaving, 0) << "a form start clears it";
+  EXPECT_EQ(Text(2), "Second mortgage 1992");
+}
+
 // --- Key buttons and help --------------------------------------------------------
 
 TEST_F(ReviewTest, EveryKeyButtonByEnter) {
