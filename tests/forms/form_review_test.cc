@@ -1202,6 +1202,61 @@ TEST_F(PickReviewTest, DraggingBelowTheItemsScrollsDown) {
   EXPECT_EQ(mode, kPickPoll) << "a release on the border is no choice";
 }
 
+
+// The box area is the frame rows and the columns inside the side borders (the right
+// border too when it is a scroll bar); a press elsewhere is the caller's.
+TEST_F(PickReviewTest, PressesInsideAndOutsideTheBoxArea) {
+  struct Case {
+    int row, col;
+    bool outside;
+  };
+  // Three items at (14, 31): rows 14-18, borders at columns 31 and 54.
+  const Case cases[] = {{15, 31, true},  {15, 32, false}, {15, 53, false}, {15, 54, true},
+                        {14, 40, false}, {18, 40, false}, {13, 40, true},  {19, 40, true},
+                        {16, 55, true}};
+  for (const Case& c : cases) {
+    Open({"", kSel2Items[0], kSel2Items[1], kSel2Items[2]}, 14, 31, 0);
+    vt.Click(c.row, c.col);
+    Call();
+    EXPECT_EQ(pick.PressLeftToCaller(), c.outside) << c.row << "," << c.col;
+    EXPECT_EQ(mode, kPickPoll);
+    mode = kPickClose;
+    Call();
+    int status = 0, count = 0, x = 0, y = 0;
+    console.mouse().ReadMousePresses(1, status, count, x, y);  // forget what was left
+    clock.Advance(1s);  // no double click across the cases
+  }
+}
+
+TEST_F(PickReviewTest, DoubleClickWindowIsTenTicks) {
+  struct Case {
+    std::chrono::milliseconds gap;
+    bool chosen;
+  };
+  const Case cases[] = {{100ms, true}, {450ms, true}, {600ms, false}};
+  for (const Case& c : cases) {
+    Open({"", kSel2Items[0], kSel2Items[1], kSel2Items[2]}, 14, 31, 0);
+    vt.Click(16, 40).Wait(c.gap).Click(16, 40);
+    while (!vt.ScriptDone()) Call();
+    EXPECT_EQ(mode == kPickChosen, c.chosen) << c.gap.count();
+    EXPECT_EQ(selection, 2);
+    mode = kPickClose;
+    Call();
+  }
+}
+
+TEST_F(PickReviewTest, PointerOverASeparatorDoesNotSelectIt) {
+  Open({"", "Alpha", "-", "Beta"}, 3, 3, 0);
+  vt.Press(4, 6).Move(5, 6);
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(selection, 1);
+  vt.Move(6, 6);
+  Call();
+  EXPECT_EQ(selection, 3);
+  vt.Release(6, 6);
+  Call();
+}
+
 // A scrolling list of three rows has a one-row track: the thumb cannot be dragged
 // anywhere, and nothing divides by the empty travel.
 TEST_F(PickReviewTest, ThreeRowWindowThumbPressIsHarmless) {
