@@ -288,6 +288,43 @@ TEST_F(ReviewTest, UpAndDownStepOverSkipFields) {
   EXPECT_EQ(state.enteredField, 4);
 }
 
+
+// Skip fields at the ends of the form: the moves that run off the page come back to the
+// nearest field that can be entered.
+TEST_F(ReviewTest, SkipFieldsAtTheEndsOfTheForm) {
+  struct Case {
+    std::vector<int> skips;
+    int from;
+    const char* key;
+    int to;
+  };
+  const Case cases[] = {
+      {{1, 2}, 3, "{ShiftTab}", 3}, {{1, 2}, 3, "{PgUp}", 3},     {{1, 2}, 5, "{CtrlHome}", 3},
+      {{1, 2}, 3, "{Up}", 3},       {{17}, 12, "{PgDn}", 16},     {{17}, 12, "{CtrlEnd}", 16},
+      {{17}, 16, "{Tab}", 16},      {{16, 17}, 15, "{Down}", 15}, {{13}, 12, "{Tab}", 14},
+      {{13}, 14, "{ShiftTab}", 12}, {{10, 11}, 9, "{Tab}", 12},   {{10, 11}, 12, "{ShiftTab}", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + c.key);
+    Load(1);
+    for (int f : c.skips) form->fields[static_cast<size_t>(f)].skip = -1;
+    GoTo(c.from);
+    Run(c.key);
+    Idle();
+    EXPECT_EQ(state.enteredField, c.to);
+    EXPECT_EQ(form->fields[static_cast<size_t>(state.enteredField)].skip, 0);
+  }
+  // The form starts on the first field that can be entered.
+  Load(1);
+  form->fields[1].skip = -1;
+  form->fields[2].skip = -1;
+  state.currentField = 1;
+  Start();
+  EXPECT_EQ(state.enteredField, 3);
+  EXPECT_EQ(S().Cursor().row, 9);
+  EXPECT_EQ(S().Cursor().col, 28);
+}
+
 // --- Cursor shapes ---------------------------------------------------------------
 
 class MonochromeReviewTest : public ReviewTest {
