@@ -907,6 +907,31 @@ TEST_F(ReviewTest, DisplayFieldsWritesCharactersOnlyAndSkipsKeyButtons) {
   EXPECT_TRUE(S().Cursor().visible);
 }
 
+
+// Two pages in one table: the start prepares the fields of every page but draws only
+// the current page; DisplayFields with last 0 draws up to the last page's last field.
+TEST_F(ReviewTest, StartPreparesEveryPageAndDrawsOne) {
+  FormDef pages;
+  FieldDef header;
+  header.start = 2;
+  header.row = 8;
+  pages.fields = {header,
+                  Field(FieldType::kInteger, 3, 5, 3, 1, 2, 0, 500),
+                  Field(FieldType::kInteger, 4, 5, 3, 3, 2, 0, 500),
+                  header,
+                  Field(FieldType::kInteger, 3, 20, 3, 5, 2, 0, 500),
+                  Field(FieldType::kInteger, 4, 20, 3, 7, 2, 0, 500)};
+  pages.strings.resize(pages.fields.size());
+  pages.strings[4].text = "42";
+  Use(std::move(pages));
+  EXPECT_EQ(Text(4), " 42");
+  EXPECT_EQ(Buffer(5, 2), "2A 00");
+  EXPECT_EQ(Buffer(7, 2), "01 80");
+  EXPECT_EQ(At(3, 20, 3), "   ") << "the second page is not drawn yet";
+  editor.DisplayFields(0, 0, form->strings, form->fields);
+  EXPECT_EQ(At(3, 20, 3), " 42");
+}
+
 // --- MessageBox ------------------------------------------------------------------
 
 TEST_F(ReviewTest, MessageBoxGeometry) {
