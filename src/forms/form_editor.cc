@@ -489,8 +489,11 @@ bool FormEditor::LeaveField(Call& c) {
   const int result = ValidateField(c.fields, c.strings, f);
   std::string rejected;
   if (result != kFieldAccepted) {
+    // Put back the text from before the edit and keep it as the entry text: exchanging
+    // the two would let a second refusal in a row bring back the first refused text,
+    // which the screens would then read as the field's value.
     rejected = c.Text(f);
-    std::swap(c.Text(f), entry_.entry_text);
+    c.Text(f) = entry_.entry_text;
   }
   if (field.EffectiveType() != FieldType::kMemo) RedrawField(c, f);
   if (result == kFieldAccepted) {

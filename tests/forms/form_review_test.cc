@@ -419,6 +419,34 @@ TEST_F(ReviewTest, ARejectedValueRestoresTheOldTextAndTheNextDigitReplacesIt) {
   EXPECT_EQ(state.currentField, 6);
 }
 
+
+// Each refusal puts back the text from before the edit: a second wrong value in a row
+// must not bring back the first one, which was never accepted.
+TEST_F(ReviewTest, ASecondRefusalRestoresTheAcceptedTextAgain) {
+  Load(1);
+  Text(5) = "15";
+  Start();
+  GoTo(5);
+  Run("40");
+  EXPECT_EQ(Text(5), "15");
+  Run("50");
+  EXPECT_EQ(editor.MessageText(), kOutOfRange + "(50)\r 1 ..  30");
+  EXPECT_EQ(Text(5), "15");
+  EXPECT_EQ(At(11, 19, 2), "15");
+  Run("{Tab}");
+  EXPECT_EQ(Text(5), "15");
+  EXPECT_EQ(Buffer(31, 2), "0F 00");
+  EXPECT_EQ(state.currentField, 6);
+  // The same with a leave by Tab in a wider field.
+  GoTo(12);
+  Run("100000{Tab}");
+  Run("200000{Tab}");
+  EXPECT_EQ(Text(12), "         ");
+  Run("{Tab}");
+  EXPECT_EQ(Text(12), "         ");
+  EXPECT_EQ(Buffer(42, 4), "FD FF 7F FF");
+}
+
 // A field the application leaves by setting currentField itself is not validated.
 TEST_F(ReviewTest, ApplicationMoveDoesNotValidate) {
   Load(1);
