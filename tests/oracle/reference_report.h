@@ -1,0 +1,84 @@
+// Test-only reference of the amortization arithmetic and of the printed report
+// text, written from the written rules alone and kept apart from src/ on purpose:
+// it shares no code with the program, so a fault can only hide if both sides make
+// it independently.
+//
+// Arithmetic contract: every stored value is a float; every formula is evaluated
+// from its float operands in long double and rounded to float once, when stored.
+// The report text is the byte stream sent to an 80-column printer channel ("\n" is
+// a line break); PaperLines renders that stream as the lines that come out of the
+// printer on continuous paper.
+#ifndef MORVALE_TESTS_ORACLE_REFERENCE_REPORT_H
+#define MORVALE_TESTS_ORACLE_REFERENCE_REPORT_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace morvale::reference {
+
+// An integer (counts, months, years, page numbers) or a float widened exactly.
+using RefValue = std::variant<long long, double>;
+
+// Report picture: numeric fields of "#" with optional commas and one ".",
+// everything else literal; values fill the fields left to right.
+std::string RefFormat(std::string_view picture, const std::vector<RefValue>& values);
+
+// trunc(x * 100 + 0.5) / 100 with single-precision constants.
+float RefRoundToCents(float x);
+
+// Level payment rounded to cents; no result unless amount, rate and term are positive.
+std::optional<float> RefMonthlyPayment(float amount, float monthly_rate, int months);
+
+struct RefPeriod {
+  int from = 0;  // yyyymm, four-digit year
+  int to = 0;
+  float amount = 0;
+};
+
+enum class RefKind { kComparison = 1, kAccelerated = 2, kPlain = 3 };
+enum class RefBy { kMonth = 1, kYear = 2, kPaymentNumber = 3 };
+
+struct RefLoan {
+  float amount = 0;
+  float monthly_rate = 0;
+  int years = 0;   // as entered; 0 when the term was entered in months
+  int months = 0;  // term n in months
+  float fixed_extra = 0;  // -1 marks the plain table
+  RefBy by = RefBy::kMonth;
+  int start_month = 1;
+  int start_year = 0;  // two digits
+  bool variable = false;
+  std::vector<RefPeriod> periods;  // sorted, without the end marker
+  RefKind kind = RefKind::kComparison;
+  float payment = 0;  // the request's monthly payment
+};
+
+struct RefScheduleRow {
+  float interest = 0, principal = 0, end_balance = 0;
+};
+struct RefAmortizationRow {
+  float interest = 0, principal = 0, cumulative_interest = 0, cumulative_principal = 0,
+        end_balance = 0;
+};
+
+struct RefSchedules {
+  std::vector<RefScheduleRow> regular, accelerated;  // comparison table, rows 0..n
+  std::vector<RefAmortizationRow> amortization;      // amortization tables, rows 0..n
+  int payoff_years = 0, payoff_months = 0;
+};
+
+RefSchedules RefCompute(const RefLoan& loan);
+
+// The whole printed report (one listing, continuous paper) as sent to the channel.
+std::string RefPrintedStream(const RefLoan& loan);
+
+// The channel's own line breaking: a break before any character that would land
+// in column 81; "\n" ends the current line. The unfinished line comes last.
+std::vector<std::string> RefPaperLines(std::string_view stream);
+
+}  // namespace morvale::reference
+
+#endif
