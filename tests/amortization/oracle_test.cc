@@ -1,8 +1,9 @@
 // Cross-check of the schedules and of the printed report against an independent
 // reference written from the rules alone (tests/oracle). Several hundred
 // deterministic pseudo-random loans go through ProduceTable with a recording
-// printer (continuous paper) and through the reference; the printed lines must
-// agree exactly.
+// printer and through the reference; the stored figures must agree bit for bit
+// and the printed lines exactly. Some loans are printed on single sheets (the
+// pages must not change) and some are listed twice with "view same values".
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +79,7 @@ struct Case {
   TableRequest request;
   ref::RefLoan loan;
   std::string label;
+  int listings = 1;  // 2: the table is listed again with "view same values"
 };
 
 Case MakeCase(Random& rng, int number) {
@@ -101,7 +103,8 @@ Case MakeCase(Random& rng, int number) {
   rq.kind = static_cast<TableKind>(rng.In(1, 3));
   rq.display_by = static_cast<DisplayBy>(rng.In(1, 3));
   rq.print = true;
-  rq.single_sheet = false;
+  // Single sheets pause before every page and print the same pages.
+  rq.single_sheet = rng.OneIn(5);
   rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
 
   const int mode = static_cast<int>(rng.In(0, 5));
@@ -144,6 +147,7 @@ Case MakeCase(Random& rng, int number) {
 
   Case c;
   c.request = rq;
+  c.listings = !rq.single_sheet && rng.OneIn(4) ? 2 : 1;
   ref::RefLoan& l = c.loan;
   l.amount = rq.loan_amount;
   l.monthly_rate = rq.monthly_rate;
@@ -165,21 +169,46 @@ Case MakeCase(Random& rng, int number) {
         << rq.monthly_rate << "/month) n " << rq.term_months << " years " << rq.years << " start "
         << rq.start_month << "/" << rq.start_year << " kind " << static_cast<int>(l.kind) << " by "
         << static_cast<int>(rq.display_by) << " extra " << rq.fixed_extra << " variable "
-        << rq.variable_schedule << " periods";
+        << rq.variable_schedule << " single sheet " << rq.single_sheet << " listings " << c.listings
+        << " periods";
   for (const ExtraPeriod& p : rq.periods) label << " " << p.from_date << "-" << p.to_date << ":" << p.amount;
   c.label = label.str();
   return c;
 }
 
-std::vector<std::string> PrintedByProgram(const TableRequest& rq, int& errors_seen) {
+// Counts the screen-full pauses of a listing, to script the keys of a relisting.
+class PauseCounter : public ListingSink {
+ public:
+  std::optional<TableReply> ScreenFull() override {
+    ++pauses;
+    return std::nullopt;
+  }
+  int pauses = 0;
+};
+
+// The printed lines of the request through ProduceTable: `listings` 1 leaves at the
+// end of the table, 2 asks "view same values" once first.
+std::vector<std::string> PrintedByProgram(const TableRequest& rq, int listings, int& errors_seen) {
   FakeClock clock;
   VirtualTerminal vt(clock);
   Console console(vt, clock);
   RecordingPrinter printer;
   AbandonAll errors;
-  // Enter at every screen-full prompt; at the end-of-table prompt Enter means M.
   std::string keys;
-  for (int i = 0; i < 40; ++i) keys += "{Enter}";
+  if (listings == 1) {
+    // Enter at every screen-full and single-sheet prompt; at the end-of-table prompt
+    // Enter means M.
+    for (int i = 0; i < 80; ++i) keys += "{Enter}";
+  } else {
+    PauseCounter counter;
+    ListingSink* sinks[] = {&counter};
+    TableListing listing = ComputeTableListing(rq);
+    listing.Run(sinks);
+    std::string screens;
+    for (int i = 0; i < counter.pauses; ++i) screens += "{Enter}";
+    // The screens, "2", Enter at the advance-paper prompt, the screens again, M.
+    keys = screens + "2{Enter}" + screens + "{Enter}";
+  }
   vt.Type(keys);
   const TableReply reply = ProduceTable(rq, console, printer, errors);
   EXPECT_EQ(reply, "M");
@@ -269,9 +298,9 @@ TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
       ADD_FAILURE() << "schedules differ: " << schedule_difference;
     }
     int errors_seen = 0;
-    const std::vector<std::string> ours = PrintedByProgram(c.request, errors_seen);
+    const std::vector<std::string> ours = PrintedByProgram(c.request, c.listings, errors_seen);
     EXPECT_EQ(errors_seen, 0);
-    const std::vector<std::string> theirs = ref::RefPaperLines(ref::RefPrintedStream(c.loan));
+    const std::vector<std::string> theirs = ref::RefPaperLines(ref::RefPrintedStream(c.loan, c.listings));
     const size_t common = std::min(ours.size(), theirs.size());
     size_t first = common;
     for (size_t i = 0; i < common; ++i) {

@@ -228,10 +228,19 @@ class Report {
 
 void SetAt(std::string& t, int position, char c) { t[static_cast<size_t>(position - 1)] = c; }
 
-std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s) {
+// The comparison templates lose separators as values grow; the changes outlive
+// a listing and hold for every relisting of the same request.
+struct ComparisonTemplates {
+  std::string pn{kCmpRowPn}, rm{kCmpRowMonth}, yt{kCmpYearTotal}, yr{kCmpYearRow};
+};
+
+std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, ComparisonTemplates& t) {
   Report report(loan);
   report.Start();
-  std::string pn(kCmpRowPn), rm(kCmpRowMonth), yt(kCmpYearTotal), yr(kCmpYearRow);
+  std::string& pn = t.pn;
+  std::string& rm = t.rm;
+  std::string& yt = t.yt;
+  std::string& yr = t.yr;
   const float kInterestLimit = 99999.99f;
   const float kLimit = 1000000.0f;
   auto four = [&](int position) {
@@ -474,9 +483,15 @@ RefSchedules RefCompute(const RefLoan& loan) {
   return s;
 }
 
-std::string RefPrintedStream(const RefLoan& loan) {
+std::string RefPrintedStream(const RefLoan& loan, int listings) {
   const RefSchedules s = RefCompute(loan);
-  return loan.kind == RefKind::kComparison ? ComparisonStream(loan, s) : AmortizationStream(loan, s);
+  ComparisonTemplates templates;
+  std::string out;
+  for (int i = 0; i < listings; ++i) {
+    out += loan.kind == RefKind::kComparison ? ComparisonStream(loan, s, templates)
+                                             : AmortizationStream(loan, s);
+  }
+  return out;
 }
 
 std::vector<std::string> RefPaperLines(std::string_view stream) {

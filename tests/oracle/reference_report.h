@@ -72,8 +72,10 @@ struct RefSchedules {
 
 RefSchedules RefCompute(const RefLoan& loan);
 
-// The whole printed report (one listing, continuous paper) as sent to the channel.
-std::string RefPrintedStream(const RefLoan& loan);
+// The printed reports of `listings` listings of one request (the first, then each
+// "view same values" starting again at page 1), continuous paper, as sent to the
+// channel.
+std::string RefPrintedStream(const RefLoan& loan, int listings = 1);
 
 // The channel's own line breaking: a break before any character that would land
 // in column 81; "\n" ends the current line. The unfinished line comes last.
