@@ -187,8 +187,10 @@ class PauseCounter : public ListingSink {
 };
 
 // The printed lines of the request through ProduceTable: `listings` 1 leaves at the
-// end of the table, 2 asks "view same values" once first.
-std::vector<std::string> PrintedByProgram(const TableRequest& rq, int listings, int& errors_seen) {
+// end of the table, 2 asks "view same values" once first. `header` receives screen
+// rows 1-6 as the table leaves them.
+std::vector<std::string> PrintedByProgram(const TableRequest& rq, int listings, int& errors_seen,
+                                          std::vector<std::string>& header) {
   FakeClock clock;
   VirtualTerminal vt(clock);
   Console console(vt, clock);
@@ -211,6 +213,8 @@ std::vector<std::string> PrintedByProgram(const TableRequest& rq, int listings, 
   }
   vt.Type(keys);
   const TableReply reply = ProduceTable(rq, console, printer, errors);
+  // Rows 1-6 keep the header to the end of the table.
+  for (int row = 1; row <= 6; ++row) header.push_back(console.screen().RowText(row));
   EXPECT_EQ(reply, "M");
   errors_seen = errors.calls;
   return printer.Lines();
@@ -282,6 +286,7 @@ TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
   long long lines_compared = 0;
   int payment_mismatches = 0;
   int schedule_mismatches = 0;
+  int header_mismatches = 0;
   for (int number = 1; number <= kLoans; ++number) {
     const Case c = MakeCase(rng, number);
     SCOPED_TRACE(c.label);
@@ -298,7 +303,17 @@ TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
       ADD_FAILURE() << "schedules differ: " << schedule_difference;
     }
     int errors_seen = 0;
-    const std::vector<std::string> ours = PrintedByProgram(c.request, c.listings, errors_seen);
+    std::vector<std::string> header;
+    const std::vector<std::string> ours = PrintedByProgram(c.request, c.listings, errors_seen, header);
+    const std::vector<std::string> their_header = ref::RefScreenHeader(c.loan);
+    for (size_t row = 0; row < 6; ++row) {
+      if (header[row] != their_header[row]) {
+        ++header_mismatches;
+        ADD_FAILURE() << "screen row " << row + 1 << "\nprogram   |" << header[row] << "|\nreference |"
+                      << their_header[row] << "|";
+        break;
+      }
+    }
     EXPECT_EQ(errors_seen, 0);
     const std::vector<std::string> theirs = ref::RefPaperLines(ref::RefPrintedStream(c.loan, c.listings));
     const size_t common = std::min(ours.size(), theirs.size());
@@ -321,8 +336,8 @@ TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
   }
   std::printf(
       "oracle: %d of %d loans print alike, %lld printed lines compared, %d payment and %d "
-      "schedule mismatches\n",
-      agreeing, kLoans, lines_compared, payment_mismatches, schedule_mismatches);
+      "schedule mismatches, %d screen headers differ\n",
+      agreeing, kLoans, lines_compared, payment_mismatches, schedule_mismatches, header_mismatches);
   EXPECT_EQ(agreeing, kLoans);
 }
 

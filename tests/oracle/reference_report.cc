@@ -494,6 +494,50 @@ std::string RefPrintedStream(const RefLoan& loan, int listings) {
   return out;
 }
 
+std::vector<std::string> RefScreenHeader(const RefLoan& loan) {
+  std::vector<std::string> rows(6, std::string(80, ' '));
+  auto at = [&](int row, int col, const std::string& text) {
+    rows[static_cast<size_t>(row - 1)].replace(static_cast<size_t>(col - 1), text.size(), text);
+    rows[static_cast<size_t>(row - 1)].resize(80);
+  };
+  const bool cmp = loan.kind == RefKind::kComparison;
+  const float rate = static_cast<float>(static_cast<LD>(loan.monthly_rate) * 1200);
+  const int rest = loan.months % 12;
+  std::string term;
+  if (loan.years > 0 && rest > 0) {
+    term = RefFormat("Term ## Yrs ## Mths", {loan.years, rest});
+  } else if (loan.years > 0) {
+    term = RefFormat(cmp ? "Term ## Years" : "Term  ## Years", {loan.years});
+  } else {
+    term = RefFormat("Term ### Months", {loan.months});
+  }
+  if (cmp) {
+    at(1, 25, "Accelerated Loan Comparison");
+    at(2, 5, RefFormat("Loan Amount  ##,###,###.##", {double{loan.amount}}));
+    at(3, 5, RefFormat("Monthly Payment####,###.##", {double{loan.payment}}));
+    if (loan.fixed_extra > 0) at(3, 40, RefFormat("####.## Extra Per Month", {double{loan.fixed_extra}}));
+    at(5, 8, "**** Regular Amortization ****");
+    at(5, 48, "*** Accelerated Amortization ****");
+    at(6, 1, std::string(loan.by == RefBy::kPaymentNumber ? kCmpHeadPn : kCmpHeadDate));
+  } else {
+    const bool plain = loan.kind == RefKind::kPlain;
+    const bool pn = loan.by == RefBy::kPaymentNumber;
+    if (plain) {
+      at(1, 26, "Loan Amortization Schedule");
+    } else {
+      at(1, 20, "Accelerated Loan Amortization Schedule");
+    }
+    at(2, 5, RefFormat("Loan Amount   ##,###,###.##", {double{loan.amount}}));
+    at(3, 5, RefFormat("Monthly Payment ####,###.##", {double{loan.payment}}));
+    if (loan.fixed_extra > 0) at(3, 40, RefFormat("#####.## Extra Per Month", {double{loan.fixed_extra}}));
+    at(5, 1, std::string(plain ? kPlainHead1 : kAccHead1));
+    at(6, 1, std::string(plain ? (pn ? kPlainHead2Pn : kPlainHead2Date) : (pn ? kAccHead2Pn : kAccHead2Date)));
+  }
+  at(2, 40, RefFormat("Interest Rate ##.###", {double{rate}}));
+  at(2, 62, term);
+  return rows;
+}
+
 std::vector<std::string> RefPaperLines(std::string_view stream) {
   std::vector<std::string> lines;
   std::string line;

@@ -77,6 +77,9 @@ RefSchedules RefCompute(const RefLoan& loan);
 // channel.
 std::string RefPrintedStream(const RefLoan& loan, int listings = 1);
 
+// Screen rows 1-6 of the table: title, loan line, payment line, blank, headings.
+std::vector<std::string> RefScreenHeader(const RefLoan& loan);
+
 // The channel's own line breaking: a break before any character that would land
 // in column 81; "\n" ends the current line. The unfinished line comes last.
 std::vector<std::string> RefPaperLines(std::string_view stream);
