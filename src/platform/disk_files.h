@@ -1,0 +1,52 @@
+// The real FileStore: files of one directory (the current directory in the program).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/files.h"
+
+namespace morvale {
+
+// The ErrorCode of a failed file operation's errno: ENOENT 53, ENOSPC/EDQUOT/EFBIG
+// 61, EACCES/EPERM/EROFS/EISDIR 70, EIO 57, ENOTDIR 76, ENAMETOOLONG/EINVAL/ELOOP 64,
+// ENXIO/ENODEV/ENOMEDIUM 71; anything else 57.
+ErrorCode FileErrorCode(int error_number);
+
+// Names are plain file names: one with a path separator, a NUL, "." or ".." (or an
+// empty one) is refused with kBadFileName and nothing is touched. The bytes are
+// stored and returned as they are; line ends are the codecs' business.
+class DiskFileStore : public FileStore {
+ public:
+  // Reads stop after this many bytes; a file of the program is far smaller.
+  static constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
+
+  explicit DiskFileStore(std::string directory = ".");
+
+  // kFileNotFound when there is no such file; anything but a regular file (a
+  // directory, a FIFO, a device) is refused with kPermissionDenied and never waited on.
+  ErrorCode Read(std::string_view name, std::string& contents) override;
+  // Writes a temporary file in the same directory, flushes it to the disk and renames
+  // it over the old one, so a failure at any step leaves the old file as it was (and
+  // no temporary file behind). A replaced file keeps its permission bits; a new one
+  // gets 0666 less the umask.
+  ErrorCode Write(std::string_view name, std::string_view contents) override;
+  ErrorCode Remove(std::string_view name) override;
+
+ protected:
+  // The steps of Write that can fail halfway, so that tests can make them fail.
+  virtual ssize_t WriteSome(int fd, const char* data, std::size_t size);
+  virtual int SyncFile(int fd);
+
+ private:
+  std::string PathOf(std::string_view name) const;
+  void SyncDirectory() const;
+
+  std::string directory_;
+  unsigned temp_counter_ = 0;
+};
+
+}  // namespace morvale

@@ -1,0 +1,69 @@
+// The byte format of the per-loan file LOANnn.DAT.
+//
+// As written:
+//   file        = header-line *period-line
+//   header-line = item 6("," item) CRLF        ; the seven LoanFileHeader texts, in order
+//   period-line = item "," item CRLF           ; dates text, amount text
+//   item        = DQUOTE *(byte other than DQUOTE, CR, LF) DQUOTE
+// There is no end line: the list's end marker is never written.
+//
+// As read (anything the program wrote, and damaged or hand-made files without harm):
+//   a line ends at CR LF, LF or a lone CR; the last line needs no line end;
+//   item = *SP ( DQUOTE *(byte other than DQUOTE, CR, LF) [DQUOTE] *(byte other than ",")
+//              / *(byte other than ",") )
+//   that is, leading spaces are skipped; a quoted item is taken unchanged between its
+//   quotes (spaces and commas included), bytes after its closing quote up to the next
+//   comma are dropped, and a quote left open runs to the line end; an unquoted item
+//   ends at the next comma or the line end.
+//   Line 1 is the header when it holds at least seven items; otherwise the file has no
+//   header and line 1 is read like the lines after it.
+//   A period line is kept only when its dates text is twelve digits with months 01-12
+//   (and not the end marker) and its amount is a money text of at most nine characters
+//   (digits, spaces, "+-.,", value 0 to 99999.99); other lines are skipped. At most
+//   `max_periods` periods are read; further lines are ignored.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "schedule/period_list.h"
+
+namespace morvale {
+
+// The loan's terms as the file keeps them: texts of the loan entry form.
+struct LoanFileHeader {
+  std::string amount;       // MORTAMT field text
+  std::string rate;         // INTRATE field text
+  std::string years;        // YEARS field text
+  std::string start_date;   // six digits yyyymm, four-digit year
+  std::string description;  // DESC field text
+  std::string display_by;   // SEL2 field text
+  std::string months;       // MONTHS field text
+
+  bool operator==(const LoanFileHeader&) const = default;
+};
+
+// "LOAN07.DAT" for 7; nullopt outside 0..99.
+std::optional<std::string> LoanFileName(int loan_number);
+
+// The file's bytes. A double quote in any text is written as an apostrophe and a CR
+// or LF as a space, so that every text reads back as one item.
+std::string EncodeLoanFile(const LoanFileHeader& header,
+                           const std::vector<ExtraPaymentPeriod>& periods);
+
+struct DecodedLoanFile {
+  std::optional<LoanFileHeader> header;
+  std::vector<ExtraPaymentPeriod> periods;
+  int skipped_lines = 0;  // period lines refused or beyond max_periods
+};
+
+// Never fails: what cannot be read as a header or a period is left out.
+DecodedLoanFile DecodeLoanFile(std::string_view bytes, int max_periods = PeriodList::kMaxPeriods);
+
+// The items of one line (without its line end), by the reading rules above.
+std::vector<std::string> SplitLoanFileLine(std::string_view line);
+
+}  // namespace morvale

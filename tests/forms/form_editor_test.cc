@@ -1,0 +1,778 @@
+#include "forms/form_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/virtual_terminal.h"
+#include "forms/form_session.h"
+
+namespace morvale {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+const std::string kArrow = "\xC4\xC4\xC4\x10";  // ───► in code page 437
+
+class FormEditorTest : public ::testing::Test {
+ protected:
+  FormEditorTest() {
+    console.mouse().SetInstalled(true);
+    console.mouse().ResetMouse();
+  }
+
+  void Load(int index) {
+    session.LoadForm(index, console, 0, state);
+    phase = kPhaseStart;
+    if (index == 1 || index == 2) {
+      editor.Choices() = {{""}, {"7", "1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NUMBER"}};
+    }
+    Idle();
+  }
+  FormDef& Form() { return session.Form(); }
+  std::string& Text(int f) { return Form().strings[static_cast<size_t>(f)].text; }
+  std::string Buffer(int start, int length) {
+    return Hex(Form().strings[0].text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+  }
+
+  // One call per scripted step; keys are the non-zero keys handed back.
+  void Run(std::string_view script) {
+    vt.Type(script);
+    while (!vt.ScriptDone()) Call();
+  }
+  void Call() {
+    editor.EditForm(Form(), state, colors, phase);
+    if (state.key != 0) keys.push_back(state.key);
+  }
+  // A call in which nothing is pressed.
+  void Idle() {
+    vt.Wait(1ms);
+    Call();
+  }
+  // Goes to field f the way the application does, and enters it.
+  void GoTo(int f) {
+    state.currentField = static_cast<int16_t>(f);
+    Idle();
+  }
+  const Screen& S() const { return console.screen(); }
+  std::string At(int row, int col, int n) const {
+    return S().RowBytes(row).substr(static_cast<size_t>(col - 1), static_cast<size_t>(n));
+  }
+
+  FakeClock clock;
+  VirtualTerminal vt{clock};
+  Console console{vt, clock};
+  FormSession session;
+  FormEditor editor{console};
+  FormState state;
+  EditPhase phase = kPhaseStart;
+  ColorScheme colors = ColorScheme::Color(kVgaColor);
+  std::vector<int> keys;
+};
+
+TEST_F(FormEditorTest, FormStartPadsStoresAndDrawsEveryField) {
+  Load(1);
+  EXPECT_EQ(phase, kPhaseRunning);
+  EXPECT_EQ(Form().strings[0].text.size(), 45u);
+  EXPECT_EQ(Text(2), std::string(20, ' '));
+  EXPECT_EQ(Text(3), std::string(12, ' '));
+  EXPECT_EQ(Buffer(1, 2), "01 80");
+  EXPECT_EQ(Buffer(23, 4), "FD FF 7F FF");
+  EXPECT_EQ(state.enteredField, 1);
+  EXPECT_EQ(S().Cursor().row, 7);
+  EXPECT_EQ(S().Cursor().col, 24);
+  EXPECT_TRUE(S().Cursor().visible);
+  EXPECT_EQ(S().Cursor().first_line, 6);  // overtype: a thin line at the bottom
+  EXPECT_EQ(S().Cursor().last_line, 7);
+  Run("{Ins}");
+  EXPECT_EQ(state.insertMode, -1);
+  EXPECT_EQ(S().Cursor().first_line, 3);  // insert: a half block
+  EXPECT_EQ(keys, std::vector<int>{-82});
+}
+
+TEST_F(FormEditorTest, AnIdleCallChangesNothing) {
+  Load(1);
+  const Screen before = S();
+  const FormState st = state;
+  Idle();
+  EXPECT_EQ(state, st);
+  EXPECT_EQ(S(), before);
+}
+
+// Typing into COMPAREV fields: the script, the field, its text and buffer bytes after,
+// the field the cursor is in, and the message shown (empty: none).
+TEST_F(FormEditorTest, CompareVFieldScenarios) {
+  struct Case {
+    int field;
+    const char* preset;  // text put into the field before the form starts
+    const char* script;
+    const char* text;
+    int start, length;
+    const char* bytes;
+    int current;
+    std::string message;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {5, "", "10", "10", 31, 2, "0A 00", 6, "", {'1', '0'}},
+      {5, "", "40", "  ", 31, 2, "01 80", 5,
+       "Value out of range!  " + kArrow + "(40)\r 1 ..  30", {'4'}},
+      {5, "", "0{Tab}", "  ", 31, 2, "01 80", 5,
+       "Value out of range!  " + kArrow + "(0 )\r 1 ..  30", {'0'}},
+      {9, "", "0{Tab}", " 0", 38, 2, "00 00", 10, "", {'0', 9}},
+      {3, "150000", "2{Tab}", "        2.00", 23, 4, "00 00 00 40", 4, "", {'2', 9}},
+      {3, "150000", "{Right}5{Tab}", "5,150,000.00", 23, 4, "60 2A 9D 4A", 4, "", {-77, '5', 9}},
+      {3, "", "1E5{Tab}", "  100,000.00", 23, 4, "00 50 C3 47", 4, "", {'1', 'E', '5', 9}},
+      {3, "", "$", "            ", 23, 4, "FD FF 7F FF", 3, "", {'$'}},
+      {3, "", "E5{Tab}", "        5.00", 23, 4, "00 00 A0 40", 4, "", {'E', '5', 9}},
+      {3, "150000", "           {Tab}", "            ", 23, 4, "FD FF 7F FF", 4, "",
+       {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 9}},
+      {3, "", "9999999.99{Tab}", "9,999,999.99", 23, 4, "80 96 18 4B", 4, "",
+       {'9', '9', '9', '9', '9', '9', '9', '.', '9', '9', 9}},
+      {3, "", "1E999{Tab}", "            ", 23, 4, "FD FF 7F FF", 3,
+       "Value out of range!  " + kArrow + "(1E999       )\r 1 ..  9999999.99", {'1', 'E', '9', '9', '9'}},
+      {4, "", "10.5{Tab}", "10.500", 27, 4, "00 00 28 41", 5, "", {'1', '0', '.', '5', 9}},
+      {4, "", ".0005{Tab}", "      ", 27, 4, "FD FF 7F FF", 4,
+       "Value out of range!  " + kArrow + "(.0005 )\r .001 ..  35", {'.', '0', '0', '0', '5'}},
+      {1, "", ".", "  ", 1, 2, "01 80", 1, "", {'.'}},
+      {1, "", "A", "  ", 1, 2, "01 80", 1, "", {'A'}},
+      {1, "", "-5", "  ", 1, 2, "01 80", 1,
+       "Value out of range!  " + kArrow + "(-5)\r 0 ..  99", {'-'}},
+      {10, "", "y", "Y", 40, 1, "59", 11, "", {'y'}},
+      {10, "N", " ", "Y", 40, 1, "4E", 10, "", {' '}},
+      {10, "N", "  ", "N", 40, 1, "4E", 10, "", {' ', ' '}},
+      {10, "", "X", " ", 40, 1, "20", 10, "", {'X'}},
+      {2, "", "Home{Tab}", "Home                ", 3, 4, "48 6F 6D 65", 3, "", {'H', 'o', 'm', 'e', 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Load(1);
+    Text(c.field) = c.preset;
+    phase = kPhaseStart;
+    Idle();
+    GoTo(c.field);
+    keys.clear();
+    Run(c.script);
+    EXPECT_EQ(Text(c.field), c.text);
+    EXPECT_EQ(Buffer(c.start, c.length), c.bytes);
+    EXPECT_EQ(state.currentField, c.current);
+    EXPECT_EQ(editor.MessageShown(), !c.message.empty());
+    if (!c.message.empty()) {
+      EXPECT_EQ(editor.MessageText(), c.message);
+    }
+    EXPECT_EQ(keys, c.keys);
+  }
+}
+
+TEST_F(FormEditorTest, TypingAFieldFullCarriesOnAndValidatesAtOnce) {
+  Load(1);
+  GoTo(5);
+  Run("1");
+  EXPECT_EQ(state.currentField, 5);
+  EXPECT_EQ(state.cursorPos, 2);
+  Run("0");
+  EXPECT_EQ(state.currentField, 6);
+  EXPECT_EQ(state.enteredField, 5);
+  EXPECT_EQ(Buffer(31, 2), "0A 00");
+  Idle();
+  EXPECT_EQ(state.enteredField, 6);
+  EXPECT_EQ(S().Cursor().row, 11);
+  EXPECT_EQ(S().Cursor().col, 36);
+}
+
+TEST_F(FormEditorTest, OutOfRangeMessageShowsInABoxAndIsRemovedOnLeaving) {
+  Load(1);
+  const Screen clean = S();
+  GoTo(5);
+  Run("40");
+  EXPECT_EQ(state.key, 0);
+  EXPECT_EQ(At(11, 19, 2), "  ");
+  // Two lines below row 11: frame rows 12 and 15, centred on column 40.
+  const std::string line1 = "Value out of range!  " + kArrow + "(40)";
+  const int width = static_cast<int>(line1.size()) + 2;
+  const int left = 40 - width / 2;
+  EXPECT_EQ(At(12, left, 1), "\xDA");
+  EXPECT_EQ(At(13, left + 1, static_cast<int>(line1.size())), line1);
+  EXPECT_EQ(At(14, left + 1, 13), " 1 ..  30    ");
+  EXPECT_EQ(At(15, left + width - 1, 1), "\xD9");
+  EXPECT_EQ(S().At(13, left + 1).attr, 0x30);
+  EXPECT_EQ(S().At(12, left).attr, 0x31);
+  EXPECT_EQ(S().At(13, left + width).attr, 0x08);  // shadow
+  EXPECT_EQ(S().At(16, left + 2).attr, 0x08);
+  Run("{Tab}");
+  EXPECT_FALSE(editor.MessageShown());
+  Idle();
+  EXPECT_EQ(S().Text(), clean.Text());
+  for (int r = 12; r <= 16; ++r)
+    for (int col = left; col <= left + width + 1; ++col) EXPECT_EQ(S().At(r, col), clean.At(r, col));
+}
+
+TEST_F(FormEditorTest, FunctionKeysValidateFirst) {
+  Load(1);
+  GoTo(8);
+  Run("5{F2}");
+  EXPECT_EQ(keys, (std::vector<int>{'5', -60}));
+  EXPECT_EQ(Buffer(36, 2), "05 00");
+  EXPECT_EQ(state.currentField, 8);
+  Idle();
+  EXPECT_EQ(state.cursorPos, 1);  // the leave request enters the field again
+  keys.clear();
+  Run("0{F2}");
+  EXPECT_EQ(keys, (std::vector<int>{'0'}));
+  EXPECT_TRUE(editor.MessageShown());
+  keys.clear();
+  Run("{Esc}");
+  EXPECT_EQ(keys, (std::vector<int>{27}));
+}
+
+TEST_F(FormEditorTest, HelpTextsAndTheNoHelpMessage) {
+  Load(1);
+  GoTo(7);
+  Run("{F1}");
+  EXPECT_EQ(keys, std::vector<int>{-59});
+  EXPECT_TRUE(editor.MessageShown());
+  const auto lines = MessageBoxWindow::BreakLines(Form().strings[7].help);
+  ASSERT_EQ(lines.size(), 3u);
+  size_t longest = 0;
+  for (const auto& l : lines) longest = std::max(longest, l.size());
+  const int left = 40 - static_cast<int>(longest + 2) / 2;
+  EXPECT_EQ(At(15, left, 1), "\xDA");  // top frame on row 15, under the cursor row 14
+  EXPECT_EQ(At(16, left + 1, static_cast<int>(lines[0].size())), lines[0]);
+  EXPECT_EQ(At(18, left + 1, static_cast<int>(lines[2].size())), lines[2]);
+  EXPECT_EQ(At(19, left, 1), "\xC0");
+  Form().strings[8].help.clear();
+  Run("{Tab}");
+  EXPECT_FALSE(editor.MessageShown());
+  Run("{F1}");
+  EXPECT_EQ(editor.MessageText(), "No help for this field.");
+}
+
+TEST_F(FormEditorTest, MessageLinesBreakAtSpacesAndReturns) {
+  std::string text(65, 'x');
+  text[59] = ' ';
+  const auto lines = MessageBoxWindow::BreakLines(text);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(59, 'x'));
+  EXPECT_EQ(lines[1], std::string(5, 'x'));
+  EXPECT_EQ(MessageBoxWindow::BreakLines("ab\rcd"), (std::vector<std::string>{"ab", "cd"}));
+  EXPECT_EQ(MessageBoxWindow::BreakLines(std::string(70, 'y')).size(), 2u);
+  EXPECT_EQ(MessageBoxWindow::BreakLines("1\r2\r3\r4\r5\r6").size(), 4u);
+}
+
+TEST_F(FormEditorTest, MessageBoxNearTheBottomGoesAboveTheCursor) {
+  Load(1);
+  console.screen().SetCursor(24, 10);
+  const Screen clean = S();
+  editor.MessageBox("one line");
+  EXPECT_EQ(At(20, 40 - 5, 1), "\xDA");  // top = 25 - 1 - 4
+  EXPECT_EQ(At(21, 36, 8), "one line");
+  EXPECT_EQ(At(22, 35, 1), "\xC0");
+  editor.MessageBox("");
+  EXPECT_EQ(S(), clean);
+}
+
+TEST_F(FormEditorTest, MonochromeMessageColours) {
+  Load(1);
+  editor.SetForceMonochrome(true);
+  console.screen().SetCursor(5, 10);
+  editor.MessageBox("mono");
+  EXPECT_EQ(S().At(6, 37).attr, 0x70);  // frame
+  EXPECT_EQ(S().At(7, 38).attr, 0x70);  // text
+  EXPECT_EQ(At(7, 38, 4), "mono");
+  EXPECT_EQ(S().At(7, 43).attr, 0x08);  // shadow
+}
+
+TEST_F(FormEditorTest, KeyButtonsByEnterAndByMouse) {
+  Load(1);
+  GoTo(14);
+  EXPECT_EQ(S().Cursor().col, 34);  // the middle of columns 33-35
+  const Screen before = S();
+  Run("{Enter}");
+  EXPECT_EQ(keys, std::vector<int>{-60});
+  EXPECT_EQ(S(), before) << "the flash puts the cells back";
+  keys.clear();
+  GoTo(3);
+  vt.Click(24, 5);
+  Call();
+  EXPECT_EQ(keys, std::vector<int>{-61});
+  EXPECT_EQ(state.currentField, 15);
+  Run("a{BS}{Del}");
+  EXPECT_EQ(state.currentField, 15);
+  Run("{Right}");
+  EXPECT_EQ(state.currentField, 16);
+}
+
+TEST_F(FormEditorTest, MouseMovesBetweenFieldsAndActsOnChoiceAndPick) {
+  Load(1);
+  vt.Click(9, 60);  // not a field: leave request
+  Call();
+  EXPECT_EQ(state.currentField, 1);
+  vt.Click(9, 30);
+  Call();
+  EXPECT_EQ(state.currentField, 3);
+  Idle();
+  vt.Click(9, 33);
+  Call();
+  EXPECT_EQ(state.cursorPos, 6);
+  Run("7");
+  EXPECT_EQ(Text(3)[5], '7') << "a click turns the number replacement off";
+  GoTo(10);
+  Text(10) = "N";
+  vt.Click(16, 24);
+  Call();
+  EXPECT_EQ(Text(10), "Y");
+  GoTo(7);
+  vt.Click(14, 30);
+  Call();
+  EXPECT_EQ(state.pickOpen, -1);
+}
+
+TEST_F(FormEditorTest, TabShiftTabUpDownAndPageKeys) {
+  struct Case {
+    int from;
+    const char* script;
+    int to;
+  };
+  const Case cases[] = {
+      {17, "{Tab}", 17},    {1, "{ShiftTab}", 1}, {1, "{Up}", 1},         {17, "{Down}", 17},
+      {3, "{Down}", 5},     {4, "{Down}", 6},     {5, "{Up}", 3},         {6, "{Up}", 3},
+      {1, "{PgDn}", 17},    {9, "{PgUp}", 1},     {9, "{CtrlEnd}", 17},   {9, "{CtrlHome}", 1},
+      {12, "{Down}", 13},   {12, "{Tab}", 13},    {14, "{ShiftTab}", 13}, {2, "{Enter}", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Load(1);
+    GoTo(c.from);
+    Run(c.script);
+    Idle();
+    EXPECT_EQ(state.currentField, c.to) << "from " << c.from;
+    EXPECT_EQ(state.enteredField, c.to);
+  }
+}
+
+TEST_F(FormEditorTest, CursorKeysWithinAField) {
+  Load(1);
+  Text(2) = "Home loan";
+  phase = kPhaseStart;
+  Idle();
+  GoTo(2);
+  Run("{End}");
+  EXPECT_EQ(state.cursorPos, 10);
+  Run("{Home}{Right}{Right}");
+  EXPECT_EQ(state.cursorPos, 3);
+  Run("{Del}");
+  EXPECT_EQ(Text(2), "Hoe loan            ");
+  Run("{BS}");
+  EXPECT_EQ(Text(2), "H e loan            ");
+  Run("{Ins}{BS}");
+  EXPECT_EQ(Text(2), " e loan             ");
+  Run("X");
+  EXPECT_EQ(Text(2), "X e loan            ");
+  Run("{Left}{Left}");
+  Idle();
+  EXPECT_EQ(state.currentField, 1) << "Left at position 1 goes to the previous field";
+}
+
+TEST_F(FormEditorTest, PickFieldOpensItsListAndTakesTheChoice) {
+  Load(1);
+  Text(7) = "1";
+  phase = kPhaseStart;
+  Idle();
+  GoTo(7);
+  const Screen before = S();
+  Run("{Enter}");
+  EXPECT_EQ(state.pickOpen, -1);
+  EXPECT_EQ(state.key, 0);
+  EXPECT_EQ(S().Cursor().row, 14);
+  EXPECT_EQ(S().Cursor().col, 31);
+  Idle();
+  EXPECT_EQ(At(14, 31, 1), "\xC9");
+  EXPECT_EQ(At(15, 33, 10), "1  BY MONT");
+  Run("{Esc}");
+  EXPECT_EQ(state.pickOpen, 0);
+  EXPECT_EQ(state.key, 0);
+  EXPECT_EQ(Text(7), "1");
+  EXPECT_EQ(S().Text(), before.Text());
+  Run("{Enter}");
+  Idle();
+  Run("{Down}{Enter}");
+  EXPECT_EQ(Text(7), "2");
+  EXPECT_EQ(Buffer(35, 1), "32");
+  EXPECT_EQ(state.currentField, 8);
+  EXPECT_EQ(S().Text(), [&] {
+    Screen s = before;
+    s.Put(14, 30, '2');
+    return s.Text();
+  }());
+  // A typed character opens the list and is its first key.
+  GoTo(7);
+  Run("3");
+  Idle();
+  EXPECT_EQ(state.pickOpen, -1);
+  Run("{Enter}");
+  EXPECT_EQ(Text(7), "3");
+}
+
+TEST_F(FormEditorTest, ClickBesideAnOpenListClosesItAndActsOnTheForm) {
+  Load(1);
+  GoTo(7);
+  Run("{Enter}");
+  Idle();
+  ASSERT_EQ(state.pickOpen, -1);
+  vt.Click(9, 30);
+  Call();
+  Idle();
+  EXPECT_EQ(state.pickOpen, 0);
+  EXPECT_EQ(state.enteredField, 3);
+  EXPECT_NE(At(14, 31, 1), "\xC9");
+}
+
+TEST_F(FormEditorTest, MenuOption) {
+  Load(0);
+  Run("5");
+  EXPECT_EQ(state.key, 0);
+  EXPECT_EQ(editor.MessageText(), "Value out of range!  " + kArrow + "(5)\r 1 ..  4");
+  EXPECT_EQ(Buffer(1, 2), "01 80");
+  keys.clear();
+  Run("3");
+  EXPECT_EQ(keys, std::vector<int>{51});
+  EXPECT_EQ(Buffer(1, 2), "03 00");
+  EXPECT_FALSE(editor.MessageShown());
+}
+
+TEST_F(FormEditorTest, VariablRowsAndColumns) {
+  Load(3);
+  Run("01");
+  EXPECT_EQ(state.currentField, 2);
+  EXPECT_EQ(Buffer(1, 2), "01 00");
+  Idle();
+  Run("{Down}");
+  Idle();
+  EXPECT_EQ(state.currentField, 7) << "YRFR2, below YRFR1";
+  Run("13");
+  EXPECT_EQ(Buffer(15, 2), "0D 00");
+  Run("{CtrlEnd}");
+  Idle();
+  Run("50.5{Tab}");
+  Idle();
+  EXPECT_EQ(Text(45), "    50.50");
+  EXPECT_EQ(Buffer(105, 4), "00 00 4A 42");
+  EXPECT_EQ(state.currentField, 45);
+}
+
+TEST_F(FormEditorTest, ButtonFlashShowsTheButtonChangedThenPutsItBack) {
+  Load(1);
+  GoTo(14);
+  const Screen before = S();
+  const int presents = vt.PresentCount();
+  Run("{Enter}");
+  EXPECT_GT(vt.PresentCount(), presents);
+  // While it flashed, the terminal showed each cell with its attribute changed.
+  bool differs = false;
+  for (int col = 33; col <= 35; ++col) {
+    const ScreenCell shown = vt.Shown().At(24, col);
+    const ScreenCell was = before.At(24, col);
+    EXPECT_EQ(shown.ch, was.ch);
+    int fg = was.attr & 15, bg = (was.attr >> 4) & 7;
+    if (was.ch == 221 && fg < 9) fg = 15;
+    else if (was.ch == 222 && fg > 8) fg = 8;
+    else {
+      if (fg > 7) fg -= 7;
+      std::swap(fg, bg);
+    }
+    EXPECT_EQ(shown.attr, (fg & 15) + (bg & 7) * 16 + (was.attr & 0x80)) << col;
+    differs = differs || shown.attr != was.attr;
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(S(), before);
+}
+
+// Two pages in one field table: each starts with its own header record.
+FormDef TwoPageForm() {
+  FormDef form;
+  FieldDef header;
+  header.start = 2;
+  header.row = 12;
+  const auto field = [](int row, int start) {
+    FieldDef f;
+    f.type = static_cast<int16_t>(FieldType::kInteger);
+    f.row = static_cast<int16_t>(row);
+    f.left = 5;
+    f.right = 7;
+    f.start = static_cast<int16_t>(start);
+    f.length = 2;
+    f.maxValue = 500;
+    return f;
+  };
+  form.fields = {header, field(3, 1), field(5, 3), header, field(3, 5), field(5, 7)};
+  form.strings.resize(form.fields.size());
+  return form;
+}
+
+TEST_F(FormEditorTest, PagesFollowOneAnotherInTheFieldTable) {
+  FormDef pages = TwoPageForm();
+  state = FormState{};
+  state.currentField = 1;
+  const auto call = [&] { editor.EditForm(pages, state, colors, phase); };
+  vt.Wait(1ms);
+  call();
+  EXPECT_EQ(editor.LastField(), 2);
+  vt.Type("{Tab}{Tab}");
+  call();
+  call();
+  EXPECT_EQ(state.pageHeader, 3);
+  EXPECT_EQ(state.currentField, 4);
+  EXPECT_EQ(phase, kPhaseStart);
+  vt.Type("7{Tab}");
+  call();
+  call();
+  EXPECT_EQ(phase, kPhaseRunning);
+  EXPECT_EQ(editor.LastField(), 5);
+  EXPECT_EQ(Hex(pages.strings[0].text.substr(4, 2)), "07 00");
+  vt.Type("{Tab}{Tab}");
+  call();
+  call();
+  EXPECT_EQ(state.currentField, 5) << "no page after the last: stay on its last field";
+  vt.Type("{PgUp}");
+  call();
+  EXPECT_EQ(state.pageHeader, 0);
+  EXPECT_EQ(state.currentField, 2) << "the last field before the old page";
+  vt.Wait(1ms);
+  call();
+  EXPECT_EQ(state.enteredField, 2);
+  vt.Type("{ShiftTab}{ShiftTab}");
+  call();
+  call();
+  EXPECT_EQ(state.currentField, 1);
+  EXPECT_EQ(state.pageHeader, 0);
+}
+
+TEST_F(FormEditorTest, SkipFieldsAreSteppedOver) {
+  Load(1);
+  Form().fields[2].skip = -1;
+  Form().fields[3].skip = 1;
+  Run("{Tab}");
+  Idle();
+  EXPECT_EQ(state.enteredField, 4);
+  Run("{ShiftTab}");
+  Idle();
+  EXPECT_EQ(state.enteredField, 1);
+  vt.Click(7, 55);  // DESC skips with -1: a click there is outside every field
+  Call();
+  Idle();
+  EXPECT_EQ(state.enteredField, 1);
+}
+
+// A test-only form with the field types the built-in forms do not use.
+FormDef OtherTypesForm() {
+  FormDef form;
+  const auto add = [&](FieldType type, int row, int left, int width, int start, int length,
+                       double lo = 0, double hi = 0, int decimals = 0, const char* symbol = "",
+                       int key_code = 0) {
+    FieldDef f;
+    f.type = static_cast<int16_t>(type);
+    f.row = static_cast<int16_t>(row);
+    f.left = static_cast<int16_t>(left);
+    f.right = static_cast<int16_t>(left + width - 1);
+    f.start = static_cast<int16_t>(start);
+    f.length = static_cast<int16_t>(length);
+    f.minValue = lo;
+    f.maxValue = hi;
+    f.decimals = static_cast<int16_t>(decimals);
+    f.symbol = Text8(symbol);
+    f.keyCode = static_cast<int16_t>(key_code);
+    form.fields.push_back(f);
+  };
+  form.fields.push_back(FieldDef{});
+  add(FieldType::kUpperText, 2, 10, 8, 1, 8);                                      // 1
+  add(FieldType::kDouble, 3, 10, 12, 9, 8, -1e300, 1e300, 3);                      // 2
+  add(FieldType::kUsDate, 4, 10, 10, 17, 2, -29219, 31368);                        // 3
+  add(FieldType::kPhone, 5, 10, 14, 19, 10);                                       // 4
+  add(FieldType::kSsn, 6, 10, 11, 29, 9);                                          // 5
+  add(FieldType::kZip, 7, 10, 10, 38, 9);                                          // 6
+  add(FieldType::kCurrency, 8, 10, 10, 47, 8, 0, 99999, 2, "DM");                  // 7
+  add(FieldType::kIndirect, 9, 10, 3, 55, 2, 1, 500, 0, "", 3);                    // 8 (Integer)
+  add(FieldType::kDigitText, 10, 10, 6, 57, 6);                                    // 9
+  add(FieldType::kLong, 11, 10, 11, 63, 4, -2147483647, 2147483647, 0);            // 10
+  add(FieldType::kEuroDate, 12, 10, 10, 67, 2, -29219, 31368);                     // 11
+  add(FieldType::kProperText, 13, 10, 20, 69, 20);                                 // 12
+  add(FieldType::kCurrency, 14, 10, 10, 89, 8, 0, 99999, 2);                       // 13
+  form.fields[0].start = static_cast<int16_t>(form.fields.size() - 1);
+  form.fields[0].row = 96;
+  form.strings.resize(form.fields.size());
+  return form;
+}
+
+class OtherTypesTest : public FormEditorTest {
+ protected:
+  void Start() {
+    other = OtherTypesForm();
+    state = FormState{};
+    state.currentField = 1;
+    phase = kPhaseStart;
+    Idle2();
+  }
+  void Call2() {
+    editor.EditForm(other, state, colors, phase);
+    if (state.key != 0) keys.push_back(state.key);
+  }
+  void Run2(std::string_view script) {
+    vt.Type(script);
+    while (!vt.ScriptDone()) Call2();
+  }
+  void Idle2() {
+    vt.Wait(1ms);
+    Call2();
+  }
+  void GoTo2(int f) {
+    state.currentField = static_cast<int16_t>(f);
+    Idle2();
+  }
+  std::string Buf(int start, int length) {
+    return Hex(other.strings[0].text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+  }
+  FormDef other;
+};
+
+TEST_F(OtherTypesTest, StartPutsLiteralsAndBlankMarkers) {
+  Start();
+  EXPECT_EQ(other.strings[3].text, "  -  -19  ");
+  EXPECT_EQ(other.strings[4].text, "(   )    -    ");
+  EXPECT_EQ(other.strings[5].text, "   -  -    ");
+  EXPECT_EQ(other.strings[6].text, "     -    ");
+  EXPECT_EQ(Buf(9, 8), "E2 FF FF FF FF FF EF FF");
+  EXPECT_EQ(Buf(17, 2), "01 80");
+  EXPECT_EQ(Buf(63, 4), "01 00 00 80");
+  EXPECT_EQ(At(5, 10, 14), "(   )    -    ");
+}
+
+TEST_F(OtherTypesTest, TypingAndStoringEachType) {
+  struct Case {
+    int field;
+    const char* script;
+    const char* text;
+    int start, length;
+    const char* bytes;
+    int current;  // after the script
+  };
+  const Case cases[] = {
+      {1, "abc{Tab}", "ABC     ", 1, 8, "41 42 43 20 20 20 20 20", 2},
+      {2, "-1.5D2{Tab}", "    -150.000", 9, 8, "00 00 00 00 00 C0 62 C0", 3},
+      {2, "1E309{Tab}", "            ", 9, 8, "E2 FF FF FF FF FF EF FF", 2},
+      {3, "022996", "02-29-1996", 17, 2, "10 17", 4},
+      {3, "0228{Tab}", "  -  -19  ", 17, 2, "01 80", 3},  // no year
+      {3, "1332{Tab}", "  -  -19  ", 17, 2, "01 80", 3},
+      {4, "2125551234", "(212) 555-1234", 19, 10, "32 31 32 35 35 35 31 32 33 34", 5},
+      {4, "a", "(   )    -    ", 19, 10, "20 20 20 20 20 20 20 20 20 20", 4},
+      {5, "123456789", "123-45-6789", 29, 9, "31 32 33 34 35 36 37 38 39", 6},
+      {6, "12345{Tab}", "12345-    ", 38, 9, "31 32 33 34 35 20 20 20 20", 7},
+      {7, "$1,234.5{Tab}", "DM1,234.50", 47, 8, "00 00 00 00 00 4A 93 40", 8},
+      {13, "12{Tab}", "    $12.00", 89, 8, "00 00 00 00 00 00 28 40", 13},
+      {8, "42{Tab}", " 42", 55, 2, "2A 00", 9},
+      {8, "1.5{Tab}", " 15", 55, 2, "0F 00", 9},  // an Integer: "." refused
+      {9, "+1 2-x{Tab}", "+1 2- ", 57, 6, "2B 31 20 32 2D 20", 10},
+      {10, "-123456789{Tab}", "%23,456,789", 63, 4, "EB 32 A4 F8", 11},
+      {11, "311279", "31-12-1979", 67, 2, "00 00", 12},
+      {12, "mary ann smith{Tab}", "Mary Ann Smith      ", 69, 20,
+       "4D 61 72 79 20 41 6E 6E 20 53 6D 69 74 68 20 20 20 20 20 20", 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Start();
+    GoTo2(c.field);
+    Run2(c.script);
+    EXPECT_EQ(other.strings[static_cast<size_t>(c.field)].text, c.text);
+    EXPECT_EQ(Buf(c.start, c.length), c.bytes);
+    EXPECT_EQ(state.currentField, c.current);
+  }
+}
+
+TEST_F(OtherTypesTest, LongWiderThanItsFieldShowsOverflow) {
+  // An 11-column Long with the picture "##########," cannot show -123,456,789 (12
+  // characters) in full: it keeps the field width and marks the cut with "%".
+  Start();
+  GoTo2(10);
+  Run2("-12345678{Tab}");
+  EXPECT_EQ(other.strings[10].text, "-12,345,678");
+}
+
+TEST_F(OtherTypesTest, InsertModeShiftsUpToTheNextLiteral) {
+  Start();
+  GoTo2(6);
+  Run2("123456789");
+  GoTo2(6);
+  Run2("{Ins}0");
+  EXPECT_EQ(other.strings[6].text, "01234-6789");
+  Run2("{Home}{Del}");
+  EXPECT_EQ(other.strings[6].text, "1234 -6789");
+}
+
+TEST_F(OtherTypesTest, DateMessagesAndCursorSkipsTheCentury) {
+  Start();
+  GoTo2(3);
+  Run2("0505");
+  EXPECT_EQ(state.cursorPos, 9);
+  GoTo2(4);
+  GoTo2(3);
+  Run2("133099");
+  EXPECT_EQ(editor.MessageText(), "Invalid Date!  " + kArrow + "(13-30-1999)");
+  EXPECT_EQ(state.currentField, 3);
+  other.fields[3].minValue = 1;
+  other.fields[3].maxValue = 5904;
+  GoTo2(4);
+  GoTo2(3);
+  Run2("010170");
+  EXPECT_EQ(editor.MessageText(),
+            "Value out of range!  " + kArrow + "(01-01-1970)\r01-01-1980 .. 02-29-1996");
+  EXPECT_EQ(other.strings[3].text, "05-05-19  ") << "the text from before the edit";
+}
+
+TEST(ParseNumberTest, Cases) {
+  struct Case {
+    const char* text;
+    double value;
+    bool error;
+  };
+  const Case cases[] = {
+      {"1E5", 100000, false},        {"E5", 5, false},           {"  12  ", 12, false},
+      {"1,234.5", 1234.5, false},    {"-.5", -0.5, false},       {"1D3", 1000, false},
+      {"1E400", 0, true},            {"12..5", 12, false},       {"+-+5", 0, false},
+      {"", 0, false},                {"$12", 12, false},         {"1.79769313486232E308", 0, true},
+      {"1.7E308", 1.7e308, false},   {"1E-400", 0, true},
+  };
+  for (const Case& c : cases) {
+    const ParsedNumber p = ParseNumber(c.text);
+    EXPECT_EQ(p.error, c.error) << c.text;
+    if (!c.error) {
+      EXPECT_DOUBLE_EQ(p.value, c.value) << c.text;
+    }
+  }
+  EXPECT_TRUE(ParseNumber(std::string(400, '9')).error) << "too large for a double";
+}
+
+TEST(BoundTextTest, Cases) {
+  EXPECT_EQ(BoundText(1), " 1");
+  EXPECT_EQ(BoundText(30), " 30");
+  EXPECT_EQ(BoundText(.001), " .001");
+  EXPECT_EQ(BoundText(9999999.99), " 9999999.99");
+  EXPECT_EQ(BoundText(-5), "-5");
+  EXPECT_EQ(BoundText(-0.25), "-.25");
+}
+
+}  // namespace
+}  // namespace morvale

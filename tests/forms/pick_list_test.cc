@@ -1,0 +1,325 @@
+#include "forms/pick_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/virtual_terminal.h"
+
+namespace morvale {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PickListTest : public ::testing::Test {
+ protected:
+  PickListTest() {
+    console.mouse().SetInstalled(true);
+    console.mouse().ResetMouse();
+    // A recognisable background so that restores and shadows can be checked.
+    for (int r = 1; r <= kScreenRows; ++r)
+      for (int c = 1; c <= kScreenCols; ++c)
+        console.screen().At(r, c) = ScreenCell{static_cast<uint8_t>('a' + (r + c) % 26), 0x17};
+  }
+
+  void Open3() {
+    items = {"", "1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NUMBER"};
+    console.screen().SetCursor(14, 31);
+    selection = 1;
+    mode = kPickOpen;
+    vt.Wait(1ms);
+    Call();
+  }
+  void Open30(int cursor_row = 5) {
+    items.assign(1, "");
+    for (int i = 1; i <= 30; ++i) items.push_back("Item " + std::to_string(i));
+    console.screen().SetCursor(cursor_row, 10);
+    selection = 1;
+    lowest = 24;
+    mode = kPickOpen;
+    vt.Wait(1ms);
+    Call();
+  }
+  void Call() { list.Run(items, selection, width(), lowest, key, mode, colors); }
+  int width() const {
+    size_t w = 0;
+    for (const auto& s : items) w = std::max(w, s.size());
+    return static_cast<int>(w);
+  }
+  // Feeds the script one poll per step.
+  void Drive(std::string_view script) {
+    vt.Type(script);
+    while (!vt.ScriptDone()) Call();
+  }
+  std::string Row(int r) const { return console.screen().RowText(r); }
+  std::string Cut(int r, int from, int to) const {
+    return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1));
+  }
+
+  FakeClock clock;
+  VirtualTerminal vt{clock};
+  Console console{vt, clock};
+  PickList list{console};
+  ColorScheme colors = ColorScheme::Color(kVgaColor);
+  std::vector<std::string> items;
+  int selection = 1, lowest = 0, mode = 0;
+  std::string key;
+};
+
+TEST_F(PickListTest, ThreeItemsDrawAFramedBoxWithShadowAndNoScrollBar) {
+  const Screen before = console.screen();
+  Open3();
+  EXPECT_EQ(mode, kPickPoll);
+  const Screen& s = console.screen();
+  EXPECT_EQ(Cut(14, 31, 54), "\xC9" + std::string(22, '\xCD') + "\xBB");
+  EXPECT_EQ(Cut(15, 31, 54), "\xBA 1  BY MONTH          \xBA");
+  EXPECT_EQ(Cut(17, 31, 54), "\xBA 3  BY PAYMENT NUMBER \xBA");
+  EXPECT_EQ(Cut(18, 31, 54), "\xC8" + std::string(22, '\xCD') + "\xBC");
+  EXPECT_EQ(s.At(14, 31).attr, 0x31);
+  EXPECT_EQ(s.At(16, 40).attr, 0x30);
+  // The bar covers columns 32-53 of the selected row.
+  EXPECT_EQ(s.At(15, 32).attr, colors.Attribute(5));
+  EXPECT_EQ(s.At(15, 53).attr, colors.Attribute(5));
+  EXPECT_EQ(s.At(15, 54).attr, 0x31);
+  // Shadow: columns 55-56 of rows 15-18, row 19 from column 33 to 56; characters kept.
+  for (int r = 15; r <= 18; ++r) {
+    EXPECT_EQ(s.At(r, 55).attr, 0x08);
+    EXPECT_EQ(s.At(r, 56).attr, 0x08);
+    EXPECT_EQ(s.At(r, 55).ch, before.At(r, 55).ch);
+  }
+  EXPECT_EQ(s.At(14, 55).attr, 0x17);
+  EXPECT_EQ(s.At(19, 32).attr, 0x17);
+  EXPECT_EQ(s.At(19, 33).attr, 0x08);
+  EXPECT_EQ(s.At(19, 56).attr, 0x08);
+  EXPECT_EQ(s.At(19, 57).attr, 0x17);
+  EXPECT_EQ(s.Cursor().row, 15);
+  EXPECT_EQ(s.Cursor().col, 33);
+  EXPECT_FALSE(list.Scrolling());
+}
+
+TEST_F(PickListTest, CloseRestoresTheScreenExactly) {
+  const Screen before = console.screen();
+  Open3();
+  Drive("{Down}{Down}");
+  mode = kPickClose;
+  Call();
+  EXPECT_EQ(mode, kPickClose);
+  EXPECT_FALSE(list.IsOpen());
+  for (int r = 1; r <= kScreenRows; ++r)
+    for (int c = 1; c <= kScreenCols; ++c) ASSERT_EQ(console.screen().At(r, c), before.At(r, c)) << r << "," << c;
+}
+
+TEST_F(PickListTest, KeysMoveTheSelection) {
+  struct Case {
+    const char* script;
+    int selection;
+  };
+  const Case cases[] = {
+      {"{Up}", 3},         // wraps to the last in a list that does not scroll
+      {"{Down}", 2},       //
+      {"{End}{Down}", 1},  // and from the last to the first
+      {"2", 2},            // digits count as first letters
+      {"3", 3},            //
+      {"b", 1},            // no item starts with B
+      {"{End}3", 3},       // the same letter again stays
+      {"{PgDn}", 1},       // one window: the highlighted row shows item 1
+  };
+  for (const Case& c : cases) {
+    Open3();
+    Drive(c.script);
+    EXPECT_EQ(selection, c.selection) << c.script;
+    EXPECT_EQ(console.screen().At(14 + c.selection, 40).attr, colors.Attribute(5)) << c.script;
+    mode = kPickClose;
+    Call();
+  }
+}
+
+TEST_F(PickListTest, EnterAndEscEndTheChoiceAndLeaveTheBoxShown) {
+  Open3();
+  Drive("{Down}{Enter}");
+  EXPECT_EQ(mode, kPickChosen);
+  EXPECT_EQ(key, "\r");
+  EXPECT_EQ(selection, 2);
+  EXPECT_TRUE(list.IsOpen());
+  mode = kPickClose;
+  Call();
+  Open3();
+  Drive("{Esc}");
+  EXPECT_EQ(key, "\x1b");
+  EXPECT_EQ(mode, kPickChosen);
+}
+
+TEST_F(PickListTest, ModalModeRunsUntilEnterAndPutsTheScreenBack) {
+  const Screen before = console.screen();
+  items = {"", "1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NUMBER"};
+  console.screen().SetCursor(14, 31);
+  mode = kPickModal;
+  vt.Type("{Down}{Down}{Enter}");
+  Call();
+  EXPECT_EQ(selection, 3);
+  EXPECT_EQ(mode, kPickModal);
+  EXPECT_EQ(key, "\r");
+  EXPECT_EQ(console.screen().Text(), before.Text());
+}
+
+TEST_F(PickListTest, ThirtyItemsScrollWithArrowsTrackAndThumb) {
+  Open30();
+  EXPECT_TRUE(list.Scrolling());
+  EXPECT_EQ(lowest, 24);
+  const Screen& s = console.screen();
+  EXPECT_EQ(Cut(6, 12, 17), "Item 1");
+  EXPECT_EQ(Cut(23, 12, 18), "Item 18");
+  const int r = list.RightColumn();
+  EXPECT_EQ(r, 10 + 7 + 3);
+  EXPECT_EQ(s.At(6, r).ch, 24);
+  EXPECT_EQ(s.At(23, r).ch, 25);
+  EXPECT_EQ(s.At(7, r).ch, 8);  // thumb at the top
+  EXPECT_EQ(s.At(7, r).attr, 0x31);
+  EXPECT_EQ(s.At(8, r).ch, 0xB2);
+  EXPECT_EQ(s.At(8, r).attr, 0x13);
+  EXPECT_EQ(Cut(24, 10, 20), "\xC8" + std::string(9, '\xCD') + "\xBC");
+
+  Drive("{PgDn}");
+  EXPECT_EQ(list.Offset(), 12);  // N - V, since 2 x 18 is not less than 30
+  EXPECT_EQ(Cut(6, 12, 18), "Item 13");
+  EXPECT_EQ(Cut(23, 12, 18), "Item 30");
+  EXPECT_EQ(selection, 13);
+  Drive("{End}");
+  EXPECT_EQ(selection, 30);
+  EXPECT_EQ(s.At(22, r).ch, 8);  // thumb at the bottom of the track
+  Drive("{Down}");
+  EXPECT_EQ(selection, 30);  // a scrolling list does not wrap
+  Drive("{Home}{Up}");
+  EXPECT_EQ(selection, 1);
+  EXPECT_EQ(list.Offset(), 0);
+  // Down past the last visible row moves the window by one.
+  for (int i = 0; i < 18; ++i) vt.Type("{Down}");
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(selection, 19);
+  EXPECT_EQ(list.Offset(), 1);
+  EXPECT_EQ(Cut(23, 12, 18), "Item 19");
+}
+
+TEST_F(PickListTest, SeparatorsAreDrawnAsLinesAndSkipped) {
+  items = {"", "Alpha", "-", "Beta"};
+  console.screen().SetCursor(3, 3);
+  mode = kPickOpen;
+  vt.Wait(1ms);
+  Call();
+  EXPECT_EQ(Cut(5, 5, 9), std::string(5, '\xC4'));
+  Drive("{Down}");
+  EXPECT_EQ(selection, 3) << "the separator is item 2";
+}
+
+TEST_F(PickListTest, MouseClickDoubleClickAndRightButton) {
+  Open3();
+  vt.Click(17, 40);
+  vt.Wait(1ms);
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(selection, 3);
+  EXPECT_EQ(mode, kPickPoll);
+  // A second click on the same item soon after is a double click.
+  vt.Click(17, 40);
+  Call();
+  EXPECT_EQ(key, "\r");
+  EXPECT_EQ(mode, kPickChosen);
+  mode = kPickClose;
+  Call();
+
+  // Slow clicks are two single clicks.
+  Open3();
+  vt.Click(16, 40).Wait(700ms).Click(16, 40).Wait(1ms);
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(mode, kPickPoll);
+  EXPECT_EQ(selection, 2);
+  mode = kPickClose;
+  Call();
+
+  Open3();
+  vt.Click(16, 40, 1);
+  Call();
+  EXPECT_EQ(key, "\x1b");
+  EXPECT_EQ(mode, kPickChosen);
+}
+
+TEST_F(PickListTest, DragFollowsThePointer) {
+  Open3();
+  vt.Press(15, 40).Move(16, 40).Move(17, 41);
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(selection, 3);
+  vt.Release(17, 41);
+  Call();
+  EXPECT_EQ(mode, kPickPoll);
+}
+
+TEST_F(PickListTest, ClickOutsideIsLeftForTheCaller) {
+  Open3();
+  vt.Click(3, 3);
+  Call();
+  EXPECT_TRUE(list.PressLeftToCaller());
+  EXPECT_EQ(mode, kPickPoll);
+  int status = 0, count = 0, x = 0, y = 0;
+  console.mouse().ReadMousePresses(1, status, count, x, y);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(y / 8 + 1, 3);
+  EXPECT_EQ(x / 8 + 1, 3);
+}
+
+TEST_F(PickListTest, TrackClickPagesAndThumbDragJumps) {
+  Open30();
+  const int r = list.RightColumn();
+  vt.Click(20, r);  // below the thumb: a page down
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(list.Offset(), 12);
+  EXPECT_EQ(selection, 13);
+  vt.Click(7, r);  // above the thumb: a page up
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(list.Offset(), 0);
+
+  Drive("{Home}");
+  vt.Press(7, r).Move(15, r);  // drag the thumb from row 7 to row 15
+  while (!vt.ScriptDone()) Call();
+  // selection = (29 x (15 - 6 - 1)) div 15 + 1 = 16; the window starts at it
+  EXPECT_EQ(selection, 16);
+  EXPECT_EQ(list.Offset(), 12);  // 15 reduced to N - V
+  vt.Release(15, r);
+  Call();
+  EXPECT_EQ(selection, 16);  // releasing after a drag does not page
+}
+
+TEST_F(PickListTest, HeldArrowRepeatsAfterAPauseThenEveryTwoTicks) {
+  Open30();
+  const int r = list.RightColumn();
+  Drive("{End}");
+  ASSERT_EQ(list.Offset(), 12);
+  vt.Press(6, r);  // the up arrow
+  Call();
+  EXPECT_EQ(key, std::string("\0H", 2)) << "the press itself moves at once";
+  // Poll every 40 ms for a second with the button held; note when Up is produced.
+  std::vector<int> repeats_ms;
+  for (int ms = 40; ms <= 1000; ms += 40) {
+    vt.Wait(40ms);
+    Call();
+    if (key == std::string("\0H", 2)) repeats_ms.push_back(ms);
+  }
+  ASSERT_FALSE(repeats_ms.empty());
+  EXPECT_GE(repeats_ms.front(), 280) << "the first repeat waits about a third of a second";
+  EXPECT_LE(repeats_ms.front(), 400);
+  for (size_t i = 1; i < repeats_ms.size(); ++i) {
+    EXPECT_GE(repeats_ms[i] - repeats_ms[i - 1], 80);
+    EXPECT_LE(repeats_ms[i] - repeats_ms[i - 1], 160);
+  }
+  EXPECT_LT(list.Offset(), 12);
+  vt.Release(6, r);
+  Call();
+  const int stopped = list.Offset();
+  vt.Wait(300ms);
+  Call();
+  EXPECT_EQ(list.Offset(), stopped);
+}
+
+}  // namespace
+}  // namespace morvale

@@ -1,0 +1,266 @@
+#include "platform/disk_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "schedule/schedule.h"
+
+namespace morvale {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "morvale-disk-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Fails the chosen step of a save the way a full or broken disk would.
+class FailingDiskStore : public DiskFileStore {
+ public:
+  using DiskFileStore::DiskFileStore;
+  int write_errno = 0;  // fail writes with this errno after `write_budget` bytes
+  std::size_t write_budget = 0;
+  int sync_errno = 0;
+
+ protected:
+  ssize_t WriteSome(int fd, const char* data, std::size_t size) override {
+    if (write_errno == 0) return DiskFileStore::WriteSome(fd, data, size);
+    if (write_budget == 0) {
+      errno = write_errno;
+      return -1;
+    }
+    const std::size_t part = std::min(size, write_budget);
+    write_budget -= part;
+    return DiskFileStore::WriteSome(fd, data, part);
+  }
+  int SyncFile(int fd) override {
+    if (sync_errno == 0) return DiskFileStore::SyncFile(fd);
+    errno = sync_errno;
+    return -1;
+  }
+};
+
+class DiskFileStoreTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  DiskFileStore store_{dir_.path().string()};
+};
+
+TEST_F(DiskFileStoreTest, WritesReadsReplacesAndRemoves) {
+  const std::string bytes("\"a\",\"b\"\r\n\0\xff", 11);
+  ASSERT_EQ(store_.Write("LOAN07.DAT", bytes), kNoError);
+  EXPECT_EQ(dir_.Contents("LOAN07.DAT"), bytes);
+  std::string read;
+  ASSERT_EQ(store_.Read("LOAN07.DAT", read), kNoError);
+  EXPECT_EQ(read, bytes);
+
+  ASSERT_EQ(store_.Write("LOAN07.DAT", "new"), kNoError);
+  EXPECT_EQ(dir_.Contents("LOAN07.DAT"), "new");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"LOAN07.DAT"});
+
+  ASSERT_EQ(store_.Write("EMPTY.DAT", ""), kNoError);
+  ASSERT_EQ(store_.Read("EMPTY.DAT", read), kNoError);
+  EXPECT_EQ(read, "");
+
+  EXPECT_EQ(store_.Remove("LOAN07.DAT"), kNoError);
+  EXPECT_EQ(store_.Read("LOAN07.DAT", read), kFileNotFound);
+  EXPECT_EQ(store_.Remove("LOAN07.DAT"), kFileNotFound);
+}
+
+TEST_F(DiskFileStoreTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  ASSERT_EQ(store_.Write("LOAN07.DAT", "old contents"), kNoError);
+  struct Case {
+    int write_errno;
+    std::size_t budget;
+    int sync_errno;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {ENOSPC, 3, 0, kDiskFull},                                 // disk full halfway through
+      {EDQUOT, 0, 0, kDiskFull},                                 // over quota at once
+      {EIO, 5, 0, kDeviceIoError}, {0, 0, EIO, kDeviceIoError},  // the flush to the disk fails
+      {0, 0, ENOSPC, kDiskFull},
+  };
+  for (const Case& c : cases) {
+    FailingDiskStore failing(dir_.path().string());
+    failing.write_errno = c.write_errno;
+    failing.write_budget = c.budget;
+    failing.sync_errno = c.sync_errno;
+    EXPECT_EQ(failing.Write("LOAN07.DAT", "new contents, longer than the old"), c.code);
+    EXPECT_EQ(dir_.Contents("LOAN07.DAT"), "old contents");
+    EXPECT_EQ(dir_.Names(), std::vector<std::string>{"LOAN07.DAT"});
+  }
+}
+
+TEST_F(DiskFileStoreTest, ReplacedFileKeepsItsPermissions) {
+  ASSERT_EQ(store_.Write("LOAN07.DAT", "old"), kNoError);
+  fs::permissions(dir_.path() / "LOAN07.DAT",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(store_.Write("LOAN07.DAT", "new"), kNoError);
+  EXPECT_EQ(fs::status(dir_.path() / "LOAN07.DAT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(DiskFileStoreTest, RefusesNamesThatAreNotPlainFileNames) {
+  const std::string names[] = {"",
+                               ".",
+                               "..",
+                               "../LOAN07.DAT",
+                               "sub/LOAN07.DAT",
+                               "/etc/passwd",
+                               std::string("LOAN07.DAT\0x", 12)};
+  for (const std::string& name : names) {
+    std::string read;
+    EXPECT_EQ(store_.Read(name, read), kBadFileName) << name;
+    EXPECT_EQ(store_.Write(name, "x"), kBadFileName) << name;
+    EXPECT_EQ(store_.Remove(name), kBadFileName) << name;
+  }
+  EXPECT_TRUE(dir_.Names().empty());
+}
+
+TEST_F(DiskFileStoreTest, SomethingOtherThanAFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir_.path() / "LOAN01.DAT").c_str(), 0600), 0);
+  fs::create_directory(dir_.path() / "LOAN02.DAT");
+  std::string read;
+  EXPECT_EQ(store_.Read("LOAN01.DAT", read), kPermissionDenied);
+  EXPECT_EQ(store_.Read("LOAN02.DAT", read), kPermissionDenied);
+  EXPECT_EQ(store_.Write("LOAN02.DAT", "x"), kPermissionDenied);
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "LOAN02.DAT"));
+}
+
+TEST_F(DiskFileStoreTest, MissingDirectoryIsPathNotFound) {
+  DiskFileStore store((dir_.path() / "gone").string());
+  std::string read;
+  EXPECT_EQ(store.Read("LOAN07.DAT", read), kFileNotFound);
+  EXPECT_EQ(store.Write("LOAN07.DAT", "x"), kPathNotFound);
+}
+
+TEST_F(DiskFileStoreTest, ReadStopsAtTheLimit) {
+  { std::ofstream out(dir_.path() / "BIG.DAT", std::ios::binary); }
+  fs::resize_file(dir_.path() / "BIG.DAT", DiskFileStore::kMaxReadBytes + 4096);  // sparse
+  std::string read;
+  ASSERT_EQ(store_.Read("BIG.DAT", read), kNoError);
+  EXPECT_EQ(read.size(), DiskFileStore::kMaxReadBytes);
+}
+
+TEST(FileErrorCodeTest, MapsErrnoToTheProgramsCodes) {
+  const std::pair<int, ErrorCode> cases[] = {
+      {ENOENT, kFileNotFound},     {ENOSPC, kDiskFull},        {EDQUOT, kDiskFull},
+      {EACCES, kPermissionDenied}, {EPERM, kPermissionDenied}, {EROFS, kPermissionDenied},
+      {EIO, kDeviceIoError},       {ENOTDIR, kPathNotFound},   {ENAMETOOLONG, kBadFileName},
+      {ENOMEDIUM, kDiskNotReady},  {EBADF, kDeviceIoError},
+  };
+  for (const auto& [error_number, code] : cases) {
+    EXPECT_EQ(FileErrorCode(error_number), code) << error_number;
+  }
+}
+
+// The whole path of a save: the schedule writes through the disk store the bytes of
+// the golden file.
+TEST(ScheduleOnDiskTest, SaveWritesTheGoldenBytesAndLoadsThemBack) {
+  class Abandon : public ErrorHandler {
+   public:
+    Outcome Handle(ErrorCode code, ErrorPlace) override {
+      ADD_FAILURE() << "unexpected error " << code;
+      return Outcome::kAbandon;
+    }
+  } errors;
+  class Fields : public LoanEntryFields {
+   public:
+    std::string Text(LoanField f) const override {
+      switch (f) {
+        case LoanField::kLoanNumber:
+          return " 7";
+        case LoanField::kDescription:
+          return "MAIN STREET HOUSE   ";
+        case LoanField::kAmount:
+          return "  100,000.00";
+        case LoanField::kRate:
+          return "10.500";
+        case LoanField::kYears:
+          return "30";
+        case LoanField::kMonths:
+          return "   ";
+        case LoanField::kDisplayBy:
+          return "1";
+        case LoanField::kStartMonth:
+          return "11";
+        case LoanField::kStartYear:
+          return "92";
+      }
+      return "";
+    }
+    void SetText(LoanField, std::string_view) override {}
+    void Redraw(LoanField, LoanField) override {}
+  } fields;
+
+  TempDir dir;
+  DiskFileStore store(dir.path().string());
+  Schedule schedule(store, errors);
+  schedule.set_file_state(ScheduleFileState::kUntried);
+  schedule.LoadSchedule(fields);  // no file yet
+  ASSERT_EQ(schedule.file_state(), ScheduleFileState::kNotFound);
+  PeriodList& list = schedule.periods();
+  list.slot(1) = {"199211199303", "    25.00"};
+  list.slot(2) = {"199306199312", " 1,500.00"};
+  list.slot(3) = {"200101200412", "   100.00"};
+  list.PlaceEndMarker(4);
+  std::string information, range;
+  schedule.CaptureLoanHeader(fields, 360, information, range);
+  ASSERT_TRUE(schedule.SaveSchedule());
+
+  const char* root = std::getenv("MORVALE_SOURCE_DIR");
+  std::ifstream golden(
+      std::string(root != nullptr ? root : ".") + "/tests/schedule/golden/LOAN07.DAT",
+      std::ios::binary);
+  ASSERT_TRUE(golden);
+  std::ostringstream expected;
+  expected << golden.rdbuf();
+  EXPECT_EQ(dir.Contents("LOAN07.DAT"), expected.str());
+
+  schedule.set_file_state(ScheduleFileState::kUntried);
+  schedule.LoadSchedule(fields);
+  EXPECT_EQ(schedule.periods().Periods().size(), 3u);
+  EXPECT_EQ(schedule.periods().slot(2).amount, " 1,500.00");
+}
+
+}  // namespace
+}  // namespace morvale

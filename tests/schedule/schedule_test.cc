@@ -1,0 +1,424 @@
+#include "schedule/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace morvale {
+namespace {
+
+// The loan entry form's texts, as the shell's adapter would hold them.
+class FakeLoanFields : public LoanEntryFields {
+ public:
+  FakeLoanFields() {
+    for (int f = 1; f <= 9; ++f) {
+      const auto field = static_cast<LoanField>(f);
+      texts[field] = std::string(static_cast<std::size_t>(LoanFieldWidth(field)), ' ');
+    }
+  }
+  std::string Text(LoanField field) const override { return texts.at(field); }
+  void SetText(LoanField field, std::string_view text) override {
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(LoanFieldWidth(field)));
+    texts[field] = std::string(text);
+  }
+  void Redraw(LoanField first, LoanField last) override {
+    EXPECT_EQ(first, LoanField::kDescription);
+    EXPECT_EQ(last, LoanField::kStartYear);
+    ++redraws;
+  }
+
+  std::map<LoanField, std::string> texts;
+  int redraws = 0;
+};
+
+// Records every failure it is handed and answers from a script (abandon when empty).
+class ScriptedErrorHandler : public ErrorHandler {
+ public:
+  Outcome Handle(ErrorCode code, ErrorPlace place) override {
+    seen.push_back({code, place});
+    if (answers.empty()) return Outcome::kAbandon;
+    const Outcome answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::vector<std::pair<ErrorCode, ErrorPlace>> seen;
+  std::deque<Outcome> answers;
+};
+
+std::string Golden(const std::string& name) {
+  const char* root = std::getenv("MORVALE_SOURCE_DIR");
+  const std::string path =
+      std::string(root != nullptr ? root : ".") + "/tests/schedule/golden/" + name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << path;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+const std::string kHeaderOnly =
+    "\"   50,000.00\",\" 8.000\",\"15\",\"199501\",\"BOAT                \",\"2\",\"   \"\r\n";
+
+class ScheduleTest : public ::testing::Test {
+ protected:
+  void EnterLoanNumber(const std::string& number) {
+    fields_.texts[LoanField::kLoanNumber] = number;
+    schedule_.set_file_state(ScheduleFileState::kUntried);
+  }
+
+  MemoryFileStore files_;
+  ScriptedErrorHandler errors_;
+  FakeLoanFields fields_;
+  Schedule schedule_{files_, errors_};
+};
+
+TEST_F(ScheduleTest, LoadFillsTheLoanEntryFieldsAndTheList) {
+  files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+  fields_.texts[LoanField::kMonths] = "  6";
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+
+  EXPECT_EQ(fields_.texts[LoanField::kDescription], "MAIN STREET HOUSE   ");
+  EXPECT_EQ(fields_.texts[LoanField::kAmount], "  100,000.00");
+  EXPECT_EQ(fields_.texts[LoanField::kRate], "10.500");
+  EXPECT_EQ(fields_.texts[LoanField::kYears], "30");
+  EXPECT_EQ(fields_.texts[LoanField::kMonths], "  6");  // years given: months kept
+  EXPECT_EQ(fields_.texts[LoanField::kDisplayBy], "1");
+  EXPECT_EQ(fields_.texts[LoanField::kStartMonth], "11");
+  EXPECT_EQ(fields_.texts[LoanField::kStartYear], "92");
+  EXPECT_EQ(fields_.redraws, 1);
+
+  const PeriodList& list = schedule_.periods();
+  EXPECT_EQ(list.slot(1), (ExtraPaymentPeriod{"199211199303", "    25.00"}));
+  EXPECT_EQ(list.slot(2), (ExtraPaymentPeriod{"199306199312", " 1,500.00"}));
+  EXPECT_EQ(list.slot(3), (ExtraPaymentPeriod{"200101200412", "   100.00"}));
+  EXPECT_TRUE(list.IsEndMarker(4));
+  EXPECT_EQ(list.end_index(), 4);
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
+  EXPECT_EQ(schedule_.loaded_loan_number(), 7);
+  EXPECT_EQ(schedule_.file_name(), "LOAN07.DAT");
+  EXPECT_EQ(schedule_.start_date(), 199211);
+  EXPECT_TRUE(errors_.seen.empty());
+}
+
+TEST_F(ScheduleTest, BlankYearsFillMonthsAndKeepYears) {
+  files_.files()["LOAN12.DAT"] = Golden("LOAN12.DAT");
+  fields_.texts[LoanField::kYears] = "25";
+  EnterLoanNumber("12");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(fields_.texts[LoanField::kYears], "25");
+  EXPECT_EQ(fields_.texts[LoanField::kMonths], "120");
+  EXPECT_EQ(fields_.texts[LoanField::kStartMonth], "03");
+  EXPECT_EQ(fields_.texts[LoanField::kStartYear], "24");
+  EXPECT_TRUE(schedule_.periods().empty());
+}
+
+// Load a golden file, capture the header from the fields it filled and save: the
+// bytes written are the golden bytes again.
+TEST_F(ScheduleTest, GoldenFilesRoundTripByteForByte) {
+  struct Case {
+    const char* name;
+    const char* loan_number;
+    int term_months;
+    const char* typed_description;  // nullptr: as loaded
+  };
+  const Case cases[] = {
+      {"LOAN07.DAT", " 7", 360, nullptr},
+      // A double quote typed into the description is written as an apostrophe.
+      {"LOAN12.DAT", "12", 120, "CAR, 2ND \"LOAN\"     "},
+  };
+  for (const Case& c : cases) {
+    MemoryFileStore files;
+    Schedule schedule(files, errors_);
+    FakeLoanFields fields;
+    const std::string golden = Golden(c.name);
+    files.files()[c.name] = golden;
+    fields.texts[LoanField::kLoanNumber] = c.loan_number;
+    schedule.LoadSchedule(fields);
+    if (c.typed_description != nullptr) fields.texts[LoanField::kDescription] = c.typed_description;
+    std::string information, range;
+    schedule.CaptureLoanHeader(fields, c.term_months, information, range);
+    files.files()[c.name] = "old";
+    ASSERT_TRUE(schedule.SaveSchedule());
+    EXPECT_EQ(files.files()[c.name], golden) << c.name;
+    EXPECT_EQ(schedule.loaded_loan_number(), 0);
+    EXPECT_EQ(schedule.file_state(), ScheduleFileState::kClosed);
+  }
+  EXPECT_TRUE(errors_.seen.empty());
+}
+
+TEST_F(ScheduleTest, EmptyListSavesTheHeaderLineOnlyAndLoadsBackEmpty) {
+  EnterLoanNumber(" 3");
+  schedule_.LoadSchedule(fields_);  // no file yet
+  fields_.texts[LoanField::kDescription] = "BOAT                ";
+  fields_.texts[LoanField::kAmount] = "   50,000.00";
+  fields_.texts[LoanField::kRate] = " 8.000";
+  fields_.texts[LoanField::kYears] = "15";
+  fields_.texts[LoanField::kDisplayBy] = "2";
+  fields_.texts[LoanField::kStartMonth] = " 1";
+  fields_.texts[LoanField::kStartYear] = "95";
+  std::string information, range;
+  schedule_.CaptureLoanHeader(fields_, 180, information, range);
+  ASSERT_TRUE(schedule_.SaveSchedule());
+  EXPECT_EQ(files_.files()["LOAN03.DAT"], kHeaderOnly);
+
+  EnterLoanNumber(" 3");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_TRUE(schedule_.periods().empty());
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
+  EXPECT_EQ(fields_.texts[LoanField::kStartMonth], "01");
+}
+
+TEST_F(ScheduleTest, MissingFileGivesAnEmptyListWithoutAMessageAndIsNotLookedForAgain) {
+  EnterLoanNumber(" 5");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kNotFound);
+  EXPECT_TRUE(schedule_.periods().empty());
+  EXPECT_TRUE(errors_.seen.empty());
+  EXPECT_EQ(fields_.redraws, 0);
+
+  // The file appears while the cursor stays on the description: not looked for.
+  files_.files()["LOAN05.DAT"] = Golden("LOAN07.DAT");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_TRUE(schedule_.periods().empty());
+  // Back on the loan number and on to the description: looked for again.
+  schedule_.set_file_state(ScheduleFileState::kUntried);
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(schedule_.periods().end_index(), 4);
+}
+
+TEST_F(ScheduleTest, FileWithoutPeriodsIsReadOncePerArrival) {
+  files_.files()["LOAN04.DAT"] = kHeaderOnly;
+  EnterLoanNumber(" 4");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(fields_.texts[LoanField::kDescription], "BOAT                ");
+
+  // The user types a new description; the screen keeps calling while the cursor is there.
+  fields_.texts[LoanField::kDescription] = "SAILING BOAT        ";
+  for (int i = 0; i < 3; ++i) schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(fields_.texts[LoanField::kDescription], "SAILING BOAT        ");
+  EXPECT_EQ(fields_.redraws, 1);
+
+  EnterLoanNumber(" 4");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(fields_.texts[LoanField::kDescription], "BOAT                ");
+}
+
+TEST_F(ScheduleTest, PeriodsInMemoryStayWhenTheSameLoanNumberIsLeftAgain) {
+  files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  schedule_.periods().slot(1).amount = "    99.00";  // an unsaved edit
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(schedule_.periods().slot(1).amount, "    99.00");
+
+  // A different loan replaces the list.
+  EnterLoanNumber(" 8");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_TRUE(schedule_.periods().empty());
+  EXPECT_EQ(schedule_.loaded_loan_number(), 8);
+}
+
+TEST_F(ScheduleTest, AfterASaveTheFileIsReadBack) {
+  files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  std::string information, range;
+  schedule_.CaptureLoanHeader(fields_, 360, information, range);
+  ASSERT_TRUE(schedule_.SaveSchedule());
+  files_.files()["LOAN07.DAT"] = kHeaderOnly;
+  schedule_.LoadSchedule(fields_);  // same number, but nothing is loaded after a save
+  EXPECT_TRUE(schedule_.periods().empty());
+  EXPECT_EQ(fields_.texts[LoanField::kDescription], "BOAT                ");
+}
+
+TEST_F(ScheduleTest, FailedSaveGoesToTheHandlerAndLeavesTheOldFile) {
+  files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  schedule_.periods().slot(1).amount = "    99.00";
+
+  files_.FailNext(kDiskFull);
+  EXPECT_FALSE(schedule_.SaveSchedule());
+  EXPECT_EQ(errors_.seen,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kDiskFull, kSaveSchedulePlace}}));
+  EXPECT_EQ(files_.files()["LOAN07.DAT"], Golden("LOAN07.DAT"));
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
+  EXPECT_EQ(schedule_.loaded_loan_number(), 7);
+  EXPECT_EQ(schedule_.periods().slot(1).amount, "    99.00");
+
+  // Retried after an I/O error: the second attempt writes.
+  errors_.answers.push_back(ErrorHandler::Outcome::kRetry);
+  files_.FailNext(kDeviceIoError);
+  EXPECT_TRUE(schedule_.SaveSchedule());
+  EXPECT_EQ(errors_.seen.back().first, kDeviceIoError);
+  EXPECT_NE(files_.files()["LOAN07.DAT"].find("\"    99.00\""), std::string::npos);
+}
+
+TEST_F(ScheduleTest, ReadFailureGoesToTheHandlerAndLeavesAnEmptyList) {
+  files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+  files_.FailNext(kDeviceIoError);
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(errors_.seen,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kDeviceIoError, kLoadSchedulePlace}}));
+  EXPECT_TRUE(schedule_.periods().empty());
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
+  EXPECT_EQ(fields_.redraws, 0);
+
+  // Retry reads the file.
+  errors_.answers.push_back(ErrorHandler::Outcome::kRetry);
+  files_.FailNext(kDiskNotReady);
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(schedule_.periods().end_index(), 4);
+}
+
+TEST_F(ScheduleTest, DeleteSchedule) {
+  files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  schedule_.set_file_state(ScheduleFileState::kUntried);
+  schedule_.DeleteSchedule();  // untried: the file is not touched
+  EXPECT_EQ(files_.files().count("LOAN07.DAT"), 1u);
+  schedule_.set_file_state(ScheduleFileState::kClosed);
+  schedule_.DeleteSchedule();
+  EXPECT_EQ(files_.files().count("LOAN07.DAT"), 0u);
+  schedule_.DeleteSchedule();  // already gone: nothing visible
+  EXPECT_TRUE(errors_.seen.empty());
+
+  EnterLoanNumber(" 9");  // never found
+  schedule_.LoadSchedule(fields_);
+  schedule_.DeleteSchedule();
+  EXPECT_TRUE(errors_.seen.empty());
+
+  files_.FailNext(kPermissionDenied);
+  schedule_.DeleteSchedule();
+  EXPECT_EQ(
+      errors_.seen,
+      (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kPermissionDenied, kDeleteSchedulePlace}}));
+}
+
+TEST_F(ScheduleTest, LoanNumberZeroUsesLoan00AndOutOfRangeNumbersNoFile) {
+  files_.files()["LOAN00.DAT"] = kHeaderOnly;
+  EnterLoanNumber("  ");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(schedule_.file_name(), "LOAN00.DAT");
+  EXPECT_EQ(fields_.texts[LoanField::kDescription], "BOAT                ");
+
+  EnterLoanNumber("123");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(schedule_.file_name(), "");
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kNotFound);
+}
+
+TEST_F(ScheduleTest, DamagedHeaderTextsDoNotReachTheFields) {
+  FakeLoanFields before;
+  before.texts[LoanField::kAmount] = "   10,000.00";
+  before.texts[LoanField::kRate] = " 7.000";
+  before.texts[LoanField::kYears] = "10";
+  before.texts[LoanField::kMonths] = "  6";
+  before.texts[LoanField::kDisplayBy] = "2";
+  before.texts[LoanField::kStartMonth] = " 4";
+  before.texts[LoanField::kStartYear] = "99";
+  fields_.texts = before.texts;
+  files_.files()["LOAN07.DAT"] = std::string("\"abc\",\"99\",\"45\",\"19921x\",\"A\x01\x1b[2J") +
+                                 std::string(1, '\0') + "B" + std::string(40, 'x') +
+                                 "\",\"7\",\"999\"\r\n";
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  for (LoanField f : {LoanField::kAmount, LoanField::kRate, LoanField::kYears, LoanField::kMonths,
+                      LoanField::kDisplayBy, LoanField::kStartMonth, LoanField::kStartYear}) {
+    EXPECT_EQ(fields_.texts[f], before.texts[f]) << static_cast<int>(f);
+  }
+  EXPECT_EQ(fields_.texts[LoanField::kDescription], "A  [2J Bxxxxxxxxxxxx");
+}
+
+TEST_F(ScheduleTest, ExtraPaymentScreenLoadReadsOnlyThePeriods) {
+  files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+  fields_.texts[LoanField::kLoanNumber] = " 7";
+  fields_.texts[LoanField::kStartMonth] = " 1";
+  fields_.texts[LoanField::kStartYear] = "93";
+  std::string information, range;
+  schedule_.CaptureLoanHeader(fields_, 360, information, range);
+  const FakeLoanFields untouched = fields_;
+  schedule_.LoadSchedule(schedule_.header_loan_number());
+  EXPECT_EQ(schedule_.periods().end_index(), 4);
+  EXPECT_EQ(schedule_.start_date(), 199301);
+  EXPECT_EQ(fields_.texts, untouched.texts);
+}
+
+TEST(CaptureLoanHeaderTest, DatesAndMessages) {
+  struct Case {
+    const char* month;
+    const char* year;
+    int months;
+    int start;
+    int end;
+    const char* date_range;
+  };
+  const Case cases[] = {
+      {"11", "92", 360, 199211, 202211,
+       "FROM/DATE NOT WITHIN START DATE 11/92 AND END DATE 11/22 "},
+      {" 1", "99", 12, 199901, 200001, "FROM/DATE NOT WITHIN START DATE 01/99 AND END DATE 01/00 "},
+      {"12", "64", 1, 206412, 206501, "FROM/DATE NOT WITHIN START DATE 12/64 AND END DATE 01/65 "},
+      // Tables by payment number need no start: month 0 of 2000.
+      {"  ", "  ", 12, 200000, 200012, "FROM/DATE NOT WITHIN START DATE 00/00 AND END DATE 12/00 "},
+      // A loan running past 2064 ends in the 2000s, not in the 1900s.
+      {" 1", "40", 360, 204001, 207001,
+       "FROM/DATE NOT WITHIN START DATE 01/40 AND END DATE 01/70 "},
+  };
+  MemoryFileStore files;
+  ScriptedErrorHandler errors;
+  for (const Case& c : cases) {
+    Schedule schedule(files, errors);
+    FakeLoanFields fields;
+    fields.texts[LoanField::kStartMonth] = c.month;
+    fields.texts[LoanField::kStartYear] = c.year;
+    std::string information, range;
+    schedule.CaptureLoanHeader(fields, c.months, information, range);
+    EXPECT_EQ(schedule.start_date(), c.start) << c.month << "/" << c.year;
+    EXPECT_EQ(schedule.end_date(), c.end) << c.month << "/" << c.year;
+    EXPECT_EQ(schedule.header().start_date, std::to_string(c.start));
+    EXPECT_EQ(range, c.date_range);
+  }
+}
+
+TEST(CaptureLoanHeaderTest, LoanInformationLineIsFilledFromTheTemplateEachTime) {
+  MemoryFileStore files;
+  ScriptedErrorHandler errors;
+  Schedule schedule(files, errors);
+  FakeLoanFields fields;
+  fields.texts[LoanField::kLoanNumber] = " 7";
+  fields.texts[LoanField::kAmount] = "  100,000.00";
+  fields.texts[LoanField::kRate] = "10.500";
+  fields.texts[LoanField::kYears] = "30";
+  fields.texts[LoanField::kDescription] = "MAIN STREET HOUSE   ";
+  fields.texts[LoanField::kDisplayBy] = "1";
+  fields.texts[LoanField::kStartMonth] = "11";
+  fields.texts[LoanField::kStartYear] = "92";
+  std::string information, range;
+  schedule.CaptureLoanHeader(fields, 360, information, range);
+  EXPECT_EQ(information, "AMT=  100,000.00   RATE=10.500  MTHS= 360 FROM 11/92 TO 11/22");
+  EXPECT_EQ(schedule.header(), (LoanFileHeader{"  100,000.00", "10.500", "30", "199211",
+                                               "MAIN STREET HOUSE   ", "1", "   "}));
+  EXPECT_EQ(schedule.header_loan_number(), 7);
+
+  // A shorter term later leaves no digit of the longer one behind.
+  fields.texts[LoanField::kYears] = "  ";
+  fields.texts[LoanField::kMonths] = " 18";
+  fields.texts[LoanField::kStartMonth] = " 3";
+  schedule.CaptureLoanHeader(fields, 18, information, range);
+  EXPECT_EQ(information, "AMT=  100,000.00   RATE=10.500  MTHS= 18  FROM  3/92 TO 09/93");
+  EXPECT_EQ(range, "FROM/DATE NOT WITHIN START DATE 03/92 AND END DATE 09/93 ");
+}
+
+}  // namespace
+}  // namespace morvale
