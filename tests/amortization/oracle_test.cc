@@ -176,6 +176,25 @@ Case MakeCase(Random& rng, int number) {
   return c;
 }
 
+// Keeps the screen each time it is presented with a table prompt on row 25; a
+// prompt presented again unchanged is kept once.
+class PromptSnapshots : public VirtualTerminal {
+ public:
+  using VirtualTerminal::VirtualTerminal;
+  void Present(const Screen& screen) override {
+    VirtualTerminal::Present(screen);
+    const std::string prompt_row = screen.RowText(25);
+    if (prompt_row.rfind("Press ENTER to continue", 0) != 0 &&
+        prompt_row.rfind("Enter 1 to Calc new values", 0) != 0) {
+      return;
+    }
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) rows.push_back(screen.RowText(row));
+    if (screens.empty() || screens.back() != rows) screens.push_back(std::move(rows));
+  }
+  std::vector<std::vector<std::string>> screens;
+};
+
 // Counts the screen-full pauses of a listing, to script the keys of a relisting.
 class PauseCounter : public ListingSink {
  public:
@@ -188,11 +207,12 @@ class PauseCounter : public ListingSink {
 
 // The printed lines of the request through ProduceTable: `listings` 1 leaves at the
 // end of the table, 2 asks "view same values" once first. `header` receives screen
-// rows 1-6 as the table leaves them.
+// rows 1-6 as the table leaves them, `screens` the screen at every prompt.
 std::vector<std::string> PrintedByProgram(const TableRequest& rq, int listings, int& errors_seen,
-                                          std::vector<std::string>& header) {
+                                          std::vector<std::string>& header,
+                                          std::vector<std::vector<std::string>>& screens) {
   FakeClock clock;
-  VirtualTerminal vt(clock);
+  PromptSnapshots vt(clock);
   Console console(vt, clock);
   RecordingPrinter printer;
   AbandonAll errors;
@@ -215,6 +235,7 @@ std::vector<std::string> PrintedByProgram(const TableRequest& rq, int listings, 
   const TableReply reply = ProduceTable(rq, console, printer, errors);
   // Rows 1-6 keep the header to the end of the table.
   for (int row = 1; row <= 6; ++row) header.push_back(console.screen().RowText(row));
+  screens = std::move(vt.screens);
   EXPECT_EQ(reply, "M");
   errors_seen = errors.calls;
   return printer.Lines();
@@ -287,6 +308,9 @@ TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
   int payment_mismatches = 0;
   int schedule_mismatches = 0;
   int header_mismatches = 0;
+  int screen_mismatches = 0;
+  int screens_skipped = 0;
+  long long screens_compared = 0;
   for (int number = 1; number <= kLoans; ++number) {
     const Case c = MakeCase(rng, number);
     SCOPED_TRACE(c.label);
@@ -304,7 +328,37 @@ TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
     }
     int errors_seen = 0;
     std::vector<std::string> header;
-    const std::vector<std::string> ours = PrintedByProgram(c.request, c.listings, errors_seen, header);
+    std::vector<std::vector<std::string>> screens;
+    const std::vector<std::string> ours =
+        PrintedByProgram(c.request, c.listings, errors_seen, header, screens);
+    // The screens of one plain listing; prompts of single sheets and relistings
+    // share row 25 and are left to the printed comparison.
+    if (c.listings == 1 && !c.request.single_sheet) {
+      const std::optional<std::vector<ref::RefScreen>> their_screens = ref::RefScreens(c.loan);
+      if (!their_screens) {
+        ++screens_skipped;
+      } else {
+        std::vector<ref::RefScreen> expected;
+        for (const ref::RefScreen& sc : *their_screens) {
+          if (expected.empty() || expected.back() != sc) expected.push_back(sc);
+        }
+        bool alike = expected.size() == screens.size();
+        for (size_t k = 0; alike && k < expected.size(); ++k) {
+          for (size_t row = 0; row < 25; ++row) {
+            if (expected[k][row] == screens[k][row]) continue;
+            alike = false;
+            ADD_FAILURE() << "screen " << k + 1 << " row " << row + 1 << "\nprogram   |"
+                          << screens[k][row] << "|\nreference |" << expected[k][row] << "|";
+            break;
+          }
+          ++screens_compared;
+        }
+        if (expected.size() != screens.size()) {
+          ADD_FAILURE() << "screens: program " << screens.size() << ", reference " << expected.size();
+        }
+        if (!alike) ++screen_mismatches;
+      }
+    }
     const std::vector<std::string> their_header = ref::RefScreenHeader(c.loan);
     for (size_t row = 0; row < 6; ++row) {
       if (header[row] != their_header[row]) {
@@ -336,8 +390,11 @@ TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
   }
   std::printf(
       "oracle: %d of %d loans print alike, %lld printed lines compared, %d payment and %d "
-      "schedule mismatches, %d screen headers differ\n",
-      agreeing, kLoans, lines_compared, payment_mismatches, schedule_mismatches, header_mismatches);
+      "schedule mismatches, %d screen headers differ; %lld screens compared, %d loans' screens "
+      "differ, %d loans with rows wider than the screen not compared on screen\n",
+      agreeing, kLoans, lines_compared, payment_mismatches, schedule_mismatches, header_mismatches,
+      screens_compared, screen_mismatches, screens_skipped);
+  EXPECT_EQ(screen_mismatches, 0);
   EXPECT_EQ(agreeing, kLoans);
 }
 

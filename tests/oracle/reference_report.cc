@@ -228,15 +228,54 @@ class Report {
 
 void SetAt(std::string& t, int position, char c) { t[static_cast<size_t>(position - 1)] = c; }
 
+// The table screen: rows 1-25 of 80 cells. A snapshot is taken at every prompt.
+class ScreenModel {
+ public:
+  explicit ScreenModel(std::vector<std::string> header) : rows_(25, std::string(80, ' ')) {
+    for (size_t i = 0; i < header.size(); ++i) rows_[i] = header[i];
+  }
+  void Write(int row, int col, std::string_view text) {
+    if (col - 1 + static_cast<int>(text.size()) > 80) overflow_ = true;
+    std::string& r = rows_[static_cast<size_t>(row - 1)];
+    r.replace(static_cast<size_t>(col - 1), text.size(), text);
+    r.resize(80);
+  }
+  // The screen-full check after a row.
+  void CheckFull(int& row_counter) {
+    if (row_counter != 25) return;
+    Prompt("Press ENTER to continue  1- to calc new values  M- to return to Menu _          ");
+    for (int r = 7; r <= 25; ++r) Write(r, 1, std::string(80, ' '));
+    row_counter = 7;
+  }
+  void Prompt(std::string_view text) {
+    Write(25, 1, text);
+    snapshots_.push_back(rows_);
+  }
+  bool Overflowed() const { return overflow_; }
+  std::vector<std::vector<std::string>> Take() { return std::move(snapshots_); }
+
+ private:
+  std::vector<std::string> rows_;
+  std::vector<std::vector<std::string>> snapshots_;
+  bool overflow_ = false;
+};
+
 // The comparison templates lose separators as values grow; the changes outlive
 // a listing and hold for every relisting of the same request.
 struct ComparisonTemplates {
   std::string pn{kCmpRowPn}, rm{kCmpRowMonth}, yt{kCmpYearTotal}, yr{kCmpYearRow};
 };
 
-std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, ComparisonTemplates& t) {
+std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, ComparisonTemplates& t,
+                             ScreenModel* screen) {
   Report report(loan);
   report.Start();
+  ScreenModel off({});
+  ScreenModel& sc = screen != nullptr ? *screen : off;
+  sc.Write(8, 10, "computing regular amortization amounts");
+  sc.Write(9, 10, "computing accelerated payment amounts");
+  sc.Write(25, 1, std::string(79, ' '));
+  int row = 7;
   std::string& pn = t.pn;
   std::string& rm = t.rm;
   std::string& yt = t.yt;
@@ -272,23 +311,31 @@ std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, Compari
     const float extra = ExtraPaid(a.interest, a.principal, pay);
     bool last = false;
     if (loan.by == RefBy::kPaymentNumber) {
-      report.Send(RefFormat(pn, {m, double{r.interest}, double{r.principal}, double{r.end_balance},
-                                 double{extra}, double{a.interest}, double{a.principal},
-                                 double{a.end_balance}}) +
-                  "\n");
+      const std::string text = RefFormat(pn, {m, double{r.interest}, double{r.principal}, double{r.end_balance},
+                                              double{extra}, double{a.interest}, double{a.principal},
+                                              double{a.end_balance}});
+      sc.Write(row, 1, text);
+      report.Send(text + "\n");
       report.Count();
       last = r.interest == 0;
+      ++row;
+      sc.CheckFull(row);
     } else {
+      std::string text;
       if (loan.by == RefBy::kMonth) {
-        report.Send(RefFormat(rm, {month, year, double{r.interest}, double{r.principal},
-                                   double{r.end_balance}, double{extra}, double{a.interest},
-                                   double{a.principal}, double{a.end_balance}}));
+        text = RefFormat(rm, {month, year, double{r.interest}, double{r.principal}, double{r.end_balance},
+                              double{extra}, double{a.interest}, double{a.principal},
+                              double{a.end_balance}});
+        sc.Write(row, 1, text);
+        ++row;
       }
       sri = Add(sri, r.interest);
       srp = Add(srp, r.principal);
       sai = Add(sai, a.interest);
       sap = Add(sap, a.principal);
       sx = Add(sx, extra);
+      sc.CheckFull(row);
+      report.Send(text);
       report.Count();
       if (++month == 13) {
         if (sri > kLimit) { SetAt(yt, 9, '#'); SetAt(yr, 9, '#'); }
@@ -296,13 +343,16 @@ std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, Compari
         if (sai > kLimit) { SetAt(yt, 51, '#'); SetAt(yr, 51, '#'); }
         if (sap > kLimit) { SetAt(yt, 62, '#'); SetAt(yr, 62, '#'); }
         if (r.end_balance > kLimit) SetAt(yr, 31, '#');
-        if (loan.by == RefBy::kMonth) {
-          report.Send(RefFormat(yt, {double{sri}, double{srp}, double{sx}, double{sai}, double{sap}}));
-        } else {
-          report.Send(RefFormat(yr, {year, double{sri}, double{srp}, double{r.end_balance}, double{sx},
-                                     double{sai}, double{sap}, double{a.end_balance}}));
-        }
+        const std::string year_text =
+            loan.by == RefBy::kMonth
+                ? RefFormat(yt, {double{sri}, double{srp}, double{sx}, double{sai}, double{sap}})
+                : RefFormat(yr, {year, double{sri}, double{srp}, double{r.end_balance}, double{sx},
+                                 double{sai}, double{sap}, double{a.end_balance}});
+        sc.Write(row, 1, year_text);
+        report.Send(year_text);
         report.Count();
+        ++row;
+        sc.CheckFull(row);
         sri = srp = sai = sap = sx = 0;
         year = year == 99 ? 0 : year + 1;
         month = 1;
@@ -313,15 +363,21 @@ std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, Compari
     if (last || r.end_balance == 0) break;
   }
   const float saved = static_cast<float>(static_cast<LD>(total_r) - total_a);
-  report.Send(RefFormat(kCmpTotals, {double{total_r}, s.payoff_years, s.payoff_months, double{total_a},
-                                     double{saved}}) +
-              "\n");
+  const std::string totals =
+      RefFormat(kCmpTotals, {double{total_r}, s.payoff_years, s.payoff_months, double{total_a}, double{saved}});
+  sc.Write(row, 1, totals);
+  report.Send(totals + "\n");
+  sc.Prompt("Enter 1 to Calc new values  2 to View same values  M  Return to Menu _       ");
   return report.Take();
 }
 
-std::string AmortizationStream(const RefLoan& loan, const RefSchedules& s) {
+std::string AmortizationStream(const RefLoan& loan, const RefSchedules& s, ScreenModel* screen) {
   Report report(loan);
   report.Start();
+  ScreenModel off({});
+  ScreenModel& sc = screen != nullptr ? *screen : off;
+  sc.Write(8, 20, "** Building Amortization Table **");
+  int row = 7;
   const bool plain = loan.kind == RefKind::kPlain;
   const std::string acc_year_row = AccYearRow();
   int month = loan.start_month;
@@ -332,32 +388,42 @@ std::string AmortizationStream(const RefLoan& loan, const RefSchedules& s) {
     const float extra = ExtraPaid(r.interest, r.principal, loan.payment);
     const double i = r.interest, ci = r.cumulative_interest, p = r.principal,
                  cp = r.cumulative_principal, b = r.end_balance;
+    std::string text;
     if (loan.by == RefBy::kMonth) {
-      report.Send(plain ? RefFormat(kPlainRowMonth, {m, month, year, i, ci, p, cp, b})
-                        : RefFormat(kAccRowMonth, {month, year, i, ci, double{extra}, p, cp, b}));
+      text = plain ? RefFormat(kPlainRowMonth, {m, month, year, i, ci, p, cp, b})
+                   : RefFormat(kAccRowMonth, {month, year, i, ci, double{extra}, p, cp, b});
     } else if (loan.by == RefBy::kPaymentNumber) {
-      report.Send(plain ? RefFormat(kPlainRowPn, {m, i, ci, p, cp, b})
-                        : RefFormat(kAccRowPn, {m, i, ci, double{extra}, p, cp, b}));
+      text = plain ? RefFormat(kPlainRowPn, {m, i, ci, p, cp, b})
+                   : RefFormat(kAccRowPn, {m, i, ci, double{extra}, p, cp, b});
     }
+    if (!text.empty()) sc.Write(row, 1, text);
     si = Add(si, r.interest);
     sp = Add(sp, r.principal);
     sx = Add(sx, extra);
+    report.Send(text);
     report.Count();
+    if (loan.by != RefBy::kYear) ++row;
+    sc.CheckFull(row);
     if (loan.by != RefBy::kPaymentNumber && ++month == 13) {
-      if (loan.by == RefBy::kMonth) {
-        report.Send(plain ? RefFormat(kPlainYearTotal, {double{si}, double{sp}})
-                          : RefFormat(kAccYearTotal, {double{si}, double{sx}, double{sp}}));
-      } else {
-        report.Send(plain ? RefFormat(kPlainYearRow, {year, double{si}, double{sp}, b})
-                          : RefFormat(acc_year_row, {year, double{si}, double{sx}, double{sp}, b}));
-      }
+      const std::string year_text =
+          loan.by == RefBy::kMonth
+              ? (plain ? RefFormat(kPlainYearTotal, {double{si}, double{sp}})
+                       : RefFormat(kAccYearTotal, {double{si}, double{sx}, double{sp}}))
+              : (plain ? RefFormat(kPlainYearRow, {year, double{si}, double{sp}, b})
+                       : RefFormat(acc_year_row, {year, double{si}, double{sx}, double{sp}, b}));
+      sc.Write(row, 1, std::string(80, ' '));
+      sc.Write(row, 1, year_text);
+      report.Send(year_text);
       report.Count();
+      ++row;
+      sc.CheckFull(row);
       month = 1;
       year = year == 99 ? 0 : year + 1;
       si = sp = sx = 0;
     }
     if (r.end_balance == 0) break;
   }
+  sc.Prompt("Enter 1 to Calc new values  2 to View same values  M  Return to Menu _       ");
   return report.Take();
 }
 
@@ -488,10 +554,23 @@ std::string RefPrintedStream(const RefLoan& loan, int listings) {
   ComparisonTemplates templates;
   std::string out;
   for (int i = 0; i < listings; ++i) {
-    out += loan.kind == RefKind::kComparison ? ComparisonStream(loan, s, templates)
-                                             : AmortizationStream(loan, s);
+    out += loan.kind == RefKind::kComparison ? ComparisonStream(loan, s, templates, nullptr)
+                                             : AmortizationStream(loan, s, nullptr);
   }
   return out;
+}
+
+std::optional<std::vector<RefScreen>> RefScreens(const RefLoan& loan) {
+  const RefSchedules s = RefCompute(loan);
+  ScreenModel screen(RefScreenHeader(loan));
+  ComparisonTemplates templates;
+  if (loan.kind == RefKind::kComparison) {
+    ComparisonStream(loan, s, templates, &screen);
+  } else {
+    AmortizationStream(loan, s, &screen);
+  }
+  if (screen.Overflowed()) return std::nullopt;
+  return screen.Take();
 }
 
 std::vector<std::string> RefScreenHeader(const RefLoan& loan) {

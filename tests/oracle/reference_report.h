@@ -77,6 +77,13 @@ RefSchedules RefCompute(const RefLoan& loan);
 // channel.
 std::string RefPrintedStream(const RefLoan& loan, int listings = 1);
 
+// Rows 1-25 of the screen at each prompt of one listing (the screen-full prompts,
+// then the end-of-table prompt), continuing at every screen-full prompt with
+// Enter. Nothing when a row is longer than the screen is wide (how such a row
+// lands on the screen is not modelled here).
+using RefScreen = std::vector<std::string>;
+std::optional<std::vector<RefScreen>> RefScreens(const RefLoan& loan);
+
 // Screen rows 1-6 of the table: title, loan line, payment line, blank, headings.
 std::vector<std::string> RefScreenHeader(const RefLoan& loan);
 
