@@ -82,6 +82,40 @@ struct Case {
   int listings = 1;  // 2: the table is listed again with "view same values"
 };
 
+// The case of a request, with its reference loan and a label that reproduces it.
+Case FromRequest(const TableRequest& rq, int listings, const std::string& name) {
+  Case c;
+  c.request = rq;
+  c.listings = listings;
+  ref::RefLoan& l = c.loan;
+  l.amount = rq.loan_amount;
+  l.monthly_rate = rq.monthly_rate;
+  l.years = rq.years;
+  l.months = rq.term_months;
+  l.fixed_extra = rq.fixed_extra;
+  l.by = static_cast<ref::RefBy>(rq.display_by);
+  l.start_month = rq.start_month;
+  l.start_year = rq.start_year;
+  l.variable = rq.variable_schedule;
+  for (const ExtraPeriod& p : rq.periods) l.periods.push_back({p.from_date, p.to_date, p.amount});
+  l.kind = rq.fixed_extra == kPlainExtraMarker || rq.kind == TableKind::PlainTable
+               ? ref::RefKind::kPlain
+               : static_cast<ref::RefKind>(rq.kind);
+  l.payment = rq.monthly_payment;
+
+  std::ostringstream label;
+  label.precision(10);
+  label << name << ": amount " << rq.loan_amount << " rate " << rq.monthly_rate << "/month n "
+        << rq.term_months << " years " << rq.years << " start " << rq.start_month << "/"
+        << rq.start_year << " kind " << static_cast<int>(l.kind) << " by "
+        << static_cast<int>(rq.display_by) << " extra " << rq.fixed_extra << " variable "
+        << rq.variable_schedule << " single sheet " << rq.single_sheet << " listings " << listings
+        << " periods";
+  for (const ExtraPeriod& p : rq.periods) label << " " << p.from_date << "-" << p.to_date << ":" << p.amount;
+  c.label = label.str();
+  return c;
+}
+
 Case MakeCase(Random& rng, int number) {
   TableRequest rq;
   const long long amount_cents =
@@ -145,35 +179,8 @@ Case MakeCase(Random& rng, int number) {
     }
   }
 
-  Case c;
-  c.request = rq;
-  c.listings = !rq.single_sheet && rng.OneIn(4) ? 2 : 1;
-  ref::RefLoan& l = c.loan;
-  l.amount = rq.loan_amount;
-  l.monthly_rate = rq.monthly_rate;
-  l.years = rq.years;
-  l.months = rq.term_months;
-  l.fixed_extra = rq.fixed_extra;
-  l.by = static_cast<ref::RefBy>(rq.display_by);
-  l.start_month = rq.start_month;
-  l.start_year = rq.start_year;
-  l.variable = rq.variable_schedule;
-  for (const ExtraPeriod& p : rq.periods) l.periods.push_back({p.from_date, p.to_date, p.amount});
-  l.kind = rq.fixed_extra == kPlainExtraMarker ? ref::RefKind::kPlain
-                                                : static_cast<ref::RefKind>(rq.kind);
-  l.payment = rq.monthly_payment;
-
-  std::ostringstream label;
-  label.precision(10);
-  label << "loan #" << number << ": amount " << rq.loan_amount << " annual " << annual << " ("
-        << rq.monthly_rate << "/month) n " << rq.term_months << " years " << rq.years << " start "
-        << rq.start_month << "/" << rq.start_year << " kind " << static_cast<int>(l.kind) << " by "
-        << static_cast<int>(rq.display_by) << " extra " << rq.fixed_extra << " variable "
-        << rq.variable_schedule << " single sheet " << rq.single_sheet << " listings " << c.listings
-        << " periods";
-  for (const ExtraPeriod& p : rq.periods) label << " " << p.from_date << "-" << p.to_date << ":" << p.amount;
-  c.label = label.str();
-  return c;
+  return FromRequest(rq, !rq.single_sheet && rng.OneIn(4) ? 2 : 1,
+                     "loan #" + std::to_string(number));
 }
 
 // Keeps the screen each time it is presented with a table prompt on row 25; a
@@ -300,9 +307,9 @@ std::string Context(const std::vector<std::string>& lines, size_t at) {
   return out;
 }
 
-TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
-  constexpr int kLoans = 600;
-  Random rng(20261220);
+// What the cross-check found over a set of loans.
+struct Tally {
+  int loans = 0;
   int agreeing = 0;
   long long lines_compared = 0;
   int payment_mismatches = 0;
@@ -311,91 +318,166 @@ TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
   int screen_mismatches = 0;
   int screens_skipped = 0;
   long long screens_compared = 0;
+
+  void Report(const char* what) const {
+    std::printf(
+        "%s: %d of %d loans print alike, %lld printed lines compared, %d payment and %d "
+        "schedule mismatches, %d screen headers differ; %lld screens compared, %d loans' "
+        "screens differ, %d loans with rows wider than the screen not compared on screen\n",
+        what, agreeing, loans, lines_compared, payment_mismatches, schedule_mismatches,
+        header_mismatches, screens_compared, screen_mismatches, screens_skipped);
+  }
+};
+
+// Payment, stored schedule figures, screens and printed lines of one loan, against
+// the reference.
+void CrossCheck(const Case& c, Tally& t) {
+  ++t.loans;
+  SCOPED_TRACE(c.label);
+  const std::optional<float> ref_payment =
+      ref::RefMonthlyPayment(c.loan.amount, c.loan.monthly_rate, c.loan.months);
+  if (!ref_payment || *ref_payment != c.request.monthly_payment) {
+    ++t.payment_mismatches;
+    ADD_FAILURE() << "monthly payment " << c.request.monthly_payment << " against "
+                  << (ref_payment ? *ref_payment : -1.0f);
+  }
+  const std::string schedule_difference = ScheduleDifference(c);
+  if (!schedule_difference.empty()) {
+    ++t.schedule_mismatches;
+    ADD_FAILURE() << "schedules differ: " << schedule_difference;
+  }
+  int errors_seen = 0;
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> screens;
+  const std::vector<std::string> ours =
+      PrintedByProgram(c.request, c.listings, errors_seen, header, screens);
+  // The screens of one plain listing; prompts of single sheets and relistings
+  // share row 25 and are left to the printed comparison.
+  if (c.listings == 1 && !c.request.single_sheet) {
+    const std::optional<std::vector<ref::RefScreen>> their_screens = ref::RefScreens(c.loan);
+    if (!their_screens) {
+      ++t.screens_skipped;
+    } else {
+      std::vector<ref::RefScreen> expected;
+      for (const ref::RefScreen& sc : *their_screens) {
+        if (expected.empty() || expected.back() != sc) expected.push_back(sc);
+      }
+      bool alike = expected.size() == screens.size();
+      for (size_t k = 0; alike && k < expected.size(); ++k) {
+        for (size_t row = 0; row < 25; ++row) {
+          if (expected[k][row] == screens[k][row]) continue;
+          alike = false;
+          ADD_FAILURE() << "screen " << k + 1 << " row " << row + 1 << "\nprogram   |"
+                        << screens[k][row] << "|\nreference |" << expected[k][row] << "|";
+          break;
+        }
+        ++t.screens_compared;
+      }
+      if (expected.size() != screens.size()) {
+        ADD_FAILURE() << "screens: program " << screens.size() << ", reference " << expected.size();
+      }
+      if (!alike) ++t.screen_mismatches;
+    }
+  }
+  const std::vector<std::string> their_header = ref::RefScreenHeader(c.loan);
+  for (size_t row = 0; row < 6; ++row) {
+    if (header[row] != their_header[row]) {
+      ++t.header_mismatches;
+      ADD_FAILURE() << "screen row " << row + 1 << "\nprogram   |" << header[row] << "|\nreference |"
+                    << their_header[row] << "|";
+      break;
+    }
+  }
+  EXPECT_EQ(errors_seen, 0);
+  const std::vector<std::string> theirs = ref::RefPaperLines(ref::RefPrintedStream(c.loan, c.listings));
+  const size_t common = std::min(ours.size(), theirs.size());
+  size_t first = common;
+  for (size_t i = 0; i < common; ++i) {
+    if (ours[i] != theirs[i]) {
+      first = i;
+      break;
+    }
+  }
+  t.lines_compared += static_cast<long long>(common);
+  if (first == common && ours.size() == theirs.size()) {
+    ++t.agreeing;
+    return;
+  }
+  ADD_FAILURE() << "first difference at printed line " << first + 1 << " of " << ours.size()
+                << " (reference " << theirs.size() << ")\nprogram:\n"
+                << Context(ours, first) << "reference:\n"
+                << Context(theirs, first);
+}
+
+TEST(OracleTest, PrintedReportsAgreeWithTheIndependentReference) {
+  constexpr int kLoans = 600;
+  Random rng(20261220);
+  Tally tally;
   for (int number = 1; number <= kLoans; ++number) {
     const Case c = MakeCase(rng, number);
-    SCOPED_TRACE(c.label);
-    const std::optional<float> ref_payment =
-        ref::RefMonthlyPayment(c.loan.amount, c.loan.monthly_rate, c.loan.months);
-    if (!ref_payment || *ref_payment != c.request.monthly_payment) {
-      ++payment_mismatches;
-      ADD_FAILURE() << "monthly payment " << c.request.monthly_payment << " against "
-                    << (ref_payment ? *ref_payment : -1.0f);
-    }
-    const std::string schedule_difference = ScheduleDifference(c);
-    if (!schedule_difference.empty()) {
-      ++schedule_mismatches;
-      ADD_FAILURE() << "schedules differ: " << schedule_difference;
-    }
-    int errors_seen = 0;
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> screens;
-    const std::vector<std::string> ours =
-        PrintedByProgram(c.request, c.listings, errors_seen, header, screens);
-    // The screens of one plain listing; prompts of single sheets and relistings
-    // share row 25 and are left to the printed comparison.
-    if (c.listings == 1 && !c.request.single_sheet) {
-      const std::optional<std::vector<ref::RefScreen>> their_screens = ref::RefScreens(c.loan);
-      if (!their_screens) {
-        ++screens_skipped;
-      } else {
-        std::vector<ref::RefScreen> expected;
-        for (const ref::RefScreen& sc : *their_screens) {
-          if (expected.empty() || expected.back() != sc) expected.push_back(sc);
-        }
-        bool alike = expected.size() == screens.size();
-        for (size_t k = 0; alike && k < expected.size(); ++k) {
-          for (size_t row = 0; row < 25; ++row) {
-            if (expected[k][row] == screens[k][row]) continue;
-            alike = false;
-            ADD_FAILURE() << "screen " << k + 1 << " row " << row + 1 << "\nprogram   |"
-                          << screens[k][row] << "|\nreference |" << expected[k][row] << "|";
-            break;
-          }
-          ++screens_compared;
-        }
-        if (expected.size() != screens.size()) {
-          ADD_FAILURE() << "screens: program " << screens.size() << ", reference " << expected.size();
-        }
-        if (!alike) ++screen_mismatches;
-      }
-    }
-    const std::vector<std::string> their_header = ref::RefScreenHeader(c.loan);
-    for (size_t row = 0; row < 6; ++row) {
-      if (header[row] != their_header[row]) {
-        ++header_mismatches;
-        ADD_FAILURE() << "screen row " << row + 1 << "\nprogram   |" << header[row] << "|\nreference |"
-                      << their_header[row] << "|";
-        break;
-      }
-    }
-    EXPECT_EQ(errors_seen, 0);
-    const std::vector<std::string> theirs = ref::RefPaperLines(ref::RefPrintedStream(c.loan, c.listings));
-    const size_t common = std::min(ours.size(), theirs.size());
-    size_t first = common;
-    for (size_t i = 0; i < common; ++i) {
-      if (ours[i] != theirs[i]) {
-        first = i;
-        break;
-      }
-    }
-    lines_compared += static_cast<long long>(common);
-    if (first == common && ours.size() == theirs.size()) {
-      ++agreeing;
-      continue;
-    }
-    ADD_FAILURE() << "first difference at printed line " << first + 1 << " of " << ours.size()
-                  << " (reference " << theirs.size() << ")\nprogram:\n"
-                  << Context(ours, first) << "reference:\n"
-                  << Context(theirs, first);
+    CrossCheck(c, tally);
   }
-  std::printf(
-      "oracle: %d of %d loans print alike, %lld printed lines compared, %d payment and %d "
-      "schedule mismatches, %d screen headers differ; %lld screens compared, %d loans' screens "
-      "differ, %d loans with rows wider than the screen not compared on screen\n",
-      agreeing, kLoans, lines_compared, payment_mismatches, schedule_mismatches, header_mismatches,
-      screens_compared, screen_mismatches, screens_skipped);
-  EXPECT_EQ(screen_mismatches, 0);
-  EXPECT_EQ(agreeing, kLoans);
+  tally.Report("oracle, random loans");
+  EXPECT_EQ(tally.screen_mismatches, 0);
+  EXPECT_EQ(tally.agreeing, kLoans);
+}
+
+TableRequest Request(float amount, float annual, int years, int months, int start_month,
+                     int start_year, float extra) {
+  TableRequest rq;
+  rq.loan_amount = amount;
+  rq.monthly_rate = annual / 1200.0f;
+  rq.years = static_cast<std::int16_t>(years);
+  rq.term_months = static_cast<std::int16_t>(months + 12 * years);
+  rq.start_month = static_cast<std::int16_t>(start_month);
+  rq.start_year = static_cast<std::int16_t>(start_year);
+  rq.fixed_extra = extra;
+  rq.print = true;
+  rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
+  return rq;
+}
+
+// Loans chosen for the rules they reach, each in every table and grouping.
+TEST(OracleTest, ChosenLoansInEveryTableAndGrouping) {
+  struct Chosen {
+    const char* name;
+    TableRequest request;
+  };
+  std::vector<Chosen> chosen = {
+      {"100,000 at 10% over 30 years", Request(100000.0f, 10.0f, 30, 0, 1, 92, 100.0f)},
+      {"largest loan at the highest rate for one month", Request(9999999.99f, 35.0f, 0, 1, 6, 99, 0.01f)},
+      {"largest loan over 3 months, principal above 1,000,000", Request(9999999.99f, 12.0f, 0, 3, 11, 99, 0.0f)},
+      {"interest above 99,999.99", Request(5000000.0f, 30.0f, 30, 11, 12, 98, 2500.0f)},
+      {"extra that pays off in the first month", Request(250000.0f, 7.5f, 15, 0, 3, 64, 250000.0f)},
+      {"payoff across 99 to 00", Request(20000.0f, 9.0f, 2, 6, 11, 98, 300.0f)},
+      {"start in 1965", Request(12345.67f, 0.001f, 0, 371, 1, 65, 0.0f)},
+  };
+  TableRequest periods = Request(5000.0f, 12.0f, 1, 6, 9, 92, 0.0f);
+  periods.variable_schedule = true;
+  periods.periods = {{199210, 199303, 25.0f}, {199306, 199306, 1500.0f}, {200001, 200012, 10.0f}};
+  chosen.push_back({"period 10/92-03/93 of 25 from 09/92", periods});
+  TableRequest outside = Request(80000.0f, 6.0f, 10, 0, 7, 99, 0.0f);
+  outside.variable_schedule = true;
+  outside.periods = {{199001, 199812, 500.0f}, {199908, 200002, 40000.0f}, {201001, 201212, 5.0f},
+                     {203001, 203012, 100.0f}};
+  chosen.push_back({"periods before, across and after the term", outside});
+
+  Tally tally;
+  for (const Chosen& base : chosen) {
+    for (int kind = 1; kind <= 3; ++kind) {
+      for (int by = 1; by <= 3; ++by) {
+        TableRequest rq = base.request;
+        rq.kind = kind == 3 ? TableKind::AcceleratedTable : static_cast<TableKind>(kind);
+        if (kind == 3) rq.fixed_extra = kPlainExtraMarker;
+        rq.display_by = static_cast<DisplayBy>(by);
+        CrossCheck(FromRequest(rq, 1, base.name), tally);
+        CrossCheck(FromRequest(rq, 2, base.name), tally);
+      }
+    }
+  }
+  tally.Report("oracle, chosen loans");
+  EXPECT_EQ(tally.screen_mismatches, 0);
+  EXPECT_EQ(tally.agreeing, tally.loans);
 }
 
 }  // namespace
