@@ -2,8 +2,9 @@
 // reference written from the rules alone (tests/oracle). Several hundred
 // deterministic pseudo-random loans go through ProduceTable with a recording
 // printer and through the reference; the stored figures must agree bit for bit
-// and the printed lines exactly. Some loans are printed on single sheets (the
-// pages must not change) and some are listed twice with "view same values".
+// and the printed lines and the screens at every prompt exactly. Some loans are
+// printed on single sheets (the pages must not change) and some are listed twice
+// with "view same values".
 #include <gtest/gtest.h>
 
 #include <cstdint>

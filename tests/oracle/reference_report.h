@@ -8,6 +8,26 @@
 // The report text is the byte stream sent to an 80-column printer channel ("\n" is
 // a line break); PaperLines renders that stream as the lines that come out of the
 // printer on continuous paper.
+//
+// Where the rules read two ways, this reference takes:
+// - RoundToCents takes a float: the product rate x balance is stored before rounding;
+//   x * 100 + 0.5 and the division by 100 stay wide.
+// - The layout thresholds (99999.99, 1000000) are float constants compared with floats.
+// - Tests inside a step ("balance - interest < payment", "(payment - interest) +
+//   extra > balance", "interest + payment > balance") are evaluated wide, not on
+//   stored values; 1 / (1 + r) and its power are wide intermediates, the power taken
+//   with the term converted to floating point.
+// - The adjusted fixed extra of the accelerated schedule stays in force like the
+//   adjusted payment.
+// - The plain table ignores a variable schedule as it ignores the fixed extra.
+// - The header shows the fixed extra whenever it is above 0, variable schedule or not;
+//   the 8 spaces after the printed payment are sent also when no extra follows.
+// - Rate shown: monthly rate x 1200 stored as float, then formatted.
+// - A negative value that rounds to zero keeps its sign ("-0.00").
+// - Year rows only take separators out; only the month adjustment puts the two
+//   end-balance separators back.
+// - The listing that ends on a zero regular interest still adds that month to the
+//   totals (its accelerated interest is then 0 as well, so either order prints alike).
 #ifndef MORVALE_TESTS_ORACLE_REFERENCE_REPORT_H
 #define MORVALE_TESTS_ORACLE_REFERENCE_REPORT_H
 
