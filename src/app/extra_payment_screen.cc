@@ -124,7 +124,8 @@ void ExtraPaymentEntry::Open(ShellContext& ctx) {
 
 void ExtraPaymentEntry::WritePageNumbers(ShellContext& ctx) {
   Screen& screen = ctx.console.screen();
-  WriteAt(screen, kScreenNumberRow, kScreenNumberCol, FormatReport("SCREEN NBR ##", {screen_number_}));
+  WriteAt(screen, kScreenNumberRow, kScreenNumberCol,
+          FormatReport("SCREEN NBR ##", {screen_number_}));
   for (int r = 1; r <= kPeriodRowsPerPage; ++r) {
     BlankAt(screen, ScreenRowOf(r), kSlotCol, kSlotWidth);
     WriteAt(screen, ScreenRowOf(r), kSlotCol, " " + std::to_string(first_slot_ + r - 1) + " ");

@@ -157,7 +157,8 @@ TEST_F(ExtraPaymentScreenTest, RowsBelowABlankRowCloseUpAndTheNextPageFollowsThe
   TypeRow("", "0393", "");  // a to-date alone is a blank row
   vt_.Type("{F10}");
   RunShell();
-  EXPECT_EQ(Periods(), (std::vector<std::string>{"199201199206     25.00", "199207199212     50.00"}));
+  EXPECT_EQ(Periods(),
+            (std::vector<std::string>{"199201199206     25.00", "199207199212     50.00"}));
   EXPECT_EQ(ctx_->loan_schedule.periods().end_index(), 3);
   EXPECT_EQ(ScreenNumber(), "SCREEN NBR  2");
   EXPECT_EQ(SlotNumber(1), " 3   ");
@@ -344,9 +345,10 @@ TEST_F(ExtraPaymentScreenTest, F3SavesAndKeepsTheEntriesForTheNextVisit) {
   RunShell();
   EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << Screen();
   EXPECT_TRUE(Shows("100,000.00"));  // the loan's values are back
-  EXPECT_EQ(files_.files()["LOAN05.DAT"],
-            "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"                    \",\"1\",\"   \"\r\n"
-            "\"199201199206\",\"    20.00\"\r\n\"199210199303\",\"    25.00\"\r\n");
+  EXPECT_EQ(
+      files_.files()["LOAN05.DAT"],
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"                    \",\"1\",\"   \"\r\n"
+      "\"199201199206\",\"    20.00\"\r\n\"199210199303\",\"    25.00\"\r\n");
 
   // F4 again: the periods come back sorted, read from the file just written.
   OpenScreen();
@@ -400,8 +402,7 @@ TEST_F(ExtraPaymentScreenTest, F8ShowsTheLoanInformation) {
   OpenScreen();
   vt_.Type("{F8}");
   RunShell();
-  EXPECT_TRUE(Shows("AMT=  100,000.00   RATE=10.500  MTHS= 360 FROM  1/92 TO 01/22"))
-      << Screen();
+  EXPECT_TRUE(Shows("AMT=  100,000.00   RATE=10.500  MTHS= 360 FROM  1/92 TO 01/22")) << Screen();
   EXPECT_EQ(ctx_->state.message_shown, true);
 }
 
