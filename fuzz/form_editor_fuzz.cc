@@ -144,10 +144,21 @@ void RunOne(const uint8_t* data, size_t size) {
   const ColorScheme colors = ColorScheme::Color(kVgaColor);
   const std::vector<bool> field_cells = FieldCells(form->fields);
 
+  // What the application does between calls: (call number, action, argument).
+  struct AppAction {
+    int call;
+    int action;
+    int arg;
+  };
+  std::vector<AppAction> actions;
   // Build the script: each input byte pair is one step.
   for (size_t i = 1; i + 1 < size; i += 2) {
     const uint8_t op = data[i];
     const uint8_t arg = data[i + 1];
+    if (op >= 0xF0) {  // an application action instead of a step
+      actions.push_back({static_cast<int>(i / 2), op & 7, arg});
+      continue;
+    }
     const int row = arg % kScreenRows + 1;
     const int col = (arg * 7 + op) % kScreenCols + 1;
     switch (op % 8) {
@@ -184,6 +195,44 @@ void RunOne(const uint8_t* data, size_t size) {
   int calls = 0;
   while (!vt.ScriptDone() && calls < 4000) {
     ++calls;
+    for (const AppAction& a : actions) {
+      if (a.call != calls) continue;
+      const int n = static_cast<int>(form->fields.size());
+      switch (a.action) {
+        case 0:
+        case 1:
+          state.currentField = static_cast<int16_t>(a.arg - 100);
+          break;
+        case 2:
+          if (phase == kPhaseRunning) phase = kPhaseResume;
+          break;
+        case 3:
+          console.screen().SetCursor(a.arg % kScreenRows + 1, 1);
+          editor.MessageText() = std::string(static_cast<size_t>(a.arg), 'm');
+          editor.MessageBox();
+          break;
+        case 4: {  // the application rewrites a field text and redraws it
+          const int f = a.arg % n;
+          const FieldDef& d = form->fields[static_cast<size_t>(f)];
+          if (f == 0 || d.IsHeader() || d.Type() == FieldType::kKeyButton || d.Type() == FieldType::kMemo)
+            break;
+          std::string& text = form->strings[static_cast<size_t>(f)].text;
+          for (char& ch : text) ch = static_cast<char>('0' + (a.arg + ch) % 40);
+          editor.DisplayFields(f, f, form->strings, form->fields);
+          break;
+        }
+        case 5:
+          form->fields[static_cast<size_t>(a.arg % n)].skip =
+              form->fields[static_cast<size_t>(a.arg % n)].IsHeader() ? 0 : static_cast<int16_t>(a.arg % 3 - 1);
+          break;
+        case 6:
+          state.insertMode = static_cast<int16_t>(a.arg & 1 ? -1 : 0);
+          break;
+        default:
+          state.pageHeader = static_cast<int16_t>(a.arg % 8);
+          break;
+      }
+    }
     const FormBuffer before = form->strings.empty() ? FormBuffer() : form->strings[0].text;
     const bool running = phase == kPhaseRunning;
     editor.EditForm(*form, state, colors, phase);

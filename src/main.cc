@@ -13,6 +13,34 @@
 
 namespace {
 
+using namespace morvale;
+
+// The documentation viewer asks for "<installed dir>/MORVAL.DOC" when the current
+// directory has none; the current-directory store refuses names with a directory
+// part, so those go to a store of that directory.
+class FilesWithInstalledCopy : public FileStore {
+ public:
+  FilesWithInstalledCopy(FileStore& current, std::string installed_dir)
+      : current_(current), installed_dir_(std::move(installed_dir)), installed_(installed_dir_) {}
+
+  ErrorCode Read(std::string_view name, std::string& contents) override {
+    const std::string prefix = installed_dir_ + "/";
+    if (!installed_dir_.empty() && name.substr(0, prefix.size()) == prefix) {
+      return installed_.Read(name.substr(prefix.size()), contents);
+    }
+    return current_.Read(name, contents);
+  }
+  ErrorCode Write(std::string_view name, std::string_view contents) override {
+    return current_.Write(name, contents);
+  }
+  ErrorCode Remove(std::string_view name) override { return current_.Remove(name); }
+
+ private:
+  FileStore& current_;
+  std::string installed_dir_;
+  DiskFileStore installed_;
+};
+
 // The copy of MORVAL.DOC installed with the program lives in share/morvale beside
 // the bin directory of the executable.
 std::string InstalledDocumentationDir() {
@@ -25,15 +53,15 @@ std::string InstalledDocumentationDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace morvale;
   try {
     NcursesTerminal terminal;
     SteadyClock clock;
     Console console(terminal, clock);
-    DiskFileStore files;
+    DiskFileStore current_dir;
+    const std::string installed_dir = InstalledDocumentationDir();
+    FilesWithInstalledCopy files(current_dir, installed_dir);
     PrinterDevice printer = PrinterDevice::FromEnvironment();
-    Shell shell(
-        {console, files, printer, JoinCommandLine(argc, argv), InstalledDocumentationDir()});
+    Shell shell({console, files, printer, JoinCommandLine(argc, argv), installed_dir});
     try {
       return shell.Run();
     } catch (const TerminalClosed&) {

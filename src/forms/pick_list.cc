@@ -57,13 +57,13 @@ void PickList::Run(std::vector<std::string>& items, int& selection, int width, i
     Redraw(selection);
   }
   if (mode == kPickModal) {
-    while (!Poll(items, selection, key)) {
+    while (!Poll(selection, key)) {
     }
     Close();
     console_.screen().Cursor().visible = true;
     return;
   }
-  mode = Poll(items, selection, key) ? kPickChosen : kPickPoll;
+  mode = Poll(selection, key) ? kPickChosen : kPickPoll;
   if (mode == kPickChosen) console_.screen().Cursor().visible = true;
 }
 
@@ -195,8 +195,7 @@ void PickList::Redraw(int selection) {
   Highlight(selection);
 }
 
-bool PickList::Poll(std::vector<std::string>& items, int& selection, std::string& key) {
-  (void)items;
+bool PickList::Poll(int& selection, std::string& key) {
   key = console_.PollKey();
   press_left_to_caller_ = false;
   if (console_.mouse().Present()) Mouse(selection, key);

@@ -66,7 +66,7 @@ class PickList {
   void Draw(std::vector<std::string>& items, int& selection, int width, int& lowest_row);
   void Close();
   // One poll: read a key (and the mouse), act on it. Returns true on Enter or Esc.
-  bool Poll(std::vector<std::string>& items, int& selection, std::string& key);
+  bool Poll(int& selection, std::string& key);
   void Mouse(int& selection, std::string& key);
   void HandleKey(int& selection, const std::string& key);
   void Highlight(int selection);

@@ -399,6 +399,22 @@ TEST_F(ShellScenarioTest, EscAnsweredNoGoesOnInTheSameField) {
   EXPECT_EQ(shell_context_->state.table_reply, "");
 }
 
+TEST_F(ShellScenarioTest, ResetOnATable) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Reset}").Type("n");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+
+  // "Y": the loan entry screen starts again from its definition.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+}
+
 TEST_F(ShellScenarioTest, ResetOnTheDescriptionShowsItAgain) {
   vt_.Type("x").Type("4").Type("{Reset}").Type("y");
   RunShell();

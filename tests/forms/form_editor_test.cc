@@ -286,6 +286,17 @@ TEST_F(FormEditorTest, MessageBoxNearTheBottomGoesAboveTheCursor) {
   EXPECT_EQ(S(), clean);
 }
 
+TEST_F(FormEditorTest, MonochromeMessageColours) {
+  Load(1);
+  editor.SetForceMonochrome(true);
+  console.screen().SetCursor(5, 10);
+  editor.MessageBox("mono");
+  EXPECT_EQ(S().At(6, 37).attr, 0x70);  // frame
+  EXPECT_EQ(S().At(7, 38).attr, 0x70);  // text
+  EXPECT_EQ(At(7, 38, 4), "mono");
+  EXPECT_EQ(S().At(7, 43).attr, 0x08);  // shadow
+}
+
 TEST_F(FormEditorTest, KeyButtonsByEnterAndByMouse) {
   Load(1);
   GoTo(14);
