@@ -256,6 +256,15 @@ TEST_F(ExtraPaymentScreenTest, NoPageStartsAfterSlot351) {
   EXPECT_EQ(SlotNumber(9), " 359 ");
   EXPECT_EQ(Shown(1), "03/21-03/21     10.00");  // slot 351
   EXPECT_EQ(Periods().size(), 361u);
+
+  // F6 sorts and goes back to page 1; no digit of " 360 " is left beside slot 1.
+  OpenScreenFromFile();
+  vt_.Type("{F2}").Type("{F6}");
+  RunShell();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(SlotNumber(1), " 1   ");
+  EXPECT_EQ(SlotNumber(9), " 9   ");
+  EXPECT_EQ(Shown(1), "01/92-01/92     10.00");
 }
 
 TEST_F(ExtraPaymentScreenTest, OverlapAfterSortingShowsBothPeriodsCursorOnRow2) {
