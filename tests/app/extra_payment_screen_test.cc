@@ -453,6 +453,17 @@ TEST_F(ExtraPaymentScreenTest, AFailedSaveComesBackToTheEditingLoop) {
   EXPECT_TRUE(Shows("Press ENTER to continue")) << Screen();
   EXPECT_NE(files_.files()["LOAN05.DAT"].find("\"199210199303\",\"    25.00\""), std::string::npos);
 
+  // Disk not ready, "R": the editing loop, the page as it was.
+  files_.files()["LOAN05.DAT"] = old_file;
+  files_.FailWrites(kDiskNotReady, 1);
+  OpenScreenFromFile();
+  vt_.Type("{Tab}").Type("{F3}").Type("r").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
+  EXPECT_EQ(Shown(1), "01/92-06/92     25.00");
+  EXPECT_EQ(files_.files()["LOAN05.DAT"], old_file);
+
   // File I/O error, a key other than Enter or R: the editing loop, cursor on field 1.
   files_.files()["LOAN05.DAT"] = old_file;
   files_.FailWrites(kDeviceIoError, 1);
