@@ -1,0 +1,48 @@
+// The command line on arbitrary arguments: the input is split at NUL bytes into the
+// words after the program name. Whatever the words, RunCommandLine returns nothing
+// (full screen) or a status of 0, 1 or 2; status 2 writes one line to standard error
+// and nothing to standard output. LOAN07.DAT exists, with two periods.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "console/files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace morvale;
+  std::vector<std::string> words(1, "morvale");
+  words.emplace_back();
+  for (std::size_t i = 0; i < size && words.size() < 400; ++i) {
+    if (data[i] == 0) {
+      words.emplace_back();
+    } else {
+      words.back() += static_cast<char>(data[i]);
+    }
+  }
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+
+  MemoryFileStore files;
+  files.files()["LOAN07.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199211\",\"MAIN STREET HOUSE   \",\"1\",\"   \"\r\n"
+      "\"199211199303\",\"    25.00\"\r\n\"199306199312\",\" 1,500.00\"\r\n";
+  std::ostringstream out, err;
+  const auto status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err);
+  if (!status) {
+    if (!out.str().empty() || !err.str().empty()) std::abort();
+    return 0;
+  }
+  if (*status == kExitUsage) {
+    const std::string e = err.str();
+    if (!out.str().empty() || e.empty() || e.back() != '\n' || e.find('\n') != e.size() - 1) {
+      std::abort();
+    }
+  } else if (*status != kExitOk) {
+    std::abort();  // a string stream never fails
+  }
+  return 0;
+}
