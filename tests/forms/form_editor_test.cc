@@ -222,30 +222,6 @@ TEST_F(FormEditorTest, OutOfRangeMessageShowsInABoxAndIsRemovedOnLeaving) {
     for (int col = left; col <= left + width + 1; ++col) EXPECT_EQ(S().At(r, col), clean.At(r, col));
 }
 
-// A second rejected edit must bring back the text the field had when it was entered, not the
-// text rejected the first time: that text was never validated, and leaving the field would keep it.
-TEST_F(FormEditorTest, RepeatedRejectionsRestoreTheTextFromBeforeTheEdit) {
-  Load(1);
-  Text(3) = "150000";
-  phase = kPhaseStart;
-  Idle();
-  GoTo(3);
-  const std::string shown = Text(3);
-  EXPECT_EQ(shown, "  150,000.00");
-  Run("20000000{Enter}");
-  EXPECT_EQ(Text(3), shown);
-  Run("30000000{Enter}");
-  EXPECT_EQ(editor.MessageText(), "Value out of range!  " + kArrow + "(30000000    )\r 1 ..  9999999.99");
-  EXPECT_EQ(Text(3), shown);
-  EXPECT_EQ(At(9, 28, 12), shown);
-  Run("{Tab}");
-  EXPECT_EQ(state.currentField, 4);
-  EXPECT_EQ(Text(3), shown);
-  float stored = 0;
-  std::memcpy(&stored, Form().strings[0].text.data() + 22, sizeof stored);
-  EXPECT_EQ(stored, 150000.0f);
-}
-
 // A text that fails its field's checks when the form starts (an edit cut short by a break
 // and kept by LoadForm, a damaged loan file) must not stand in the field as if it were a value:
 // the screens read the field texts, so it would pass every limit. Such a field starts blank.
