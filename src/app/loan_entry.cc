@@ -87,6 +87,11 @@ void Enter(ShellContext& ctx) {
     Text(ctx, kLoanNumberField) = std::string(2, ' ');
     Text(ctx, kDescriptionField) = std::string(20, ' ');
     Text(ctx, kPrintField) = std::string(10, ' ');
+    // The print options are skipped here, so their actions never run: a choice made on
+    // another loan entry screen would otherwise still show in SINGLE SHEET and print.
+    Text(ctx, kSingleSheetField) = std::string(1, ' ');
+    ctx.terms.print = 0;
+    ctx.terms.single_sheet = 0;
     for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
       Field(ctx, field).skip = kSkip;
     for (int row : {7, 16, 18}) BlankAt(screen, row, 12, 60);

@@ -285,6 +285,27 @@ void TypePrintedLoan(VirtualTerminal& vt) {
   vt.Type("Y").Type("N").Type("100{Enter}");
 }
 
+// The plain-table screen hides and skips the print options, so a choice made on another
+// loan entry screen must neither show through there nor print the plain table.
+TEST_F(ShellScenarioTest, PlainTableScreenNeitherShowsNorUsesEarlierPrintChoices) {
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 9; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("Y").Type("Y").Type("100{Enter}");
+  vt_.Type("{Esc}").Type("y").Type("3");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "AMORTIZATION TABLE")) << console_.screen().Text();
+  EXPECT_EQ(Cols(16, 12, 71), std::string(60, ' ')) << console_.screen().Text();
+
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 9; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("Y").Type("Y").Type("100{Enter}");
+  vt_.Type("{Esc}").Type("y").Type("3").Type("{F2}");
+  RunShell();
+  EXPECT_EQ(Row(1).substr(25, 26), "Loan Amortization Schedule") << console_.screen().Text();
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_EQ(printer_.Lines(), std::vector<std::string>{""});  // nothing was sent
+}
+
 TEST_F(ShellScenarioTest, SingleSheetIsEnteredOnlyWhenPrinting) {
   for (const char* answer : {"N", "Y"}) {
     vt_.Type("x").Type("1");
