@@ -286,6 +286,9 @@ bool AskReturnToMenu(ShellContext& ctx) {
 bool ComputePayment(ShellContext& ctx) {
   LoanTerms& terms = ctx.terms;
   terms.loan_number = WholeNumber(Text(ctx, kLoanNumberField));
+  // Read like the other terms: a loan file puts its amount into MORTAMT without the
+  // cursor passing there, and the payment must belong to the amount on the screen.
+  terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
   terms.monthly_rate = ReadMonthlyRate(ctx);
   terms.years = WholeNumber(Text(ctx, kYearsField));
   terms.months = WholeNumber(Text(ctx, kMonthsField));
