@@ -90,13 +90,15 @@ inline const std::vector<std::string> kToLoanEntry = {"x", "1", "{Enter}", "1000
 inline std::vector<std::string> ToTable() {
   return Join(Join({"x", "1", "{Enter}"}, LoanKeys()), {"{F2}"});
 }
-// Loan 5 on the comparison screen, then F4 and 01/92 typed into row 1.
-inline std::vector<std::string> ToExtraPayment() {
-  return Join(Join({"x", "1", "5{Enter}", "{Enter}"}, LoanKeys(false)), {"{F4}", "0192"});
+// Loan 5 on the comparison screen, then F4.
+inline std::vector<std::string> ToEmptyExtraPayment() {
+  return Join(Join({"x", "1", "5{Enter}", "{Enter}"}, LoanKeys(false)), {"{F4}"});
 }
+// The same, with 01/92 typed into row 1.
+inline std::vector<std::string> ToExtraPayment() { return Join(ToEmptyExtraPayment(), {"0192"}); }
 inline const std::vector<std::string> kToDescription1 = {"x", "4"};
 inline const std::vector<std::string> kToDescription2 = {"x", "4", "a"};
-inline std::vector<std::string> ToHelp() { return Join(ToExtraPayment(), {"{F7}"}); }
+inline std::vector<std::string> ToHelp() { return Join(ToEmptyExtraPayment(), {"{F7}"}); }
 inline const std::vector<std::string> kToViewerFirst = {"x", "4", "a", "d"};
 inline const std::vector<std::string> kToViewerPage = {"x", "4", "a", "d", "{Enter}", "{Enter}"};
 

@@ -34,7 +34,8 @@ std::vector<Place> Places() {
       {"extra payment", ToExtraPayment(), {"93{Enter}"}},
       {"description 1", kToDescription1, {}},
       {"description 2", kToDescription2, {}},
-      {"extra payment help", ToHelp(), {"a"}},
+      {"extra payment help", ToHelp(), {}},
+      {"extra payment help 3", Join(ToHelp(), {"a", "b"}), {}},
       {"viewer first screen", kToViewerFirst, {}},
       {"viewer page", kToViewerPage, {"{Enter}"}},
   };
