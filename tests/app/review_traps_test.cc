@@ -148,3 +148,53 @@ TEST_F(ReviewTrapsTest, ResetYesOnTheMissingDocumentationScreenShowsTheDescripti
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// A trap that comes while a prompt waits for its key: "n" blanks row 23 and the prompt
+// still takes the next key.
+TEST_F(ReviewTrapsTest, TrapWhileAPromptWaits) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string shown;
+    int form_index;
+  } cases[] = {
+      {"menu question, then y", Join(kToLoanEntry, {"{Esc}", "{Break}", "n", "y"}),
+       "SELECT 1 - 4 ==>", 0},
+      {"menu question, then n", Join(kToLoanEntry, {"{Esc}", "{Reset}", "n", "n"}),
+       "ACCELERATED LOAN COMPARISON TABLE", 1},
+      {"F5 question, then y", Join(ToExtraPayment(), {"{F5}", "{Break}", "n", "y"}),
+       "EXTRA PAYMENT ENTRY", 3},
+      {"table prompt, then 1", Join(ToTable(), {"{Break}", "n", "1"}),
+       "ACCELERATED LOAN COMPARISON TABLE", 1},
+      {"table prompt, then M", Join(ToTable(), {"{Reset}", "n", "M"}), "SELECT 1 - 4 ==>", 0},
+  };
+  for (const Case& c : cases) {
+    After(c.keys);
+    EXPECT_TRUE(Shows(c.shown)) << c.name << "\n" << Text();
+    EXPECT_EQ(ctx_->state.form_index, c.form_index) << c.name;
+  }
+  // The F5 question answered "y" after the trap still clears the page.
+  After(Join(ToExtraPayment(), {"0692", "25{Enter}", "{F10}", "{F9}"}));
+  ASSERT_EQ(ctx_->loan_schedule.periods().Periods().size(), 1u) << Text();
+  After(Join(ToExtraPayment(), {"0692", "25{Enter}", "{F10}", "{F9}", "{F5}", "{Break}", "n", "y"}));
+  EXPECT_EQ(Cols(6, 10, 11), "  ") << Text();
+  EXPECT_TRUE(ctx_->loan_schedule.periods().Periods().empty());
+}
+
+TEST_F(ReviewTrapsTest, AnsweredNoAMessageBoxStaysAsItWas) {
+  const std::vector<std::string> with_box = {"x", "1", "{Enter}", "{Tab}"};
+  const Screen plain = After(with_box);
+  ASSERT_TRUE(Shows("MORTGAGE AMOUNT MUST BE ENTERED")) << Text();
+  const Screen trapped = After(Join(with_box, {"{Break}", "n"}));
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row == 23) continue;
+    for (int col = 1; col <= kScreenCols; ++col)
+      EXPECT_EQ(trapped.At(row, col), plain.At(row, col)) << row << "," << col;
+  }
+}
+
+}  // namespace
+}  // namespace morvale
