@@ -281,6 +281,9 @@ bool AskReturnToMenu(ShellContext& ctx) {
 bool ComputePayment(ShellContext& ctx) {
   LoanTerms& terms = ctx.terms;
   terms.loan_number = WholeNumber(Text(ctx, kLoanNumberField));
+  // The amount is read here too: a loan read from its file fills the field without the
+  // cursor passing it, and a payment from the amount last typed would be wrong.
+  terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
   terms.monthly_rate = ReadMonthlyRate(ctx);
   terms.years = WholeNumber(Text(ctx, kYearsField));
   terms.months = WholeNumber(Text(ctx, kMonthsField));
