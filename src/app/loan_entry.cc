@@ -91,9 +91,10 @@ void Enter(ShellContext& ctx) {
       Field(ctx, field).skip = kSkip;
     for (int row : {7, 16, 18}) BlankAt(screen, row, 12, 60);
     ctx.terms.fixed_extra = kPlainExtraMarker;
-  } else if (ctx.terms.fixed_extra < 0) {
-    // The plain screen's marker must not survive into an accelerated request made
-    // without passing the extra amount field again.
+  } else {
+    // The fixed extra follows the text now on the screen: the plain screen's marker,
+    // or an extra dropped by the reset trap, must not reach a request made without
+    // the cursor passing the extra amount field again.
     ctx.terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
   }
   FillDisplayByChoices(ctx);

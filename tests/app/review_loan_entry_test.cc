@@ -47,3 +47,31 @@ TEST_F(ReviewLoanEntryTest, PaymentAfterAnotherLoanWasTyped) {
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// After the reset trap the screen starts from its definition: what was typed before
+// and is no longer on the screen must not reach the table.
+TEST_F(ReviewLoanEntryTest, ValuesDroppedByTheResetDoNotReachTheTable) {
+  const std::vector<std::string> typed = {"{Enter}",  "100000{Enter}", "10.5{Enter}", "30",
+                                          "{Enter}",  "1",             "{Enter}",     "01",
+                                          "92",       "Y",             "N",           "100{Enter}"};
+  std::vector<std::string> without_extra(typed.begin(), typed.end() - 3);
+  // Reset, then the same loan without printing and without an extra: message 4.
+  Route(Join(Join(Join({"x", "1"}, typed), {"{Reset}", "y"}), Join(without_extra, {"N"})));
+  vt_.Type("{F2}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows("AMOUNT EXTRA PER MONTH MUST BE ENTERED")) << Text();
+  EXPECT_TRUE(printer_.Lines().empty() || printer_.Lines() == std::vector<std::string>{""});
+
+  // F2 before the cursor reaches the extra amount: the empty field, not the 100.00
+  // typed before the reset.
+  Route(Join(Join(Join({"x", "1"}, typed), {"{Reset}", "y"}), without_extra));
+  vt_.Type("{F2}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows("AMOUNT EXTRA PER MONTH MUST BE ENTERED")) << Text();
+}
+
+}  // namespace
+}  // namespace morvale
