@@ -187,3 +187,44 @@ TEST_F(ReviewExtraPaymentTest, LoanInformationMessageGoesOnEnter) {
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// After an overlap the page starts at the slot before it while the screen number
+// stays 1: F9 then goes back to slot 1 instead of refusing.
+TEST_F(ReviewExtraPaymentTest, PreviousPageFromAnOverlapShownOnScreenOne) {
+  const std::vector<std::string> overlap =
+      Join(Open(), {"0393", "0593", "30{Enter}", "0192", "0692", "20{Enter}", "1092", "0393",
+                    "25{Enter}", "{F2}"});
+  Reach(overlap);
+  ASSERT_EQ(Cols(6, 3, 7), " 2   ") << Text();
+  // Row 2 corrected so the periods no longer overlap, then F9.
+  Reach(Join(overlap, {"0493", "0593", "30{Enter}", "{F9}"}));
+  EXPECT_EQ(Cols(24, 5, 23), std::string(19, ' ')) << Text();
+  EXPECT_EQ(Cols(2, 54, 66), "SCREEN NBR  1");
+  EXPECT_EQ(Cols(6, 3, 7), " 1   ");
+  EXPECT_EQ(Shown(1), "01/92-06/92     20.00");
+  EXPECT_EQ(Shown(2), "10/92-03/93     25.00");
+  EXPECT_EQ(Shown(3), "04/93-05/93     30.00");
+}
+
+// From menu option 2 the extra payment screen's F2 lists the accelerated amortization
+// table, and "1" there returns to that loan entry screen.
+TEST_F(ReviewExtraPaymentTest, AcceleratedTableFromTheSecondLoanScreen) {
+  std::vector<std::string> keys = Open();
+  keys[1] = "2";
+  keys = Join(keys, {"0192", "0692", "25{Enter}", "{F2}"});
+  Reach(keys);
+  EXPECT_FALSE(Shows("Accelerated Loan Comparison")) << Text();
+  EXPECT_TRUE(Shows("Press ENTER to continue")) << Text();
+  EXPECT_EQ(ctx_->state.form_index, 2);
+  Reach(Join(keys, {"1"}));
+  EXPECT_EQ(Cols(5, 25, 60), "  ACCELERATED AMORTIZATION TABLE    ") << Text();
+  EXPECT_EQ(Cols(7, 24, 25), " 5");
+  Reach(Join(keys, {"M"}));
+  EXPECT_TRUE(Shows("SELECT 1 - 4 ==>")) << Text();
+}
+
+}  // namespace
+}  // namespace morvale

@@ -28,6 +28,7 @@ struct Place {
 
 std::vector<Place> Places() {
   return {
+      {"welcome", {}, {}},
       {"menu", kToMenu, {}},
       {"loan entry", kToLoanEntry, {"10.5{Enter}"}},
       {"table", ToTable(), {}},
