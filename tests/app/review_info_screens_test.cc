@@ -223,13 +223,17 @@ TEST_F(ReviewInfoScreensTest, ExtraPaymentHelpPagesLineByLine) {
   ExpectCursor(25, 39, "help 1");
   ExpectAttribute(0x1F, "help 1");
 
-  Reach(Join(ToHelp(), {"{Esc}"}));
-  ExpectPage(kHelp2, "help 2");
-  ExpectCursor(23, 39, "help 2");
+  for (const char* key : {"{Esc}", "{F1}", "{Down}", "q"}) {
+    Reach(Join(ToHelp(), {key}));
+    ExpectPage(kHelp2, key);
+    ExpectCursor(23, 39, key);
+  }
 
-  Reach(Join(ToHelp(), {"{F7}", "{Enter}"}));
-  ExpectPage(kHelp3, "help 3");
-  ExpectAttribute(0x1F, "help 3");
+  for (const char* key : {"{Enter}", "{F10}", "{PgDn}"}) {
+    Reach(Join(ToHelp(), {"{F7}", key}));
+    ExpectPage(kHelp3, key);
+    ExpectAttribute(0x1F, key);
+  }
 
   // The third key returns to the extra payment screen, opened again on page 1; what
   // was typed on the page was stored by F7.
