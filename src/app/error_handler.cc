@@ -1,0 +1,147 @@
+#include "app/error_handler.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/navigation.h"
+#include "app/prompt.h"
+#include "console/picture.h"
+
+namespace morvale {
+namespace {
+
+constexpr int kPromptRow = 23;
+constexpr int kPromptCol = 5;
+constexpr char kEnter = 13;
+
+constexpr std::string_view kPrinterPrompt =
+    "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn";
+constexpr std::string_view kDiskFullPrompt = "DISK FULL  Load new formatted disk and press Enter ";
+constexpr std::string_view kEndOfFilePrompt = " Press any key to return to the Main Menu ";
+constexpr std::string_view kDiskNotReadyPrompt =
+    "DISK NOT READY  Press Enter when ready  R  Return to Entry Screen";
+constexpr std::string_view kIoErrorPrompt =
+    "File I/O error - Press ENTER to Re-try or R to return to entry screen";
+
+}  // namespace
+
+ErrorHandler::Outcome ShellErrorHandler::Handle(ErrorCode code, ErrorPlace place) {
+  switch (code) {
+    case kDeviceFault:
+    case kOutOfPaper:
+    case kDeviceUnavailable:
+      return PrinterNotReady();
+    case kDiskFull:
+      return DiskFull();
+    case kFileNotFound:
+      return FileNotFound();
+    case kFileAlreadyOpen:
+      schedule_.CloseFile();
+      return Outcome::kRetry;
+    case kInputPastEnd:
+      return EndOfFile();
+    case kDiskNotReady:
+    case kDiskMediaError:
+      return DiskNotReady();
+    case kDeviceIoError:
+      return DeviceIoError();
+    default:
+      GeneralError(code, place);
+  }
+}
+
+ErrorHandler::Outcome ShellErrorHandler::PrinterNotReady() {
+  Screen& screen = console_.screen();
+  for (;;) {
+    WriteAt(screen, kPromptRow, kPromptCol, kPrinterPrompt);
+    const std::string key = WaitForKey(console_);
+    if (key == std::string(1, kEnter)) {
+      BlankAt(screen, kPromptRow, kPromptCol, 76);
+      return Outcome::kRetry;
+    }
+    if (AnswerOf(key) == 'R') {
+      state_.table_reply.assign(1, '1');  // "1": back with the same values
+      NavigateTo(Leave::ReturnToScreen());
+    }
+  }
+}
+
+ErrorHandler::Outcome ShellErrorHandler::DiskFull() {
+  schedule_.CloseFile();
+  Screen& screen = console_.screen();
+  WriteAt(screen, kPromptRow, kPromptCol, kDiskFullPrompt);
+  WaitForKey(console_);
+  BlankAt(screen, kPromptRow, kPromptCol, 76);
+  NavigateTo(Leave::ResumeEditing());
+}
+
+ErrorHandler::Outcome ShellErrorHandler::FileNotFound() {
+  if (schedule_.file_state() == ScheduleFileState::kDocumentationRequested) {
+    schedule_.set_file_state(ScheduleFileState::kUntried);
+    NavigateTo({Destination::kMissingDocumentation});
+  }
+  // A loan without its file: the caller leaves the period list empty.
+  schedule_.set_file_state(ScheduleFileState::kNotFound);
+  return Outcome::kAbandon;
+}
+
+ErrorHandler::Outcome ShellErrorHandler::EndOfFile() {
+  schedule_.CloseFile();
+  WriteAt(console_.screen(), kPromptRow, kPromptCol, kEndOfFilePrompt);
+  WaitForKey(console_);
+  NavigateTo(Leave::ReturnToScreen());
+}
+
+ErrorHandler::Outcome ShellErrorHandler::DiskNotReady() {
+  Screen& screen = console_.screen();
+  for (;;) {
+    WriteAt(screen, kPromptRow, kPromptCol, kDiskNotReadyPrompt);
+    const std::string key = WaitForKey(console_);
+    if (key == std::string(1, kEnter)) {
+      BlankAt(screen, kPromptRow, kPromptCol, 65);
+      return Outcome::kRetry;
+    }
+    if (AnswerOf(key) == 'R') {
+      BlankAt(screen, kPromptRow, kPromptCol, 65);
+      NavigateTo(Leave::ResumeEditing());
+    }
+  }
+}
+
+ErrorHandler::Outcome ShellErrorHandler::DeviceIoError() {
+  Screen& screen = console_.screen();
+  WriteAt(screen, kPromptRow, kPromptCol, kIoErrorPrompt);
+  const std::string key = WaitForKey(console_);
+  if (key == std::string(1, kEnter)) {
+    BlankAt(screen, kPromptRow, kPromptCol, 69);
+    return Outcome::kRetry;
+  }
+  if (AnswerOf(key) == 'R') {
+    state_.form_index = state_.loan_screen;
+    state_.table_reply.assign(1, '1');  // "1": back with the same values
+    NavigateTo(Leave::ReturnToScreen());
+  }
+  // The prompt would otherwise stay on the entry screen, offering a retry that is no
+  // longer pending.
+  BlankAt(screen, kPromptRow, kPromptCol, 69);
+  NavigateTo(Leave::ResumeEditing(1));
+}
+
+void ShellErrorHandler::GeneralError(ErrorCode code, ErrorPlace place) {
+  Screen& screen = console_.screen();
+  screen.Clear();
+  const std::string first =
+      FormatReport(" ERROR ### AT LINE NUMBER ##### HAS OCCURRED", {code, place});
+  const std::string_view lines[] = {
+      first,
+      " Take note of these numbers, the inputs you entered and the ",
+      " outputs to this point and send this information to:",
+      " MORVALE PROJECT - REPORT IT IN THE PROJECT'S ISSUE TRACKER",
+      " Press any key to return to the Main Menu ",
+  };
+  WriteLines(screen, lines, std::size(lines), true);
+  WaitForKey(console_);
+  NavigateTo(Leave::ReturnToScreen());
+}
+
+}  // namespace morvale

@@ -1,0 +1,340 @@
+#include "app/loan_entry.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/prompt.h"
+#include "console/picture.h"
+#include "schedule/form_loan_fields.h"
+
+namespace morvale {
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kF2 = -60;
+constexpr int kF3 = -61;
+constexpr int kF4 = -62;
+constexpr int kSkip = -1;
+
+constexpr int kPaymentRow = 11;
+constexpr int kPaymentCol = 66;
+
+constexpr std::string_view kComparisonTitle = " ACCELERATED LOAN COMPARISON TABLE  ";
+constexpr std::string_view kAmortizationTitle = "  ACCELERATED AMORTIZATION TABLE    ";
+constexpr std::string_view kPlainTitle = "       AMORTIZATION TABLE           ";
+constexpr std::string_view kMenuQuestion = "Do you want to Return to Menu Y/N";
+
+FieldDef& Field(ShellContext& ctx, int field) {
+  return ctx.forms.Form().fields[static_cast<size_t>(field)];
+}
+std::string& Text(ShellContext& ctx, int field) {
+  return ctx.forms.Form().strings[static_cast<size_t>(field)].text;
+}
+
+void CallEditor(ShellContext& ctx) {
+  ctx.editor.EditForm(ctx.forms.Form(), ctx.form_state, ctx.state.scheme, ctx.edit_phase);
+}
+
+void FillDisplayByChoices(ShellContext& ctx) {
+  ctx.editor.Choices() = {{}, {"7", "1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NUMBER"}};
+}
+
+// The form's texts as the schedule reads and fills them.
+FormLoanFields LoanFields(ShellContext& ctx) {
+  FormDef& form = ctx.forms.Form();
+  return FormLoanFields(form.strings, [&ctx, &form](int first, int last) {
+    ctx.editor.DisplayFields(first, last, form.strings, form.fields);
+  });
+}
+
+bool IsYes(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end != std::string_view::npos && text.substr(0, end + 1) == "Y";
+}
+
+bool Plain(const ShellContext& ctx) { return ctx.state.plain_marker == "2"; }
+
+float ReadAmount(ShellContext& ctx, int field, int length) {
+  return static_cast<float>(LeadingNumber(StripCommas(Text(ctx, field), length)));
+}
+
+// The monthly rate is worked out in double precision and kept as single.
+float ReadMonthlyRate(ShellContext& ctx) {
+  return static_cast<float>(LeadingNumber(Text(ctx, kRateField)) / 1200.0);
+}
+
+void WritePayment(ShellContext& ctx) {
+  WriteAt(ctx.console.screen(), kPaymentRow, kPaymentCol,
+          FormatReport("###,###.##", {ctx.terms.monthly_payment}));
+}
+
+// Shows message `number` and puts the cursor on `field`.
+void Refuse(ShellContext& ctx, int number, int row, int field) {
+  ctx.state.message_number = number;
+  ShowMessage(ctx, number, row);
+  ctx.form_state.currentField = static_cast<int16_t>(field);
+}
+
+void Enter(ShellContext& ctx) {
+  for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
+    Field(ctx, field).skip = 0;
+  Screen& screen = ctx.console.screen();
+  WriteAt(screen, 5, 25,
+          ctx.state.form_index == kComparisonEntry ? kComparisonTitle : kAmortizationTitle);
+  if (Plain(ctx)) {
+    WriteAt(screen, 5, 25, kPlainTitle);
+    Text(ctx, kLoanNumberField) = std::string(2, ' ');
+    Text(ctx, kDescriptionField) = std::string(20, ' ');
+    Text(ctx, kPrintField) = std::string(10, ' ');
+    for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
+      Field(ctx, field).skip = kSkip;
+    for (int row : {7, 16, 18}) BlankAt(screen, row, 12, 60);
+    ctx.terms.fixed_extra = kPlainExtraMarker;
+  } else if (ctx.terms.fixed_extra < 0) {
+    // The plain screen's marker must not survive into an accelerated request made
+    // without passing the extra amount field again.
+    ctx.terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
+  }
+  FillDisplayByChoices(ctx);
+  ctx.state.message_shown = false;
+  ctx.state.message_number = 0;
+  ctx.edit_phase = 1;
+  ctx.state.loan_screen = ctx.state.form_index;
+}
+
+// The action of the field holding the cursor. False sends the loop straight back to
+// the editor without looking at the key.
+bool FieldAction(ShellContext& ctx, int field) {
+  LoanTerms& terms = ctx.terms;
+  switch (field) {
+    case kLoanNumberField:
+      ClearMessage(ctx);
+      ctx.loan_schedule.set_file_state(ScheduleFileState::kUntried);
+      break;
+    case kDescriptionField: {
+      FormLoanFields fields = LoanFields(ctx);
+      ctx.loan_schedule.LoadSchedule(fields);
+    }
+      if (WholeNumber(Text(ctx, kLoanNumberField)) == 0) ctx.form_state.currentField = kAmountField;
+      ClearMessage(ctx);
+      break;
+    case kAmountField:
+      terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
+      ClearMessage(ctx);
+      break;
+    case kRateField:
+      if (terms.loan_amount == 0) {
+        Refuse(ctx, 1, 10, kAmountField);
+        return false;
+      }
+      terms.monthly_rate = ReadMonthlyRate(ctx);
+      ClearMessage(ctx);
+      break;
+    case kYearsField:
+      if (terms.monthly_rate == 0) {
+        Refuse(ctx, 2, 10, kRateField);
+        return false;
+      }
+      ClearMessage(ctx);
+      break;
+    case kMonthsField:
+      ClearMessage(ctx);
+      break;
+    case kDisplayByField:
+      terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
+      ClearMessage(ctx);
+      break;
+    case kStartMonthField:
+      terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
+      ClearMessage(ctx);
+      break;
+    case kStartYearField:
+      terms.start_year = WholeNumber(Text(ctx, kStartYearField));
+      ClearMessage(ctx);
+      break;
+    case kPrintField:
+      terms.print = IsYes(Text(ctx, kPrintField)) ? 1 : 0;
+      Field(ctx, kSingleSheetField).skip = terms.print ? 0 : kSkip;
+      ClearMessage(ctx);
+      break;
+    case kSingleSheetField:
+      terms.single_sheet = IsYes(Text(ctx, kSingleSheetField)) ? 1 : 0;
+      ClearMessage(ctx);
+      break;
+    case kExtraField:
+      if (!Plain(ctx)) {
+        Field(ctx, kF4Field).skip = 0;
+        terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
+        ClearMessage(ctx);
+      }
+      break;
+    case kF4Field:
+      ClearMessage(ctx);
+      if (terms.fixed_extra > 0) Field(ctx, kF4Field).skip = kSkip;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// Takes the value of a field the cursor has just left. A field typed full (or a
+// choice answered N or Y) hands the cursor on within the same editor call, so the
+// field's own action never sees its final text; without this, "Y" typed into PRINT
+// would neither print nor open SINGLE SHEET.
+void CaptureLeftField(ShellContext& ctx, int field) {
+  LoanTerms& terms = ctx.terms;
+  switch (field) {
+    case kAmountField:
+      terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
+      break;
+    case kDisplayByField:
+      terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
+      break;
+    case kStartMonthField:
+      terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
+      break;
+    case kStartYearField:
+      terms.start_year = WholeNumber(Text(ctx, kStartYearField));
+      break;
+    case kPrintField:
+      terms.print = IsYes(Text(ctx, kPrintField)) ? 1 : 0;
+      Field(ctx, kSingleSheetField).skip = terms.print ? 0 : kSkip;
+      break;
+    case kSingleSheetField:
+      terms.single_sheet = IsYes(Text(ctx, kSingleSheetField)) ? 1 : 0;
+      break;
+    case kExtraField:
+      if (!Plain(ctx)) terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
+      break;
+    default:
+      break;
+  }
+}
+
+// The seven checks of F2 and F4, in their order; the first that fails shows its
+// message and puts the cursor on the field to correct. Returns the Leave when all pass.
+std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) {
+  LoanTerms& terms = ctx.terms;
+  const auto refuse = [&ctx](int message, int row, int field) {
+    Refuse(ctx, message, row, field);
+    return std::optional<Leave>();
+  };
+  terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
+  if (terms.loan_amount == 0) return refuse(1, 10, kAmountField);
+  if (terms.monthly_rate == 0) return refuse(2, 10, kRateField);
+  if (terms.months == 0) return refuse(3, 12, kYearsField);
+  terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
+  if (terms.display_by == 0) return refuse(19, 15, kDisplayByField);
+  // Start dates are not needed for a listing by payment number.
+  terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
+  if (terms.start_month == 0 && terms.display_by < 3) return refuse(14, 15, kStartMonthField);
+  terms.start_year = WholeNumber(Text(ctx, kStartYearField));
+  if (terms.start_year == 0 && terms.display_by < 3) return refuse(15, 15, kStartYearField);
+  if (terms.fixed_extra == 0 && !extra_payment_mode && !Plain(ctx))
+    return refuse(4, 19, kExtraField);
+
+  if (extra_payment_mode) {
+    ctx.state.form_index = kExtraPaymentEntry;
+    return Leave::EnterByFormIndex();
+  }
+  return Leave::RequestTable(false);
+}
+
+}  // namespace
+
+const std::string& FieldText(ShellContext& ctx, int field) { return Text(ctx, field); }
+
+void ShowMessage(ShellContext& ctx, int number, int row) {
+  ctx.console.screen().SetCursor(row, 1);
+  if (!ctx.editor.MessageText().empty()) {
+    ctx.editor.MessageText().clear();
+    ctx.editor.MessageBox();
+  }
+  ctx.editor.MessageText() = ctx.state.messages.Text(number);
+  ctx.editor.MessageBox();
+  ctx.state.message_shown = true;
+}
+
+void ClearMessage(ShellContext& ctx) {
+  if (!ctx.state.message_shown || ctx.form_state.key != kEnter) return;
+  ctx.state.message_shown = false;
+  ctx.state.message_number = 0;
+  ctx.editor.MessageText().clear();
+  ctx.editor.MessageBox();
+}
+
+bool AskReturnToMenu(ShellContext& ctx) {
+  Screen& screen = ctx.console.screen();
+  WriteAt(screen, 23, 8, kMenuQuestion);
+  const char answer = AnswerOf(WaitForKey(ctx.console));
+  ctx.state.table_reply.clear();
+  if (answer == 'Y') {
+    ctx.state.form_index = kMainMenu;
+    return true;
+  }
+  BlankAt(screen, 23, 8, 70);
+  return false;
+}
+
+bool ComputePayment(ShellContext& ctx) {
+  LoanTerms& terms = ctx.terms;
+  terms.loan_number = WholeNumber(Text(ctx, kLoanNumberField));
+  terms.monthly_rate = ReadMonthlyRate(ctx);
+  terms.years = WholeNumber(Text(ctx, kYearsField));
+  terms.months = WholeNumber(Text(ctx, kMonthsField));
+  if (terms.years > 0 && terms.months > 11) {
+    Refuse(ctx, 16, 12, kMonthsField);
+    return false;
+  }
+  terms.months = static_cast<int16_t>(terms.months + 12 * terms.years);
+  if (const auto payment = MonthlyPayment(terms.loan_amount, terms.monthly_rate, terms.months)) {
+    terms.monthly_payment = *payment;
+  }
+  return true;
+}
+
+Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
+  if (!resume) Enter(ctx);
+  if (field != 0) ctx.form_state.currentField = static_cast<int16_t>(field);
+  for (;;) {
+    CallEditor(ctx);
+    if (ctx.form_state.enteredField != ctx.form_state.currentField)
+      CaptureLeftField(ctx, ctx.form_state.enteredField);
+    if (!FieldAction(ctx, ctx.form_state.currentField)) continue;
+    switch (ctx.form_state.key) {
+      case kF3:
+        ComputePayment(ctx);
+        WritePayment(ctx);
+        break;
+      case kF2:
+        ComputePayment(ctx);
+        WritePayment(ctx);
+        if (ctx.state.message_number == 0) {
+          if (auto leave = ProcessEntries(ctx, false)) return *leave;
+        }
+        break;
+      case kF4:
+        if (!ComputePayment(ctx)) break;
+        if (ctx.terms.loan_number == 0) {
+          Refuse(ctx, 17, 8, kLoanNumberField);
+          break;
+        }
+        {
+          const FormLoanFields fields = LoanFields(ctx);
+          ctx.loan_schedule.CaptureLoanHeader(fields, ctx.terms.months, ctx.state.messages.Text(10),
+                                              ctx.state.messages.Text(11));
+        }
+        if (auto leave = ProcessEntries(ctx, true)) return *leave;
+        break;
+      case kEsc:
+        if (AskReturnToMenu(ctx)) return Leave::ReturnToScreen();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace morvale

@@ -1,0 +1,62 @@
+// The loan entry screen (form COMPAREV) in its two forms: FormIndex 1 for the
+// comparison table, 2 for the amortization tables, and with PlainMarker "2" the plain
+// table, which hides everything about extra payments and printing.
+//
+// The screen is a loop around EditForm: after every call it runs the action of the
+// field holding the cursor, then acts on F2 (process), F3 (monthly payment), F4 (extra
+// payment screen) and Esc (back to the menu). It returns the Leave with which the user
+// left it; deeper exits (errors, traps) throw NavigationRequest.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/navigation.h"
+#include "app/shell_context.h"
+
+namespace morvale {
+
+// COMPAREV field numbers.
+enum CompareField {
+  kLoanNumberField = 1,
+  kDescriptionField = 2,
+  kAmountField = 3,
+  kRateField = 4,
+  kYearsField = 5,
+  kMonthsField = 6,
+  kDisplayByField = 7,
+  kStartMonthField = 8,
+  kStartYearField = 9,
+  kPrintField = 10,
+  kSingleSheetField = 11,
+  kExtraField = 12,
+  kF4Field = 13,
+};
+
+// Runs the screen. With `resume` the entry steps are skipped and the editing loop
+// goes on with the form as it stands (after an error); `field` (not 0) puts the
+// cursor there first.
+Leave RunLoanEntry(ShellContext& ctx, bool resume = false, int field = 0);
+
+// ShowMessage: the cursor to (row, 1), any box shown removed, then message `number`
+// of the MessageTable in the editor's box below that row. The caller sets
+// MessageNumber.
+void ShowMessage(ShellContext& ctx, int number, int row);
+
+// ClearMessage: removes the message when one is shown and the editor's last key was
+// Enter; otherwise the message stays.
+void ClearMessage(ShellContext& ctx);
+
+// The Esc question "Do you want to Return to Menu Y/N" at row 23, column 8. Empties
+// TableReply. True for "Y" (FormIndex is then 0); otherwise the question is erased.
+bool AskReturnToMenu(ShellContext& ctx);
+
+// ComputePayment: reads the loan number, rate, years and months from their fields,
+// refuses YEARS with MONTHS above 11 (message 16), turns months into the term and
+// computes the payment when amount, rate and term are all above 0.
+bool ComputePayment(ShellContext& ctx);
+
+// The text of a COMPAREV field.
+const std::string& FieldText(ShellContext& ctx, int field);
+
+}  // namespace morvale

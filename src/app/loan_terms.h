@@ -1,0 +1,49 @@
+// The loan values of the loan entry screen, read from its field texts, and the
+// field-text helpers of the entry screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "amortization/calculation.h"
+
+namespace morvale {
+
+struct LoanTerms {
+  int16_t loan_number = 0;    // LOANNBR, 0-99; 0 means no file
+  float loan_amount = 0;      // MORTAMT without its commas
+  float monthly_rate = 0;     // INTRATE / 1200
+  int16_t years = 0;          // YEARS
+  int16_t months = 0;         // MONTHS; after the term check the term in months
+  int16_t display_by = 0;     // SEL2: 1 by month, 2 by year, 3 by payment number
+  int16_t start_month = 0;    // SMONTH
+  int16_t start_year = 0;     // SYEAR, two digits
+  int16_t print = 0;          // 1 when PRINT is "Y"
+  int16_t single_sheet = 0;   // 1 when SSINGLE is "Y"
+  float fixed_extra = 0;      // AMTEXTRA; -1 on the plain-table screen
+  float monthly_payment = 0;  // the last computed payment, rounded to cents
+};
+
+// Characters 1..length of the text with every "," left out; stops early at the
+// end of the text.
+std::string StripCommas(std::string_view text, int length);
+
+// The text's leading decimal number: blanks before it are skipped, then an optional
+// sign, digits and a fraction. An empty or non-numeric text reads as 0.
+double LeadingNumber(std::string_view text);
+
+// The leading number rounded to the nearest whole number, halves to even, as a
+// 16-bit integer (clamped to its range).
+int16_t WholeNumber(std::string_view text);
+
+// The table kind of the loan entry screen in use: screen 1 the comparison table,
+// screen 2 the accelerated table, or the plain table with the marker "2".
+TableKind KindOf(int loan_screen, std::string_view plain_marker);
+
+// The complete request for ProduceTable. The periods of a variable schedule are
+// the caller's to add. A blank start month (accepted when listing by payment number)
+// is handed over as January.
+TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool variable_schedule);
+
+}  // namespace morvale

@@ -1,0 +1,576 @@
+// Whole-program journeys: the shell on a virtual terminal, memory files and a
+// recording printer, driven by keys and read off the screen.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/shell.h"
+#include "console/files.h"
+#include "console/printer.h"
+#include "console/virtual_terminal.h"
+
+namespace morvale {
+namespace {
+
+class ShellScenarioTest : public ::testing::Test {
+ protected:
+  std::string Row(int row) const { return console_.screen().RowText(row); }
+  std::string Cols(int row, int first, int last) const {
+    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1),
+                                                  static_cast<size_t>(last - first + 1));
+  }
+  // Runs the program until it ends (returning its status) or the script runs out (-1).
+  int RunShell(const std::string& command_line = {}) {
+    shell_.reset();
+    shell_.emplace(ShellWorld{console_, files_, printer_, command_line, {}});
+    shell_context_ = &shell_->Context();
+    try {
+      return shell_->Run();
+    } catch (const ScriptExhausted&) {
+      return -1;
+    }
+  }
+
+  FakeClock clock_;
+  VirtualTerminal vt_{clock_};
+  Console console_{vt_, clock_};
+  MemoryFileStore files_;
+  RecordingPrinter printer_;
+  std::optional<Shell> shell_;
+  ShellContext* shell_context_ = nullptr;
+};
+
+TEST_F(ShellScenarioTest, WelcomeThenMenuThenEscEndsInLightGreyOnBlack) {
+  vt_.Type("x");
+  EXPECT_EQ(RunShell(), -1);
+  EXPECT_NE(Row(19).find("SELECT 1 - 4 ==>"), std::string::npos) << console_.screen().Text();
+
+  vt_.Type("x").Type("{Esc}");
+  EXPECT_EQ(RunShell(), 0);
+  EXPECT_EQ(console_.screen().Text(), Screen().Text());
+  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x07);
+  EXPECT_EQ(console_.screen().At(25, 80).attr, 0x07);
+}
+
+// Keys of a whole loan typed from the loan number on: amount, rate, 30 years, by
+// month from 01/92, no printing, 100.00 extra a month. The cursor ends on the F4 key.
+constexpr const char* kLoanKeys[] = {"{Enter}",   "100000{Enter}", "10.5{Enter}", "30", "{Enter}",
+                                     "1",         "{Enter}",       "01",          "92", "N",
+                                     "100{Enter}"};
+
+void TypeLoan(VirtualTerminal& vt) {
+  for (const char* keys : kLoanKeys) vt.Type(keys);
+}
+
+bool Shows(const Screen& screen, std::string_view text) {
+  return screen.Text().find(text) != std::string::npos;
+}
+
+TEST_F(ShellScenarioTest, MonthlyPaymentOnF3) {
+  vt_.Type("x")
+      .Type("1")
+      .Type("{F3}")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("30")
+      .Type("{F3}");
+  RunShell();
+  EXPECT_EQ(Cols(11, 66, 75), "    914.74") << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, PaymentBeforeAnyAmountIsZero) {
+  vt_.Type("x").Type("1").Type("{F3}");
+  RunShell();
+  EXPECT_EQ(Cols(11, 66, 75), "      0.00");
+}
+
+TEST_F(ShellScenarioTest, YearsWithTwelveMonthsIsRefusedAndThePaymentStays) {
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("30")
+      .Type("{F3}");
+  vt_.Type("{ShiftTab}").Type("2{Enter}").Type("12").Type("{F3}");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(Shows(screen, "IF YEARS ENTERED MONTHS MUST BE < 12")) << screen.Text();
+  EXPECT_EQ(Cols(11, 66, 75), "    914.74");
+  ASSERT_NE(shell_context_, nullptr);
+  EXPECT_EQ(shell_context_->form_state.currentField, 6);
+  EXPECT_EQ(shell_context_->state.message_number, 16);
+}
+
+TEST_F(ShellScenarioTest, TheSevenChecksOfF2InTheirOrder) {
+  struct Case {
+    int typed;  // how many groups of kLoanKeys are typed before F2
+    std::string message;
+  } cases[] = {
+      {1, "MORTGAGE AMOUNT MUST BE ENTERED"},    {3, "YEARS OR MONTHS MUST BE ENTERED"},
+      {5, "DISPLAY BY MUST BE MUST BE ENTERED"}, {7, "START MONTH MUST BE ENTERED"},
+      {8, "START YEAR MUST BE ENTERED"},         {10, "AMOUNT EXTRA PER MONTH MUST BE ENTERED"},
+  };
+  for (const auto& c : cases) {
+    vt_.Type("x").Type("1");
+    for (int i = 0; i < c.typed; ++i) vt_.Type(kLoanKeys[i]);
+    vt_.Type("{F2}");
+    RunShell();
+    EXPECT_TRUE(Shows(console_.screen(), c.message)) << c.typed << "\n" << console_.screen().Text();
+  }
+}
+
+TEST_F(ShellScenarioTest, RateMissingWhenTheCursorReachesTheYears) {
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("{ShiftTab}");
+  vt_.Type("{Del}{Del}{Del}{Del}{Del}{Del}").Type("{Tab}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "INTEREST RATE MUST BE ENTERED"))
+      << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 4);
+  EXPECT_EQ(shell_context_->state.message_number, 2);
+}
+
+TEST_F(ShellScenarioTest, AmountMissingWhenTheCursorReachesTheRate) {
+  vt_.Type("x").Type("1").Type("{Enter}").Type("{Tab}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "MORTGAGE AMOUNT MUST BE ENTERED"));
+  EXPECT_EQ(shell_context_->form_state.currentField, 3);
+}
+
+TEST_F(ShellScenarioTest, ByPaymentNumberNeedsNoStartDates) {
+  vt_.Type("x").Type("2");
+  for (int i = 0; i < 5; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("3")
+      .Type("{Enter}")
+      .Type("{Tab}")
+      .Type("{Tab}")
+      .Type("N")
+      .Type("100{Enter}")
+      .Type("{F2}");
+  RunShell();
+  EXPECT_FALSE(Shows(console_.screen(), "MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_FALSE(Shows(console_.screen(), "ERROR")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->terms.display_by, 3);
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, TableLeftWithOneComesBackWithTheValues) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("1");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(Shows(screen, "ACCELERATED LOAN COMPARISON TABLE")) << screen.Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+  EXPECT_EQ(Cols(11, 66, 75), std::string(10, ' '));  // the payment waits for F2 or F3
+  EXPECT_EQ(shell_context_->state.table_reply, "1");
+}
+
+TEST_F(ShellScenarioTest, ValuesAreKeptAcrossTheMenu) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{Esc}").Type("y").Type("3").Type("{Esc}").Type("n");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(Shows(screen, "AMORTIZATION TABLE")) << screen.Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+  EXPECT_EQ(Cols(11, 19, 20), "30");
+  EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));  // the question was erased
+}
+
+TEST_F(ShellScenarioTest, PlainTableScreenHidesTheExtraPaymentParts) {
+  vt_.Type("x").Type("3");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_EQ(Cols(5, 25, 60), "       AMORTIZATION TABLE           ");
+  for (int row : {7, 16, 18})
+    EXPECT_EQ(Cols(row, 12, 71), std::string(60, ' ')) << row << "\n" << screen.Text();
+  EXPECT_EQ(shell_context_->terms.fixed_extra, -1.0f);
+  EXPECT_EQ(shell_context_->form_state.currentField, 3);  // loan number and description skipped
+}
+
+TEST_F(ShellScenarioTest, PlainTableNeedsNoExtraAndF4AsksForTheLoanNumber) {
+  vt_.Type("x").Type("3");
+  for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
+
+  vt_.Type("x").Type("3");
+  for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F2}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, OptionThreeThenTwoShowsTheAcceleratedFormAgain) {
+  vt_.Type("x").Type("3").Type("{Esc}").Type("y").Type("2");
+  RunShell();
+  EXPECT_EQ(Cols(5, 25, 60), "  ACCELERATED AMORTIZATION TABLE    ") << console_.screen().Text();
+  EXPECT_EQ(shell_context_->state.plain_marker, "");
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+  EXPECT_GE(shell_context_->terms.fixed_extra, 0.0f);
+}
+
+TEST_F(ShellScenarioTest, MenuRefusesFive) {
+  vt_.Type("x").Type("5");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(Shows(screen, "Value out of range!")) << screen.Text();
+  EXPECT_TRUE(Shows(screen, "(5)"));
+  EXPECT_TRUE(Shows(screen, " 1 ..  4"));
+  EXPECT_TRUE(Shows(screen, "SELECT 1 - 4 ==>"));
+}
+
+TEST_F(ShellScenarioTest, MonochromeSwitchInAnyCase) {
+  for (const char* line : {"/b", "loan /B"}) {
+    vt_.Type("x");
+    RunShell(line);
+    const Screen& screen = console_.screen();
+    EXPECT_EQ(shell_context_->state.image_filter, 3) << line;
+    EXPECT_FALSE(shell_context_->state.color_flag);
+    EXPECT_EQ(shell_context_->state.scheme.Attribute(5), 0x0F);
+    EXPECT_EQ(screen.Foreground(), 2);
+    EXPECT_EQ(screen.Background(), 0);
+    // The stored menu screen is painted through the monochrome filter.
+    EXPECT_EQ(screen.At(1, 1).attr & 0x70, 0);
+  }
+  vt_.Type("x");
+  RunShell();
+  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x1F);
+}
+
+TEST_F(ShellScenarioTest, DescriptionThenAnyKeyReturnsToTheMenu) {
+  vt_.Type("x").Type("4").Type("a").Type("M");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, DocumentationMissingFromTheDescription) {
+  vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "You do not have the MORVAL.DOC on this disk."))
+      << console_.screen().Text();
+  vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}").Type("q");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, MessageStaysUntilEnterAndF2MeanwhileOnlyRewritesThePayment) {
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 10; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F2}").Type("{F2}");
+  RunShell();
+  EXPECT_EQ(shell_context_->state.message_number, 4);
+  EXPECT_EQ(Cols(11, 66, 75), "    914.74");
+  EXPECT_FALSE(Shows(console_.screen(), "Press ENTER to continue"));
+
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 10; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F2}").Type("{Enter}");
+  RunShell();
+  EXPECT_EQ(shell_context_->state.message_number, 0);
+  EXPECT_FALSE(shell_context_->state.message_shown);
+}
+
+// Keys of a loan that is printed: PRINT "Y", SINGLE SHEET "N".
+void TypePrintedLoan(VirtualTerminal& vt) {
+  for (int i = 0; i < 9; ++i) vt.Type(kLoanKeys[i]);
+  vt.Type("Y").Type("N").Type("100{Enter}");
+}
+
+TEST_F(ShellScenarioTest, SingleSheetIsEnteredOnlyWhenPrinting) {
+  for (const char* answer : {"N", "Y"}) {
+    vt_.Type("x").Type("1");
+    for (int i = 0; i < 9; ++i) vt_.Type(kLoanKeys[i]);
+    vt_.Type(answer).Type("{Wait:10}");
+    RunShell();
+    const bool printing = std::string(answer) == "Y";
+    EXPECT_EQ(shell_context_->terms.print, printing ? 1 : 0) << answer;
+    EXPECT_EQ(shell_context_->form_state.enteredField, printing ? 11 : 12) << answer;
+  }
+}
+
+TEST_F(ShellScenarioTest, LoanNumberLoadsItsFileWhenTheCursorReachesTheDescription) {
+  files_.files()["LOAN07.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n"
+      "\"199202199212\",\"    25.00\"\r\n";
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00") << console_.screen().Text();
+  EXPECT_EQ(Cols(7, 52, 55), "HOME");
+  EXPECT_EQ(Cols(14, 47, 48), "01");
+  EXPECT_EQ(Cols(14, 55, 56), "92");
+  EXPECT_FALSE(shell_context_->loan_schedule.periods().empty());
+  EXPECT_EQ(shell_context_->form_state.currentField, 2);
+
+  // A number without a file: no message, an empty list.
+  vt_.Type("x").Type("1").Type("8{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(shell_context_->loan_schedule.periods().empty());
+  EXPECT_EQ(shell_context_->loan_schedule.file_state(), ScheduleFileState::kNotFound);
+  EXPECT_FALSE(shell_context_->state.message_shown);
+}
+
+TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPaymentScreen) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+
+  // Loan 5 without a start month: message 14, and F2 afterwards lists the table.
+  vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+  for (int i = 1; i < 7; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{Tab}").Type("92").Type("N").Type("100{Enter}").Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "START MONTH MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->state.form_index, 1);
+
+  bool opened = false;
+  vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+  for (int i = 1; i < 11; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F4}");
+  shell_.reset();
+  shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
+  shell_context_ = &shell_->Context();
+  shell_context_->extra_payment_screen = [&](ShellContext& ctx, bool resume, int) {
+    opened = !resume;
+    EXPECT_EQ(ctx.forms.Form().FieldCount(), 45);
+    EXPECT_EQ(ctx.state.loan_screen, 1);
+    EXPECT_EQ(ctx.loan_schedule.start_date(), 199201);
+    EXPECT_EQ(ctx.loan_schedule.end_date(), 202201);
+    EXPECT_EQ(ctx.state.messages.Text(11),
+              "FROM/DATE NOT WITHIN START DATE 01/92 AND END DATE 01/22 ");
+    ctx.state.form_index = kMainMenu;
+    return Leave::ReturnToScreen();
+  };
+  EXPECT_THROW(shell_->Run(), ScriptExhausted);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>"));
+}
+
+TEST_F(ShellScenarioTest, LoanFileErrorsGoBackToTheLoanEntryScreen) {
+  files_.files()["LOAN07.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
+  // Disk not ready, "R": the editing loop again, the form as it was.
+  files_.FailNext(kDiskNotReady, 5);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("r").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(Cols(7, 24, 25), " 7");
+  EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
+  EXPECT_EQ(shell_context_->state.form_index, 1);
+
+  // Device I/O error, any other key: the editing loop with the cursor on field 1.
+  files_.FailNext(kDeviceIoError, 5);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("x").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+
+  // Enter retries the read, which then works.
+  files_.FailNext(kDeviceIoError, 1);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(7, 52, 55), "HOME") << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, EscAnsweredNoGoesOnInTheSameField) {
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("{Esc}")
+      .Type("n")
+      .Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(shell_context_->form_state.currentField, 4);
+  EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));
+  EXPECT_EQ(shell_context_->state.table_reply, "");
+}
+
+TEST_F(ShellScenarioTest, ResetOnATable) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Reset}").Type("n");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+
+  // "Y": the loan entry screen starts again from its definition.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+}
+
+TEST_F(ShellScenarioTest, ResetOnTheDescriptionShowsItAgain) {
+  vt_.Type("x").Type("4").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "The MORVALE is a program that will help"))
+      << console_.screen().Text();
+}
+
+TEST_F(ShellScenarioTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSchedule) {
+  vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+  for (int i = 1; i < 11; ++i) vt_.Type(kLoanKeys[i]);
+  vt_.Type("{F4}");
+  shell_.reset();
+  shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
+  shell_context_ = &shell_->Context();
+  shell_context_->extra_payment_screen = [](ShellContext& ctx, bool, int) {
+    ctx.loan_schedule.periods().slot(1) = {"199201199212", "    25.00"};
+    ctx.loan_schedule.periods().PlaceEndMarker(2);
+    ctx.state.table_reply = "3";
+    return Leave::RequestTable(true);
+  };
+  EXPECT_THROW(shell_->Run(), ScriptExhausted);
+  const Screen& screen = console_.screen();
+  ASSERT_TRUE(Shows(screen, "Press ENTER to continue")) << screen.Text();
+  EXPECT_EQ(Cols(7, 1, 5), " 1/92") << screen.Text();
+  EXPECT_NE(console_.screen().RowBytes(7).find("25.00"), std::string::npos) << screen.Text();
+  EXPECT_EQ(console_.screen().RowBytes(7).find("100.00"), std::string::npos) << screen.Text();
+  EXPECT_EQ(shell_context_->state.form_index, 1);
+}
+
+TEST_F(ShellScenarioTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  const std::vector<std::string> expected = printer_.Lines();
+  ASSERT_FALSE(expected.empty());
+
+  printer_ = RecordingPrinter();
+  printer_.FailNext(kDeviceUnavailable, 2);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  EXPECT_EQ(Cols(23, 5, 80),
+            "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn");
+
+  printer_ = RecordingPrinter();
+  printer_.FailNext(kDeviceUnavailable, 2);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}").Type("q").Type("{Enter}").Type("{Enter}");
+  RunShell();
+  EXPECT_EQ(printer_.Lines(), expected);
+}
+
+TEST_F(ShellScenarioTest, PrinterNotReadyThenRReturnsToTheLoanWithItsValues) {
+  printer_.FailNext(kOutOfPaper, 100);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}").Type("r");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+  EXPECT_EQ(shell_context_->state.table_reply, "1");
+}
+
+TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {
+  // Menu, "n": only the prompt line is blanked.
+  vt_.Type("x");
+  RunShell();
+  const Screen menu = console_.screen();
+  vt_.Type("x").Type("{Break}").Type("n");
+  RunShell();
+  for (int row = 1; row <= 25; ++row) {
+    if (row != 23) {
+      EXPECT_EQ(console_.screen().RowText(row), menu.RowText(row)) << row;
+    }
+  }
+  EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
+
+  // Table, "n" keeps the table; "y" leads to the menu.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Break}").Type("n");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Break}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+
+  // Loan entry, "y": the menu, or the loan entry screen right after a table left with "1".
+  vt_.Type("x").Type("2").Type("{Break}").Type("Y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>"));
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("1").Type("{Break}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+}
+
+TEST_F(ShellScenarioTest, ResetOnTheLoanEntryScreenStartsItFromItsDefinition) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  // Kept by the menu; then the amount is changed and the reset drops the change.
+  vt_.Type("{Esc}").Type("y").Type("1").Type("{Enter}").Type("5{Enter}").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00") << console_.screen().Text();
+  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+
+  vt_.Type("x").Type("{Reset}").Type("n").Type("{Esc}");
+  EXPECT_EQ(RunShell(), 0);
+  vt_.Type("x").Type("{Reset}").Type("y").Type("{Esc}");
+  EXPECT_EQ(RunShell(), 0);
+}
+
+TEST_F(ShellScenarioTest, TrapsOnTheWelcomeScreenLeadToTheMenu) {
+  for (const char* trap : {"{Break}", "{Reset}"}) {
+    vt_.Type(trap).Type("y");
+    RunShell();
+    EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n"
+                                                              << console_.screen().Text();
+  }
+}
+
+// A terminal without colours, and one with NO_COLOR set, give the monochrome look.
+TEST(ShellDisplayTest, MonochromeTerminalAndNoColor) {
+  struct Case {
+    DisplayInfo display;
+    int adapter;
+    int filter;
+  } cases[] = {{{0, false, true, false}, 1, 3},
+               {{16, true, true, false}, 7, 3},
+               {{16, false, true, false}, 7, 0}};
+  for (const auto& c : cases) {
+    FakeClock clock;
+    VirtualTerminal vt(clock, c.display);
+    Console console(vt, clock);
+    MemoryFileStore files;
+    RecordingPrinter printer;
+    Shell shell({console, files, printer, "", {}});
+    vt.Type("x");
+    EXPECT_THROW(shell.Run(), ScriptExhausted);
+    const ShellState& state = shell.Context().state;
+    EXPECT_EQ(state.scheme.adapter, c.adapter);
+    EXPECT_EQ(state.image_filter, c.filter);
+    EXPECT_EQ(state.color_flag, c.filter == 0);
+    EXPECT_EQ(console.screen().Foreground(), c.filter == 0 ? 15 : 2);
+  }
+}
+
+}  // namespace
+}  // namespace morvale
