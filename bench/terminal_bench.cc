@@ -30,7 +30,8 @@ struct Pty {
   std::string Drain() {
     std::string out;
     char buf[4096];
-    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+      out.append(buf, static_cast<size_t>(n));
     return out;
   }
   int master = -1;

@@ -20,12 +20,11 @@ namespace {
 
 std::string KeyName(const std::string& key) {
   static const std::map<int, const char*> kNames = {
-      {8, "Backspace"},  {9, "Tab"},         {13, "Enter"},     {27, "Esc"},
-      {32, "Space"},     {-15, "Shift+Tab"}, {-71, "Home"},     {-72, "Up"},
-      {-73, "PgUp"},     {-75, "Left"},      {-76, "Centre"},   {-77, "Right"},
-      {-79, "End"},      {-80, "Down"},      {-81, "PgDn"},     {-82, "Ins"},
-      {-83, "Del"},      {-117, "Ctrl+End"}, {-119, "Ctrl+Home"}, {-133, "F11"},
-      {-134, "F12"},     {-3, "Ctrl+@"},
+      {8, "Backspace"},   {9, "Tab"},     {13, "Enter"},      {27, "Esc"},         {32, "Space"},
+      {-15, "Shift+Tab"}, {-71, "Home"},  {-72, "Up"},        {-73, "PgUp"},       {-75, "Left"},
+      {-76, "Centre"},    {-77, "Right"}, {-79, "End"},       {-80, "Down"},       {-81, "PgDn"},
+      {-82, "Ins"},       {-83, "Del"},   {-117, "Ctrl+End"}, {-119, "Ctrl+Home"}, {-133, "F11"},
+      {-134, "F12"},      {-3, "Ctrl+@"},
   };
   const int code = KeyCodeOf(key);
   if (auto it = kNames.find(code); it != kNames.end()) return it->second;
@@ -84,8 +83,10 @@ void DrawStatic(Console& console) {
   PrintAt(s, symbols, 10, 56, 0x17);
   PrintAt(s, Utf8ToCp437("Çüé äàå ñÑ £¥ αßπΣ"), 11, 56, 0x17);
 
-  PrintAt(s, Utf8ToCp437("────────────────────────────────────────────────────────────────────────────"),
-          14, 3, 0x17);
+  PrintAt(
+      s,
+      Utf8ToCp437("────────────────────────────────────────────────────────────────────────────"),
+      14, 3, 0x17);
   PrintAt(s, "Press keys. Ctrl+C = break, Ctrl+Alt+Del or Ctrl+Alt+End = reset.", 15, 4, 0x17);
   PrintAt(s, "Press Esc twice to quit.", 16, 4, 0x17);
   PrintAt(s, "Last key:", 18, 4, 0x17);
@@ -121,8 +122,9 @@ int Run(bool mouse) {
   int events = 0;
   console.SetTrapHandler([&](Trap trap) {
     ++events;
-    ShowLine(console, 22, "#" + std::to_string(events) + " " +
-                              (trap == Trap::kBreak ? "break (Ctrl+C)" : "reset (Ctrl+Alt+Del)"),
+    ShowLine(console, 22,
+             "#" + std::to_string(events) + " " +
+                 (trap == Trap::kBreak ? "break (Ctrl+C)" : "reset (Ctrl+Alt+Del)"),
              0x1E);
   });
   bool last_was_esc = false;
@@ -136,7 +138,8 @@ int Run(bool mouse) {
           ++events;
           ShowLine(console, 22,
                    "#" + std::to_string(events) + " mouse button " + std::to_string(button) +
-                       " at row " + std::to_string(y / 8 + 1) + " column " + std::to_string(x / 8 + 1),
+                       " at row " + std::to_string(y / 8 + 1) + " column " +
+                       std::to_string(x / 8 + 1),
                    0x1E);
         }
       }
@@ -144,7 +147,8 @@ int Run(bool mouse) {
     if (key.empty()) continue;
     ++count;
     const int code = KeyCodeOf(key);
-    ShowLine(console, 18, "#" + std::to_string(count) + " KeyCode: " + std::to_string(code) + " ", 0x1F);
+    ShowLine(console, 18, "#" + std::to_string(count) + " KeyCode: " + std::to_string(code) + " ",
+             0x1F);
     ShowLine(console, 19, "name: " + KeyName(key), 0x17);
     ShowLine(console, 20, "key string: " + KeyBytes(key), 0x17);
     if (code == 27) {

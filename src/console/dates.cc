@@ -6,7 +6,8 @@
 namespace morvale {
 namespace {
 
-constexpr std::array<int, 13> kDaysBefore = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+constexpr std::array<int, 13> kDaysBefore = {0,   31,  59,  90,  120, 151, 181,
+                                             212, 243, 273, 304, 334, 365};
 
 // Leap days between 1 January 1980 and the start of year 1900 + y, as the count's
 // formula has them (truncation towards zero below 1980).

@@ -147,10 +147,18 @@ void DrawBox(Screen& screen, int top, int left, int bottom, int right, int style
   // CP437 codes: ─ 196, │ 179, ═ 205, ║ 186 and the matching corners.
   Frame f;
   switch (style) {
-    case kBoxSingle: f = {196, 179, 218, 191, 192, 217}; break;
-    case kBoxDouble: f = {205, 186, 201, 187, 200, 188}; break;
-    case kBoxDoubleHorizontal: f = {205, 179, 213, 184, 212, 190}; break;
-    case kBoxDoubleVertical: f = {196, 186, 214, 183, 211, 189}; break;
+    case kBoxSingle:
+      f = {196, 179, 218, 191, 192, 217};
+      break;
+    case kBoxDouble:
+      f = {205, 186, 201, 187, 200, 188};
+      break;
+    case kBoxDoubleHorizontal:
+      f = {205, 179, 213, 184, 212, 190};
+      break;
+    case kBoxDoubleVertical:
+      f = {196, 186, 214, 183, 211, 189};
+      break;
     default: {
       const auto v = static_cast<uint8_t>(style);
       f = {v, v, v, v, v, v};
@@ -236,8 +244,7 @@ VideoState QueryVideoState(Console& console) {
   return state;
 }
 
-void QueryVideoState(Console& console, int& mode, int& page, int& page_size, int& rows,
-                     int& cols) {
+void QueryVideoState(Console& console, int& mode, int& page, int& page_size, int& rows, int& cols) {
   const VideoState s = QueryVideoState(console);
   mode = s.mode;
   page = s.page;
@@ -257,7 +264,8 @@ void SleepPastTick(Clock& clock, uint32_t from) {
   while (clock.TickCount() == from) {
     // The time of the next tick boundary, computed from the tick number so rounding
     // cannot leave the loop one nanosecond short forever.
-    const long double next_ns = std::ceil((static_cast<long double>(from) + 1) * 1e9L / kTicksPerSecond);
+    const long double next_ns =
+        std::ceil((static_cast<long double>(from) + 1) * 1e9L / kTicksPerSecond);
     const long double now_ns = static_cast<long double>(clock.Now().count());
     const auto wait = static_cast<int64_t>(std::max<long double>(next_ns - now_ns, 1));
     clock.SleepFor(Clock::Duration(wait));

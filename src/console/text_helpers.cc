@@ -27,7 +27,7 @@ int LastNonEmpty(std::span<const std::string> list, int n) {
 
 int IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\0'; }) ? -1
-                                                                                              : 0;
+                                                                                             : 0;
 }
 
 void CapitalizeWords(std::string& text) {

@@ -93,80 +93,191 @@ int AnsiColor(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2) | (p
 // through the terminal's line-drawing set instead (see FallbackGlyph).
 char AsciiFold(char32_t cp) {
   switch (cp) {
-    case U'Ç': return 'C';
-    case U'ü': case U'ú': case U'ù': case U'û': return 'u';
-    case U'é': case U'ê': case U'ë': case U'è': return 'e';
-    case U'â': case U'ä': case U'à': case U'å': case U'á': case U'ª': return 'a';
-    case U'ç': return 'c';
-    case U'ï': case U'î': case U'ì': case U'í': return 'i';
-    case U'Ä': case U'Å': return 'A';
-    case U'É': return 'E';
-    case U'æ': return 'e';
-    case U'Æ': return 'E';
-    case U'ô': case U'ö': case U'ò': case U'ó': case U'º': return 'o';
-    case U'ÿ': return 'y';
-    case U'Ö': return 'O';
-    case U'Ü': return 'U';
-    case U'ñ': return 'n';
-    case U'Ñ': return 'N';
-    case U'¢': return 'c';
-    case U'£': return 'L';
-    case U'¥': return 'Y';
-    case U'ƒ': return 'f';
-    case U'¿': return '?';
-    case U'¡': return '!';
-    case U'«': return '<';
-    case U'»': return '>';
-    case U'•': case U'∙': case U'·': return '.';
-    case U'☺': case U'☻': return 'o';
-    case U'♥': case U'♦': case U'♣': case U'♠': return '*';
-    case U'→': return '>';
-    case U'←': return '<';
-    case U'↑': return '^';
-    case U'↓': return 'v';
-    case U'►': return '>';
-    case U'◄': return '<';
-    case U'▲': return '^';
-    case U'▼': return 'v';
-    case U'±': return '+';
-    case U'÷': return '/';
-    case U'≥': return '>';
-    case U'≤': return '<';
-    case U'½': case U'¼': return '/';
-    case U'ß': return 'B';
-    case U'µ': return 'u';
-    case U'°': return 'o';
-    case U'²': return '2';
-    case U'ⁿ': return 'n';
-    case U'\u00A0': return ' ';
-    case U'α': return 'a';
-    case U'Γ': return 'G';
-    case U'π': return 'p';
-    case U'Σ': return 'S';
-    case U'σ': return 's';
-    case U'τ': return 't';
-    case U'Φ': case U'φ': return 'f';
-    case U'Θ': return 'O';
-    case U'Ω': return 'O';
-    case U'δ': return 'd';
-    case U'ε': return 'e';
-    case U'∞': return '8';
-    case U'∩': return 'n';
-    case U'≡': return '=';
-    case U'≈': return '~';
-    case U'√': return 'v';
-    case U'⌠': case U'⌡': case U'↕': case U'↨': return '|';
-    case U'⌐': case U'¬': case U'▬': case U'↔': return '-';
-    case U'♪': case U'♫': return 'd';
-    case U'☼': return '*';
-    case U'‼': return '!';
-    case U'¶': return 'P';
-    case U'§': return 'S';
-    case U'∟': return 'L';
-    case U'⌂': return '^';
-    case U'₧': return 'P';
-    case U'♂': case U'♀': case U'○': case U'◙': return 'o';
-    default: return '?';
+    case U'Ç':
+      return 'C';
+    case U'ü':
+    case U'ú':
+    case U'ù':
+    case U'û':
+      return 'u';
+    case U'é':
+    case U'ê':
+    case U'ë':
+    case U'è':
+      return 'e';
+    case U'â':
+    case U'ä':
+    case U'à':
+    case U'å':
+    case U'á':
+    case U'ª':
+      return 'a';
+    case U'ç':
+      return 'c';
+    case U'ï':
+    case U'î':
+    case U'ì':
+    case U'í':
+      return 'i';
+    case U'Ä':
+    case U'Å':
+      return 'A';
+    case U'É':
+      return 'E';
+    case U'æ':
+      return 'e';
+    case U'Æ':
+      return 'E';
+    case U'ô':
+    case U'ö':
+    case U'ò':
+    case U'ó':
+    case U'º':
+      return 'o';
+    case U'ÿ':
+      return 'y';
+    case U'Ö':
+      return 'O';
+    case U'Ü':
+      return 'U';
+    case U'ñ':
+      return 'n';
+    case U'Ñ':
+      return 'N';
+    case U'¢':
+      return 'c';
+    case U'£':
+      return 'L';
+    case U'¥':
+      return 'Y';
+    case U'ƒ':
+      return 'f';
+    case U'¿':
+      return '?';
+    case U'¡':
+      return '!';
+    case U'«':
+      return '<';
+    case U'»':
+      return '>';
+    case U'•':
+    case U'∙':
+    case U'·':
+      return '.';
+    case U'☺':
+    case U'☻':
+      return 'o';
+    case U'♥':
+    case U'♦':
+    case U'♣':
+    case U'♠':
+      return '*';
+    case U'→':
+      return '>';
+    case U'←':
+      return '<';
+    case U'↑':
+      return '^';
+    case U'↓':
+      return 'v';
+    case U'►':
+      return '>';
+    case U'◄':
+      return '<';
+    case U'▲':
+      return '^';
+    case U'▼':
+      return 'v';
+    case U'±':
+      return '+';
+    case U'÷':
+      return '/';
+    case U'≥':
+      return '>';
+    case U'≤':
+      return '<';
+    case U'½':
+    case U'¼':
+      return '/';
+    case U'ß':
+      return 'B';
+    case U'µ':
+      return 'u';
+    case U'°':
+      return 'o';
+    case U'²':
+      return '2';
+    case U'ⁿ':
+      return 'n';
+    case U'\u00A0':
+      return ' ';
+    case U'α':
+      return 'a';
+    case U'Γ':
+      return 'G';
+    case U'π':
+      return 'p';
+    case U'Σ':
+      return 'S';
+    case U'σ':
+      return 's';
+    case U'τ':
+      return 't';
+    case U'Φ':
+    case U'φ':
+      return 'f';
+    case U'Θ':
+      return 'O';
+    case U'Ω':
+      return 'O';
+    case U'δ':
+      return 'd';
+    case U'ε':
+      return 'e';
+    case U'∞':
+      return '8';
+    case U'∩':
+      return 'n';
+    case U'≡':
+      return '=';
+    case U'≈':
+      return '~';
+    case U'√':
+      return 'v';
+    case U'⌠':
+    case U'⌡':
+    case U'↕':
+    case U'↨':
+      return '|';
+    case U'⌐':
+    case U'¬':
+    case U'▬':
+    case U'↔':
+      return '-';
+    case U'♪':
+    case U'♫':
+      return 'd';
+    case U'☼':
+      return '*';
+    case U'‼':
+      return '!';
+    case U'¶':
+      return 'P';
+    case U'§':
+      return 'S';
+    case U'∟':
+      return 'L';
+    case U'⌂':
+      return '^';
+    case U'₧':
+      return 'P';
+    case U'♂':
+    case U'♀':
+    case U'○':
+    case U'◙':
+      return 'o';
+    default:
+      return '?';
   }
 }
 
@@ -175,32 +286,98 @@ chtype FallbackGlyph(uint8_t code) {
   if (code == 0) return ' ';
   const char32_t cp = Cp437ToUnicode(code);
   switch (cp) {
-    case U'─': case U'═': return ACS_HLINE;
-    case U'│': case U'║': return ACS_VLINE;
-    case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
-    case U'┐': case U'╗': case U'╕': case U'╖': return ACS_URCORNER;
-    case U'└': case U'╚': case U'╘': case U'╙': return ACS_LLCORNER;
-    case U'┘': case U'╝': case U'╛': case U'╜': return ACS_LRCORNER;
-    case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
-    case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
-    case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
-    case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
-    case U'┼': case U'╬': case U'╪': case U'╫': return ACS_PLUS;
-    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
-    case U'█': case U'▄': case U'▀': case U'▌': case U'▐': case U'■': case U'◘': case U'◙':
+    case U'─':
+    case U'═':
+      return ACS_HLINE;
+    case U'│':
+    case U'║':
+      return ACS_VLINE;
+    case U'┌':
+    case U'╔':
+    case U'╒':
+    case U'╓':
+      return ACS_ULCORNER;
+    case U'┐':
+    case U'╗':
+    case U'╕':
+    case U'╖':
+      return ACS_URCORNER;
+    case U'└':
+    case U'╚':
+    case U'╘':
+    case U'╙':
+      return ACS_LLCORNER;
+    case U'┘':
+    case U'╝':
+    case U'╛':
+    case U'╜':
+      return ACS_LRCORNER;
+    case U'├':
+    case U'╠':
+    case U'╞':
+    case U'╟':
+      return ACS_LTEE;
+    case U'┤':
+    case U'╣':
+    case U'╡':
+    case U'╢':
+      return ACS_RTEE;
+    case U'┬':
+    case U'╦':
+    case U'╤':
+    case U'╥':
+      return ACS_TTEE;
+    case U'┴':
+    case U'╩':
+    case U'╧':
+    case U'╨':
+      return ACS_BTEE;
+    case U'┼':
+    case U'╬':
+    case U'╪':
+    case U'╫':
+      return ACS_PLUS;
+    case U'░':
+    case U'▒':
+    case U'▓':
+      return ACS_CKBOARD;
+    case U'█':
+    case U'▄':
+    case U'▀':
+    case U'▌':
+    case U'▐':
+    case U'■':
+    case U'◘':
+    case U'◙':
       return ACS_BLOCK;
-    case U'↑': return ACS_UARROW;
-    case U'↓': return ACS_DARROW;
-    case U'►': case U'→': return ACS_RARROW;
-    case U'◄': case U'←': return ACS_LARROW;
-    case U'°': return ACS_DEGREE;
-    case U'±': return ACS_PLMINUS;
-    case U'·': case U'∙': case U'•': return ACS_BULLET;
-    case U'≤': return ACS_LEQUAL;
-    case U'≥': return ACS_GEQUAL;
-    case U'π': return ACS_PI;
-    case U'£': return ACS_STERLING;
-    default: return static_cast<chtype>(static_cast<unsigned char>(AsciiFold(cp)));
+    case U'↑':
+      return ACS_UARROW;
+    case U'↓':
+      return ACS_DARROW;
+    case U'►':
+    case U'→':
+      return ACS_RARROW;
+    case U'◄':
+    case U'←':
+      return ACS_LARROW;
+    case U'°':
+      return ACS_DEGREE;
+    case U'±':
+      return ACS_PLMINUS;
+    case U'·':
+    case U'∙':
+    case U'•':
+      return ACS_BULLET;
+    case U'≤':
+      return ACS_LEQUAL;
+    case U'≥':
+      return ACS_GEQUAL;
+    case U'π':
+      return ACS_PI;
+    case U'£':
+      return ACS_STERLING;
+    default:
+      return static_cast<chtype>(static_cast<unsigned char>(AsciiFold(cp)));
   }
 }
 
@@ -224,41 +401,99 @@ constexpr KeyMeaning Scan(int s) { return KeyMeaning{s, Special::kNone}; }
 constexpr KeyMeaning kResetKey{0, Special::kReset};
 const KnownSequence kSequences[] = {
     // Ctrl+Home, Ctrl+End: xterm, rxvt, older and VT-style forms.
-    {"\033[1;5H", Scan(119)}, {"\033[7^", Scan(119)}, {"\033[1;5~", Scan(119)}, {"\033O5H", Scan(119)},
-    {"\033[1;5F", Scan(117)}, {"\033[8^", Scan(117)}, {"\033[4;5~", Scan(117)}, {"\033O5F", Scan(117)},
+    {"\033[1;5H", Scan(119)},
+    {"\033[7^", Scan(119)},
+    {"\033[1;5~", Scan(119)},
+    {"\033O5H", Scan(119)},
+    {"\033[1;5F", Scan(117)},
+    {"\033[8^", Scan(117)},
+    {"\033[4;5~", Scan(117)},
+    {"\033O5F", Scan(117)},
     // The reset chords: Ctrl+Alt+Del and the alternative Ctrl+Alt+End.
-    {"\033[3;7~", kResetKey}, {"\033[1;7F", kResetKey}, {"\033[4;7~", kResetKey}, {"\033[8;7~", kResetKey},
+    {"\033[3;7~", kResetKey},
+    {"\033[1;7F", kResetKey},
+    {"\033[4;7~", kResetKey},
+    {"\033[8;7~", kResetKey},
     // Plain keys in the forms of xterm, VT220, tmux/screen and the Linux console.
-    {"\033[A", Scan(72)}, {"\033[B", Scan(80)}, {"\033[C", Scan(77)}, {"\033[D", Scan(75)},
-    {"\033OA", Scan(72)}, {"\033OB", Scan(80)}, {"\033OC", Scan(77)}, {"\033OD", Scan(75)},
-    {"\033[H", Scan(71)}, {"\033[F", Scan(79)}, {"\033OH", Scan(71)}, {"\033OF", Scan(79)},
-    {"\033[1~", Scan(71)}, {"\033[4~", Scan(79)}, {"\033[7~", Scan(71)}, {"\033[8~", Scan(79)},
-    {"\033[2~", Scan(82)}, {"\033[3~", Scan(83)}, {"\033[5~", Scan(73)}, {"\033[6~", Scan(81)},
+    {"\033[A", Scan(72)},
+    {"\033[B", Scan(80)},
+    {"\033[C", Scan(77)},
+    {"\033[D", Scan(75)},
+    {"\033OA", Scan(72)},
+    {"\033OB", Scan(80)},
+    {"\033OC", Scan(77)},
+    {"\033OD", Scan(75)},
+    {"\033[H", Scan(71)},
+    {"\033[F", Scan(79)},
+    {"\033OH", Scan(71)},
+    {"\033OF", Scan(79)},
+    {"\033[1~", Scan(71)},
+    {"\033[4~", Scan(79)},
+    {"\033[7~", Scan(71)},
+    {"\033[8~", Scan(79)},
+    {"\033[2~", Scan(82)},
+    {"\033[3~", Scan(83)},
+    {"\033[5~", Scan(73)},
+    {"\033[6~", Scan(81)},
     {"\033[Z", Scan(15)},
-    {"\033OP", Scan(59)}, {"\033OQ", Scan(60)}, {"\033OR", Scan(61)}, {"\033OS", Scan(62)},
-    {"\033[11~", Scan(59)}, {"\033[12~", Scan(60)}, {"\033[13~", Scan(61)}, {"\033[14~", Scan(62)},
-    {"\033[[A", Scan(59)}, {"\033[[B", Scan(60)}, {"\033[[C", Scan(61)}, {"\033[[D", Scan(62)},
+    {"\033OP", Scan(59)},
+    {"\033OQ", Scan(60)},
+    {"\033OR", Scan(61)},
+    {"\033OS", Scan(62)},
+    {"\033[11~", Scan(59)},
+    {"\033[12~", Scan(60)},
+    {"\033[13~", Scan(61)},
+    {"\033[14~", Scan(62)},
+    {"\033[[A", Scan(59)},
+    {"\033[[B", Scan(60)},
+    {"\033[[C", Scan(61)},
+    {"\033[[D", Scan(62)},
     {"\033[[E", Scan(63)},
-    {"\033[15~", Scan(63)}, {"\033[17~", Scan(64)}, {"\033[18~", Scan(65)}, {"\033[19~", Scan(66)},
-    {"\033[20~", Scan(67)}, {"\033[21~", Scan(68)}, {"\033[23~", Scan(133)}, {"\033[24~", Scan(134)},
+    {"\033[15~", Scan(63)},
+    {"\033[17~", Scan(64)},
+    {"\033[18~", Scan(65)},
+    {"\033[19~", Scan(66)},
+    {"\033[20~", Scan(67)},
+    {"\033[21~", Scan(68)},
+    {"\033[23~", Scan(133)},
+    {"\033[24~", Scan(134)},
 };
 
 // The PC scan codes of ncurses' own key codes.
 int ScanOfCursesKey(int code) {
   switch (code) {
-    case KEY_HOME: case KEY_A1: case KEY_FIND: return 71;
-    case KEY_UP: return 72;
-    case KEY_PPAGE: case KEY_A3: return 73;
-    case KEY_LEFT: return 75;
-    case KEY_B2: return 76;
-    case KEY_RIGHT: return 77;
-    case KEY_END: case KEY_C1: case KEY_SELECT: return 79;
-    case KEY_DOWN: return 80;
-    case KEY_NPAGE: case KEY_C3: return 81;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    case KEY_BTAB: return 15;
-    default: break;
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND:
+      return 71;
+    case KEY_UP:
+      return 72;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return 73;
+    case KEY_LEFT:
+      return 75;
+    case KEY_B2:
+      return 76;
+    case KEY_RIGHT:
+      return 77;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT:
+      return 79;
+    case KEY_DOWN:
+      return 80;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return 81;
+    case KEY_IC:
+      return 82;
+    case KEY_DC:
+      return 83;
+    case KEY_BTAB:
+      return 15;
+    default:
+      break;
   }
   if (code >= KEY_F(1) && code <= KEY_F(10)) return 58 + (code - KEY_F(0));
   if (code == KEY_F(11)) return 133;
@@ -305,9 +540,9 @@ struct NcursesTerminal::Impl {
   bool bright_colors = false;
   std::map<int, KeyMeaning> custom_keys;  // key codes bound by us or found in terminfo
   int next_custom = KEY_MAX + 1;
-  Screen shown;          // what stdscr holds now
+  Screen shown;  // what stdscr holds now
   bool full_redraw = true;
-  std::string cursor_shape_on;   // Ss with the last shape sent, or empty
+  std::string cursor_shape_on;  // Ss with the last shape sent, or empty
   int cursor_shape = -1;
   std::vector<std::pair<int, struct sigaction>> old_actions;
   void (*old_terminate)() = nullptr;
@@ -375,110 +610,120 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
     m.old_terminate = std::set_terminate(OnTerminate);
   }
 
-  m.in = fdopen(dup(options.in_fd), "r");
-  m.out = fdopen(dup(options.out_fd), "w");
-  if (m.in == nullptr || m.out == nullptr) throw TerminalUnavailable("cannot open the terminal");
-  m.screen = newterm(options.term, m.out, m.in);
-  if (m.screen == nullptr) {
-    const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
-    throw TerminalUnavailable(std::string("unknown terminal type \"") + (term ? term : "") +
-                              "\": set TERM to the name of your terminal (for example xterm-256color)");
-  }
-  set_term(m.screen);
-  raw();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  set_escdelay(kSequenceWaitMs);
-  leaveok(stdscr, FALSE);
-  idlok(stdscr, FALSE);
+  // From here on a failure must undo what was done so far, signal handlers included.
+  try {
+    m.in = fdopen(dup(options.in_fd), "r");
+    m.out = fdopen(dup(options.out_fd), "w");
+    if (m.in == nullptr || m.out == nullptr) throw TerminalUnavailable("cannot open the terminal");
+    m.screen = newterm(options.term, m.out, m.in);
+    if (m.screen == nullptr) {
+      const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
+      throw TerminalUnavailable(
+          std::string("unknown terminal type \"") + (term ? term : "") +
+          "\": set TERM to the name of your terminal (for example xterm-256color)");
+    }
+    set_term(m.screen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(kSequenceWaitMs);
+    leaveok(stdscr, FALSE);
+    idlok(stdscr, FALSE);
 
-  const char* no_color = std::getenv("NO_COLOR");
-  display_.no_color = no_color != nullptr && no_color[0] != '\0';
-  display_.unicode = m.utf8;
-  if (has_colors()) {
-    start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-      m.bright_colors = true;
-      for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < 16; ++fg) {
-          init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(AnsiColor(fg)),
-                    static_cast<short>(AnsiColor(bg)));
+    const char* no_color = std::getenv("NO_COLOR");
+    display_.no_color = no_color != nullptr && no_color[0] != '\0';
+    display_.unicode = m.utf8;
+    if (has_colors()) {
+      start_color();
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+        m.bright_colors = true;
+        for (int bg = 0; bg < 8; ++bg) {
+          for (int fg = 0; fg < 16; ++fg) {
+            init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(AnsiColor(fg)),
+                      static_cast<short>(AnsiColor(bg)));
+          }
         }
+        display_.colors = 16;
+      } else {
+        for (int n = 0; n < 64; ++n) {
+          const int fg = n & 7, bg = n >> 3;
+          const int pair = n == 7 ? 0 : (n == 0 ? 7 : n);
+          if (pair != 0 && pair < COLOR_PAIRS) {
+            init_pair(static_cast<short>(pair), static_cast<short>(AnsiColor(fg)),
+                      static_cast<short>(AnsiColor(bg)));
+          }
+        }
+        display_.colors = 8;
       }
-      display_.colors = 16;
     } else {
-      for (int n = 0; n < 64; ++n) {
-        const int fg = n & 7, bg = n >> 3;
-        const int pair = n == 7 ? 0 : (n == 0 ? 7 : n);
-        if (pair != 0 && pair < COLOR_PAIRS) {
-          init_pair(static_cast<short>(pair), static_cast<short>(AnsiColor(fg)),
-                    static_cast<short>(AnsiColor(bg)));
+      display_.colors = 0;
+    }
+    m.mono_render = display_.colors == 0 || display_.no_color;
+
+    for (const KnownSequence& s : kSequences) {
+      int code = key_defined(s.bytes);
+      if (code < 0) continue;  // a prefix of another key: leave that one alone
+      if (code == 0) {
+        // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
+        // that nothing is bound to yet.
+        for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr;
+             ++m.next_custom) {
+          std::free(bound);
         }
+        code = m.next_custom++;
+        if (define_key(s.bytes, code) != OK) continue;
+      } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
+                 s.meaning.special == Special::kNone) {
+        continue;  // ncurses' own name for it already decodes
       }
-      display_.colors = 8;
+      m.custom_keys[code] = s.meaning;
     }
-  } else {
-    display_.colors = 0;
-  }
-  m.mono_render = display_.colors == 0 || display_.no_color;
 
-  for (const KnownSequence& s : kSequences) {
-    int code = key_defined(s.bytes);
-    if (code < 0) continue;  // a prefix of another key: leave that one alone
-    if (code == 0) {
-      // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
-      // that nothing is bound to yet.
-      for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr; ++m.next_custom) {
-        std::free(bound);
-      }
-      code = m.next_custom++;
-      if (define_key(s.bytes, code) != OK) continue;
-    } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
-               s.meaning.special == Special::kNone) {
-      continue;  // ncurses' own name for it already decodes
+    if (options.mouse) {
+      mouseinterval(0);
+      const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                           BUTTON3_PRESSED | BUTTON3_RELEASED;
+      display_.mouse = mousemask(want, nullptr) != 0;
     }
-    m.custom_keys[code] = s.meaning;
+
+    const char* ss = tigetstr("Ss");
+    if (ss != nullptr && ss != reinterpret_cast<char*>(-1)) m.cursor_shape_on = ss;
+
+    // The bytes the crash path writes: leave the alternate screen, normal cursor and
+    // attributes, keypad and mouse reporting off.
+    std::string restore;
+    auto add = [&restore](const char* cap) {
+      const char* s = tigetstr(cap);
+      if (s != nullptr && s != reinterpret_cast<char*>(-1)) restore += s;
+    };
+    add("sgr0");
+    add("cnorm");
+    add("rmkx");
+    add("Se");
+    if (display_.mouse) restore += "\033[?1006l\033[?1002l\033[?1000l";
+    add("rmcup");
+    add("sgr0");
+    g_restore.fd = options.out_fd;
+    g_restore.length = std::min(restore.size(), g_restore.bytes.size());
+    std::memcpy(g_restore.bytes.data(), restore.data(), g_restore.length);
+    g_restore.modes = m.saved_modes;
+    g_restore.active = true;
+
+    HandleResize();
+  } catch (...) {
+    Shutdown();
+    throw;
   }
-
-  if (options.mouse) {
-    mouseinterval(0);
-    const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
-                         BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED;
-    display_.mouse = mousemask(want, nullptr) != 0;
-  }
-
-  const char* ss = tigetstr("Ss");
-  if (ss != nullptr && ss != reinterpret_cast<char*>(-1)) m.cursor_shape_on = ss;
-
-  // The bytes the crash path writes: leave the alternate screen, normal cursor and
-  // attributes, keypad and mouse reporting off.
-  std::string restore;
-  auto add = [&restore](const char* cap) {
-    const char* s = tigetstr(cap);
-    if (s != nullptr && s != reinterpret_cast<char*>(-1)) restore += s;
-  };
-  add("sgr0");
-  add("cnorm");
-  add("rmkx");
-  add("Se");
-  if (display_.mouse) restore += "\033[?1006l\033[?1002l\033[?1000l";
-  add("rmcup");
-  add("sgr0");
-  g_restore.fd = options.out_fd;
-  g_restore.length = std::min(restore.size(), g_restore.bytes.size());
-  std::memcpy(g_restore.bytes.data(), restore.data(), g_restore.length);
-  g_restore.modes = m.saved_modes;
-  g_restore.active = true;
-
-  HandleResize();
 }
 
-NcursesTerminal::~NcursesTerminal() {
+NcursesTerminal::~NcursesTerminal() { Shutdown(); }
+
+void NcursesTerminal::Shutdown() {
   Impl& m = *impl_;
   g_restore.active = false;
   if (m.screen != nullptr) {
@@ -491,13 +736,16 @@ NcursesTerminal::~NcursesTerminal() {
     attrset(A_NORMAL);
     endwin();
     delscreen(m.screen);
+    m.screen = nullptr;
   }
   if (m.in != nullptr) std::fclose(m.in);
   if (m.out != nullptr) std::fclose(m.out);
+  m.in = m.out = nullptr;
   tcsetattr(m.options.in_fd, TCSAFLUSH, &m.saved_modes);
   for (auto it = m.old_actions.rbegin(); it != m.old_actions.rend(); ++it) {
     sigaction(it->first, &it->second, nullptr);
   }
+  m.old_actions.clear();
   if (m.options.install_signal_handlers) std::set_terminate(m.old_terminate);
 }
 
@@ -511,7 +759,9 @@ void NcursesTerminal::EmitKey(std::string key) {
   Emit(std::move(e));
 }
 
-void NcursesTerminal::EmitExtended(int scan) { EmitKey(std::string{'\0', static_cast<char>(scan)}); }
+void NcursesTerminal::EmitExtended(int scan) {
+  EmitKey(std::string{'\0', static_cast<char>(scan)});
+}
 
 void NcursesTerminal::HandleChar(wchar_t ch) {
   if (ch == kCtrlC) {
@@ -601,34 +851,44 @@ void NcursesTerminal::HandleEscape() {
 }
 
 void NcursesTerminal::HandleMouse() {
-  MEVENT me{};
-  if (getmouse(&me) != OK) return;
-  if (too_small_) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::kMouse;
-  e.mouse.row = std::clamp(me.y + 1, 1, kScreenRows);
-  e.mouse.col = std::clamp(me.x + 1, 1, kScreenCols);
-  struct {
-    mmask_t mask;
-    MouseEvent::Kind kind;
-    int button;
-  } const kMap[] = {
-      {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},  {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
-      {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},  {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
-      {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},  {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
-  };
-  bool any = false;
-  for (const auto& k : kMap) {
-    if (me.bstate & k.mask) {
-      e.mouse.kind = k.kind;
-      e.mouse.button = k.button;
-      Emit(e);
-      any = true;
-    }
+  // ncurses may hold several reports (a quick click arrives as press and release in
+  // one read) and hands out the newest first: collect them all, then emit oldest first.
+  std::vector<MEVENT> reports;
+  for (MEVENT me{}; reports.size() < 16 && getmouse(&me) == OK; me = MEVENT{}) {
+    reports.push_back(me);
   }
-  if (!any) {
-    e.mouse.kind = MouseEvent::Kind::kMove;
-    Emit(e);
+  if (too_small_) return;
+  for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
+    const MEVENT& me = *it;
+    InputEvent e;
+    e.kind = InputEvent::Kind::kMouse;
+    e.mouse.row = std::clamp(me.y + 1, 1, kScreenRows);
+    e.mouse.col = std::clamp(me.x + 1, 1, kScreenCols);
+    struct {
+      mmask_t mask;
+      MouseEvent::Kind kind;
+      int button;
+    } const kMap[] = {
+        {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},
+        {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
+        {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},
+        {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
+        {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},
+        {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
+    };
+    bool any = false;
+    for (const auto& k : kMap) {
+      if (me.bstate & k.mask) {
+        e.mouse.kind = k.kind;
+        e.mouse.button = k.button;
+        Emit(e);
+        any = true;
+      }
+    }
+    if (!any) {
+      e.mouse.kind = MouseEvent::Kind::kMove;
+      Emit(e);
+    }
   }
 }
 
@@ -713,7 +973,8 @@ void NcursesTerminal::Suspend() {
   Impl& m = *impl_;
   def_prog_mode();
   endwin();
-  struct sigaction dfl {}, old {};
+  struct sigaction dfl {
+  }, old{};
   sigemptyset(&dfl.sa_mask);
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &dfl, &old);

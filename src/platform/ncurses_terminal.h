@@ -80,6 +80,8 @@ class NcursesTerminal : public Terminal {
   void EmitExtended(int scan);
   void DrawNotice();
   void Redraw();
+  // Undoes every change to the terminal and the process; safe to call twice.
+  void Shutdown();
 
   std::unique_ptr<Impl> impl_;
   DisplayInfo display_;

@@ -14,8 +14,8 @@ class PrimitivesTest : public ::testing::Test {
   void Fill() {
     for (int r = 1; r <= kScreenRows; ++r) {
       for (int c = 1; c <= kScreenCols; ++c) {
-        screen().At(r, c) = ScreenCell{static_cast<uint8_t>('A' + (c - 1) % 26),
-                                       static_cast<uint8_t>(r * 7 + c)};
+        screen().At(r, c) =
+            ScreenCell{static_cast<uint8_t>('A' + (c - 1) % 26), static_cast<uint8_t>(r * 7 + c)};
       }
     }
   }

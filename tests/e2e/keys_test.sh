@@ -12,9 +12,13 @@ KEYS=(
   "C-h 8" "C-a 1"
 )
 
-for term in tmux-256color screen xterm-256color linux; do
+for term in ${TERMS:-tmux-256color screen xterm-256color linux}; do
   infocmp "$term" >/dev/null 2>&1 || continue
-  start_pane 80 25 env TERM="$term" LC_ALL=C.UTF-8 "$KEYCHECK"
+  # For the Linux console ncurses loads the GPM mouse library, whose few bytes left
+  # allocated at exit a sanitizer build would report as our leak.
+  leaks=1
+  [ "$term" = linux ] && leaks=0
+  start_pane 80 25 env TERM="$term" LC_ALL=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=$leaks" "$KEYCHECK"
   wait_for "Press Esc twice" || { fail "$term: keycheck did not start"; continue; }
   n=0
   for entry in "${KEYS[@]}"; do

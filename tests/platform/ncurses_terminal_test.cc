@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -95,26 +100,63 @@ struct KeyCase {
 // The forms the keys of the table take on xterm-like terminals, tmux/screen and the Linux
 // console; every terminal description must decode all of them.
 const KeyCase kKeyCases[] = {
-    {"\x7f", 8},          {"\b", 8},            {"\t", 9},           {"\r", 13},
-    {" ", 32},            {"A", 65},            {"~", 126},          {"\033[Z", -15},
-    {"\033OP", -59},      {"\033OQ", -60},      {"\033OR", -61},     {"\033OS", -62},
-    {"\033[11~", -59},    {"\033[[A", -59},     {"\033[[E", -63},    {"\033[15~", -63},
-    {"\033[17~", -64},    {"\033[18~", -65},    {"\033[19~", -66},   {"\033[20~", -67},
-    {"\033[21~", -68},    {"\033[H", -71},      {"\033[1~", -71},    {"\033OH", -71},
-    {"\033[A", -72},      {"\033OA", -72},      {"\033[5~", -73},    {"\033[D", -75},
-    {"\033[C", -77},      {"\033[F", -79},      {"\033[4~", -79},    {"\033OF", -79},
-    {"\033[B", -80},      {"\033[6~", -81},     {"\033[2~", -82},    {"\033[3~", -83},
-    {"\033[1;5F", -117},  {"\033[8^", -117},    {"\033[1;5H", -119}, {"\033[7^", -119},
-    {"\003", 1000},       {"\033[3;7~", 2000},  {"\033[1;7F", 2000}, {"\033\x12", 2000},
-    {"\033x", -45},       {"\xc3\xa9", 130},    {"\xe2\x95\x94", 201},
+    {"\x7f", 8},
+    {"\b", 8},
+    {"\t", 9},
+    {"\r", 13},
+    {" ", 32},
+    {"A", 65},
+    {"~", 126},
+    {"\033[Z", -15},
+    {"\033OP", -59},
+    {"\033OQ", -60},
+    {"\033OR", -61},
+    {"\033OS", -62},
+    {"\033[11~", -59},
+    {"\033[[A", -59},
+    {"\033[[E", -63},
+    {"\033[15~", -63},
+    {"\033[17~", -64},
+    {"\033[18~", -65},
+    {"\033[19~", -66},
+    {"\033[20~", -67},
+    {"\033[21~", -68},
+    {"\033[H", -71},
+    {"\033[1~", -71},
+    {"\033OH", -71},
+    {"\033[A", -72},
+    {"\033OA", -72},
+    {"\033[5~", -73},
+    {"\033[D", -75},
+    {"\033[C", -77},
+    {"\033[F", -79},
+    {"\033[4~", -79},
+    {"\033OF", -79},
+    {"\033[B", -80},
+    {"\033[6~", -81},
+    {"\033[2~", -82},
+    {"\033[3~", -83},
+    {"\033[1;5F", -117},
+    {"\033[8^", -117},
+    {"\033[1;5H", -119},
+    {"\033[7^", -119},
+    {"\003", 1000},
+    {"\033[3;7~", 2000},
+    {"\033[1;7F", 2000},
+    {"\033\x12", 2000},
+    {"\033x", -45},
+    {"\xc3\xa9", 130},
+    {"\xe2\x95\x94", 201},
 };
 
-class KeyDecodingTest : public PtyTerminalTest, public ::testing::WithParamInterface<const char*> {};
+class KeyDecodingTest : public PtyTerminalTest,
+                        public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(KeyDecodingTest, EveryKeyOfTheTableDecodes) {
   Open(GetParam());
   for (const KeyCase& c : kKeyCases) {
-    EXPECT_EQ(KeyCodesOf(c.bytes), std::vector<int>{c.code}) << GetParam() << ": " << ::testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(KeyCodesOf(c.bytes), std::vector<int>{c.code})
+        << GetParam() << ": " << ::testing::PrintToString(std::string(c.bytes));
   }
 }
 
@@ -133,10 +175,12 @@ TEST_P(KeyDecodingTest, LoneEscArrivesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecodingTest,
-                         ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux", "xterm"),
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux",
+                                           "xterm"),
                          [](const auto& info) {
                            std::string name = info.param;
-                           for (char& c : name) if (c == '-') c = '_';
+                           for (char& c : name)
+                             if (c == '-') c = '_';
                            return name;
                          });
 
@@ -159,7 +203,9 @@ TEST_F(PtyTerminalTest, DisplayClassification) {
     const char* term;
     int colors;
     AdapterCode adapter;
-  } cases[] = {{"xterm-256color", 16, kVgaColor}, {"xterm", 8, kVgaColor}, {"linux", 8, kVgaColor},
+  } cases[] = {{"xterm-256color", 16, kVgaColor},
+               {"xterm", 8, kVgaColor},
+               {"linux", 8, kVgaColor},
                {"vt100", 0, kMonochromeAdapter}};
   for (const auto& c : cases) {
     Open(c.term);
@@ -208,6 +254,164 @@ TEST_F(PtyTerminalTest, SmallWindowShowsTheNoticeAndDropsKeys) {
   const std::vector<InputEvent> events = EventsOf("\003");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::kHangUp);
+}
+
+TEST_F(PtyTerminalTest, MouseReportsBecomeMouseEvents) {
+  struct {
+    const char* term;
+    std::string press, release;
+  } cases[] = {
+      // SGR reporting: button 0 pressed and released at column 10, row 5.
+      {"xterm-256color", "\033[<0;10;5M", "\033[<0;10;5m"},
+      // The older X10 form that screen's description asks for.
+      {"screen", std::string("\033[M") + char(32 + 0) + char(32 + 10) + char(32 + 5),
+       std::string("\033[M") + char(32 + 3) + char(32 + 10) + char(32 + 5)},
+  };
+  for (const auto& c : cases) {
+    Open(c.term);
+    ASSERT_TRUE(terminal_->Display().mouse) << c.term;
+    std::vector<InputEvent> events = EventsOf(c.press);
+    std::vector<InputEvent> more = EventsOf(c.release);
+    events.insert(events.end(), more.begin(), more.end());
+    ASSERT_EQ(events.size(), 2u) << c.term;
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::kMouse);
+    EXPECT_EQ(events[0].mouse.kind, MouseEvent::Kind::kPress) << c.term;
+    EXPECT_EQ(events[0].mouse.button, 0);
+    EXPECT_EQ(events[0].mouse.row, 5);
+    EXPECT_EQ(events[0].mouse.col, 10);
+    EXPECT_EQ(events[1].mouse.kind, MouseEvent::Kind::kRelease) << c.term;
+    TearDown();
+  }
+}
+
+TEST_F(PtyTerminalTest, RightButtonAndTheDriverEmulation) {
+  Open("xterm-256color");
+  FakeClock clock;
+  Console console(*terminal_, clock);
+  console.mouse().SetInstalled(terminal_->Display().mouse);
+  ASSERT_EQ(console.mouse().ResetMouse(), -1);
+  // A quick click: press and release arrive in one read.
+  const std::vector<InputEvent> events = EventsOf("\033[<2;30;7M\033[<2;30;7m");
+  ASSERT_EQ(events.size(), 2u);
+  for (const InputEvent& e : events) {
+    ASSERT_EQ(e.kind, InputEvent::Kind::kMouse);
+    console.mouse().Apply(e.mouse);
+  }
+  int status = 0, count = 0, x = 0, y = 0;
+  console.mouse().ReadMousePresses(2, status, count, x, y);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(x, 29 * 8);
+  EXPECT_EQ(y, 6 * 8);
+  EXPECT_EQ(status, 0) << "released again";
+}
+
+}  // namespace
+}  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// The crash paths run in a child process on a fresh pty: the parent checks that the
+// child died of the expected signal and that the tty modes and the screen were given
+// back (the alternate screen left, the cursor shown).
+class CrashRestoreTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashRestoreTest, TerminalIsRestoredAndTheSignalReRaised) {
+  const int how = GetParam();
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  termios before{};
+  tcgetattr(slave, &before);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(master);
+    NcursesTerminal::Options options;
+    options.in_fd = options.out_fd = slave;
+    options.term = "xterm-256color";
+    NcursesTerminal terminal(options);
+    Screen screen;
+    screen.Put(1, 1, 'Z', 0x1F);
+    terminal.Present(screen);
+    if (how == 0) {
+      // An exception nobody catches: std::terminate restores, then aborts.
+      std::thread([] { throw std::runtime_error("uncaught"); }).join();
+    } else {
+      raise(how);
+    }
+    _exit(0);
+  }
+  close(slave);
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the child is gone
+    out.append(buf, static_cast<size_t>(n));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), how == 0 ? SIGABRT : how);
+  const size_t drawn = out.find('Z');
+  ASSERT_NE(drawn, std::string::npos);
+  EXPECT_NE(out.find("\033[?1049l", drawn), std::string::npos) << "alternate screen not left";
+  EXPECT_NE(out.find("\033[?25h", drawn), std::string::npos) << "cursor not shown";
+  EXPECT_NE(out.find("\033[?1000l", drawn), std::string::npos) << "mouse reporting not ended";
+  const int reopened = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(reopened, 0);
+  termios after{};
+  tcgetattr(reopened, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag) << "local modes (echo, canonical) not restored";
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  close(reopened);
+  close(master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CrashRestoreTest,
+                         ::testing::Values(0, SIGSEGV, SIGBUS, SIGFPE, SIGABRT),
+                         [](const auto& info) {
+                           return info.param == 0 ? std::string("UncaughtException")
+                                                  : std::string(sigabbrev_np(info.param));
+                         });
+
+}  // namespace
+}  // namespace morvale
+
+namespace morvale {
+namespace {
+
+TEST(NcursesTerminalSetUpTest, RefusesWhatIsNotATerminalAndAnUnknownType) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  NcursesTerminal::Options options;
+  options.in_fd = fds[0];
+  options.out_fd = fds[1];
+  EXPECT_THROW(NcursesTerminal{options}, TerminalUnavailable);
+  close(fds[0]);
+  close(fds[1]);
+
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  options.in_fd = options.out_fd = slave;
+  options.term = "no-such-terminal-type";
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  try {
+    NcursesTerminal terminal(options);
+    ADD_FAILURE() << "an unknown terminal type was accepted";
+  } catch (const TerminalUnavailable& e) {
+    EXPECT_NE(std::string(e.what()).find("no-such-terminal-type"), std::string::npos) << e.what();
+  }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler) << "signal handler left behind by a failed set-up";
+  close(master);
+  close(slave);
 }
 
 }  // namespace
