@@ -1,0 +1,153 @@
+#include "app/command_line.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/report_output.h"
+#include "app/report_request.h"
+
+#ifndef MORVALE_VERSION
+#define MORVALE_VERSION "unknown"
+#endif
+
+namespace morvale {
+namespace {
+
+constexpr const char* kHelp =
+    R"(Usage: morvale [/B]
+  or:  morvale report KIND [OPTION]...
+  or:  morvale --help | --version
+Show how paying extra each month shortens a loan and how much interest it saves.
+
+Without arguments Morvale runs full screen in the terminal, which must be at
+least 80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
+monochrome look.
+
+'morvale report' writes one table to standard output instead, computed and
+listed exactly as the full-screen program lists it: the printed report as the
+printer receives it on continuous paper, or CSV with --csv. KIND is one of
+  comparison    regular and accelerated amortization side by side
+  accelerated   amortization table with the extra payments
+  plain         amortization table without extra payments
+
+Report options (a value may also follow as --option=VALUE):
+  --amount N        loan amount, 1 to 9999999.99
+  --rate PERCENT    annual interest rate, .001 to 35
+  --years Y         term in years, 1 to 30
+  --months M        term in months, 1 to 360; with --years, below 12
+  --start MM/YY     month of the first payment; required unless --by payment
+  --by GROUPING     list by month (the default), year or payment (number)
+  --extra AMOUNT    the extra paid every month, 0 to 99999.99
+  --period MM/YY-MM/YY=AMOUNT
+                    the extra paid in every month from the first to the second
+                    date; repeat for more periods. Periods lie within the loan
+                    (up to the month after its last payment), do not overlap,
+                    and their AMOUNT (0 to 99999.99) is not above the loan
+  --loan NN         the terms and periods of LOANnn.DAT in the current
+                    directory (NN 0 to 99); the options above override them:
+                    --years or --months its term, --start its start, --extra or
+                    --period its periods
+  --csv             write CSV (RFC 4180): a header row and one row per month
+                    with its payment number, its date YYYY-MM and the month's
+                    figures, two decimals and no thousands separators
+  -h, --help        show this help and exit
+      --version     show the version and exit
+
+The comparison and accelerated tables need an extra: --extra above 0, --period,
+or a --loan file with extra payment periods.
+
+Keys of the full-screen program:
+  F1              help for the field under the cursor
+  F2              process: list the table (with the entries checked first)
+  F3              compute the monthly payment
+  F4              the extra payment periods of the loan (loan number needed)
+  Esc             back to the main menu (asks Y/N); Esc at the menu ends Morvale
+  Enter, Tab, Shift+Tab, arrows, Home, End, Ins, Del   move and edit in a form
+  Extra payment periods: F2 list the table, F3 save and go back, F4 clear all
+    and delete the file, F5 clear all, F6 sort, F7 help, F8 loan information,
+    F9 previous page, F10 next page
+  Tables: Enter next screen, 1 new values, 2 the same values again, M the menu
+  Ctrl+C          break (asks Y/N)
+  Ctrl+Alt+Del    reset (asks Y/N); also Ctrl+Alt+End, or Esc then Ctrl+R
+
+Environment:
+  MORVALE_PRINTER where printed tables and the documentation go: unset or
+                  empty, appended to MORVALE.PRN in the current directory;
+                  '|command', piped to the command (for example '|lp');
+                  anything else, the path of a file to append to
+  NO_COLOR        when set, the full-screen program uses the monochrome look,
+                  as with /B
+
+Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
+current directory; MORVAL.DOC, the documentation, in the current directory or as
+installed in share/morvale.
+
+Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a
+value outside its limit or an unusable loan file (with a message on standard
+error and nothing on standard output).
+
+See also: man morvale.
+)";
+
+constexpr const char* kVersion = "morvale " MORVALE_VERSION "\n";
+
+constexpr std::string_view kTryHelp = " (see 'morvale --help')";
+
+int Refuse(std::ostream& err, std::string_view message) {
+  err << "morvale: " << message;
+  // A mistyped word is best answered with where the right ones are.
+  if (message.find("unrecognized option") != std::string_view::npos ||
+      message.find("unknown table") != std::string_view::npos) {
+    err << kTryHelp;
+  }
+  err << '\n';
+  return kExitUsage;
+}
+
+}  // namespace
+
+const char* HelpText() { return kHelp; }
+const char* VersionText() { return kVersion; }
+
+std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
+                                  std::ostream& out, std::ostream& err) {
+  if (argc < 2 || argv[1] == nullptr) return std::nullopt;
+  const std::string_view first = argv[1];
+  if (first != "report" && !first.starts_with("-")) return std::nullopt;
+
+  if (first == "--help" || first == "-h") {
+    out << kHelp << std::flush;
+    return out.good() ? kExitOk : kExitOutputFailed;
+  }
+  if (first == "--version") {
+    out << kVersion << std::flush;
+    return out.good() ? kExitOk : kExitOutputFailed;
+  }
+  if (first != "report") {
+    return Refuse(err, "unrecognized option '" + std::string(first) + "'");
+  }
+
+  std::vector<std::string_view> args;
+  for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  const ReportParse parsed = ParseReport(args, files);
+  switch (parsed.status) {
+    case ReportParse::Status::kHelp:
+      out << kHelp << std::flush;
+      return out.good() ? kExitOk : kExitOutputFailed;
+    case ReportParse::Status::kError:
+      return Refuse(err, "report: " + parsed.error);
+    case ReportParse::Status::kJob:
+      break;
+  }
+  const bool written = parsed.job.format == ReportFormat::kCsv ? WriteCsv(parsed.job, out)
+                                                               : WriteReport(parsed.job, out);
+  if (!written) {
+    err << "morvale: report: the output could not be written\n";
+    return kExitOutputFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace morvale

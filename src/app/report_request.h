@@ -1,0 +1,51 @@
+// The arguments of `morvale report KIND [options]`, checked and turned into the
+// table request the calculation takes.
+//
+// Every value keeps the limits of the loan entry form: amount 1 to 9999999.99 (two
+// decimals), rate .001 to 35 percent (three decimals), years 1 to 30, months 1 to 360
+// (with years, 0 to 11 more), start MM/YY, extra 0 to 99999.99 (two decimals), loan
+// number 0 to 99. Extra payment periods are checked as the extra payment screen
+// checks a stored row (amount not above the loan, both dates within the loan's start
+// date and end date, from not after to, an amount above 0), then sorted and checked
+// for overlaps. The comparison and accelerated tables need an extra: --extra above 0,
+// --period, or a --loan file with periods.
+//
+// --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
+// screen: texts outside a field's limits are not taken). Options override its terms:
+// --years or --months replace its whole term, --start its start, --extra or --period
+// its periods.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "amortization/calculation.h"
+#include "console/files.h"
+
+namespace morvale {
+
+enum class ReportFormat {
+  kPrinted,  // the printed report on continuous paper
+  kCsv,      // one header row and one row per listed month
+};
+
+struct ReportJob {
+  TableRequest request;  // complete: payment computed, periods sorted
+  ReportFormat format = ReportFormat::kPrinted;
+  // False when the table is listed by payment number without a start month; the CSV
+  // then leaves its date column empty.
+  bool has_start = false;
+};
+
+struct ReportParse {
+  enum class Status { kJob, kHelp, kError };
+  Status status = Status::kError;
+  ReportJob job;
+  std::string error;  // one line, without the program name; set for kError
+};
+
+// `args` are the words after "report". Never throws for any input.
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files);
+
+}  // namespace morvale

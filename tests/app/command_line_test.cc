@@ -1,0 +1,666 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "amortization/screen_table.h"
+#include "app/report_output.h"
+#include "app/report_request.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/files.h"
+#include "console/printer.h"
+#include "console/virtual_terminal.h"
+
+namespace morvale {
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string SourcePath(const std::string& relative) {
+  const char* src = std::getenv("MORVALE_SOURCE_DIR");
+  return std::string(src ? src : ".") + "/tests/app/" + relative;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      lines.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+struct Outcome {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+// The loan files of the current directory: LOAN07.DAT (30 years from 11/92 with three
+// periods) and LOAN12.DAT (120 months from 03/24, no periods).
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files_.files()["LOAN07.DAT"] = ReadBytes(SourcePath("LOAN07.DAT"));
+    files_.files()["LOAN12.DAT"] = ReadBytes(SourcePath("LOAN12.DAT"));
+    ASSERT_FALSE(files_.files()["LOAN07.DAT"].empty());
+    ASSERT_FALSE(files_.files()["LOAN12.DAT"].empty());
+  }
+
+  Outcome Run(const Args& args) {
+    std::vector<const char*> argv{"morvale"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    Outcome outcome;
+    outcome.status =
+        RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, out, err);
+    outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+  }
+
+  // The job the command line makes of the arguments after "report".
+  ReportJob Job(const Args& args) {
+    std::vector<std::string_view> words(args.begin() + 1, args.end());
+    const ReportParse parsed = ParseReport(words, files_);
+    EXPECT_EQ(parsed.status, ReportParse::Status::kJob) << parsed.error;
+    return parsed.job;
+  }
+
+  MemoryFileStore files_;
+};
+
+Args Report(std::initializer_list<const char*> words) {
+  Args args{"report"};
+  args.insert(args.end(), words.begin(), words.end());
+  return args;
+}
+
+// ---- Front door, help, version ----------------------------------------------------
+
+TEST_F(CommandLineTest, FullScreenArgumentsAreLeftAlone) {
+  for (const Args& args : {Args{}, Args{"/B"}, Args{"/b"}, Args{"x", "/B"}, Args{"reports"}}) {
+    const Outcome o = Run(args);
+    EXPECT_FALSE(o.status.has_value()) << ::testing::PrintToString(args);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+  }
+}
+
+TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
+  for (const Args& args : {Args{"--help"}, Args{"-h"}, Report({"plain", "--amount", "x", "--help"})}) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, kExitOk);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, HelpText());
+  }
+  const std::string help = HelpText();
+  EXPECT_EQ(help.rfind("Usage: morvale [/B]\n  or:  morvale report KIND [OPTION]...", 0), 0u);
+  for (const char* word : {"--amount", "--rate", "--years", "--months", "--by", "--start",
+                           "--extra", "--period", "--loan", "--csv", "--version", "F1", "F2",
+                           "F3", "F4", "Esc", "Ctrl+C", "Ctrl+Alt+Del", "MORVALE_PRINTER",
+                           "NO_COLOR", "Exit status"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  // Every line fits an 80-column terminal.
+  for (const std::string& line : SplitLines(help)) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST_F(CommandLineTest, VersionIsOneGnuStyleLine) {
+  const Outcome o = Run({"--version"});
+  EXPECT_EQ(o.status, kExitOk);
+  EXPECT_EQ(o.out, VersionText());
+  EXPECT_EQ(o.out.rfind("morvale ", 0), 0u);
+  EXPECT_NE(o.out, "morvale unknown\n");  // the build hands the version in
+  EXPECT_EQ(o.out.back(), '\n');
+  EXPECT_EQ(o.out.find('\n'), o.out.size() - 1);
+}
+
+// ---- Golden reports ----------------------------------------------------------------
+
+struct GoldenCase {
+  const char* name;
+  Args args;
+};
+
+const std::vector<GoldenCase>& GoldenCases() {
+  static const std::vector<GoldenCase> cases = {
+      // 30 years by year: seven pages of four year rows.
+      {"comparison_by_year.txt",
+       Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "30", "--start",
+               "11/92", "--extra", "100", "--by", "year"})},
+      // A variable schedule by month, and a term in years and months.
+      {"comparison_periods_by_month.txt",
+       Report({"comparison", "--amount=20,000", "--rate=9.5", "--years=2", "--months=6",
+               "--start=06/99", "--period=08/99-12/99=150", "--period=03/00-04/00=1,000.50"})},
+      {"accelerated_loan07_by_month.txt", Report({"accelerated", "--loan", "7", "--years", "15"})},
+      // The 83-character loan line of a term in years and months wraps at column 80.
+      {"accelerated_by_payment.txt",
+       Report({"accelerated", "--amount", "5000", "--rate", "12", "--years", "1", "--months",
+               "3", "--extra", "100", "--by", "payment"})},
+      {"plain_by_month.txt",
+       Report({"plain", "--amount", "5000", "--rate", "12", "--months", "14", "--start",
+               "11/92"})},
+      {"plain_loan12_by_year.txt", Report({"plain", "--loan", "12", "--by", "year"})},
+      {"comparison.csv",
+       Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "2", "--start",
+               "11/92", "--extra", "100", "--csv"})},
+      {"accelerated_loan07.csv", Report({"accelerated", "--loan", "7", "--csv"})},
+      {"plain_by_payment.csv",
+       Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment",
+               "--csv"})},
+  };
+  return cases;
+}
+
+TEST_F(CommandLineTest, GoldenReports) {
+  for (const GoldenCase& c : GoldenCases()) {
+    const Outcome o = Run(c.args);
+    ASSERT_EQ(o.status, kExitOk) << c.name << ": " << o.err;
+    EXPECT_EQ(o.err, "");
+    const std::string path = SourcePath(std::string("golden/") + c.name);
+    if (std::getenv("MORVALE_WRITE_GOLDEN")) {
+      std::ofstream(path, std::ios::binary) << o.out;
+      continue;
+    }
+    const std::string want = ReadBytes(path);
+    ASSERT_FALSE(want.empty()) << "missing fixture " << path;
+    const std::vector<std::string> got_lines = SplitLines(o.out);
+    const std::vector<std::string> want_lines = SplitLines(want);
+    ASSERT_EQ(got_lines.size(), want_lines.size()) << c.name;
+    for (std::size_t i = 0; i < want_lines.size(); ++i) {
+      EXPECT_EQ(got_lines[i], want_lines[i]) << c.name << " line " << i + 1;
+    }
+  }
+}
+
+// The fixture of the table listing's own printed-report test is the same bytes.
+TEST_F(CommandLineTest, LongComparisonIsTheListingsPrinterFixture) {
+  const Outcome o = Run(Report({"comparison", "--amount", "100000", "--rate", "10", "--years",
+                                "30", "--start", "11/92", "--extra", "100", "--by", "payment"}));
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  const char* src = std::getenv("MORVALE_SOURCE_DIR");
+  const std::string fixture = ReadBytes(std::string(src ? src : ".") +
+                                        "/tests/amortization/golden/comparison_360_printed.txt");
+  ASSERT_FALSE(fixture.empty());
+  EXPECT_EQ(o.out, fixture);
+}
+
+// ---- The same as the full-screen program's printout ------------------------------
+
+// The printer lines of the full-screen table for the job's request: the table is
+// listed on the virtual screen with printing on and left with Enter at every prompt.
+std::vector<std::string> FullScreenPrintout(const TableRequest& cli_request) {
+  TableRequest request = cli_request;
+  request.print = true;
+  FakeClock clock;
+  VirtualTerminal terminal(clock);
+  Console console(terminal, clock);
+  RecordingPrinter printer;
+  struct NoErrors : ErrorHandler {
+    Outcome Handle(ErrorCode code, ErrorPlace) override {
+      ADD_FAILURE() << "printer error " << code;
+      return Outcome::kAbandon;
+    }
+  } errors;
+  std::string keys;
+  for (int i = 0; i < 40; ++i) keys += "{Enter}";
+  terminal.Type(keys);
+  EXPECT_EQ(ProduceTable(request, console, printer, errors), TableReply("M"));
+  std::vector<std::string> lines = printer.Lines();
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+TEST_F(CommandLineTest, ReportIsWhatThePrinterGetsFromTheFullScreenTable) {
+  const std::vector<Args> cases = {
+      Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "30", "--start",
+              "11/92", "--extra", "100"}),
+      Report({"comparison", "--amount", "100000", "--rate", "10.5", "--years", "30", "--start",
+              "11/92", "--extra", "250", "--by", "payment"}),
+      Report({"comparison", "--loan", "7", "--by", "year"}),
+      Report({"accelerated", "--loan", "7"}),
+      Report({"accelerated", "--amount", "5000", "--rate", "12", "--years", "1", "--months", "3",
+              "--extra", "100", "--by", "payment"}),
+      Report({"accelerated", "--amount", "250000", "--rate", "7.125", "--years", "15", "--start",
+              "01/60", "--period", "02/60-12/63=500", "--by", "year"}),
+      Report({"plain", "--amount", "5000", "--rate", "12", "--months", "14", "--start", "11/92"}),
+      Report({"plain", "--loan", "12", "--by", "payment"}),
+      Report({"plain", "--amount", "9999999.99", "--rate", "35", "--years", "30", "--months",
+              "11", "--start", "12/99", "--by", "year"}),
+  };
+  for (const Args& args : cases) {
+    const Outcome o = Run(args);
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    std::vector<std::string> lines = SplitLines(o.out);
+    ASSERT_EQ(lines.back(), "");  // the report ends with its line break
+    lines.pop_back();
+    const std::vector<std::string> printout = FullScreenPrintout(Job(args).request);
+    ASSERT_EQ(lines.size(), printout.size()) << ::testing::PrintToString(args);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_EQ(lines[i], printout[i]) << ::testing::PrintToString(args) << " line " << i + 1;
+    }
+  }
+}
+
+// The request is the one the loan entry screen builds from the same entries.
+TEST_F(CommandLineTest, RequestMatchesTheLoanEntryScreen) {
+  const ReportJob job = Job(Report({"comparison", "--amount", "100,000.00", "--rate", "10.5",
+                                    "--years", "30", "--start", "11/92", "--extra", "100"}));
+  const TableRequest& rq = job.request;
+  EXPECT_EQ(rq.kind, TableKind::ComparisonTable);
+  EXPECT_EQ(rq.loan_amount, 100000.0f);
+  EXPECT_EQ(rq.monthly_rate, static_cast<float>(10.5 / 1200.0));
+  EXPECT_EQ(rq.years, 30);
+  EXPECT_EQ(rq.term_months, 360);
+  EXPECT_EQ(rq.fixed_extra, 100.0f);
+  EXPECT_EQ(rq.display_by, DisplayBy::ByMonth);
+  EXPECT_EQ(rq.start_month, 11);
+  EXPECT_EQ(rq.start_year, 92);
+  EXPECT_FALSE(rq.variable_schedule);
+  EXPECT_FLOAT_EQ(rq.monthly_payment, 914.74f);
+
+  // LOAN07.DAT: its terms and its three periods, sorted; the options override.
+  const TableRequest loan = Job(Report({"accelerated", "--loan", "07", "--years", "20"})).request;
+  EXPECT_EQ(loan.loan_amount, 100000.0f);
+  EXPECT_EQ(loan.years, 20);
+  EXPECT_EQ(loan.term_months, 240);
+  EXPECT_TRUE(loan.variable_schedule);
+  EXPECT_EQ(loan.periods, (ExtraPeriods{{199211, 199303, 25.0f},
+                                        {199306, 199312, 1500.0f},
+                                        {200101, 200412, 100.0f}}));
+  const TableRequest fixed = Job(Report({"accelerated", "--loan", "7", "--extra", "50"})).request;
+  EXPECT_FALSE(fixed.variable_schedule);
+  EXPECT_EQ(fixed.fixed_extra, 50.0f);
+  const TableRequest plain = Job(Report({"plain", "--loan", "7"})).request;
+  EXPECT_EQ(plain.kind, TableKind::PlainTable);
+  EXPECT_EQ(plain.fixed_extra, kPlainExtraMarker);
+  EXPECT_FALSE(plain.variable_schedule);
+
+  // Periods given out of order are sorted as the extra payment screen sorts them.
+  const TableRequest sorted =
+      Job(Report({"comparison", "--amount", "9000", "--rate", "8", "--years", "5", "--start",
+                  "01/95", "--period", "06/96-06/96=10", "--period", "02/95-03/95=20.5"}))
+          .request;
+  EXPECT_EQ(sorted.periods, (ExtraPeriods{{199502, 199503, 20.5f}, {199606, 199606, 10.0f}}));
+}
+
+// ---- CSV ------------------------------------------------------------------------
+
+// RFC 4180: records end with CR LF, fields are separated by commas, a quoted field
+// may hold commas, CR, LF and doubled quotes. Nothing for text that breaks the rules.
+std::optional<std::vector<std::vector<std::string>>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::string field;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      ++i;
+      for (;;) {
+        if (i >= text.size()) return std::nullopt;
+        if (text[i] == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += text[i++];
+      }
+    } else {
+      while (i < text.size() && text[i] != ',' && text[i] != '\r') {
+        if (text[i] == '"' || text[i] == '\n') return std::nullopt;
+        field += text[i++];
+      }
+    }
+    if (i < text.size() && text[i] == ',') {
+      record.push_back(std::move(field));
+      field.clear();
+      ++i;
+    } else if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') {
+      record.push_back(std::move(field));
+      field.clear();
+      records.push_back(std::move(record));
+      record.clear();
+      i += 2;
+    } else {
+      return std::nullopt;  // a record must end with CR LF
+    }
+  }
+  return records;
+}
+
+TEST(CsvField, QuotesOnlyWhatNeedsIt) {
+  EXPECT_EQ(CsvField("1234.50"), "1234.50");
+  EXPECT_EQ(CsvField(""), "");
+  EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+  EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+  EXPECT_EQ(CsvField("two\r\nlines"), "\"two\r\nlines\"");
+  const std::string record = CsvField("x,\"y\"") + "," + CsvField("z\n") + "\r\n";
+  EXPECT_EQ(ReadCsv(record),
+            (std::vector<std::vector<std::string>>{{"x,\"y\"", "z\n"}}));
+}
+
+TEST(CsvNumber, TwoDecimalsRoundedLikeTheTable) {
+  EXPECT_EQ(CsvNumber(0), "0.00");
+  EXPECT_EQ(CsvNumber(1234567.891), "1234567.89");
+  EXPECT_EQ(CsvNumber(99955.76f), "99955.76");
+  // An exact binary half rounds away from zero, as the pictures do.
+  EXPECT_EQ(CsvNumber(0.125), "0.13");
+  EXPECT_EQ(CsvNumber(2.5), "2.50");
+}
+
+// The figures of each month row of a printed report by month: the words after the
+// row's MM/YY (columns 1-5, or 6-10 behind the plain table's payment number; a month
+// or year below 10 shows with a leading space) with the thousands separators taken out.
+std::vector<std::vector<std::string>> MonthRowFigures(const std::string& report, bool plain) {
+  const auto digit_or_space = [](char c) { return c == ' ' || (c >= '0' && c <= '9'); };
+  const std::size_t at = plain ? 5 : 0;
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : SplitLines(report)) {
+    if (line.size() < at + 6) continue;
+    const std::string date = line.substr(at, 5);
+    if (!digit_or_space(date[0]) || date[1] < '0' || date[1] > '9' || date[2] != '/' ||
+        !digit_or_space(date[3]) || date[4] < '0' || date[4] > '9') {
+      continue;
+    }
+    std::istringstream words(line.substr(at + 5));
+    std::vector<std::string> row;
+    for (std::string w; words >> w;) {
+      std::string bare;
+      for (char c : w) {
+        if (c != ',') bare += c;
+      }
+      row.push_back(bare);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(CommandLineTest, CsvParsesAndHoldsTheTablesFigures) {
+  struct Case {
+    Args table;
+    std::size_t columns;
+    bool plain;
+  };
+  const std::vector<Case> cases = {
+      {Report({"comparison", "--amount", "150000", "--rate", "8.25", "--years", "25", "--start",
+               "07/98", "--period", "08/98-12/05=300", "--period", "01/06-06/10=75.25"}),
+       9, false},
+      {Report({"accelerated", "--loan", "7"}), 8, false},
+      {Report({"plain", "--amount", "40000", "--rate", "6", "--years", "4", "--months", "7",
+               "--start", "02/63"}),
+       7, true},
+  };
+  for (const Case& c : cases) {
+    const Outcome table = Run(c.table);
+    ASSERT_EQ(table.status, kExitOk) << table.err;
+    Args csv_args = c.table;
+    csv_args.push_back("--csv");
+    const Outcome csv = Run(csv_args);
+    ASSERT_EQ(csv.status, kExitOk) << csv.err;
+    const auto records = ReadCsv(csv.out);
+    ASSERT_TRUE(records.has_value());
+    const std::vector<std::vector<std::string>> figures = MonthRowFigures(table.out, c.plain);
+    ASSERT_EQ(records->size(), figures.size() + 1);  // the header row and one per month
+    EXPECT_EQ((*records)[0][0], "month");
+    EXPECT_EQ((*records)[0][1], "date");
+    const ReportJob job = Job(c.table);
+    for (std::size_t m = 1; m < records->size(); ++m) {
+      const std::vector<std::string>& record = (*records)[m];
+      ASSERT_EQ(record.size(), c.columns);
+      EXPECT_EQ(record[0], std::to_string(m));
+      // The date counts on from the start month: YYYY-MM.
+      const int months = job.request.start_month - 1 + static_cast<int>(m) - 1;
+      char date[16];
+      std::snprintf(date, sizeof date, "%04d-%02d",
+                    FourDigitYear(job.request.start_year) + months / 12, months % 12 + 1);
+      EXPECT_EQ(record[1], date);
+      EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()), figures[m - 1])
+          << "month " << m;
+    }
+    // By year the CSV still lists the months.
+    Args by_year = csv_args;
+    by_year.insert(by_year.end(), {"--by", "year"});
+    EXPECT_EQ(Run(by_year).out, csv.out);
+  }
+}
+
+// The standard reader: python3's csv module, strict, reads the same records.
+TEST_F(CommandLineTest, CsvReadsWithPythonsCsvModule) {
+  if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3 is not available";
+  }
+  const Outcome csv = Run(Report({"comparison", "--loan", "7", "--csv"}));
+  ASSERT_EQ(csv.status, kExitOk) << csv.err;
+  const auto records = ReadCsv(csv.out);
+  ASSERT_TRUE(records.has_value());
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::filesystem::path file = dir / ("morvale_csv_" + std::to_string(::getpid()) + ".csv");
+  const std::filesystem::path summary = file.string() + ".out";
+  std::ofstream(file, std::ios::binary) << csv.out;
+  const std::string command =
+      "python3 -c \"import csv,sys\n"
+      "rows = list(csv.reader(open(sys.argv[1], newline=''), strict=True))\n"
+      "floats = sum(1 for r in rows[1:] for f in r[2:] if float(f) >= 0)\n"
+      "print(len(rows), len(set(map(len, rows))), floats, rows[-1][0], rows[-1][-1])\" " +
+      file.string() + " > " + summary.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(summary);
+  std::size_t rows = 0, widths = 0, floats = 0;
+  std::string last_month, last_balance;
+  in >> rows >> widths >> floats >> last_month >> last_balance;
+  std::filesystem::remove(file);
+  std::filesystem::remove(summary);
+  EXPECT_EQ(rows, records->size());
+  EXPECT_EQ(widths, 1u);
+  EXPECT_EQ(floats, (records->size() - 1) * 7);
+  EXPECT_EQ(last_month, records->back()[0]);
+  EXPECT_EQ(last_balance, records->back().back());
+}
+
+// ---- Limits and refusals --------------------------------------------------------
+
+struct Refusal {
+  Args args;
+  const char* message;  // the whole line after "morvale: "
+};
+
+TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
+  const Args base = Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "30",
+                            "--start", "11/92", "--extra", "100"});
+  const auto with = [&](std::initializer_list<const char*> words) {
+    Args args = base;
+    args.insert(args.end(), words.begin(), words.end());
+    return args;
+  };
+  const auto loan = [](std::initializer_list<const char*> words) {
+    Args args = Report({"comparison", "--rate", "10", "--years", "30", "--start", "11/92"});
+    args.insert(args.end(), words.begin(), words.end());
+    return args;
+  };
+  const std::vector<Refusal> refusals = {
+      {with({"--amount", "0"}), "report: --amount: 0 is outside 1 to 9999999.99"},
+      {with({"--amount", "10000000"}), "report: --amount: 10000000 is outside 1 to 9999999.99"},
+      {with({"--amount", "0.99"}), "report: --amount: 0.99 is outside 1 to 9999999.99"},
+      {with({"--amount", "1.234"}), "report: --amount: at most 2 decimals in '1.234'"},
+      {with({"--amount", "-5"}), "report: --amount: '-5' is not a number"},
+      {with({"--amount", "1e5"}), "report: --amount: '1e5' is not a number"},
+      {with({"--amount="}), "report: --amount: '' is not a number"},
+      {with({"--rate", "0"}), "report: --rate: 0 is outside .001 to 35"},
+      {with({"--rate", "0.0009"}), "report: --rate: at most 3 decimals in '0.0009'"},
+      {with({"--rate", "35.001"}), "report: --rate: 35.001 is outside .001 to 35"},
+      {with({"--years", "0"}), "report: --years: 0 is outside 1 to 30"},
+      {with({"--years", "31"}), "report: --years: 31 is outside 1 to 30"},
+      {with({"--years", "2.5"}), "report: --years: '2.5' is not a whole number"},
+      {with({"--months", "0"}), "report: --months: 0 is outside 1 to 360"},
+      {with({"--months", "361"}), "report: --months: 361 is outside 1 to 360"},
+      {with({"--months", "12"}), "report: --months: below 12 when --years is given"},
+      {with({"--start", "13/92"}), "report: --start: month 13 is outside 01 to 12"},
+      {with({"--start", "0/92"}), "report: --start: month 0 is outside 01 to 12"},
+      {with({"--start", "11/1992"}), "report: --start: '11/1992' is not a month MM/YY"},
+      {with({"--start", "1192"}), "report: --start: '1192' is not a month MM/YY"},
+      {with({"--by", "week"}), "report: --by: 'week' is not month, year or payment"},
+      {with({"--extra", "100000"}), "report: --extra: 100000 is outside 0 to 99999.99"},
+      {with({"--extra", "1.005"}), "report: --extra: at most 2 decimals in '1.005'"},
+      {with({"--loan", "100"}), "report: --loan: 100 is outside 0 to 99"},
+      {with({"--loan", "3"}), "report: --loan 3: LOAN03.DAT is not in the current directory"},
+      {with({"--csv=yes"}), "report: --csv takes no value"},
+      {with({"--amount"}), "report: --amount needs a value"},
+      {with({"--amout", "5"}), "report: unrecognized option '--amout' (see 'morvale --help')"},
+      {with({"-x"}), "report: unrecognized option '-x' (see 'morvale --help')"},
+      {with({"plain"}), "report: unexpected argument 'plain'"},
+      {Report({"table"}),
+       "report: unknown table 'table': comparison, accelerated or plain (see 'morvale --help')"},
+      {Report({"--amount", "5"}), "report: KIND is missing: comparison, accelerated or plain"},
+      {Args{"--frobnicate"}, "unrecognized option '--frobnicate' (see 'morvale --help')"},
+      // Values that must be given, in the order of the loan entry screen's checks.
+      {Report({"comparison", "--rate", "10"}), "report: --amount is required"},
+      {Report({"comparison", "--amount", "5000"}), "report: --rate is required"},
+      {Report({"comparison", "--amount", "5000", "--rate", "10"}),
+       "report: --years or --months is required"},
+      {Report({"plain", "--amount", "5000", "--rate", "10", "--years", "3"}),
+       "report: --start is required unless --by payment"},
+      // The missing-extra rule, and extras where they do not belong.
+      {Report({"comparison", "--amount", "5000", "--rate", "10", "--years", "3", "--start",
+               "01/93"}),
+       "report: the comparison table needs --extra, --period or a --loan file with extra "
+       "payment periods"},
+      {Report({"accelerated", "--amount", "5000", "--rate", "10", "--years", "3", "--by",
+               "payment"}),
+       "report: the accelerated table needs --extra, --period or a --loan file with extra "
+       "payment periods"},
+      {with({"--extra", "0"}), "report: --extra: the comparison table needs an extra above 0"},
+      {Report({"accelerated", "--loan", "12"}),
+       "report: the accelerated table needs --extra, --period or a --loan file with extra "
+       "payment periods"},
+      {Report({"plain", "--amount", "5000", "--rate", "10", "--years", "3", "--by", "payment",
+               "--extra", "5"}),
+       "report: --extra and --period do not apply to the plain table"},
+      {with({"--period", "01/93-02/93=5"}), "report: --extra and --period cannot be combined"},
+      {Report({"comparison", "--amount", "5000", "--rate", "10", "--years", "3", "--by",
+               "payment", "--period", "01/93-02/93=5"}),
+       "report: --start is required with extra payment periods"},
+      // Period checks as on the extra payment screen.
+      {loan({"--amount", "90000", "--period", "12/92-01/93=90000.01"}),
+       "report: --period 12/92-01/93=90000.01: amount above the loan amount 90000.00"},
+      {loan({"--amount", "90000", "--period", "10/92-03/93=25"}),
+       "report: --period 10/92-03/93=25: not within the loan's start date 11/92 and end date "
+       "11/22"},
+      {loan({"--amount", "90000", "--period", "11/92-12/22=25"}),
+       "report: --period 11/92-12/22=25: not within the loan's start date 11/92 and end date "
+       "11/22"},
+      {loan({"--amount", "90000", "--period", "03/93-02/93=25"}),
+       "report: --period 03/93-02/93=25: from date after to date"},
+      {loan({"--amount", "90000", "--period", "03/93-04/93=0"}),
+       "report: --period 03/93-04/93=0: amount must be above 0"},
+      {loan({"--amount", "90000", "--period", "04/93-05/93=10", "--period", "12/92-04/93=25"}),
+       "report: --period 04/93-05/93=10: overlaps --period 12/92-04/93=25"},
+      {loan({"--amount", "90000", "--period", "12/92=25"}),
+       "report: --period: '12/92=25' is not MM/YY-MM/YY=AMOUNT"},
+      {loan({"--amount", "90000", "--period", "12/92-1/9=25"}),
+       "report: --period: '1/9' is not a month MM/YY"},
+      {loan({"--amount", "90000", "--period", "12/92-04/93=100000"}),
+       "report: --period: 100000 is outside 0 to 99999.99"},
+      // A term cut short by an option puts the file's periods outside the loan.
+      {Report({"comparison", "--loan", "7", "--years", "5"}),
+       "report: LOAN07.DAT period 01/01-12/04=100.00: not within the loan's start date 11/92 "
+       "and end date 11/97"},
+  };
+  for (const Refusal& r : refusals) {
+    const Outcome o = Run(r.args);
+    EXPECT_EQ(o.status, kExitUsage) << ::testing::PrintToString(r.args);
+    EXPECT_EQ(o.out, "") << ::testing::PrintToString(r.args);
+    EXPECT_EQ(o.err, std::string("morvale: ") + r.message + "\n")
+        << ::testing::PrintToString(r.args);
+  }
+}
+
+TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
+  const std::vector<Args> accepted = {
+      Report({"plain", "--amount", "1", "--rate", ".001", "--months", "1", "--by", "payment"}),
+      Report({"plain", "--amount", "9999999.99", "--rate", "35", "--years", "30", "--months",
+              "11", "--start", "12/99"}),
+      Report({"plain", "--amount", "5000", "--rate", "10", "--months", "360", "--start", "01/00"}),
+      Report({"comparison", "--amount", "200000", "--rate", "10", "--years", "1", "--start",
+              "01/64", "--extra", "99999.99", "--by", "payment"}),
+      // Periods may reach the month after the last payment and lie end to end.
+      Report({"accelerated", "--amount", "90000", "--rate", "10", "--years", "30", "--start",
+              "11/92", "--period", "11/92-12/92=90000", "--period", "01/93-11/22=1"}),
+      // Options may come before the table, and "--" ends them.
+      Report({"--amount=5000", "--rate=12", "--months=10", "--by=payment", "--", "plain"}),
+  };
+  for (const Args& args : accepted) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, kExitOk) << ::testing::PrintToString(args) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(o.out, "");
+  }
+}
+
+TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
+  for (const char* format : {"", "--csv"}) {
+    Args args = Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by",
+                        "payment"});
+    if (*format) args.push_back(format);
+    std::vector<const char*> argv{"morvale"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, out, err),
+              kExitOutputFailed);
+    EXPECT_EQ(err.str(), "morvale: report: the output could not be written\n");
+  }
+}
+
+}  // namespace
+}  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// The manual page goes with the program: its version and every option of --help.
+TEST(ManualPage, MatchesTheProgram) {
+  const char* src = std::getenv("MORVALE_SOURCE_DIR");
+  const std::string page = ReadBytes(std::string(src ? src : ".") + "/doc/morvale.1");
+  ASSERT_FALSE(page.empty());
+  std::string version = VersionText();  // "morvale X.Y.Z\n"
+  version.pop_back();
+  EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
+  EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
+  for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra",
+                             "period", "loan", "csv", "help", "version"}) {
+    EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
+  }
+  for (const char* word : {"MORVALE_PRINTER", "NO_COLOR", "MORVAL.DOC", "EXIT STATUS", "KEYS"}) {
+    EXPECT_NE(page.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace morvale
