@@ -95,8 +95,23 @@ constexpr const char* kVersion = "morvale " MORVALE_VERSION "\n";
 
 constexpr std::string_view kTryHelp = " (see 'morvale --help')";
 
+// The message quotes the user's arguments: control characters in them are written as
+// escapes, so the message stays one line and cannot send commands to the terminal.
+void WriteVisible(std::ostream& err, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      err << c;
+    } else {
+      err << "\\x" << kHex[byte >> 4] << kHex[byte & 15];
+    }
+  }
+}
+
 int Refuse(std::ostream& err, std::string_view message) {
-  err << "morvale: " << message;
+  err << "morvale: ";
+  WriteVisible(err, message);
   // A mistyped word is best answered with where the right ones are.
   if (message.find("unrecognized option") != std::string_view::npos ||
       message.find("unknown table") != std::string_view::npos) {

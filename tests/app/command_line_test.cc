@@ -601,6 +601,15 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
   }
 }
 
+TEST_F(CommandLineTest, ControlCharactersOfAnArgumentAreShownAsEscapes) {
+  // The refusal stays one line and sends nothing but text to the terminal.
+  const Outcome o = Run(Report({"p\nlain\x1b[2J", "--amount", "1"}));
+  EXPECT_EQ(o.status, kExitUsage);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "morvale: report: unknown table 'p\\x0alain\\x1b[2J': comparison, accelerated or plain"
+                   " (see 'morvale --help')\n");
+}
+
 TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
   const std::vector<Args> accepted = {
       Report({"plain", "--amount", "1", "--rate", ".001", "--months", "1", "--by", "payment"}),
