@@ -1,9 +1,11 @@
 // Morvale: builds the real platform objects and hands them to the shell.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 
+#include "app/command_line.h"
 #include "app/shell.h"
 #include "app/startup.h"
 #include "platform/disk_files.h"
@@ -53,6 +55,11 @@ std::string InstalledDocumentationDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "report", "--help", "--version": answered on the standard streams, no terminal.
+  if (DiskFileStore here;
+      const auto status = RunCommandLine(argc, argv, here, std::cout, std::cerr)) {
+    return *status;
+  }
   try {
     NcursesTerminal terminal;
     SteadyClock clock;

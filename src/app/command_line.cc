@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ The comparison and accelerated tables need an extra: --extra above 0, --period,
 or a --loan file with extra payment periods.
 
 Keys of the full-screen program:
+  Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
   F1              help for the field under the cursor
   F2              process: list the table (with the entries checked first)
   F3              compute the monthly payment
@@ -95,23 +97,25 @@ constexpr const char* kVersion = "morvale " MORVALE_VERSION "\n";
 
 constexpr std::string_view kTryHelp = " (see 'morvale --help')";
 
-// The message quotes the user's arguments: control characters in them are written as
-// escapes, so the message stays one line and cannot send commands to the terminal.
-void WriteVisible(std::ostream& err, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  for (const char c : text) {
+// Messages quote the user's words; control characters in them (a line break, a
+// terminal escape) are written as \xNN so that a message stays one harmless line.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) {
-      err << c;
+    if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
     } else {
-      err << "\\x" << kHex[byte >> 4] << kHex[byte & 15];
+      out += c;
     }
   }
+  return out;
 }
 
 int Refuse(std::ostream& err, std::string_view message) {
-  err << "morvale: ";
-  WriteVisible(err, message);
+  err << "morvale: " << Printable(message);
   // A mistyped word is best answered with where the right ones are.
   if (message.find("unrecognized option") != std::string_view::npos ||
       message.find("unknown table") != std::string_view::npos) {
@@ -150,6 +154,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
       out << kHelp << std::flush;
+      return out.good() ? kExitOk : kExitOutputFailed;
+    case ReportParse::Status::kVersion:
+      out << kVersion << std::flush;
       return out.good() ? kExitOk : kExitOutputFailed;
     case ReportParse::Status::kError:
       return Refuse(err, "report: " + parsed.error);

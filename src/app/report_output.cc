@@ -42,13 +42,6 @@ class OutputFailure : public ErrorHandler {
   bool failed_ = false;
 };
 
-TableListing MakeListing(const TableRequest& request) {
-  if (EffectiveKind(request) == TableKind::ComparisonTable) {
-    return TableListing(request, ComparisonScheduleOf(request));
-  }
-  return TableListing(request, AmortizationSchedule(request));
-}
-
 // The figures of a month row are its last values: before them stand the payment
 // number or the month and year of the row.
 struct CsvLayout {
@@ -59,10 +52,10 @@ struct CsvLayout {
 CsvLayout LayoutOf(TableKind kind) {
   switch (kind) {
     case TableKind::ComparisonTable:
-      return {7,
-              {"month", "date", "regular_interest", "regular_principal", "regular_balance",
-               "extra_paid", "accelerated_interest", "accelerated_principal",
-               "accelerated_balance"}};
+      return {
+          7,
+          {"month", "date", "regular_interest", "regular_principal", "regular_balance",
+           "extra_paid", "accelerated_interest", "accelerated_principal", "accelerated_balance"}};
     case TableKind::AcceleratedTable:
       return {6,
               {"month", "date", "interest", "cumulative_interest", "extra_paid", "principal",
@@ -71,8 +64,8 @@ CsvLayout LayoutOf(TableKind kind) {
       break;
   }
   return {5,
-          {"month", "date", "interest", "cumulative_interest", "principal",
-           "cumulative_principal", "balance"}};
+          {"month", "date", "interest", "cumulative_interest", "principal", "cumulative_principal",
+           "balance"}};
 }
 
 class CsvSink : public ListingSink {
@@ -180,7 +173,7 @@ bool WriteReport(const ReportJob& job, std::ostream& out) {
   OutputFailure errors;
   PrintedReport report(console, printer, errors, rq, EffectiveKind(rq));
   report.StartReport();
-  TableListing listing = MakeListing(rq);
+  TableListing listing = ComputeTableListing(rq);
   const std::array<ListingSink*, 1> sinks{&report};
   listing.Run(sinks);
   report.Finish();
@@ -196,7 +189,7 @@ bool WriteCsv(const ReportJob& job, std::ostream& out) {
   const TableRequest& rq = monthly.request;
   CsvSink csv(out, monthly, EffectiveKind(rq));
   csv.WriteHeader();
-  TableListing listing = MakeListing(rq);
+  TableListing listing = ComputeTableListing(rq);
   const std::array<ListingSink*, 1> sinks{&csv};
   listing.Run(sinks);
   out.flush();

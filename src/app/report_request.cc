@@ -12,6 +12,7 @@
 #include "schedule/period_page.h"
 #include "schedule/schedule.h"
 #include "schedule/text_number.h"
+#include "schedule/variable_schedule.h"
 
 namespace morvale {
 namespace {
@@ -43,7 +44,9 @@ std::string SixDigits(int value) {
 }
 
 // yyyymm as MM/YY.
-std::string MonthYear(int yyyymm) { return TwoDigits(yyyymm % 100) + "/" + TwoDigits(yyyymm / 100); }
+std::string MonthYear(int yyyymm) {
+  return TwoDigits(yyyymm % 100) + "/" + TwoDigits(yyyymm / 100);
+}
 
 std::string Money(double value) {
   char text[32];
@@ -122,9 +125,14 @@ MonthAndYear ParseMonthYear(std::string_view option, std::string_view text) {
       !digits(text.substr(slash + 1))) {
     Fail(std::string(option) + ": " + Quoted(text) + " is not a month MM/YY");
   }
+  const auto number = [](std::string_view s) {
+    int value = 0;
+    for (char c : s) value = value * 10 + (c - '0');
+    return value;
+  };
   MonthAndYear date;
-  date.month = (text[0] - '0') * (slash == 2 ? 10 : 1) + (slash == 2 ? text[1] - '0' : 0);
-  date.year = (text[slash + 1] - '0') * 10 + (text[slash + 2] - '0');
+  date.month = number(text.substr(0, slash));
+  date.year = number(text.substr(slash + 1));
   if (date.month < 1 || date.month > 12) {
     Fail(std::string(option) + ": month " + std::string(text.substr(0, slash)) +
          " is outside 01 to 12");
@@ -269,8 +277,8 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
     case kAboveLoanAmountMessage:
       return period.label + ": amount above the loan amount " + Money(limits.loan_amount);
     case kOutsideLoanMessage:
-      return period.label + ": not within the loan's start date " +
-             MonthYear(limits.start_date) + " and end date " + MonthYear(limits.end_date);
+      return period.label + ": not within the loan's start date " + MonthYear(limits.start_date) +
+             " and end date " + MonthYear(limits.end_date);
     case kFromAfterToMessage:
       return period.label + ": from date after to date";
     case kDateWithoutAmountMessage:
@@ -323,8 +331,8 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       out.csv = true;
       continue;
     }
-    static constexpr std::string_view kValued[] = {"--amount", "--rate",  "--years",
-                                                   "--months", "--by",    "--start",
+    static constexpr std::string_view kValued[] = {"--amount", "--rate",   "--years",
+                                                   "--months", "--by",     "--start",
                                                    "--extra",  "--period", "--loan"};
     bool known = false;
     for (std::string_view option : kValued) known = known || option == name;
@@ -465,12 +473,7 @@ ReportJob BuildJob(const Arguments& args, FileStore& files) {
       };
       Fail(label_of(k) + ": overlaps " + label_of(k - 1));
     }
-    for (int s = 1; s < list.end_index(); ++s) {
-      const ExtraPaymentPeriod& p = list.slot(s);
-      if (std::optional<ExtraPeriod> period = ExtraPeriodFromTexts(p.dates, p.amount)) {
-        rq.periods.push_back(*period);
-      }
-    }
+    rq.periods = VariableSchedule(list);
     rq.variable_schedule = true;
     rq.fixed_extra = 0;
   }
@@ -491,6 +494,10 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h") {
       result.status = ReportParse::Status::kHelp;
+      return result;
+    }
+    if (arg == "--version") {
+      result.status = ReportParse::Status::kVersion;
       return result;
     }
   }

@@ -39,7 +39,7 @@ struct ReportJob {
 };
 
 struct ReportParse {
-  enum class Status { kJob, kHelp, kError };
+  enum class Status { kJob, kHelp, kVersion, kError };
   Status status = Status::kError;
   ReportJob job;
   std::string error;  // one line, without the program name; set for kError

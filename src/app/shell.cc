@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "amortization/screen_table.h"
+#include "app/extra_payment_screen.h"
 #include "app/info_screens.h"
 #include "app/loan_entry.h"
 #include "app/menu.h"
@@ -13,7 +14,9 @@ namespace morvale {
 Shell::Shell(const ShellWorld& world)
     : command_line_(world.command_line),
       ctx_(world.console, world.files, world.printer),
-      docs_(world.console, world.files, world.printer, ctx_.errors, world.installed_dir) {}
+      docs_(world.console, world.files, world.printer, ctx_.errors, world.installed_dir) {
+  ctx_.extra_payment_screen = ExtraPaymentEntry();
+}
 
 void Shell::StartUp() {
   Console& console = ctx_.console;

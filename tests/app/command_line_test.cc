@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "amortization/screen_table.h"
 #include "app/report_output.h"
@@ -73,8 +72,7 @@ class CommandLineTest : public ::testing::Test {
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
     Outcome outcome;
-    outcome.status =
-        RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, out, err);
+    outcome.status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, out, err);
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;
@@ -109,7 +107,8 @@ TEST_F(CommandLineTest, FullScreenArgumentsAreLeftAlone) {
 }
 
 TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
-  for (const Args& args : {Args{"--help"}, Args{"-h"}, Report({"plain", "--amount", "x", "--help"})}) {
+  for (const Args& args :
+       {Args{"--help"}, Args{"-h"}, Report({"plain", "--amount", "x", "--help"})}) {
     const Outcome o = Run(args);
     EXPECT_EQ(o.status, kExitOk);
     EXPECT_EQ(o.err, "");
@@ -117,10 +116,27 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
   }
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: morvale [/B]\n  or:  morvale report KIND [OPTION]...", 0), 0u);
-  for (const char* word : {"--amount", "--rate", "--years", "--months", "--by", "--start",
-                           "--extra", "--period", "--loan", "--csv", "--version", "F1", "F2",
-                           "F3", "F4", "Esc", "Ctrl+C", "Ctrl+Alt+Del", "MORVALE_PRINTER",
-                           "NO_COLOR", "Exit status"}) {
+  for (const char* word : {"--amount",
+                           "--rate",
+                           "--years",
+                           "--months",
+                           "--by",
+                           "--start",
+                           "--extra",
+                           "--period",
+                           "--loan",
+                           "--csv",
+                           "--version",
+                           "F1",
+                           "F2",
+                           "F3",
+                           "F4",
+                           "Esc",
+                           "Ctrl+C",
+                           "Ctrl+Alt+Del",
+                           "MORVALE_PRINTER",
+                           "NO_COLOR",
+                           "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   // Every line fits an 80-column terminal.
@@ -131,6 +147,7 @@ TEST_F(CommandLineTest, VersionIsOneGnuStyleLine) {
   const Outcome o = Run({"--version"});
   EXPECT_EQ(o.status, kExitOk);
   EXPECT_EQ(o.out, VersionText());
+  EXPECT_EQ(Run(Report({"plain", "--version"})).out, VersionText());
   EXPECT_EQ(o.out.rfind("morvale ", 0), 0u);
   EXPECT_NE(o.out, "morvale unknown\n");  // the build hands the version in
   EXPECT_EQ(o.out.back(), '\n');
@@ -157,19 +174,16 @@ const std::vector<GoldenCase>& GoldenCases() {
       {"accelerated_loan07_by_month.txt", Report({"accelerated", "--loan", "7", "--years", "15"})},
       // The 83-character loan line of a term in years and months wraps at column 80.
       {"accelerated_by_payment.txt",
-       Report({"accelerated", "--amount", "5000", "--rate", "12", "--years", "1", "--months",
-               "3", "--extra", "100", "--by", "payment"})},
+       Report({"accelerated", "--amount", "5000", "--rate", "12", "--years", "1", "--months", "3",
+               "--extra", "100", "--by", "payment"})},
       {"plain_by_month.txt",
-       Report({"plain", "--amount", "5000", "--rate", "12", "--months", "14", "--start",
-               "11/92"})},
+       Report({"plain", "--amount", "5000", "--rate", "12", "--months", "14", "--start", "11/92"})},
       {"plain_loan12_by_year.txt", Report({"plain", "--loan", "12", "--by", "year"})},
-      {"comparison.csv",
-       Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "2", "--start",
-               "11/92", "--extra", "100", "--csv"})},
+      {"comparison.csv", Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "2",
+                                 "--start", "11/92", "--extra", "100", "--csv"})},
       {"accelerated_loan07.csv", Report({"accelerated", "--loan", "7", "--csv"})},
-      {"plain_by_payment.csv",
-       Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment",
-               "--csv"})},
+      {"plain_by_payment.csv", Report({"plain", "--amount", "5000", "--rate", "12", "--months",
+                                       "10", "--by", "payment", "--csv"})},
   };
   return cases;
 }
@@ -197,8 +211,8 @@ TEST_F(CommandLineTest, GoldenReports) {
 
 // The fixture of the table listing's own printed-report test is the same bytes.
 TEST_F(CommandLineTest, LongComparisonIsTheListingsPrinterFixture) {
-  const Outcome o = Run(Report({"comparison", "--amount", "100000", "--rate", "10", "--years",
-                                "30", "--start", "11/92", "--extra", "100", "--by", "payment"}));
+  const Outcome o = Run(Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "30",
+                                "--start", "11/92", "--extra", "100", "--by", "payment"}));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   const char* src = std::getenv("MORVALE_SOURCE_DIR");
   const std::string fixture = ReadBytes(std::string(src ? src : ".") +
@@ -247,8 +261,8 @@ TEST_F(CommandLineTest, ReportIsWhatThePrinterGetsFromTheFullScreenTable) {
               "01/60", "--period", "02/60-12/63=500", "--by", "year"}),
       Report({"plain", "--amount", "5000", "--rate", "12", "--months", "14", "--start", "11/92"}),
       Report({"plain", "--loan", "12", "--by", "payment"}),
-      Report({"plain", "--amount", "9999999.99", "--rate", "35", "--years", "30", "--months",
-              "11", "--start", "12/99", "--by", "year"}),
+      Report({"plain", "--amount", "9999999.99", "--rate", "35", "--years", "30", "--months", "11",
+              "--start", "12/99", "--by", "year"}),
   };
   for (const Args& args : cases) {
     const Outcome o = Run(args);
@@ -287,9 +301,9 @@ TEST_F(CommandLineTest, RequestMatchesTheLoanEntryScreen) {
   EXPECT_EQ(loan.years, 20);
   EXPECT_EQ(loan.term_months, 240);
   EXPECT_TRUE(loan.variable_schedule);
-  EXPECT_EQ(loan.periods, (ExtraPeriods{{199211, 199303, 25.0f},
-                                        {199306, 199312, 1500.0f},
-                                        {200101, 200412, 100.0f}}));
+  EXPECT_EQ(
+      loan.periods,
+      (ExtraPeriods{{199211, 199303, 25.0f}, {199306, 199312, 1500.0f}, {200101, 200412, 100.0f}}));
   const TableRequest fixed = Job(Report({"accelerated", "--loan", "7", "--extra", "50"})).request;
   EXPECT_FALSE(fixed.variable_schedule);
   EXPECT_EQ(fixed.fixed_extra, 50.0f);
@@ -361,8 +375,7 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
   EXPECT_EQ(CsvField("two\r\nlines"), "\"two\r\nlines\"");
   const std::string record = CsvField("x,\"y\"") + "," + CsvField("z\n") + "\r\n";
-  EXPECT_EQ(ReadCsv(record),
-            (std::vector<std::vector<std::string>>{{"x,\"y\"", "z\n"}}));
+  EXPECT_EQ(ReadCsv(record), (std::vector<std::vector<std::string>>{{"x,\"y\"", "z\n"}}));
 }
 
 TEST(CsvNumber, TwoDecimalsRoundedLikeTheTable) {
@@ -539,6 +552,11 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
        "report: unknown table 'table': comparison, accelerated or plain (see 'morvale --help')"},
       {Report({"--amount", "5"}), "report: KIND is missing: comparison, accelerated or plain"},
       {Args{"--frobnicate"}, "unrecognized option '--frobnicate' (see 'morvale --help')"},
+      // The user's words are quoted with their control characters made visible.
+      {with({"--amount", "1\n2"}), "report: --amount: '1\\x0a2' is not a number"},
+      {Report({"\x1b[2J"}),
+       "report: unknown table '\\x1b[2J': comparison, accelerated or plain (see 'morvale "
+       "--help')"},
       // Values that must be given, in the order of the loan entry screen's checks.
       {Report({"comparison", "--rate", "10"}), "report: --amount is required"},
       {Report({"comparison", "--amount", "5000"}), "report: --rate is required"},
@@ -547,12 +565,12 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {Report({"plain", "--amount", "5000", "--rate", "10", "--years", "3"}),
        "report: --start is required unless --by payment"},
       // The missing-extra rule, and extras where they do not belong.
-      {Report({"comparison", "--amount", "5000", "--rate", "10", "--years", "3", "--start",
-               "01/93"}),
+      {Report(
+           {"comparison", "--amount", "5000", "--rate", "10", "--years", "3", "--start", "01/93"}),
        "report: the comparison table needs --extra, --period or a --loan file with extra "
        "payment periods"},
-      {Report({"accelerated", "--amount", "5000", "--rate", "10", "--years", "3", "--by",
-               "payment"}),
+      {Report(
+           {"accelerated", "--amount", "5000", "--rate", "10", "--years", "3", "--by", "payment"}),
        "report: the accelerated table needs --extra, --period or a --loan file with extra "
        "payment periods"},
       {with({"--extra", "0"}), "report: --extra: the comparison table needs an extra above 0"},
@@ -563,8 +581,8 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
                "--extra", "5"}),
        "report: --extra and --period do not apply to the plain table"},
       {with({"--period", "01/93-02/93=5"}), "report: --extra and --period cannot be combined"},
-      {Report({"comparison", "--amount", "5000", "--rate", "10", "--years", "3", "--by",
-               "payment", "--period", "01/93-02/93=5"}),
+      {Report({"comparison", "--amount", "5000", "--rate", "10", "--years", "3", "--by", "payment",
+               "--period", "01/93-02/93=5"}),
        "report: --start is required with extra payment periods"},
       // Period checks as on the extra payment screen.
       {loan({"--amount", "90000", "--period", "12/92-01/93=90000.01"}),
@@ -601,20 +619,28 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
   }
 }
 
-TEST_F(CommandLineTest, ControlCharactersOfAnArgumentAreShownAsEscapes) {
-  // The refusal stays one line and sends nothing but text to the terminal.
-  const Outcome o = Run(Report({"p\nlain\x1b[2J", "--amount", "1"}));
+TEST_F(CommandLineTest, UnreadableLoanFileAndTooManyPeriodsAreRefused) {
+  files_.FailNext(kPermissionDenied);
+  Outcome o = Run(Report({"accelerated", "--loan", "7"}));
   EXPECT_EQ(o.status, kExitUsage);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err, "morvale: report: unknown table 'p\\x0alain\\x1b[2J': comparison, accelerated or plain"
-                   " (see 'morvale --help')\n");
+  EXPECT_EQ(o.err, "morvale: report: --loan 7: LOAN07.DAT: Permission denied\n");
+
+  // One period more than the list holds is refused before any period is checked.
+  Args args = Report(
+      {"accelerated", "--amount", "90000", "--rate", "10", "--years", "30", "--start", "11/92"});
+  for (int i = 0; i <= 361; ++i) args.insert(args.end(), {"--period", "12/92-12/92=5"});
+  o = Run(args);
+  EXPECT_EQ(o.status, kExitUsage);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "morvale: report: --period: at most 361 periods\n");
 }
 
 TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
   const std::vector<Args> accepted = {
       Report({"plain", "--amount", "1", "--rate", ".001", "--months", "1", "--by", "payment"}),
-      Report({"plain", "--amount", "9999999.99", "--rate", "35", "--years", "30", "--months",
-              "11", "--start", "12/99"}),
+      Report({"plain", "--amount", "9999999.99", "--rate", "35", "--years", "30", "--months", "11",
+              "--start", "12/99"}),
       Report({"plain", "--amount", "5000", "--rate", "10", "--months", "360", "--start", "01/00"}),
       Report({"comparison", "--amount", "200000", "--rate", "10", "--years", "1", "--start",
               "01/64", "--extra", "99999.99", "--by", "payment"}),
@@ -634,8 +660,8 @@ TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
 
 TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
   for (const char* format : {"", "--csv"}) {
-    Args args = Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by",
-                        "payment"});
+    Args args =
+        Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment"});
     if (*format) args.push_back(format);
     std::vector<const char*> argv{"morvale"};
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -662,8 +688,8 @@ TEST(ManualPage, MatchesTheProgram) {
   version.pop_back();
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
-  for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra",
-                             "period", "loan", "csv", "help", "version"}) {
+  for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra", "period",
+                             "loan", "csv", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   for (const char* word : {"MORVALE_PRINTER", "NO_COLOR", "MORVAL.DOC", "EXIT STATUS", "KEYS"}) {

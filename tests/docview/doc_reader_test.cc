@@ -18,6 +18,8 @@ struct LengthCase {
   int length;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << "END on " << c.end_line; }
+
 class DocLengthTest : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(DocLengthTest, EndLineRoundsUpToWholePages) {

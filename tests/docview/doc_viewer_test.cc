@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +143,10 @@ struct PagingCase {
   const char* marker;
   bool last_page;
 };
+
+void PrintTo(const PagingCase& c, std::ostream* os) {
+  *os << "END on " << c.end_line << ", keys \"" << c.keys << "\"";
+}
 
 class DocPagingTest : public DocViewerTest, public ::testing::WithParamInterface<PagingCase> {};
 

@@ -3,36 +3,14 @@
 # screen appears; with a copy installed beside the program (share/morvale next to its
 # bin directory) that copy is shown when the current directory has none.
 set -euo pipefail
-
 binary=$(realpath "$1")
-sock="morvale-doc-$$"
-work=$(mktemp -d)
-run=0
-cleanup() {
-  for i in 1 2; do tmux -L "$sock-$i" kill-server 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/program_lib.sh"
+work=$PROGRAM_WORK
 
-# Each start of the program gets a tmux server of its own.
-tm() { tmux -L "$sock-$run" "$@"; }
-screen() { tm capture-pane -p -t m; }
-fail() { echo "FAIL: $*"; echo "--- screen ---"; screen; exit 1; }
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never showed: $1"
-}
 # Starts the program in `dir` and opens the documentation viewer's pages.
 open_documentation() {
-  run=$((run + 1))
-  tm -f /dev/null new-session -d -s m -x 80 -y 25 -c "$2" "env TERM=xterm-256color '$1'; echo \"exit=\$?\"; sleep 30"
-  tm set -g escape-time 0
-  wait_for "Press any key to continue.."
-  tm send-keys -t m x
-  wait_for "SELECT 1 - 4 ==>"
+  start_program "$2" "'$1'"
+  to_menu
   tm send-keys -t m 4
   wait_for "Press any key to continue"
   tm send-keys -t m a

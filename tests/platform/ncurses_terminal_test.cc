@@ -8,6 +8,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVALE_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVALE_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(MORVALE_LEAK_CHECKS)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -402,6 +413,14 @@ TEST(NcursesTerminalSetUpTest, RefusesWhatIsNotATerminalAndAnUnknownType) {
   struct sigaction before {};
   sigaction(SIGTERM, nullptr, &before);
   try {
+#if defined(MORVALE_LEAK_CHECKS)
+    // ncurses keeps the screen record it allocated for a type it could not load; that
+    // is its allocation, not ours, and lives until exit.
+    __lsan_disable();
+    struct Enable {
+      ~Enable() { __lsan_enable(); }
+    } enable;
+#endif
     NcursesTerminal terminal(options);
     ADD_FAILURE() << "an unknown terminal type was accepted";
   } catch (const TerminalUnavailable& e) {

@@ -1,0 +1,536 @@
+// The extra payment screen driven through the whole program: the loan entry screen,
+// F4, keys typed into the period rows, read off the virtual terminal.
+#include "app/extra_payment_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/shell.h"
+#include "console/files.h"
+#include "console/printer.h"
+#include "console/virtual_terminal.h"
+
+namespace morvale {
+namespace {
+
+// Memory files whose next writes fail with a chosen code; reads and removals work.
+class WriteFailingStore : public MemoryFileStore {
+ public:
+  void FailWrites(ErrorCode code, int count) {
+    code_ = code;
+    count_ = count;
+  }
+  ErrorCode Write(std::string_view name, std::string_view contents) override {
+    if (count_ > 0) {
+      --count_;
+      return code_;
+    }
+    return MemoryFileStore::Write(name, contents);
+  }
+
+ private:
+  ErrorCode code_ = kNoError;
+  int count_ = 0;
+};
+
+constexpr const char* kHeader =
+    "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
+
+class ExtraPaymentScreenTest : public ::testing::Test {
+ protected:
+  // Runs the program until the script runs out.
+  void RunShell() {
+    shell_.reset();
+    shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
+    ctx_ = &shell_->Context();
+    try {
+      shell_->Run();
+      ADD_FAILURE() << "the program ended";
+    } catch (const ScriptExhausted&) {
+    }
+  }
+
+  // Loan 5 of `amount` at 10.5% for 30 years from `start_month`/92, by month, then F4.
+  void OpenScreen(std::string_view start_month = "01", std::string_view amount = "100000") {
+    vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+    vt_.Type(amount).Type("{Enter}").Type("10.5{Enter}").Type("30").Type("{Enter}");
+    vt_.Type("1").Type("{Enter}").Type(start_month).Type("92").Type("N").Type("{F4}");
+  }
+  // Loan 5 read from its file (terms 01/92, 30 years), then F4.
+  void OpenScreenFromFile() { vt_.Type("x").Type("1").Type("5{Enter}").Type("{F4}"); }
+
+  // One period row from its first field on: "mmyy" from and to texts (empty: the
+  // fields are passed over), the amount, then Enter to the next row.
+  void TypeRow(std::string_view from, std::string_view to, std::string_view amount) {
+    vt_.Type(from.empty() ? "{Tab}{Tab}" : from);
+    vt_.Type(to.empty() ? "{Tab}{Tab}" : to);
+    if (!amount.empty()) vt_.Type(amount);
+    vt_.Type("{Enter}");
+  }
+  void BlankRow() { vt_.Type("{Tab}{Tab}{Tab}{Tab}{Enter}"); }
+
+  std::string Row(int row) const { return console_.screen().RowText(row); }
+  std::string Cols(int row, int first, int last) const {
+    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1),
+                                                  static_cast<size_t>(last - first + 1));
+  }
+  std::string Screen() const { return console_.screen().Text(); }
+  bool Shows(std::string_view text) const { return Screen().find(text) != std::string::npos; }
+  // Period row r (1-9) as shown: "mm/yy-mm/yy amount".
+  std::string Shown(int r) const {
+    const int row = 4 + 2 * r;
+    return Cols(row, 10, 11) + "/" + Cols(row, 17, 18) + "-" + Cols(row, 27, 28) + "/" +
+           Cols(row, 33, 34) + " " + Cols(row, 43, 51);
+  }
+  std::string SlotNumber(int r) const { return Cols(4 + 2 * r, 3, 7); }
+  std::string ScreenNumber() const { return Cols(2, 54, 66); }
+  // The list's periods as "dates amount".
+  std::vector<std::string> Periods() const {
+    std::vector<std::string> out;
+    for (const ExtraPaymentPeriod& p : ctx_->loan_schedule.periods().Periods())
+      out.push_back(p.dates + " " + p.amount);
+    return out;
+  }
+
+  FakeClock clock_;
+  VirtualTerminal vt_{clock_};
+  Console console_{vt_, clock_};
+  WriteFailingStore files_;
+  RecordingPrinter printer_;
+  std::optional<Shell> shell_;
+  ShellContext* ctx_ = nullptr;
+};
+
+constexpr std::string_view kBlankRow = "  /  -  /            ";
+
+TEST_F(ExtraPaymentScreenTest, OpensOnPageOneWithSlotNumbers) {
+  OpenScreen();
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  for (int r = 1; r <= 9; ++r) {
+    EXPECT_EQ(SlotNumber(r), " " + std::to_string(r) + "   ") << r;
+    EXPECT_EQ(Shown(r), kBlankRow) << r;
+  }
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+  EXPECT_EQ(ctx_->state.form_index, kExtraPaymentEntry);
+}
+
+// Row 2 of each case is refused on F10; row 1 is stored, the page stays, the cursor
+// goes to row 2 and the box opens three rows below it (the message on row 13).
+TEST_F(ExtraPaymentScreenTest, RowChecksTheLastFailingOneDecides) {
+  struct Case {
+    std::string_view start_month, loan_amount, from, to, amount, message;
+  } cases[] = {
+      {"01", "100000", "1092", "0393", "", "FROM OR TO DATE ENTERED WITHOUT AN AMOUNT"},
+      // from-date above the to-date 0 fails too, but the amount check comes last
+      {"01", "100000", "1092", "", "25", "AMOUNT EXTRA ENTERED WITHOUT A FROM DATE"},
+      {"01", "100000", "0393", "1092", "25", "FROM DATE GREATER THAN TO DATE"},
+      {"01", "90000", "1092", "0393", "95000", "AMOUNT EXTRA GREATER THAN PRINCIPAL"},
+      // 360 months from 11/92: the end date is the month after the last payment
+      {"11", "100000", "1092", "0393", "25",
+       "FROM/DATE NOT WITHIN START DATE 11/92 AND END DATE 11/22 \xE2\x94\x82"},
+  };
+  for (const Case& c : cases) {
+    OpenScreen(c.start_month, c.loan_amount);
+    TypeRow("1192", "1292", "25");
+    TypeRow(c.from, c.to, c.amount);
+    vt_.Type("{F10}");
+    RunShell();
+    EXPECT_NE(Row(13).find(c.message), std::string::npos) << c.message << "\n" << Screen();
+    EXPECT_EQ(ctx_->form_state.currentField, 6) << c.message;
+    EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1") << c.message;
+    EXPECT_EQ(Periods(), std::vector<std::string>{"199211199212     25.00"}) << c.message;
+  }
+}
+
+TEST_F(ExtraPaymentScreenTest, RowsBelowABlankRowCloseUpAndTheNextPageFollowsThem) {
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  BlankRow();
+  TypeRow("0792", "1292", "50");
+  TypeRow("", "0393", "");  // a to-date alone is a blank row
+  vt_.Type("{F10}");
+  RunShell();
+  EXPECT_EQ(Periods(),
+            (std::vector<std::string>{"199201199206     25.00", "199207199212     50.00"}));
+  EXPECT_EQ(ctx_->loan_schedule.periods().end_index(), 3);
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  2");
+  EXPECT_EQ(SlotNumber(1), " 3   ");
+  EXPECT_EQ(SlotNumber(9), " 11  ");
+  EXPECT_EQ(Shown(1), kBlankRow);
+
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  BlankRow();
+  TypeRow("0792", "1292", "50");
+  vt_.Type("{F10}").Type("{F9}");
+  RunShell();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(Shown(1), "01/92-06/92     25.00");
+  EXPECT_EQ(Shown(2), "07/92-12/92     50.00");
+  EXPECT_EQ(Shown(3), kBlankRow);
+  EXPECT_EQ(SlotNumber(1), " 1   ");
+}
+
+TEST_F(ExtraPaymentScreenTest, PagingMessagesAtRow24) {
+  // F10 on a page of blank rows after the end of the list.
+  OpenScreen();
+  vt_.Type("{F10}");
+  RunShell();
+  EXPECT_EQ(Cols(24, 5, 28), "NO VALUES ENTERED       ");
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+
+  // F9 on page 1: the message and nothing else.
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{Wait:10}");
+  RunShell();
+  const std::string before = Screen();
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{F9}");
+  RunShell();
+  EXPECT_EQ(Cols(24, 5, 23), "ALREADY AT SCREEN 1");
+  std::string expected = before;
+  const std::string after = Screen();
+  const size_t at = after.find("ALREADY AT SCREEN 1");
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at, 19, "ALREADY AT SCREEN 1");
+  EXPECT_EQ(after, expected);
+  EXPECT_TRUE(Periods().empty());  // F9 on page 1 stores nothing
+}
+
+// A file of one-month periods from 01/92 on, each 10.00.
+std::string FileOfPeriods(int count) {
+  std::string file = kHeader;
+  for (int i = 0; i < count; ++i) {
+    const int date = (1992 + i / 12) * 100 + i % 12 + 1;
+    file += "\"" + std::to_string(date) + std::to_string(date) + "\",\"    10.00\"\r\n";
+  }
+  return file;
+}
+
+TEST_F(ExtraPaymentScreenTest, ThirtySixPagesAtMost) {
+  files_.files()["LOAN05.DAT"] = FileOfPeriods(330);
+  OpenScreenFromFile();
+  for (int i = 0; i < 35; ++i) vt_.Type("{F10}");
+  RunShell();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR 36") << Screen();
+  EXPECT_EQ(SlotNumber(1), " 316 ");
+  EXPECT_EQ(Shown(1), "04/18-04/18     10.00");  // slot 316: the 316th month from 01/92
+
+  OpenScreenFromFile();
+  for (int i = 0; i < 36; ++i) vt_.Type("{F10}");
+  RunShell();
+  EXPECT_EQ(Cols(24, 5, 28), "AT MAXIMUM SCREEN NUMBER");
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR 36");
+  EXPECT_EQ(SlotNumber(1), " 316 ");
+  EXPECT_EQ(Periods().size(), 330u);
+}
+
+TEST_F(ExtraPaymentScreenTest, NoPageStartsAfterSlot351) {
+  // 361 periods, the last two overlapping: the overlap shows slots 360 and 361 as
+  // rows 1 and 2; F10 from there goes on at slot 351, not 362.
+  std::string file = FileOfPeriods(360);
+  file += "\"202112202201\",\"    10.00\"\r\n";
+  files_.files()["LOAN05.DAT"] = file;
+  OpenScreenFromFile();
+  vt_.Type("{F2}");
+  RunShell();
+  EXPECT_EQ(SlotNumber(1), " 360 ") << Screen();
+  EXPECT_EQ(Shown(1), "12/21-12/21     10.00");
+  EXPECT_EQ(Shown(2), "12/21-01/22     10.00");
+
+  OpenScreenFromFile();
+  vt_.Type("{F2}").Type("{F10}");
+  RunShell();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  2");
+  EXPECT_EQ(SlotNumber(1), " 351 ");
+  EXPECT_EQ(SlotNumber(9), " 359 ");
+  EXPECT_EQ(Shown(1), "03/21-03/21     10.00");  // slot 351
+  EXPECT_EQ(Periods().size(), 361u);
+
+  // F6 sorts and goes back to page 1; no digit of " 360 " is left beside slot 1.
+  OpenScreenFromFile();
+  vt_.Type("{F2}").Type("{F6}");
+  RunShell();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(SlotNumber(1), " 1   ");
+  EXPECT_EQ(SlotNumber(9), " 9   ");
+  EXPECT_EQ(Shown(1), "01/92-01/92     10.00");
+}
+
+TEST_F(ExtraPaymentScreenTest, OverlapAfterSortingShowsBothPeriodsCursorOnRow2) {
+  files_.files()["LOAN05.DAT"] = kHeader;
+  OpenScreen();
+  TypeRow("0393", "0593", "30");
+  TypeRow("0192", "0692", "20");
+  TypeRow("1092", "0393", "25");
+  vt_.Type("{F2}");
+  RunShell();
+  // Sorted: 01/92-06/92, 10/92-03/93, 03/93-05/93; slot 3 overlaps slot 2. The box
+  // opens below row 9, the row rule of field 1 where the page puts the cursor first.
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(SlotNumber(1), " 2   ");
+  EXPECT_EQ(Shown(1), "10/92-03/93     25.00");
+  EXPECT_EQ(Shown(2), "03/93-05/93     30.00");
+  EXPECT_NE(Row(11).find("FROM/TO DATE OVERLAPS PREVIOUS FROM/TO DATE"), std::string::npos)
+      << Screen();
+  EXPECT_EQ(ctx_->form_state.currentField, 6);
+  EXPECT_EQ(files_.files()["LOAN05.DAT"], kHeader);  // nothing saved
+  EXPECT_EQ(ctx_->state.form_index, kExtraPaymentEntry);
+
+  // F3 on the same overlap: the cursor goes to the second field of row 1.
+  OpenScreen();
+  TypeRow("0393", "0593", "30");
+  TypeRow("1092", "0393", "25");
+  vt_.Type("{F3}");
+  RunShell();
+  EXPECT_EQ(Shown(1), "10/92-03/93     25.00");
+  EXPECT_EQ(ctx_->form_state.currentField, 2);
+  EXPECT_TRUE(Shows("FROM/TO DATE OVERLAPS PREVIOUS FROM/TO DATE"));
+}
+
+TEST_F(ExtraPaymentScreenTest, ConfirmationOfF5) {
+  // "n": nothing is cleared and both prompt lines go.
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{F10}").Type("{F9}").Type("{F5}");
+  RunShell();
+  EXPECT_EQ(Cols(23, 5, 38), "Extra payment values will be lost ");
+  EXPECT_EQ(Cols(24, 5, 67), "PRESS Y to CLEAR VALUES   or  Enter to continue entering values");
+
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{F10}").Type("{F9}").Type("{F5}").Type("n");
+  RunShell();
+  EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
+  EXPECT_EQ(Cols(24, 5, 69), std::string(65, ' '));
+  EXPECT_EQ(Shown(1), "01/92-06/92     25.00");
+  EXPECT_EQ(Periods().size(), 1u);
+
+  // "y" on page 2: the list is emptied, the page blanked, back to page 1; the file
+  // stays.
+  files_.files()["LOAN05.DAT"] = kHeader;
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{F10}");
+  TypeRow("0792", "1292", "50");
+  vt_.Type("{F5}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Periods().empty());
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(SlotNumber(1), " 1   ");
+  EXPECT_EQ(Shown(1), kBlankRow);
+  EXPECT_EQ(Shown(2), kBlankRow);
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+  EXPECT_EQ(files_.files()["LOAN05.DAT"], kHeader);
+}
+
+TEST_F(ExtraPaymentScreenTest, F4ConfirmedDeletesTheFileAndReturnsToTheLoan) {
+  files_.files()["LOAN05.DAT"] = std::string(kHeader) + "\"199201199206\",\"    25.00\"\r\n";
+  OpenScreenFromFile();
+  vt_.Type("{F4}").Type("Y");
+  RunShell();
+  EXPECT_EQ(files_.files().count("LOAN05.DAT"), 0u);
+  EXPECT_TRUE(Periods().empty());
+  EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << Screen();
+  EXPECT_EQ(Cols(7, 24, 25), " 5");
+  EXPECT_EQ(ctx_->state.form_index, kComparisonEntry);
+}
+
+TEST_F(ExtraPaymentScreenTest, F3SavesAndKeepsTheEntriesForTheNextVisit) {
+  OpenScreen();
+  TypeRow("1092", "0393", "25");
+  TypeRow("0192", "0692", "20");
+  vt_.Type("{F3}");
+  RunShell();
+  EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << Screen();
+  EXPECT_TRUE(Shows("100,000.00"));  // the loan's values are back
+  EXPECT_EQ(
+      files_.files()["LOAN05.DAT"],
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"                    \",\"1\",\"   \"\r\n"
+      "\"199201199206\",\"    20.00\"\r\n\"199210199303\",\"    25.00\"\r\n");
+
+  // F4 again: the periods come back sorted, read from the file just written.
+  OpenScreen();
+  TypeRow("1092", "0393", "25");
+  TypeRow("0192", "0692", "20");
+  vt_.Type("{F3}").Type("{F4}");
+  RunShell();
+  // (the editor shows the months of an opened form as numbers)
+  EXPECT_EQ(Shown(1), " 1/92- 6/92     20.00") << Screen();
+  EXPECT_EQ(Shown(2), "10/92- 3/93     25.00");
+}
+
+TEST_F(ExtraPaymentScreenTest, F7ShowsTheHelpAndOpensTheScreenAgain) {
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{F10}").Type("{F7}");
+  RunShell();
+  EXPECT_FALSE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{F10}").Type("{F7}").Type("x").Type("x").Type("x");
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00");
+}
+
+TEST_F(ExtraPaymentScreenTest, EscAsksTheMenuQuestion) {
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{Esc}").Type("n");
+  RunShell();
+  EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));
+  EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00");
+  EXPECT_EQ(ctx_->state.form_index, kExtraPaymentEntry);
+
+  // "y": the main menu; the page was not stored, earlier pages stay in memory.
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{F10}");
+  TypeRow("0792", "1292", "50");
+  vt_.Type("{Esc}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows("SELECT 1 - 4 ==>")) << Screen();
+  EXPECT_EQ(Periods(), std::vector<std::string>{"199201199206     25.00"});
+  EXPECT_EQ(files_.files().count("LOAN05.DAT"), 0u);
+}
+
+TEST_F(ExtraPaymentScreenTest, F8ShowsTheLoanInformation) {
+  OpenScreen();
+  vt_.Type("{F8}");
+  RunShell();
+  EXPECT_TRUE(Shows("AMT=  100,000.00   RATE=10.500  MTHS= 360 FROM  1/92 TO 01/22")) << Screen();
+  EXPECT_EQ(ctx_->state.message_shown, true);
+}
+
+TEST_F(ExtraPaymentScreenTest, AFailedSaveComesBackToTheEditingLoop) {
+  const std::string old_file = std::string(kHeader) + "\"199201199206\",\"    25.00\"\r\n";
+  // Disk full: any key, then this screen again with the sorted page; the old file
+  // is intact and F2 afterwards saves and lists the table.
+  files_.files()["LOAN05.DAT"] = old_file;
+  files_.FailWrites(kDiskFull, 1);
+  OpenScreenFromFile();
+  TypeRow("1092", "0393", "25");  // over the loaded period of row 1
+  TypeRow("0192", "0692", "30");
+  vt_.Type("{F2}");
+  RunShell();
+  EXPECT_EQ(Cols(23, 5, 55), "DISK FULL  Load new formatted disk and press Enter ") << Screen();
+
+  files_.files()["LOAN05.DAT"] = old_file;
+  files_.FailWrites(kDiskFull, 1);
+  OpenScreenFromFile();
+  TypeRow("1092", "0393", "25");
+  TypeRow("0192", "0692", "30");
+  vt_.Type("{F2}").Type("x").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(23, 5, 80), std::string(76, ' '));
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(Shown(1), "01/92-06/92     30.00");
+  EXPECT_EQ(Shown(2), "10/92-03/93     25.00");
+  EXPECT_EQ(files_.files()["LOAN05.DAT"], old_file);
+  EXPECT_EQ(ctx_->state.form_index, kExtraPaymentEntry);
+
+  files_.files()["LOAN05.DAT"] = old_file;
+  files_.FailWrites(kDiskFull, 1);
+  OpenScreenFromFile();
+  TypeRow("1092", "0393", "25");
+  TypeRow("0192", "0692", "30");
+  vt_.Type("{F2}").Type("x").Type("{F2}");
+  RunShell();
+  EXPECT_TRUE(Shows("Press ENTER to continue")) << Screen();
+  EXPECT_NE(files_.files()["LOAN05.DAT"].find("\"199210199303\",\"    25.00\""), std::string::npos);
+
+  // Disk not ready, "R": the editing loop, the page as it was.
+  files_.files()["LOAN05.DAT"] = old_file;
+  files_.FailWrites(kDiskNotReady, 1);
+  OpenScreenFromFile();
+  vt_.Type("{Tab}").Type("{F3}").Type("r").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
+  EXPECT_EQ(Shown(1), "01/92-06/92     25.00");
+  EXPECT_EQ(files_.files()["LOAN05.DAT"], old_file);
+
+  // File I/O error, a key other than Enter or R: the editing loop, cursor on field 1.
+  files_.files()["LOAN05.DAT"] = old_file;
+  files_.FailWrites(kDeviceIoError, 1);
+  OpenScreenFromFile();
+  vt_.Type("{Tab}").Type("{F3}").Type("x").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_EQ(Cols(23, 5, 73), std::string(69, ' '));
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+  EXPECT_EQ(Shown(1), "01/92-06/92     25.00");
+}
+
+TEST_F(ExtraPaymentScreenTest, TrapsAnsweredYes) {
+  // Break: back to the loan entry screen with its values.
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{Break}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << Screen();
+  EXPECT_TRUE(Shows("100,000.00"));
+  EXPECT_EQ(ctx_->state.form_index, kComparisonEntry);
+
+  // Reset: this screen again from its definition, page 1 of the stored periods.
+  OpenScreen();
+  TypeRow("0192", "0692", "25");
+  vt_.Type("{F10}");
+  TypeRow("0792", "1292", "50");
+  vt_.Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
+  EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00");
+  EXPECT_EQ(Shown(2), std::string(kBlankRow));
+}
+
+// The whole road: the loan entry screen, F4, a full first page and a second page of
+// periods, F2, and the comparison table with the extras month by month.
+TEST_F(ExtraPaymentScreenTest, TwoPagesOfPeriodsThenTheTableShowsTheExtras) {
+  OpenScreen();
+  for (int month = 1; month <= 9; ++month) {
+    const std::string mmyy = "0" + std::to_string(month) + "92";
+    TypeRow(mmyy, mmyy, std::to_string(10 * month));
+  }
+  vt_.Type("{F10}");
+  TypeRow("1092", "1292", "1000");
+  vt_.Type("{F2}");
+  RunShell();
+  const std::string& file = files_.files()["LOAN05.DAT"];
+  EXPECT_NE(file.find("\"199209199209\",\"    90.00\"\r\n\"199210199212\",\" 1,000.00\"\r\n"),
+            std::string::npos)
+      << file;
+  ASSERT_TRUE(Shows("Accelerated Loan Comparison")) << Screen();
+  // Rows 7.. hold 1/92 on: the extra paid is in columns 38-46.
+  for (int month = 1; month <= 9; ++month) {
+    const std::string date = (month < 10 ? " " : "") + std::to_string(month) + "/92";
+    EXPECT_EQ(Cols(6 + month, 1, 5), date) << Screen();
+    char extra[16];
+    std::snprintf(extra, sizeof extra, "%9.2f", 10.0 * month);
+    EXPECT_EQ(Cols(6 + month, 38, 46), extra) << month;
+  }
+  EXPECT_EQ(Cols(16, 1, 5), "10/92");
+  EXPECT_EQ(Cols(16, 38, 46), " 1,000.00");
+  EXPECT_EQ(Cols(18, 38, 46), " 1,000.00");
+  EXPECT_EQ(Cols(20, 1, 5), " 1/93");  // after the year's TOT line
+  EXPECT_EQ(Cols(20, 38, 46), "     0.00");
+  EXPECT_EQ(ctx_->state.form_index, kComparisonEntry);
+}
+
+}  // namespace
+}  // namespace morvale

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# End to end: the real binary's command line, with no terminal at all (standard input,
+# output and error are not a tty). The report of the 360-month comparison is the golden
+# printer file that the full-screen program's printout must equal too; the report of a
+# LOAN07.DAT loan and the CSV are the command-line fixtures; refusals exit 2 with one
+# line on standard error; the install rules put the binary, the manual page and
+# MORVAL.DOC under the prefix.
+set -euo pipefail
+
+binary=$(realpath "$1")
+src="${MORVALE_SOURCE_DIR:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cd "$work"
+
+version=$("$binary" --version </dev/null)
+[[ "$version" =~ ^morvale\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
+"$binary" --help </dev/null | head -1 | grep -qF "Usage: morvale [/B]" || fail "--help"
+
+"$binary" report comparison --amount 100000 --rate 10 --years 30 --start 11/92 --extra 100 \
+  --by payment </dev/null >comparison.txt 2>err.txt || fail "report exited $?: $(cat err.txt)"
+cmp -s comparison.txt "$src/tests/amortization/golden/comparison_360_printed.txt" ||
+  fail "the report differs from the full-screen printer file"
+[ ! -s err.txt ] || fail "report wrote to standard error: $(cat err.txt)"
+[ ! -e MORVALE.PRN ] || fail "a report went to the printer file"
+
+cp "$src/tests/app/LOAN07.DAT" .
+"$binary" report accelerated --loan 7 --years 15 </dev/null >loan07.txt
+cmp -s loan07.txt "$src/tests/app/golden/accelerated_loan07_by_month.txt" || fail "--loan 7 report"
+"$binary" report accelerated --loan 7 --csv </dev/null >loan07.csv
+cmp -s loan07.csv "$src/tests/app/golden/accelerated_loan07.csv" || fail "--loan 7 CSV"
+if command -v python3 >/dev/null; then
+  python3 -c 'import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=""), strict=True)); assert len(rows) > 1 and len({len(r) for r in rows}) == 1' loan07.csv ||
+    fail "python's csv reader refused the CSV"
+fi
+
+set +e
+"$binary" report comparison --amount 100000 --rate 40 --years 30 --start 11/92 --extra 100 \
+  </dev/null >out.txt 2>err.txt
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a rate of 40 exited $status"
+[ ! -s out.txt ] || fail "a refusal wrote to standard output"
+[ "$(cat err.txt)" = "morvale: report: --rate: 40 is outside .001 to 35" ] ||
+  fail "refusal message: $(cat err.txt)"
+
+set +e
+"$binary" report plain --amount 5000 --rate 12 --months 10 --by payment </dev/null >&- 2>err.txt
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a closed standard output exited $status"
+grep -qF "could not be written" err.txt || fail "no message for a closed standard output"
+
+# make install's rules, into a prefix of our own.
+cmake --install "$(dirname "$binary")" --prefix "$work/prefix" >/dev/null
+for f in bin/morvale share/man/man1/morvale.1 share/morvale/MORVAL.DOC; do
+  [ -f "$work/prefix/$f" ] || fail "not installed: $f"
+done
+cmp -s "$work/prefix/share/morvale/MORVAL.DOC" "$src/MORVAL.DOC" || fail "installed MORVAL.DOC"
+[ "$("$work/prefix/bin/morvale" --version)" = "$version" ] || fail "installed binary"
+echo "PASS"
