@@ -92,7 +92,7 @@ inline const std::vector<Weighted>& Keys() {
       {"8", 2}, {"9", 3}, {".", 3}, {",", 1}, {"-", 1}, {"{Enter}", 14}, {"{Tab}", 3},
       {"{ShiftTab}", 1}, {"{BS}", 3}, {"{Del}", 1}, {"{Ins}", 1}, {"{Up}", 3}, {"{Down}", 3},
       {"{Left}", 2}, {"{Right}", 2}, {"{Home}", 1}, {"{End}", 1}, {"{PgUp}", 2}, {"{PgDn}", 2},
-      {"{CtrlHome}", 1}, {"{CtrlEnd}", 1}, {"{F1}", 2}, {"{F2}", 6}, {"{F3}", 3}, {"{F4}", 4},
+      {"{CtrlHome}", 1}, {"{CtrlEnd}", 1}, {"{F1}", 2}, {"{F2}", 6}, {"{F3}", 3}, {"{F4}", 2},
       {"{F5}", 1}, {"{F6}", 1}, {"{F7}", 1}, {"{F8}", 1}, {"{F9}", 1}, {"{F10}", 2},
       {"{Esc}", 3}, {"Y", 3}, {"N", 3}, {"R", 2}, {"M", 2}, {"D", 1}, {"y", 1}, {"n", 1},
       {"A", 1}, {"x", 1}, {" ", 2}, {"{Break}", 1}, {"{Reset}", 1}, {"{Wait:300}", 1},
@@ -263,7 +263,14 @@ class SoakTerminal : public VirtualTerminal {
       return;
     }
     ++results_.keys;
-    if (options_.home_every > 0 && results_.keys % options_.home_every == 0) {
+    // A screen that holds the walk too long (the extra payment screen has 36 pages) is
+    // left for the menu, so that every screen gets its share.
+    const int form = context_ != nullptr ? context_->state.form_index : -1;
+    keys_on_form_ = form == last_form_ ? keys_on_form_ + 1 : 0;
+    last_form_ = form;
+    if ((options_.home_every > 0 && results_.keys % options_.home_every == 0) ||
+        keys_on_form_ > kMostKeysOnOneScreen) {
+      keys_on_form_ = 0;
       mode = Mode::kHome;
       home_tries = 0;
       HomeStep();
@@ -322,9 +329,13 @@ class SoakTerminal : public VirtualTerminal {
     Type(pick({"{F2}", "{F2}", "{F3}", "{F4}"}));
   }
 
+  static constexpr long kMostKeysOnOneScreen = 300;
+
   const Options& options_;
   Results& results_;
   std::mt19937 rng_;
+  int last_form_ = -1;
+  long keys_on_form_ = 0;
   int total_weight_ = 0;
   Console* console_ = nullptr;
   ShellContext* context_ = nullptr;

@@ -48,6 +48,7 @@ TEST_P(SoakTest, RandomKeysOnEveryScreenKeepTheProgramSound) {
   // The run went where users go: tables, the description, back to the menu.
   EXPECT_GT(r.table_steps, 0);
   EXPECT_GT(r.screens[kProgramDescription], 0);
+  EXPECT_GT(r.screens[kExtraPaymentEntry], 0);
   EXPECT_GE(r.homes, 1);
 }
 
