@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   const auto status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err);
   const std::string& first = words[1];
-  if (status.has_value() != (first == "report" || (!first.empty() && first[0] == '-'))) std::abort();
+  if (status.has_value() != (first == "report" || (!first.empty() && first[0] == '-')))
+    std::abort();
   if (files.files() != before) std::abort();
   if (status == kExitOk && out.str().empty()) std::abort();
   if (!status) {

@@ -45,9 +45,10 @@ Tables MakeTables() {
     t.codes.push_back(code);
     if (meaning.scan > 0) t.scans.insert(meaning.scan);
   }
-  for (int code : {KEY_RESIZE, KEY_MOUSE, KEY_BACKSPACE, KEY_ENTER, KEY_SUSPEND, KEY_HOME,
-                   KEY_END, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_PPAGE, KEY_NPAGE,
-                   KEY_IC, KEY_DC, KEY_BTAB, KEY_A1, KEY_B2, KEY_C3, KEY_MAX + 200}) {
+  for (int code :
+       {KEY_RESIZE, KEY_MOUSE, KEY_BACKSPACE, KEY_ENTER, KEY_SUSPEND, KEY_HOME,     KEY_END,
+        KEY_UP,     KEY_DOWN,  KEY_LEFT,      KEY_RIGHT, KEY_PPAGE,   KEY_NPAGE,    KEY_IC,
+        KEY_DC,     KEY_BTAB,  KEY_A1,        KEY_B2,    KEY_C3,      KEY_MAX + 200}) {
     t.codes.push_back(code);
   }
   for (int n = 0; n <= 64; ++n) t.codes.push_back(KEY_F(n));
@@ -75,8 +76,7 @@ class FuzzHost : public KeyDecoderHost {
   void Deliver(InputEvent e) override {
     ++results_;
     if (e.kind != InputEvent::Kind::kKey) {
-      Check(e.kind == InputEvent::Kind::kBreak || e.kind == InputEvent::Kind::kReset,
-            "event kind");
+      Check(e.kind == InputEvent::Kind::kBreak || e.kind == InputEvent::Kind::kReset, "event kind");
       return;
     }
     const bool plain = e.key.size() == 1 && e.key[0] != '\0';

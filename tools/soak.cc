@@ -31,11 +31,14 @@ int main(int argc, char** argv) {
     }
   }
   std::ifstream doc(doc_path, std::ios::binary);
-  options.documentation.assign(std::istreambuf_iterator<char>(doc), std::istreambuf_iterator<char>());
-  if (options.documentation.empty()) std::fprintf(stderr, "soak: no %s, running without it\n", doc_path.c_str());
+  options.documentation.assign(std::istreambuf_iterator<char>(doc),
+                               std::istreambuf_iterator<char>());
+  if (options.documentation.empty())
+    std::fprintf(stderr, "soak: no %s, running without it\n", doc_path.c_str());
 
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/morvale-soak-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/morvale-soak-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("soak: mkdtemp");
     return 2;
@@ -46,11 +49,15 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     const morvale::soak::Results r = morvale::soak::Run(options);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %ld random keys (%ld clicks, %ld Ctrl+C/reset), %ld checked steps, %ld program runs, "
-                "%ld trips to the main menu, %ld whole loans typed, %ld keys at a table, %ld LOANnn.DAT versions read back; %.1f s, %.0f keys/s; seed %u\n",
-                r.keys, r.clicks, r.traps, r.steps, r.runs, r.homes, r.loans, r.table_steps, r.loan_files, seconds,
-                static_cast<double>(r.keys) / seconds, options.seed);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "soak: %ld random keys (%ld clicks, %ld Ctrl+C/reset), %ld checked steps, %ld program "
+        "runs, "
+        "%ld trips to the main menu, %ld whole loans typed, %ld keys at a table, %ld LOANnn.DAT "
+        "versions read back; %.1f s, %.0f keys/s; seed %u\n",
+        r.keys, r.clicks, r.traps, r.steps, r.runs, r.homes, r.loans, r.table_steps, r.loan_files,
+        seconds, static_cast<double>(r.keys) / seconds, options.seed);
     std::printf("soak: steps by screen (FormIndex):");
     for (const auto& [form, count] : r.screens) std::printf(" %d:%ld", form, count);
     std::printf("\n");

@@ -60,15 +60,15 @@ struct Options {
 };
 
 struct Results {
-  long keys = 0;           // random steps taken
-  long steps = 0;          // waits for input seen (every one checked)
-  long runs = 0;           // starts of the program
-  long homes = 0;          // trips back to the main menu
-  long loan_files = 0;     // LOANnn.DAT versions checked
-  long traps = 0;          // Ctrl+C and reset chords sent
+  long keys = 0;        // random steps taken
+  long steps = 0;       // waits for input seen (every one checked)
+  long runs = 0;        // starts of the program
+  long homes = 0;       // trips back to the main menu
+  long loan_files = 0;  // LOANnn.DAT versions checked
+  long traps = 0;       // Ctrl+C and reset chords sent
   long clicks = 0;
-  long table_steps = 0;    // keys typed at a table's prompt
-  long loans = 0;          // whole loans typed from the menu
+  long table_steps = 0;         // keys typed at a table's prompt
+  long loans = 0;               // whole loans typed from the menu
   std::map<int, long> screens;  // waits seen per FormIndex
 };
 
@@ -88,16 +88,18 @@ struct Weighted {
 // keys of the screens, moving around, answers to prompts, and now and then anything.
 inline const std::vector<Weighted>& Keys() {
   static const std::vector<Weighted> keys = {
-      {"0", 4}, {"1", 8}, {"2", 6}, {"3", 5}, {"4", 4}, {"5", 3}, {"6", 2}, {"7", 2},
-      {"8", 2}, {"9", 3}, {".", 3}, {",", 1}, {"-", 1}, {"{Enter}", 14}, {"{Tab}", 3},
-      {"{ShiftTab}", 1}, {"{BS}", 3}, {"{Del}", 1}, {"{Ins}", 1}, {"{Up}", 3}, {"{Down}", 3},
-      {"{Left}", 2}, {"{Right}", 2}, {"{Home}", 1}, {"{End}", 1}, {"{PgUp}", 2}, {"{PgDn}", 2},
-      {"{CtrlHome}", 1}, {"{CtrlEnd}", 1}, {"{F1}", 2}, {"{F2}", 6}, {"{F3}", 3}, {"{F4}", 2},
-      {"{F5}", 1}, {"{F6}", 1}, {"{F7}", 1}, {"{F8}", 1}, {"{F9}", 1}, {"{F10}", 2},
-      {"{Esc}", 3}, {"Y", 3}, {"N", 3}, {"R", 2}, {"M", 2}, {"D", 1}, {"y", 1}, {"n", 1},
-      {"A", 1}, {"x", 1}, {" ", 2}, {"{Break}", 1}, {"{Reset}", 1}, {"{Wait:300}", 1},
-      {"", 3},  // a mouse click
-      {"?", 1},  // any byte at all
+      {"0", 4},          {"1", 8},       {"2", 6},          {"3", 5},         {"4", 4},
+      {"5", 3},          {"6", 2},       {"7", 2},          {"8", 2},         {"9", 3},
+      {".", 3},          {",", 1},       {"-", 1},          {"{Enter}", 14},  {"{Tab}", 3},
+      {"{ShiftTab}", 1}, {"{BS}", 3},    {"{Del}", 1},      {"{Ins}", 1},     {"{Up}", 3},
+      {"{Down}", 3},     {"{Left}", 2},  {"{Right}", 2},    {"{Home}", 1},    {"{End}", 1},
+      {"{PgUp}", 2},     {"{PgDn}", 2},  {"{CtrlHome}", 1}, {"{CtrlEnd}", 1}, {"{F1}", 2},
+      {"{F2}", 6},       {"{F3}", 3},    {"{F4}", 2},       {"{F5}", 1},      {"{F6}", 1},
+      {"{F7}", 1},       {"{F8}", 1},    {"{F9}", 1},       {"{F10}", 2},     {"{Esc}", 3},
+      {"Y", 3},          {"N", 3},       {"R", 2},          {"M", 2},         {"D", 1},
+      {"y", 1},          {"n", 1},       {"A", 1},          {"x", 1},         {" ", 2},
+      {"{Break}", 1},    {"{Reset}", 1}, {"{Wait:300}", 1}, {"", 3},  // a mouse click
+      {"?", 1},                                                       // any byte at all
   };
   return keys;
 }
@@ -196,15 +198,16 @@ class SoakTerminal : public VirtualTerminal {
       const std::string path = options_.directory + "/" + name;
       struct stat st {};
       if (stat(path.c_str(), &st) != 0) Fail("cannot stat " + name);
-      const auto stamp = std::make_pair(static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000 +
-                                            st.st_mtim.tv_nsec,
-                                        static_cast<long long>(st.st_size));
+      const auto stamp = std::make_pair(
+          static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+          static_cast<long long>(st.st_size));
       auto& seen = seen_[name];
       if (seen == stamp) continue;
       seen = stamp;
       ++results_.loan_files;
       std::ifstream in(path, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
       const DecodedLoanFile decoded = DecodeLoanFile(bytes);
       if (!decoded.header) Fail(name + " was written without its header");
       if (decoded.skipped_lines != 0) Fail(name + " was written with lines that do not read back");
@@ -233,7 +236,8 @@ class SoakTerminal : public VirtualTerminal {
   void HomeStep() {
     if (AtMainMenu()) {
       if (mode == Mode::kLeave) {
-        if (++home_tries > options_.home_keys) Fail("Esc at the main menu does not end the program");
+        if (++home_tries > options_.home_keys)
+          Fail("Esc at the main menu does not end the program");
         Type("{Esc}");
         return;
       }
@@ -248,9 +252,10 @@ class SoakTerminal : public VirtualTerminal {
     // trap); R leaves the printer and disk prompts; Enter and M answer the rest ("press
     // any key", the description screen); Home and Del empty a field that refuses to
     // be left.
-    static constexpr const char* kWay[] = {"{Esc}", "Y", "{Esc}", "Y", "R", "{Enter}", "M",
-                                           "{Home}", "{Del}", "{Del}", "{Del}", "{Del}", "{Del}",
-                                           "{Del}", "{Del}", "{Del}", "{Del}", "{Del}", "{Del}", "{Del}"};
+    static constexpr const char* kWay[] = {"{Esc}",   "Y",     "{Esc}",  "Y",     "R",
+                                           "{Enter}", "M",     "{Home}", "{Del}", "{Del}",
+                                           "{Del}",   "{Del}", "{Del}",  "{Del}", "{Del}",
+                                           "{Del}",   "{Del}", "{Del}",  "{Del}", "{Del}"};
     constexpr int kSteps = static_cast<int>(sizeof kWay / sizeof kWay[0]);
     Type(kWay[(home_tries - 1) % kSteps]);
   }

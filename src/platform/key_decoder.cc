@@ -75,7 +75,6 @@ constexpr KnownSequence kSequences[] = {
     {"\033[24~", Scan(134)},
 };
 
-
 constexpr int kCtrlC = 3;
 constexpr int kCtrlR = 18;
 constexpr int kCtrlZ = 26;
@@ -164,7 +163,6 @@ int AltScan(int ch) {
   if (ch == '0') return 129;
   return 0;
 }
-
 
 void KeyDecoder::Decode(const KeyInput& input, KeyDecoderHost& host) const {
   if (input.is_code) {

@@ -55,9 +55,9 @@ class KeyDecoderHost {
   // The next unit: with wait 0 only one already read, else one arriving within wait.
   virtual bool NextInput(KeyInput& input, std::chrono::milliseconds wait) = 0;
   virtual void Deliver(InputEvent event) = 0;
-  virtual void Resize() = 0;        // KEY_RESIZE
-  virtual void MouseReport() = 0;   // KEY_MOUSE: the host fetches the reports
-  virtual void Suspend() = 0;       // Ctrl+Z
+  virtual void Resize() = 0;       // KEY_RESIZE
+  virtual void MouseReport() = 0;  // KEY_MOUSE: the host fetches the reports
+  virtual void Suspend() = 0;      // Ctrl+Z
 };
 
 class KeyDecoder {

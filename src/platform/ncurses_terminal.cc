@@ -532,8 +532,7 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
         }
         code = m.next_custom++;
         if (define_key(s.bytes, code) != OK) continue;
-      } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
-                 !s.meaning.reset) {
+      } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 && !s.meaning.reset) {
         continue;  // ncurses' own name for it already decodes
       }
       m.custom_keys[code] = s.meaning;

@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -204,7 +204,8 @@ std::optional<std::string> AsUnprivilegedUser(const std::function<std::string()>
   close(fds[1]);
   std::string out;
   char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<size_t>(n));
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -255,7 +256,8 @@ TEST(FaultsTest, ReadOnlyDirectoryAndUnreadableLoanFile) {
     // Permission denied has no prompt of its own: the general error screen names it.
     EXPECT_EQ(screen->substr(0, 25), " ERROR  70 AT LINE NUMBER") << c.what << "\n" << *screen;
     EXPECT_NE(screen->find(" Press any key to return to the Main Menu "), std::string::npos)
-        << c.what << "\n" << *screen;
+        << c.what << "\n"
+        << *screen;
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(dir.Contents("LOAN07.DAT"), kOldLoan7) << c.what;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"LOAN07.DAT"}) << c.what;

@@ -34,7 +34,8 @@ TEST_P(SoakTest, RandomKeysOnEveryScreenKeepTheProgramSound) {
   options.directory = dir_;
   const char* src = std::getenv("MORVALE_SOURCE_DIR");
   std::ifstream doc(std::string(src != nullptr ? src : ".") + "/MORVAL.DOC", std::ios::binary);
-  options.documentation.assign(std::istreambuf_iterator<char>(doc), std::istreambuf_iterator<char>());
+  options.documentation.assign(std::istreambuf_iterator<char>(doc),
+                               std::istreambuf_iterator<char>());
   options.keys = 3'000;
   options.home_every = 500;
   options.seed = GetParam();

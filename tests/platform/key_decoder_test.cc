@@ -72,7 +72,9 @@ TEST(KeyDecoderTest, CharactersEscapesAndCodes) {
       {Chars(U"a\x7f\r"), {"key97", "key8", "key13"}},
       {Chars(U"\x03\x1a"), {"break", "suspend"}},
       {Chars(U"\x1b"), {"key27"}},
-      {Chars(U"\x1bq\x1b" U"0"), {"scan16", "scan129"}},
+      {Chars(U"\x1bq\x1b"
+             U"0"),
+       {"scan16", "scan129"}},
       {Chars(U"\x1b\x12"), {"reset"}},
       {Chars(U"\x1b\x1b\x1b"), {"key27", "key27", "key27"}},
       // Unknown sequences are swallowed whole; the next key stands on its own.
