@@ -57,3 +57,30 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+TEST(SoakCheckTest, AFileLeftBehindStopsTheRun) {
+  // The checks are live: a file no save should leave (a temporary file, say) fails the
+  // run at the first step, with the screen.
+  std::string pattern = (std::filesystem::temp_directory_path() / "morvale-soak-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  std::ofstream(pattern + "/LOAN07.DAT.tmp123") << "half a save";
+  soak::Options options;
+  options.directory = pattern;
+  options.keys = 100;
+  try {
+    soak::Run(options);
+    ADD_FAILURE() << "the stray file went unnoticed";
+  } catch (const soak::SoakFailure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("a stray file in the directory: LOAN07.DAT.tmp123"),
+              std::string::npos)
+        << failure.what();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+}
+
+}  // namespace
+}  // namespace morvale
