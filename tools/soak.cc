@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
     std::printf(
         "soak: %ld random keys (%ld clicks, %ld Ctrl+C/reset), %ld checked steps, %ld program "
         "runs, "
-        "%ld trips to the main menu, %ld whole loans typed, %ld keys at a table, %ld LOANnn.DAT "
+        "%ld trips to the main menu, %ld whole loans typed, %ld keys at a table, %ld saves failed "
+        "on purpose, %ld LOANnn.DAT "
         "versions read back; %.1f s, %.0f keys/s; seed %u\n",
-        r.keys, r.clicks, r.traps, r.steps, r.runs, r.homes, r.loans, r.table_steps, r.loan_files,
-        seconds, static_cast<double>(r.keys) / seconds, options.seed);
+        r.keys, r.clicks, r.traps, r.steps, r.runs, r.homes, r.loans, r.table_steps, r.disk_faults,
+        r.loan_files, seconds, static_cast<double>(r.keys) / seconds, options.seed);
     std::printf("soak: steps by screen (FormIndex):");
     for (const auto& [form, count] : r.screens) std::printf(" %d:%ld", form, count);
     std::printf("\n");

@@ -8,7 +8,8 @@
 //    ended in column 80), cursor shape within the cell, and what the terminal last
 //    received is the screen the program drew (nothing unpresented before a wait);
 //  - every LOANnn.DAT in the directory parses back with its header and encodes to the
-//    same bytes, and no temporary file of a save is left behind.
+//    same bytes, and no temporary file of a save is left behind, also when a save met
+//    a full or failing disk halfway (a few percent of them do, on purpose).
 // Every `home_every` keys it leaves whatever screen it is on for the main menu with the
 // keys a user would try (Esc, R, Enter, M, N) and fails when that takes more than
 // `home_keys`. A run of the program that ends (Esc at the menu) must return 0, and
@@ -22,7 +23,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +58,7 @@ struct Options {
   std::string documentation;  // MORVAL.DOC contents put in the directory; may be empty
   long keys = 200'000;
   uint32_t seed = 1;
+  int disk_fault_percent = 10;  // saves that meet a full disk or an I/O error halfway
   long home_every = 5'000;
   int home_keys = 60;
 };
@@ -69,6 +73,7 @@ struct Results {
   long clicks = 0;
   long table_steps = 0;         // keys typed at a table's prompt
   long loans = 0;               // whole loans typed from the menu
+  long disk_faults = 0;         // saves failed on purpose
   std::map<int, long> screens;  // waits seen per FormIndex
 };
 
@@ -110,6 +115,46 @@ inline std::string RandomByteKey(std::mt19937& rng) {
 }
 
 }  // namespace detail
+
+// The real files, except that some saves fail halfway as a full disk or a failing one
+// would (ENOSPC: "Disk full", EIO: "Device I/O error"); the old file must survive them.
+class FaultyDiskStore : public DiskFileStore {
+ public:
+  FaultyDiskStore(const Options& options, Results& results)
+      : DiskFileStore(options.directory),
+        percent_(options.disk_fault_percent),
+        results_(results),
+        rng_(options.seed ^ 0x5eedu) {}
+
+  ErrorCode Write(std::string_view name, std::string_view contents) override {
+    failing_errno_ = 0;
+    if (std::uniform_int_distribution<int>(0, 99)(rng_) < percent_) {
+      ++results_.disk_faults;
+      failing_errno_ = std::uniform_int_distribution<int>(0, 1)(rng_) == 0 ? ENOSPC : EIO;
+      budget_ = std::uniform_int_distribution<std::size_t>(0, contents.size())(rng_);
+    }
+    return DiskFileStore::Write(name, contents);
+  }
+
+ protected:
+  ssize_t WriteSome(int fd, const char* data, std::size_t size) override {
+    if (failing_errno_ == 0) return DiskFileStore::WriteSome(fd, data, size);
+    if (budget_ == 0) {
+      errno = failing_errno_;
+      return -1;
+    }
+    const std::size_t part = std::min(size, budget_);
+    budget_ -= part;
+    return DiskFileStore::WriteSome(fd, data, part);
+  }
+
+ private:
+  int percent_;
+  Results& results_;
+  std::mt19937 rng_;
+  int failing_errno_ = 0;
+  std::size_t budget_ = 0;
+};
 
 class SoakTerminal : public VirtualTerminal {
  public:
@@ -355,7 +400,7 @@ inline Results Run(const Options& options) {
   FakeClock clock;
   SoakTerminal terminal(clock, options, results);
   Console console(terminal, clock);
-  DiskFileStore files(options.directory);
+  FaultyDiskStore files(options, results);
   PrinterDevice printer(options.directory + "/MORVALE.PRN");
   for (;;) {
     ++results.runs;
