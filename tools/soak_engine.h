@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -198,11 +199,36 @@ class SoakTerminal : public VirtualTerminal {
   }
   std::string Dump() const { return console_ != nullptr ? console_->screen().Text() : ""; }
 
+  // The steps, also kept for the failure report (the last ones).
+  VirtualTerminal& Type(std::string_view script) {
+    Log(std::string(script));
+    return VirtualTerminal::Type(script);
+  }
+  VirtualTerminal& Key(std::string key) {
+    Log("byte " + std::to_string(static_cast<unsigned char>(key[0])));
+    return VirtualTerminal::Key(std::move(key));
+  }
+  VirtualTerminal& Click(int row, int col, int button) {
+    Log("click " + std::to_string(row) + "," + std::to_string(col) + " button " +
+        std::to_string(button));
+    return VirtualTerminal::Click(row, col, button);
+  }
+
   enum class Mode { kRandom, kHome, kLeave };
   Mode mode = Mode::kRandom;
   int home_tries = 0;
 
  private:
+  void Log(std::string step) {
+    std::string where;
+    if (context_ != nullptr) {
+      where = "[" + std::to_string(context_->state.form_index) + ":" +
+              std::to_string(context_->form_state.currentField) + "] ";
+    }
+    trace_.push_back(where + step);
+    if (trace_.size() > 40) trace_.pop_front();
+  }
+
   void Fail(const std::string& what) const {
     std::string where;
     if (context_ != nullptr) {
@@ -211,8 +237,10 @@ class SoakTerminal : public VirtualTerminal {
               std::to_string(context_->form_state.currentField) + ", cursor " +
               std::to_string(s.Cursor().row) + "," + std::to_string(s.Cursor().col) + ")";
     }
-    throw SoakFailure(what + where + " after " + std::to_string(results_.keys) + " keys (seed " +
-                      std::to_string(options_.seed) + ")\n" + Dump());
+    std::string steps = "last steps ([FormIndex:field] key):";
+    for (const std::string& t : trace_) steps += "\n  " + t;
+    throw SoakFailure(steps + "\n" + what + where + " after " + std::to_string(results_.keys) +
+                      " keys (seed " + std::to_string(options_.seed) + ")\n" + Dump());
   }
 
   void CheckScreen() const {
@@ -255,7 +283,9 @@ class SoakTerminal : public VirtualTerminal {
                               std::istreambuf_iterator<char>());
       const DecodedLoanFile decoded = DecodeLoanFile(bytes);
       if (!decoded.header) Fail(name + " was written without its header");
-      if (decoded.skipped_lines != 0) Fail(name + " was written with lines that do not read back");
+      if (decoded.skipped_lines != 0) {
+        Fail(name + " was written with lines that do not read back:\n" + bytes);
+      }
       if (EncodeLoanFile(*decoded.header, decoded.periods) != bytes) {
         Fail(name + " does not read back to the same bytes");
       }
@@ -384,6 +414,7 @@ class SoakTerminal : public VirtualTerminal {
   const Options& options_;
   Results& results_;
   std::mt19937 rng_;
+  std::deque<std::string> trace_;
   int last_form_ = -1;
   long keys_on_form_ = 0;
   int total_weight_ = 0;

@@ -485,8 +485,11 @@ bool FormEditor::LeaveField(Call& c) {
   const int result = ValidateField(c.fields, c.strings, f);
   std::string rejected;
   if (result != kFieldAccepted) {
+    // Back to the text from before the edit. EntryText keeps it (no exchange): after a
+    // second refusal in the same visit an exchange would bring back the first refused
+    // text, unvalidated, for the screens to read.
     rejected = c.Text(f);
-    std::swap(c.Text(f), entry_.entry_text);
+    c.Text(f) = entry_.entry_text;
   }
   if (field.EffectiveType() != FieldType::kMemo) RedrawField(c, f);
   if (result == kFieldAccepted) {
