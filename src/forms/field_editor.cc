@@ -1,5 +1,8 @@
 #include "forms/field_editor.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -307,7 +310,38 @@ std::string FormatFieldValue(const std::string& text, const FieldDef& field, dou
   return out;
 }
 
-std::string BoundText(double value) { return NumberText(value); }
+// The limits are shown as their shortest decimal text: 99999.99 reads as written,
+// not as the 16 digits of the double nearest to it.
+std::string BoundText(double value) {
+  if (!std::isfinite(value) || value == 0) return " 0";
+  std::array<char, 64> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                 std::chars_format::scientific);
+  const std::string sci(buf.data(), res.ptr);  // d[.ddd]e±XX, shortest round trip
+  const size_t e = sci.find('e');
+  std::string digits = sci.substr(0, e);
+  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const int point = std::atoi(sci.c_str() + e + 1) + 1;  // digits before the point
+  const int count = static_cast<int>(digits.size());
+  constexpr int kLimit = 16;
+  std::string out = value < 0 ? "-" : " ";
+  if (point >= count && point <= kLimit) {
+    out += digits + std::string(static_cast<size_t>(point - count), '0');
+  } else if (point > 0 && point < count) {
+    out += digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  } else if (point <= 0 && count - point <= kLimit) {
+    out += "." + std::string(static_cast<size_t>(-point), '0') + digits;
+  } else {
+    out += digits.substr(0, 1);
+    if (count > 1) out += "." + digits.substr(1);
+    const int exponent = point - 1;
+    out += exponent < 0 ? "D-" : "D+";
+    const int mag = std::abs(exponent);
+    out += (mag < 10 ? "0" : "") + std::to_string(mag);
+  }
+  return out;
+}
 
 namespace {
 

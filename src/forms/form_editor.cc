@@ -51,7 +51,10 @@ struct FormEditor::Call {
 
 FormEditor::FormEditor(Console& console) : console_(console), box_(console), pick_(console) {}
 
+// The display is classified once per run; asking here keeps the editor right even when
+// it runs before anything else looked at the display.
 bool FormEditor::IsMonochrome() {
+  console_.QueryAdapter();
   return force_mono_ || console_.screen().LastScanLine() == 12;
 }
 
@@ -61,6 +64,7 @@ void FormEditor::MessageBox(const std::string& text) {
 }
 
 void FormEditor::SetCursorShape(int insert_mode) {
+  console_.QueryAdapter();  // the controller decides the cell height
   CursorState& cursor = console_.screen().Cursor();
   const int height = console_.screen().LastScanLine();
   cursor.first_line = insert_mode != 0 ? height / 2 : height - 1;
@@ -485,9 +489,9 @@ bool FormEditor::LeaveField(Call& c) {
   const int result = ValidateField(c.fields, c.strings, f);
   std::string rejected;
   if (result != kFieldAccepted) {
-    // Back to the text from before the edit. EntryText keeps it (no exchange): after a
-    // second refusal in the same visit an exchange would bring back the first refused
-    // text, unvalidated, for the screens to read.
+    // Put back the text from before the edit and keep it as the entry text: exchanging
+    // the two would let a second refusal in a row bring back the first refused text,
+    // which the screens would then read as the field's value.
     rejected = c.Text(f);
     c.Text(f) = entry_.entry_text;
   }
