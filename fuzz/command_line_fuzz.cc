@@ -1,7 +1,10 @@
 // The command line on arbitrary arguments: the input is split at NUL bytes into the
 // words after the program name. Whatever the words, RunCommandLine returns nothing
 // (full screen) or a status of 0, 1 or 2; status 2 writes one line to standard error
-// and nothing to standard output. LOAN07.DAT exists, with two periods.
+// and nothing to standard output; status 0 writes something. The full-screen answer
+// comes exactly when the first word is neither "report" nor an option, and the
+// directory is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT is
+// damaged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,8 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.files()["LOAN07.DAT"] =
       "\"  100,000.00\",\"10.500\",\"30\",\"199211\",\"MAIN STREET HOUSE   \",\"1\",\"   \"\r\n"
       "\"199211199303\",\"    25.00\"\r\n\"199306199312\",\" 1,500.00\"\r\n";
+  files.files()["LOAN12.DAT"] = "\"  5,000.00\",\"12.000\",\"1\r\n\"19921\",\"x\"\r\n";
+  const auto before = files.files();
   std::ostringstream out, err;
   const auto status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err);
+  const std::string& first = words[1];
+  if (status.has_value() != (first == "report" || (!first.empty() && first[0] == '-')))
+    std::abort();
+  if (files.files() != before) std::abort();
+  if (status == kExitOk && out.str().empty()) std::abort();
   if (!status) {
     if (!out.str().empty() || !err.str().empty()) std::abort();
     return 0;

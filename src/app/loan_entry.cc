@@ -96,9 +96,10 @@ void Enter(ShellContext& ctx) {
       Field(ctx, field).skip = kSkip;
     for (int row : {7, 16, 18}) BlankAt(screen, row, 12, 60);
     ctx.terms.fixed_extra = kPlainExtraMarker;
-  } else if (ctx.terms.fixed_extra < 0) {
-    // The plain screen's marker must not survive into an accelerated request made
-    // without passing the extra amount field again.
+  } else {
+    // The fixed extra follows the text now on the screen: the plain screen's marker,
+    // or an extra dropped by the reset trap, must not reach a request made without
+    // the cursor passing the extra amount field again.
     ctx.terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
   }
   FillDisplayByChoices(ctx);
@@ -286,8 +287,8 @@ bool AskReturnToMenu(ShellContext& ctx) {
 bool ComputePayment(ShellContext& ctx) {
   LoanTerms& terms = ctx.terms;
   terms.loan_number = WholeNumber(Text(ctx, kLoanNumberField));
-  // Read like the other terms: a loan file puts its amount into MORTAMT without the
-  // cursor passing there, and the payment must belong to the amount on the screen.
+  // The amount is read here too: a loan read from its file fills the field without the
+  // cursor passing it, and a payment from the amount last typed would be wrong.
   terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
   terms.monthly_rate = ReadMonthlyRate(ctx);
   terms.years = WholeNumber(Text(ctx, kYearsField));

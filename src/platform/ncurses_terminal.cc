@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "platform/key_decoder.h"
 
 // ncurses defines these as macros; they collide with our own names.
 #undef Delay
@@ -381,152 +382,6 @@ chtype FallbackGlyph(uint8_t code) {
   }
 }
 
-// ---- Keys -------------------------------------------------------------------------------
-
-// What a decoded key means beyond a plain key string.
-enum class Special { kNone, kReset };
-struct KeyMeaning {
-  int scan = 0;  // NUL + scan when > 0
-  Special special = Special::kNone;
-};
-
-// Sequences that terminfo may not name for the terminal in use (TERM set to a relative
-// of the real terminal, tmux, the Linux console) or names only as an extended
-// capability. Each is bound unless ncurses already knows it.
-struct KnownSequence {
-  const char* bytes;
-  KeyMeaning meaning;
-};
-constexpr KeyMeaning Scan(int s) { return KeyMeaning{s, Special::kNone}; }
-constexpr KeyMeaning kResetKey{0, Special::kReset};
-const KnownSequence kSequences[] = {
-    // Ctrl+Home, Ctrl+End: xterm, rxvt, older and VT-style forms.
-    {"\033[1;5H", Scan(119)},
-    {"\033[7^", Scan(119)},
-    {"\033[1;5~", Scan(119)},
-    {"\033O5H", Scan(119)},
-    {"\033[1;5F", Scan(117)},
-    {"\033[8^", Scan(117)},
-    {"\033[4;5~", Scan(117)},
-    {"\033O5F", Scan(117)},
-    // The reset chords: Ctrl+Alt+Del and the alternative Ctrl+Alt+End.
-    {"\033[3;7~", kResetKey},
-    {"\033[1;7F", kResetKey},
-    {"\033[4;7~", kResetKey},
-    {"\033[8;7~", kResetKey},
-    // Plain keys in the forms of xterm, VT220, tmux/screen and the Linux console.
-    {"\033[A", Scan(72)},
-    {"\033[B", Scan(80)},
-    {"\033[C", Scan(77)},
-    {"\033[D", Scan(75)},
-    {"\033OA", Scan(72)},
-    {"\033OB", Scan(80)},
-    {"\033OC", Scan(77)},
-    {"\033OD", Scan(75)},
-    {"\033[H", Scan(71)},
-    {"\033[F", Scan(79)},
-    {"\033OH", Scan(71)},
-    {"\033OF", Scan(79)},
-    {"\033[1~", Scan(71)},
-    {"\033[4~", Scan(79)},
-    {"\033[7~", Scan(71)},
-    {"\033[8~", Scan(79)},
-    {"\033[2~", Scan(82)},
-    {"\033[3~", Scan(83)},
-    {"\033[5~", Scan(73)},
-    {"\033[6~", Scan(81)},
-    {"\033[Z", Scan(15)},
-    {"\033OP", Scan(59)},
-    {"\033OQ", Scan(60)},
-    {"\033OR", Scan(61)},
-    {"\033OS", Scan(62)},
-    {"\033[11~", Scan(59)},
-    {"\033[12~", Scan(60)},
-    {"\033[13~", Scan(61)},
-    {"\033[14~", Scan(62)},
-    {"\033[[A", Scan(59)},
-    {"\033[[B", Scan(60)},
-    {"\033[[C", Scan(61)},
-    {"\033[[D", Scan(62)},
-    {"\033[[E", Scan(63)},
-    {"\033[15~", Scan(63)},
-    {"\033[17~", Scan(64)},
-    {"\033[18~", Scan(65)},
-    {"\033[19~", Scan(66)},
-    {"\033[20~", Scan(67)},
-    {"\033[21~", Scan(68)},
-    {"\033[23~", Scan(133)},
-    {"\033[24~", Scan(134)},
-};
-
-// The PC scan codes of ncurses' own key codes.
-int ScanOfCursesKey(int code) {
-  switch (code) {
-    case KEY_HOME:
-    case KEY_A1:
-    case KEY_FIND:
-      return 71;
-    case KEY_UP:
-      return 72;
-    case KEY_PPAGE:
-    case KEY_A3:
-      return 73;
-    case KEY_LEFT:
-      return 75;
-    case KEY_B2:
-      return 76;
-    case KEY_RIGHT:
-      return 77;
-    case KEY_END:
-    case KEY_C1:
-    case KEY_SELECT:
-      return 79;
-    case KEY_DOWN:
-      return 80;
-    case KEY_NPAGE:
-    case KEY_C3:
-      return 81;
-    case KEY_IC:
-      return 82;
-    case KEY_DC:
-      return 83;
-    case KEY_BTAB:
-      return 15;
-    default:
-      break;
-  }
-  if (code >= KEY_F(1) && code <= KEY_F(10)) return 58 + (code - KEY_F(0));
-  if (code == KEY_F(11)) return 133;
-  if (code == KEY_F(12)) return 134;
-  // xterm numbers Shift+F1.. as F13.., Ctrl+F1.. as F25.., Alt+F1.. as F49...
-  if (code >= KEY_F(13) && code <= KEY_F(22)) return 84 + (code - KEY_F(13));
-  if (code >= KEY_F(25) && code <= KEY_F(34)) return 94 + (code - KEY_F(25));
-  if (code >= KEY_F(49) && code <= KEY_F(58)) return 104 + (code - KEY_F(49));
-  return 0;
-}
-
-// PC scan codes of Alt+letter and Alt+digit.
-int AltScan(wchar_t ch) {
-  static constexpr const char* kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr int kStarts[] = {16, 30, 44};
-  if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
-  for (int r = 0; r < 3; ++r) {
-    if (const char* p = std::strchr(kRows[r], static_cast<int>(ch)); p != nullptr && ch != 0) {
-      return kStarts[r] + static_cast<int>(p - kRows[r]);
-    }
-  }
-  if (ch >= '1' && ch <= '9') return 120 + (ch - '1');
-  if (ch == '0') return 129;
-  return 0;
-}
-
-constexpr int kCtrlC = 3;
-constexpr int kCtrlR = 18;
-constexpr int kCtrlZ = 26;
-constexpr int kEsc = 27;
-// How long the rest of an escape sequence may take to arrive.
-constexpr int kSequenceWaitMs = 25;
-
 }  // namespace
 
 struct NcursesTerminal::Impl {
@@ -630,7 +485,7 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
     nodelay(stdscr, TRUE);
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
-    set_escdelay(kSequenceWaitMs);
+    set_escdelay(static_cast<int>(kSequenceWait.count()));
     leaveok(stdscr, FALSE);
     idlok(stdscr, FALSE);
 
@@ -665,7 +520,7 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
     }
     m.mono_render = display_.colors == 0 || display_.no_color;
 
-    for (const KnownSequence& s : kSequences) {
+    for (const KnownSequence& s : KnownSequences()) {
       int code = key_defined(s.bytes);
       if (code < 0) continue;  // a prefix of another key: leave that one alone
       if (code == 0) {
@@ -677,8 +532,7 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
         }
         code = m.next_custom++;
         if (define_key(s.bytes, code) != OK) continue;
-      } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 &&
-                 s.meaning.special == Special::kNone) {
+      } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 && !s.meaning.reset) {
         continue;  // ncurses' own name for it already decodes
       }
       m.custom_keys[code] = s.meaning;
@@ -751,103 +605,34 @@ void NcursesTerminal::Shutdown() {
 
 void NcursesTerminal::Emit(InputEvent event) { events_.push_back(std::move(event)); }
 
-void NcursesTerminal::EmitKey(std::string key) {
-  if (too_small_) return;  // nobody can see what the key would do
-  InputEvent e;
-  e.kind = InputEvent::Kind::kKey;
-  e.key = std::move(key);
-  Emit(std::move(e));
-}
+// The decoder's side of the terminal: wget_wch for more input, our own handlers for what
+// only the terminal can do.
+struct NcursesTerminal::DecoderHost : KeyDecoderHost {
+  explicit DecoderHost(NcursesTerminal& t) : terminal(t) {}
+  bool NextInput(KeyInput& input, std::chrono::milliseconds wait) override {
+    wint_t ch = 0;
+    wtimeout(stdscr, static_cast<int>(wait.count()));
+    const int r = wget_wch(stdscr, &ch);
+    nodelay(stdscr, TRUE);
+    if (r == ERR) return false;
+    input.is_code = r == KEY_CODE_YES;
+    input.value = static_cast<int>(ch);
+    return true;
+  }
+  void Deliver(InputEvent event) override { terminal.Deliver(std::move(event)); }
+  void Resize() override { terminal.HandleResize(); }
+  void MouseReport() override { terminal.HandleMouse(); }
+  void Suspend() override { terminal.Suspend(); }
+  NcursesTerminal& terminal;
+};
 
-void NcursesTerminal::EmitExtended(int scan) {
-  EmitKey(std::string{'\0', static_cast<char>(scan)});
-}
-
-void NcursesTerminal::HandleChar(wchar_t ch) {
-  if (ch == kCtrlC) {
-    InputEvent e;
-    e.kind = too_small_ ? InputEvent::Kind::kHangUp : InputEvent::Kind::kBreak;
-    Emit(std::move(e));
-    return;
+void NcursesTerminal::Deliver(InputEvent event) {
+  if (too_small_) {
+    // Nobody can see what a key would do; Ctrl+C leaves the program instead.
+    if (event.kind == InputEvent::Kind::kKey) return;
+    if (event.kind == InputEvent::Kind::kBreak) event.kind = InputEvent::Kind::kHangUp;
   }
-  if (ch == kCtrlZ) {
-    Suspend();
-    return;
-  }
-  if (ch == kEsc) {
-    HandleEscape();
-    return;
-  }
-  if (ch == 127) ch = 8;  // most terminals send DEL for Backspace
-  if (ch == 0) {
-    EmitExtended(3);  // Ctrl+2 / Ctrl+@: the PC's NUL key
-    return;
-  }
-  if (ch < 0x80) {
-    EmitKey(std::string(1, static_cast<char>(ch)));
-    return;
-  }
-  // Other characters as their CP437 code; those without one are refused here, as an
-  // invalid character would be by any field.
-  if (std::optional<uint8_t> code = UnicodeToCp437(static_cast<char32_t>(ch)); code && *code != 0) {
-    EmitKey(std::string(1, static_cast<char>(*code)));
-  }
-}
-
-// After an Esc that ncurses did not match to a key: a lone Esc, Alt+key, the Alt+Ctrl+R
-// reset chord, or an escape sequence this terminal's description does not know, which
-// is read to its end and dropped so none of it reaches the program as typed keys.
-void NcursesTerminal::HandleEscape() {
-  wint_t ch = 0;
-  wtimeout(stdscr, 0);
-  int r = wget_wch(stdscr, &ch);
-  if (r == ERR) {
-    nodelay(stdscr, TRUE);
-    EmitKey("\x1b");
-    return;
-  }
-  if (r == KEY_CODE_YES) {
-    // Esc followed by a decoded key (Alt+arrow on some terminals): the key alone.
-    nodelay(stdscr, TRUE);
-    HandleKeyCode(static_cast<int>(ch));
-    return;
-  }
-  if (ch == kEsc) {
-    nodelay(stdscr, TRUE);
-    EmitKey("\x1b");
-    HandleEscape();
-    return;
-  }
-  if (ch == kCtrlR) {
-    nodelay(stdscr, TRUE);
-    InputEvent e;
-    e.kind = InputEvent::Kind::kReset;
-    Emit(std::move(e));
-    return;
-  }
-  if (ch == '[' || ch == 'O') {
-    // CSI: parameters 0x30-0x3F, intermediates 0x20-0x2F, one final 0x40-0x7E. SS3: one
-    // more character. The Linux console's "[[" function keys add one letter.
-    wtimeout(stdscr, kSequenceWaitMs);
-    bool first = true;
-    for (;;) {
-      wint_t c = 0;
-      const int rc = wget_wch(stdscr, &c);
-      if (rc != OK) break;
-      if (ch == 'O') break;
-      if (first && c == '[') {
-        wget_wch(stdscr, &c);
-        break;
-      }
-      first = false;
-      if (c >= 0x40 && c <= 0x7E) break;
-      if (c < 0x20 || c > 0x7E) break;  // not part of a sequence: give up quietly
-    }
-    nodelay(stdscr, TRUE);
-    return;
-  }
-  nodelay(stdscr, TRUE);
-  if (const int scan = AltScan(static_cast<wchar_t>(ch)); scan != 0) EmitExtended(scan);
+  Emit(std::move(event));
 }
 
 void NcursesTerminal::HandleMouse() {
@@ -892,49 +677,15 @@ void NcursesTerminal::HandleMouse() {
   }
 }
 
-void NcursesTerminal::HandleKeyCode(int code) {
-  if (code == KEY_RESIZE) {
-    HandleResize();
-    return;
-  }
-  if (code == KEY_MOUSE) {
-    HandleMouse();
-    return;
-  }
-  if (code == KEY_BACKSPACE) {
-    EmitKey("\b");
-    return;
-  }
-  if (code == KEY_ENTER) {
-    EmitKey("\r");
-    return;
-  }
-  if (auto it = impl_->custom_keys.find(code); it != impl_->custom_keys.end()) {
-    if (it->second.special == Special::kReset) {
-      InputEvent e;
-      e.kind = InputEvent::Kind::kReset;
-      Emit(std::move(e));
-    } else {
-      EmitExtended(it->second.scan);
-    }
-    return;
-  }
-  if (const int scan = ScanOfCursesKey(code); scan != 0) EmitExtended(scan);
-  // Any other key ncurses knows (KEY_SUSPEND, keypad extras, ...) is dropped.
-}
-
 void NcursesTerminal::ReadAvailable() {
   if (g_exit_signal != 0) hung_up_ = true;
   if (hung_up_) return;
+  const KeyDecoder decoder(impl_->custom_keys);
+  DecoderHost host(*this);
   for (int guard = 0; guard < 4096; ++guard) {
-    wint_t ch = 0;
-    const int r = wget_wch(stdscr, &ch);
-    if (r == ERR) break;
-    if (r == KEY_CODE_YES) {
-      HandleKeyCode(static_cast<int>(ch));
-    } else {
-      HandleChar(static_cast<wchar_t>(ch));
-    }
+    KeyInput input;
+    if (!host.NextInput(input, std::chrono::milliseconds(0))) break;
+    decoder.Decode(input, host);
   }
 }
 

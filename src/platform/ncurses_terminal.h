@@ -68,16 +68,13 @@ class NcursesTerminal : public Terminal {
 
  private:
   struct Impl;
+  struct DecoderHost;
   void ReadAvailable();
-  void HandleKeyCode(int code);
-  void HandleChar(wchar_t ch);
-  void HandleEscape();
+  void Deliver(InputEvent event);  // a decoded event, filtered while the window is too small
   void HandleMouse();
   void HandleResize();
   void Suspend();
   void Emit(InputEvent event);
-  void EmitKey(std::string key);
-  void EmitExtended(int scan);
   void DrawNotice();
   void Redraw();
   // Undoes every change to the terminal and the process; safe to call twice.

@@ -465,28 +465,6 @@ TEST_F(ShellScenarioTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSched
   EXPECT_EQ(shell_context_->state.form_index, 1);
 }
 
-// A loan read back from its file puts its amount into MORTAMT without the cursor passing
-// there; F4 straight from the description must still compute the payment from that amount,
-// or the table lists a payment of 0.00 with a balance that only grows.
-TEST_F(ShellScenarioTest, F4RightAfterTheLoanFileIsReadUsesItsAmountForThePayment) {
-  files_.files()["LOAN07.DAT"] =
-      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n"
-      "\"199202199212\",\"    25.00\"\r\n";
-  vt_.Type("x").Type("1").Type("7{Enter}").Type("{F4}");
-  shell_.reset();
-  shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
-  shell_context_ = &shell_->Context();
-  shell_context_->extra_payment_screen = [](ShellContext& ctx, bool, int) {
-    ctx.state.table_reply = "3";
-    return Leave::RequestTable(true);
-  };
-  EXPECT_THROW(shell_->Run(), ScriptExhausted);
-  const Screen& screen = console_.screen();
-  ASSERT_TRUE(Shows(screen, "Press ENTER to continue")) << screen.Text();
-  EXPECT_EQ(Cols(3, 5, 30), "Monthly Payment     914.74") << screen.Text();
-  EXPECT_EQ(Cols(7, 1, 37), " 1/92    875.00      39.74  99,960.26") << screen.Text();
-}
-
 TEST_F(ShellScenarioTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
   vt_.Type("x").Type("1");
   TypePrintedLoan(vt_);

@@ -179,6 +179,25 @@ TEST_F(FormEditorTest, CompareVFieldScenarios) {
   }
 }
 
+TEST_F(FormEditorTest, ASecondRefusalInTheSameFieldStillRestoresTheTextFromBeforeTheEdit) {
+  // Years (1 to 30): "40" is refused, then "50". The field must show its old text again,
+  // not the first refused "40", which would then stand unvalidated and be stored by
+  // the next key that leaves without a change (the screens read the texts).
+  Load(1);
+  Text(5) = "12";
+  phase = kPhaseStart;
+  Idle();
+  GoTo(5);
+  Run("40");
+  EXPECT_EQ(Text(5), "12");
+  Run("50");
+  EXPECT_EQ(Text(5), "12");
+  EXPECT_EQ(editor.MessageText(), "Value out of range!  " + kArrow + "(50)\r 1 ..  30");
+  Run("{Tab}");
+  EXPECT_EQ(state.currentField, 6);
+  EXPECT_EQ(Text(5), "12");
+}
+
 TEST_F(FormEditorTest, TypingAFieldFullCarriesOnAndValidatesAtOnce) {
   Load(1);
   GoTo(5);
