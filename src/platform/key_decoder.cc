@@ -15,6 +15,7 @@ namespace {
 
 constexpr KeyMeaning Scan(int s) { return KeyMeaning{s, false}; }
 constexpr KeyMeaning kResetKey{0, true};
+constexpr KeyMeaning Char(char c) { return KeyMeaning{0, false, c}; }
 constexpr KnownSequence kSequences[] = {
     // Ctrl+Home, Ctrl+End: xterm, rxvt, older and VT-style forms.
     {"\033[1;5H", Scan(119)},
@@ -73,6 +74,27 @@ constexpr KnownSequence kSequences[] = {
     {"\033[21~", Scan(68)},
     {"\033[23~", Scan(133)},
     {"\033[24~", Scan(134)},
+    // The numeric keypad in application mode (smkx sets it on xterm-like terminals): a
+    // terminal that sends digits while Num Lock is on sends these only while it is off,
+    // so the keys mean what a PC keypad means without Num Lock; the operators and Enter
+    // keep their characters.
+    {"\033Ow", Scan(71)},
+    {"\033Ox", Scan(72)},
+    {"\033Oy", Scan(73)},
+    {"\033Ot", Scan(75)},
+    {"\033Ou", Scan(76)},
+    {"\033Ov", Scan(77)},
+    {"\033Oq", Scan(79)},
+    {"\033Or", Scan(80)},
+    {"\033Os", Scan(81)},
+    {"\033Op", Scan(82)},
+    {"\033On", Scan(83)},
+    {"\033OM", Char('\r')},
+    {"\033Ok", Char('+')},
+    {"\033Om", Char('-')},
+    {"\033Oj", Char('*')},
+    {"\033Oo", Char('/')},
+    {"\033Ol", Char(',')},
 };
 
 constexpr int kCtrlC = 3;
@@ -222,6 +244,8 @@ void KeyDecoder::DecodeCode(int code, KeyDecoderHost& host) const {
   if (auto it = custom_.find(code); it != custom_.end()) {
     if (it->second.reset) {
       DeliverKind(host, InputEvent::Kind::kReset);
+    } else if (it->second.ch != 0) {
+      DeliverKey(host, std::string(1, it->second.ch));
     } else {
       DeliverExtended(host, it->second.scan);
     }

@@ -30,6 +30,7 @@ struct KeyInput {
 struct KeyMeaning {
   int scan = 0;        // NUL + scan when > 0
   bool reset = false;  // the reset combination
+  char ch = 0;         // an ordinary key of this character when not 0
 };
 
 // An escape sequence the terminal's description may not name, and its meaning.

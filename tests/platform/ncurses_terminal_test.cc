@@ -158,6 +158,22 @@ const KeyCase kKeyCases[] = {
     {"\033x", -45},
     {"\xc3\xa9", 130},
     {"\xe2\x95\x94", 201},
+    // The numeric keypad in application mode, as without Num Lock on a PC keypad.
+    {"\033Ow", -71},
+    {"\033Ox", -72},
+    {"\033Oy", -73},
+    {"\033Ot", -75},
+    {"\033Ov", -77},
+    {"\033Oq", -79},
+    {"\033Or", -80},
+    {"\033Os", -81},
+    {"\033Op", -82},
+    {"\033On", -83},
+    {"\033OM", 13},
+    {"\033Ok", '+'},
+    {"\033Om", '-'},
+    {"\033Oj", '*'},
+    {"\033Oo", '/'},
 };
 
 class KeyDecodingTest : public PtyTerminalTest,
