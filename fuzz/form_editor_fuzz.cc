@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/virtual_terminal.h"
 #include "forms/form_editor.h"
+#include "../tests/support/form_fixtures.h"
 #include "forms/form_session.h"
 
 namespace morvale {
@@ -31,19 +32,8 @@ void Check(bool ok, const char* what) {
 
 FieldDef Field(FieldType type, int row, int left, int width, int start, int length, double lo,
                double hi, int decimals = 0, int key_code = 0, const char* choices = "") {
-  FieldDef f;
-  f.type = static_cast<int16_t>(type);
-  f.row = static_cast<int16_t>(row);
-  f.left = static_cast<int16_t>(left);
-  f.right = static_cast<int16_t>(left + width - 1);
-  f.start = static_cast<int16_t>(start);
-  f.length = static_cast<int16_t>(length);
-  f.minValue = lo;
-  f.maxValue = hi;
-  f.decimals = static_cast<int16_t>(decimals);
-  f.keyCode = static_cast<int16_t>(key_code);
-  f.choices = Text8(choices);
-  return f;
+  return testing_support::MakeField(type, row, left, width, start, length, lo, hi, decimals,
+                                    key_code, choices);
 }
 
 FormDef OtherTypes() {

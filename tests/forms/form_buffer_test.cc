@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/form_fixtures.h"
+
 #include <string>
 
 #include "forms/form_def.h"
@@ -7,16 +9,7 @@
 namespace morvale {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
+using testing_support::Hex;
 
 FieldDef FieldOf(FieldType type, int start, int length) {
   FieldDef f;

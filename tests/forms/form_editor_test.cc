@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/form_fixtures.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,16 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
+using testing_support::Hex;
 
 const std::string kArrow = "\xC4\xC4\xC4\x10";  // ───► in code page 437
 

@@ -5,6 +5,8 @@
 // FormBuffer afterwards.
 #include <gtest/gtest.h>
 
+#include "support/form_fixtures.h"
+
 #include <string>
 #include <vector>
 
@@ -21,16 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
+using testing_support::Hex;
 
 const std::string kOutOfRange = "Value out of range!  \xC4\xC4\xC4\x10";
 const std::string kInvalidDate = "Invalid Date!  \xC4\xC4\xC4\x10";
@@ -38,16 +31,7 @@ const std::string kSel2Items[] = {"1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NU
 
 FieldDef Field(FieldType type, int row, int left, int width, int start, int length,
                double lo = 0, double hi = 0) {
-  FieldDef f;
-  f.type = static_cast<int16_t>(type);
-  f.row = static_cast<int16_t>(row);
-  f.left = static_cast<int16_t>(left);
-  f.right = static_cast<int16_t>(left + width - 1);
-  f.start = static_cast<int16_t>(start);
-  f.length = static_cast<int16_t>(length);
-  f.minValue = lo;
-  f.maxValue = hi;
-  return f;
+  return testing_support::MakeField(type, row, left, width, start, length, lo, hi);
 }
 
 // A one-page form of the given fields; the buffer is as long as the last value needs.
