@@ -18,6 +18,10 @@ ErrorCode MemoryFileStore::Read(std::string_view name, std::string& contents) {
 
 ErrorCode MemoryFileStore::Write(std::string_view name, std::string_view contents) {
   if (Failing()) return fail_code_;
+  if (write_fail_count_ > 0) {
+    --write_fail_count_;
+    return write_fail_code_;
+  }
   files_[std::string(name)] = std::string(contents);
   return kNoError;
 }

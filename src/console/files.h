@@ -33,12 +33,19 @@ class MemoryFileStore : public FileStore {
     fail_code_ = code;
     fail_count_ = count;
   }
+  // Only the next `count` writes fail with `code`; reads and removals keep working.
+  void FailWrites(ErrorCode code, int count = 1) {
+    write_fail_code_ = code;
+    write_fail_count_ = count;
+  }
 
  private:
   bool Failing();
   std::map<std::string, std::string, std::less<>> files_;
   ErrorCode fail_code_ = kNoError;
   int fail_count_ = 0;
+  ErrorCode write_fail_code_ = kNoError;
+  int write_fail_count_ = 0;
 };
 
 }  // namespace morvale

@@ -18,26 +18,6 @@
 namespace morvale {
 namespace {
 
-// Memory files whose next writes fail with a chosen code; reads and removals work.
-class WriteFailingStore : public MemoryFileStore {
- public:
-  void FailWrites(ErrorCode code, int count) {
-    code_ = code;
-    count_ = count;
-  }
-  ErrorCode Write(std::string_view name, std::string_view contents) override {
-    if (count_ > 0) {
-      --count_;
-      return code_;
-    }
-    return MemoryFileStore::Write(name, contents);
-  }
-
- private:
-  ErrorCode code_ = kNoError;
-  int count_ = 0;
-};
-
 constexpr const char* kHeader =
     "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
 
@@ -100,7 +80,7 @@ class ExtraPaymentScreenTest : public ::testing::Test {
   FakeClock clock_;
   VirtualTerminal vt_{clock_};
   Console console_{vt_, clock_};
-  WriteFailingStore files_;
+  MemoryFileStore files_;
   RecordingPrinter printer_;
   std::optional<Shell> shell_;
   ShellContext* ctx_ = nullptr;

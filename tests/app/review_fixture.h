@@ -16,26 +16,6 @@
 
 namespace morvale {
 
-// Memory files whose next writes fail with a chosen code; reads and removals work.
-class WriteFailingFiles : public MemoryFileStore {
- public:
-  void FailWrites(ErrorCode code, int count) {
-    code_ = code;
-    count_ = count;
-  }
-  ErrorCode Write(std::string_view name, std::string_view contents) override {
-    if (count_ > 0) {
-      --count_;
-      return code_;
-    }
-    return MemoryFileStore::Write(name, contents);
-  }
-
- private:
-  ErrorCode code_ = kNoError;
-  int count_ = 0;
-};
-
 class ReviewTest : public ::testing::Test {
  protected:
   // Runs the program until it ends (its status) or the script runs out (-1).
@@ -65,7 +45,7 @@ class ReviewTest : public ::testing::Test {
   FakeClock clock_;
   VirtualTerminal vt_{clock_};
   Console console_{vt_, clock_};
-  WriteFailingFiles files_;
+  MemoryFileStore files_;
   RecordingPrinter printer_;
   std::optional<Shell> shell_;
   ShellContext* ctx_ = nullptr;
