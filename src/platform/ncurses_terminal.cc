@@ -496,6 +496,10 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
       start_color();
       assume_default_colors(COLOR_WHITE, COLOR_BLACK);
       if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+        // Every colour is drawn with a pair of its own, so pair 0 can be the terminal's
+        // defaults: ncurses ends each update by going back to pair 0, and the defaults
+        // cost no colour codes there.
+        use_default_colors();
         m.bright_colors = true;
         for (int bg = 0; bg < 8; ++bg) {
           for (int fg = 0; fg < 16; ++fg) {
