@@ -28,6 +28,7 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/virtual_terminal.h"
+#include "support/loan_fields.h"
 #include "platform/disk_files.h"
 #include "platform/printer_device.h"
 #include "schedule/schedule.h"
@@ -71,35 +72,7 @@ class ScratchDir {
   fs::path path_;
 };
 
-// The loan entry texts of loan 7 (30 years from 11/92).
-class Loan7Fields : public LoanEntryFields {
- public:
-  std::string Text(LoanField f) const override {
-    switch (f) {
-      case LoanField::kLoanNumber:
-        return " 7";
-      case LoanField::kDescription:
-        return "MAIN STREET HOUSE   ";
-      case LoanField::kAmount:
-        return "  100,000.00";
-      case LoanField::kRate:
-        return "10.500";
-      case LoanField::kYears:
-        return "30";
-      case LoanField::kMonths:
-        return "   ";
-      case LoanField::kDisplayBy:
-        return "1";
-      case LoanField::kStartMonth:
-        return "11";
-      case LoanField::kStartYear:
-        return "92";
-    }
-    return "";
-  }
-  void SetText(LoanField, std::string_view) override {}
-  void Redraw(LoanField, LoanField) override {}
-};
+using testing_support::Loan7Fields;
 
 constexpr const char* kOldLoan7 =
     "\"  100,000.00\",\"10.500\",\"30\",\"199211\",\"OLD HOUSE           \",\"1\",\"   \"\r\n"

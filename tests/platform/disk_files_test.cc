@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "support/loan_fields.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,34 +205,7 @@ TEST(ScheduleOnDiskTest, SaveWritesTheGoldenBytesAndLoadsThemBack) {
       return Outcome::kAbandon;
     }
   } errors;
-  class Fields : public LoanEntryFields {
-   public:
-    std::string Text(LoanField f) const override {
-      switch (f) {
-        case LoanField::kLoanNumber:
-          return " 7";
-        case LoanField::kDescription:
-          return "MAIN STREET HOUSE   ";
-        case LoanField::kAmount:
-          return "  100,000.00";
-        case LoanField::kRate:
-          return "10.500";
-        case LoanField::kYears:
-          return "30";
-        case LoanField::kMonths:
-          return "   ";
-        case LoanField::kDisplayBy:
-          return "1";
-        case LoanField::kStartMonth:
-          return "11";
-        case LoanField::kStartYear:
-          return "92";
-      }
-      return "";
-    }
-    void SetText(LoanField, std::string_view) override {}
-    void Redraw(LoanField, LoanField) override {}
-  } fields;
+  testing_support::Loan7Fields fields;
 
   TempDir dir;
   DiskFileStore store(dir.path().string());
