@@ -225,7 +225,13 @@ void RunOne(const uint8_t* data, size_t size) {
     }
     const FormBuffer before = form->strings.empty() ? FormBuffer() : form->strings[0].text;
     const bool running = phase == kPhaseRunning;
-    editor.EditForm(*form, state, colors, phase);
+    try {
+      editor.EditForm(*form, state, colors, phase);
+    } catch (const ScriptExhausted&) {
+      // A wait inside the call (a key button held down) met the end of the input: the
+      // input is over, as it would be for a user who stops there.
+      break;
+    }
     // The field the user was in during this call: the only one that may be stored.
     const int left_field = state.enteredField;
     const FormBuffer& after = form->strings[0].text;
