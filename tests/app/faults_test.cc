@@ -29,6 +29,7 @@
 #include "console/console.h"
 #include "console/virtual_terminal.h"
 #include "support/loan_fields.h"
+#include "support/scratch_dir.h"
 #include "platform/disk_files.h"
 #include "platform/printer_device.h"
 #include "schedule/schedule.h"
@@ -38,39 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "morvale-faults-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string path() const { return path_.string(); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-  }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
+using testing_support::ScratchDir;
 
 using testing_support::Loan7Fields;
 
@@ -126,7 +95,7 @@ TEST(FaultsTest, DiskFullWhileSavingKeepsTheOldFileAndShowsThePrompt) {
   for (const std::size_t budget : {std::size_t{0}, std::size_t{40}}) {
     ScratchDir dir;
     dir.Put("LOAN07.DAT", kOldLoan7);
-    FillingDiskStore store(dir.path());
+    FillingDiskStore store(dir.path().string());
     store.budget = budget;
     SaveWorld w(store);
     w.PrepareSave();
@@ -221,7 +190,7 @@ TEST(FaultsTest, ReadOnlyDirectoryAndUnreadableLoanFile) {
     dir.Put("LOAN07.DAT", kOldLoan7);
     fs::permissions(dir.File("LOAN07.DAT"), c.file_perms);
     fs::permissions(dir.path(), c.dir_perms);
-    const std::string path = dir.path();
+    const std::string path = dir.path().string();
     const bool save = c.save;
     const std::optional<std::string> screen =
         AsUnprivilegedUser([&path, save] { return ErrorScreenOf(path, save); });
@@ -317,7 +286,7 @@ TEST_P(DocumentationFaults, AreShownAndLeftForTheMenu) {
   FakeClock clock;
   DocReadingTerminal vt(clock);
   Console console(vt, clock);
-  DiskFileStore files(dir.path());
+  DiskFileStore files(dir.path().string());
   PrinterDevice printer(dir.File("MORVALE.PRN"));
   Shell shell({console, files, printer, "", {}});
   int status = -1;

@@ -11,22 +11,15 @@
 #include <string>
 
 #include "../../tools/soak_engine.h"
+#include "support/scratch_dir.h"
 
 namespace morvale {
 namespace {
 
 class SoakTest : public ::testing::TestWithParam<uint32_t> {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvale-soak-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string dir_;
+  testing_support::ScratchDir scratch_;
+  std::string dir_ = scratch_.path().string();
 };
 
 TEST_P(SoakTest, RandomKeysOnEveryScreenKeepTheProgramSound) {
@@ -64,11 +57,10 @@ namespace {
 TEST(SoakCheckTest, AFileLeftBehindStopsTheRun) {
   // The checks are live: a file no save should leave (a temporary file, say) fails the
   // run at the first step, with the screen.
-  std::string pattern = (std::filesystem::temp_directory_path() / "morvale-soak-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  std::ofstream(pattern + "/LOAN07.DAT.tmp123") << "half a save";
+  const testing_support::ScratchDir dir;
+  dir.Put("LOAN07.DAT.tmp123", "half a save");
   soak::Options options;
-  options.directory = pattern;
+  options.directory = dir.path().string();
   options.keys = 100;
   try {
     soak::Run(options);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/loan_fields.h"
+#include "support/scratch_dir.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,36 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "morvale-disk-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
-
- private:
-  fs::path path_;
-};
+using testing_support::ScratchDir;
 
 // Fails the chosen step of a save the way a full or broken disk would.
 class FailingDiskStore : public DiskFileStore {
@@ -82,7 +54,7 @@ class FailingDiskStore : public DiskFileStore {
 
 class DiskFileStoreTest : public ::testing::Test {
  protected:
-  TempDir dir_;
+  ScratchDir dir_;
   DiskFileStore store_{dir_.path().string()};
 };
 
@@ -207,7 +179,7 @@ TEST(ScheduleOnDiskTest, SaveWritesTheGoldenBytesAndLoadsThemBack) {
   } errors;
   testing_support::Loan7Fields fields;
 
-  TempDir dir;
+  ScratchDir dir;
   DiskFileStore store(dir.path().string());
   Schedule schedule(store, errors);
   schedule.set_file_state(ScheduleFileState::kUntried);
