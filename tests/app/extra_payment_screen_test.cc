@@ -14,6 +14,7 @@
 #include "console/files.h"
 #include "console/printer.h"
 #include "console/virtual_terminal.h"
+#include "shell_fixture.h"
 
 namespace morvale {
 namespace {
@@ -21,19 +22,10 @@ namespace {
 constexpr const char* kHeader =
     "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
 
-class ExtraPaymentScreenTest : public ::testing::Test {
+class ExtraPaymentScreenTest : public ShellTest {
  protected:
   // Runs the program until the script runs out.
-  void RunShell() {
-    shell_.reset();
-    shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
-    ctx_ = &shell_->Context();
-    try {
-      shell_->Run();
-      ADD_FAILURE() << "the program ended";
-    } catch (const ScriptExhausted&) {
-    }
-  }
+  void RunShell() { EXPECT_EQ(ShellTest::RunShell(), -1) << "the program ended"; }
 
   // Loan 5 of `amount` at 10.5% for 30 years from `start_month`/92, by month, then F4.
   void OpenScreen(std::string_view start_month = "01", std::string_view amount = "100000") {
@@ -54,13 +46,7 @@ class ExtraPaymentScreenTest : public ::testing::Test {
   }
   void BlankRow() { vt_.Type("{Tab}{Tab}{Tab}{Tab}{Enter}"); }
 
-  std::string Row(int row) const { return console_.screen().RowText(row); }
-  std::string Cols(int row, int first, int last) const {
-    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1),
-                                                  static_cast<size_t>(last - first + 1));
-  }
-  std::string Screen() const { return console_.screen().Text(); }
-  bool Shows(std::string_view text) const { return Screen().find(text) != std::string::npos; }
+  std::string Screen() const { return Text(); }
   // Period row r (1-9) as shown: "mm/yy-mm/yy amount".
   std::string Shown(int r) const {
     const int row = 4 + 2 * r;
@@ -77,13 +63,6 @@ class ExtraPaymentScreenTest : public ::testing::Test {
     return out;
   }
 
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
-  MemoryFileStore files_;
-  RecordingPrinter printer_;
-  std::optional<Shell> shell_;
-  ShellContext* ctx_ = nullptr;
 };
 
 constexpr std::string_view kBlankRow = "  /  -  /            ";

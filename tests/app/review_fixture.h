@@ -13,42 +13,16 @@
 #include "console/files.h"
 #include "console/printer.h"
 #include "console/virtual_terminal.h"
+#include "shell_fixture.h"
 
 namespace morvale {
 
-class ReviewTest : public ::testing::Test {
+class ReviewTest : public ShellTest {
  protected:
-  // Runs the program until it ends (its status) or the script runs out (-1).
-  int RunShell(const std::string& command_line = {}) {
-    shell_.reset();
-    shell_.emplace(ShellWorld{console_, files_, printer_, command_line, {}});
-    ctx_ = &shell_->Context();
-    try {
-      return shell_->Run();
-    } catch (const ScriptExhausted&) {
-      return -1;
-    }
-  }
   // Types each step of a route.
   void Route(const std::vector<std::string>& steps) {
     for (const std::string& step : steps) vt_.Type(step);
   }
-
-  std::string Row(int row) const { return console_.screen().RowText(row); }
-  std::string Cols(int row, int first, int last) const {
-    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1),
-                                                  static_cast<size_t>(last - first + 1));
-  }
-  std::string Text() const { return console_.screen().Text(); }
-  bool Shows(std::string_view text) const { return Text().find(text) != std::string::npos; }
-
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
-  MemoryFileStore files_;
-  RecordingPrinter printer_;
-  std::optional<Shell> shell_;
-  ShellContext* ctx_ = nullptr;
 };
 
 // Routes from the start of the program. The loan: amount 100,000.00, 10.5 %, 30 years,

@@ -8,37 +8,12 @@
 #include "console/files.h"
 #include "console/printer.h"
 #include "console/virtual_terminal.h"
+#include "shell_fixture.h"
 
 namespace morvale {
 namespace {
 
-class ShellScenarioTest : public ::testing::Test {
- protected:
-  std::string Row(int row) const { return console_.screen().RowText(row); }
-  std::string Cols(int row, int first, int last) const {
-    return console_.screen().RowBytes(row).substr(static_cast<size_t>(first - 1),
-                                                  static_cast<size_t>(last - first + 1));
-  }
-  // Runs the program until it ends (returning its status) or the script runs out (-1).
-  int RunShell(const std::string& command_line = {}) {
-    shell_.reset();
-    shell_.emplace(ShellWorld{console_, files_, printer_, command_line, {}});
-    shell_context_ = &shell_->Context();
-    try {
-      return shell_->Run();
-    } catch (const ScriptExhausted&) {
-      return -1;
-    }
-  }
-
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
-  MemoryFileStore files_;
-  RecordingPrinter printer_;
-  std::optional<Shell> shell_;
-  ShellContext* shell_context_ = nullptr;
-};
+class ShellScenarioTest : public ShellTest {};
 
 TEST_F(ShellScenarioTest, WelcomeThenMenuThenEscEndsInLightGreyOnBlack) {
   vt_.Type("x");
@@ -62,7 +37,7 @@ void TypeLoan(VirtualTerminal& vt) {
   for (const char* keys : kLoanKeys) vt.Type(keys);
 }
 
-bool Shows(const Screen& screen, std::string_view text) {
+bool ScreenShows(const Screen& screen, std::string_view text) {
   return screen.Text().find(text) != std::string::npos;
 }
 
@@ -96,11 +71,11 @@ TEST_F(ShellScenarioTest, YearsWithTwelveMonthsIsRefusedAndThePaymentStays) {
   vt_.Type("{ShiftTab}").Type("2{Enter}").Type("12").Type("{F3}");
   RunShell();
   const Screen& screen = console_.screen();
-  EXPECT_TRUE(Shows(screen, "IF YEARS ENTERED MONTHS MUST BE < 12")) << screen.Text();
+  EXPECT_TRUE(ScreenShows(screen, "IF YEARS ENTERED MONTHS MUST BE < 12")) << screen.Text();
   EXPECT_EQ(Cols(11, 66, 75), "    914.74");
-  ASSERT_NE(shell_context_, nullptr);
-  EXPECT_EQ(shell_context_->form_state.currentField, 6);
-  EXPECT_EQ(shell_context_->state.message_number, 16);
+  ASSERT_NE(ctx_, nullptr);
+  EXPECT_EQ(ctx_->form_state.currentField, 6);
+  EXPECT_EQ(ctx_->state.message_number, 16);
 }
 
 TEST_F(ShellScenarioTest, TheSevenChecksOfF2InTheirOrder) {
@@ -117,7 +92,7 @@ TEST_F(ShellScenarioTest, TheSevenChecksOfF2InTheirOrder) {
     for (int i = 0; i < c.typed; ++i) vt_.Type(kLoanKeys[i]);
     vt_.Type("{F2}");
     RunShell();
-    EXPECT_TRUE(Shows(console_.screen(), c.message)) << c.typed << "\n" << console_.screen().Text();
+    EXPECT_TRUE(ScreenShows(console_.screen(), c.message)) << c.typed << "\n" << console_.screen().Text();
   }
 }
 
@@ -130,17 +105,17 @@ TEST_F(ShellScenarioTest, RateMissingWhenTheCursorReachesTheYears) {
       .Type("{ShiftTab}");
   vt_.Type("{Del}{Del}{Del}{Del}{Del}{Del}").Type("{Tab}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "INTEREST RATE MUST BE ENTERED"))
+  EXPECT_TRUE(ScreenShows(console_.screen(), "INTEREST RATE MUST BE ENTERED"))
       << console_.screen().Text();
-  EXPECT_EQ(shell_context_->form_state.currentField, 4);
-  EXPECT_EQ(shell_context_->state.message_number, 2);
+  EXPECT_EQ(ctx_->form_state.currentField, 4);
+  EXPECT_EQ(ctx_->state.message_number, 2);
 }
 
 TEST_F(ShellScenarioTest, AmountMissingWhenTheCursorReachesTheRate) {
   vt_.Type("x").Type("1").Type("{Enter}").Type("{Tab}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "MORTGAGE AMOUNT MUST BE ENTERED"));
-  EXPECT_EQ(shell_context_->form_state.currentField, 3);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "MORTGAGE AMOUNT MUST BE ENTERED"));
+  EXPECT_EQ(ctx_->form_state.currentField, 3);
 }
 
 TEST_F(ShellScenarioTest, ByPaymentNumberNeedsNoStartDates) {
@@ -154,10 +129,10 @@ TEST_F(ShellScenarioTest, ByPaymentNumberNeedsNoStartDates) {
       .Type("100{Enter}")
       .Type("{F2}");
   RunShell();
-  EXPECT_FALSE(Shows(console_.screen(), "MUST BE ENTERED")) << console_.screen().Text();
-  EXPECT_FALSE(Shows(console_.screen(), "ERROR")) << console_.screen().Text();
-  EXPECT_EQ(shell_context_->terms.display_by, 3);
-  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_FALSE(ScreenShows(console_.screen(), "MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_FALSE(ScreenShows(console_.screen(), "ERROR")) << console_.screen().Text();
+  EXPECT_EQ(ctx_->terms.display_by, 3);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
 }
 
 TEST_F(ShellScenarioTest, TableLeftWithOneComesBackWithTheValues) {
@@ -166,10 +141,10 @@ TEST_F(ShellScenarioTest, TableLeftWithOneComesBackWithTheValues) {
   vt_.Type("{F2}").Type("1");
   RunShell();
   const Screen& screen = console_.screen();
-  EXPECT_TRUE(Shows(screen, "ACCELERATED LOAN COMPARISON TABLE")) << screen.Text();
+  EXPECT_TRUE(ScreenShows(screen, "ACCELERATED LOAN COMPARISON TABLE")) << screen.Text();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
   EXPECT_EQ(Cols(11, 66, 75), std::string(10, ' '));  // the payment waits for F2 or F3
-  EXPECT_EQ(shell_context_->state.table_reply, "1");
+  EXPECT_EQ(ctx_->state.table_reply, "1");
 }
 
 TEST_F(ShellScenarioTest, ValuesAreKeptAcrossTheMenu) {
@@ -178,7 +153,7 @@ TEST_F(ShellScenarioTest, ValuesAreKeptAcrossTheMenu) {
   vt_.Type("{Esc}").Type("y").Type("3").Type("{Esc}").Type("n");
   RunShell();
   const Screen& screen = console_.screen();
-  EXPECT_TRUE(Shows(screen, "AMORTIZATION TABLE")) << screen.Text();
+  EXPECT_TRUE(ScreenShows(screen, "AMORTIZATION TABLE")) << screen.Text();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
   EXPECT_EQ(Cols(11, 19, 20), "30");
   EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));  // the question was erased
@@ -191,8 +166,8 @@ TEST_F(ShellScenarioTest, PlainTableScreenHidesTheExtraPaymentParts) {
   EXPECT_EQ(Cols(5, 25, 60), "       AMORTIZATION TABLE           ");
   for (int row : {7, 16, 18})
     EXPECT_EQ(Cols(row, 12, 71), std::string(60, ' ')) << row << "\n" << screen.Text();
-  EXPECT_EQ(shell_context_->terms.fixed_extra, -1.0f);
-  EXPECT_EQ(shell_context_->form_state.currentField, 3);  // loan number and description skipped
+  EXPECT_EQ(ctx_->terms.fixed_extra, -1.0f);
+  EXPECT_EQ(ctx_->form_state.currentField, 3);  // loan number and description skipped
 }
 
 TEST_F(ShellScenarioTest, PlainTableNeedsNoExtraAndF4AsksForTheLoanNumber) {
@@ -200,32 +175,32 @@ TEST_F(ShellScenarioTest, PlainTableNeedsNoExtraAndF4AsksForTheLoanNumber) {
   for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeys[i]);
   vt_.Type("{F4}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
 
   vt_.Type("x").Type("3");
   for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeys[i]);
   vt_.Type("{F2}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
 }
 
 TEST_F(ShellScenarioTest, OptionThreeThenTwoShowsTheAcceleratedFormAgain) {
   vt_.Type("x").Type("3").Type("{Esc}").Type("y").Type("2");
   RunShell();
   EXPECT_EQ(Cols(5, 25, 60), "  ACCELERATED AMORTIZATION TABLE    ") << console_.screen().Text();
-  EXPECT_EQ(shell_context_->state.plain_marker, "");
-  EXPECT_EQ(shell_context_->form_state.currentField, 1);
-  EXPECT_GE(shell_context_->terms.fixed_extra, 0.0f);
+  EXPECT_EQ(ctx_->state.plain_marker, "");
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+  EXPECT_GE(ctx_->terms.fixed_extra, 0.0f);
 }
 
 TEST_F(ShellScenarioTest, MenuRefusesFive) {
   vt_.Type("x").Type("5");
   RunShell();
   const Screen& screen = console_.screen();
-  EXPECT_TRUE(Shows(screen, "Value out of range!")) << screen.Text();
-  EXPECT_TRUE(Shows(screen, "(5)"));
-  EXPECT_TRUE(Shows(screen, " 1 ..  4"));
-  EXPECT_TRUE(Shows(screen, "SELECT 1 - 4 ==>"));
+  EXPECT_TRUE(ScreenShows(screen, "Value out of range!")) << screen.Text();
+  EXPECT_TRUE(ScreenShows(screen, "(5)"));
+  EXPECT_TRUE(ScreenShows(screen, " 1 ..  4"));
+  EXPECT_TRUE(ScreenShows(screen, "SELECT 1 - 4 ==>"));
 }
 
 TEST_F(ShellScenarioTest, MonochromeSwitchInAnyCase) {
@@ -233,9 +208,9 @@ TEST_F(ShellScenarioTest, MonochromeSwitchInAnyCase) {
     vt_.Type("x");
     RunShell(line);
     const Screen& screen = console_.screen();
-    EXPECT_EQ(shell_context_->state.image_filter, 3) << line;
-    EXPECT_FALSE(shell_context_->state.color_flag);
-    EXPECT_EQ(shell_context_->state.scheme.Attribute(5), 0x0F);
+    EXPECT_EQ(ctx_->state.image_filter, 3) << line;
+    EXPECT_FALSE(ctx_->state.color_flag);
+    EXPECT_EQ(ctx_->state.scheme.Attribute(5), 0x0F);
     EXPECT_EQ(screen.Foreground(), 2);
     EXPECT_EQ(screen.Background(), 0);
     // The stored menu screen is painted through the monochrome filter.
@@ -249,17 +224,17 @@ TEST_F(ShellScenarioTest, MonochromeSwitchInAnyCase) {
 TEST_F(ShellScenarioTest, DescriptionThenAnyKeyReturnsToTheMenu) {
   vt_.Type("x").Type("4").Type("a").Type("M");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
 }
 
 TEST_F(ShellScenarioTest, DocumentationMissingFromTheDescription) {
   vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "You do not have the MORVAL.DOC on this disk."))
+  EXPECT_TRUE(ScreenShows(console_.screen(), "You do not have the MORVAL.DOC on this disk."))
       << console_.screen().Text();
   vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}").Type("q");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
 }
 
 TEST_F(ShellScenarioTest, MessageStaysUntilEnterAndF2MeanwhileOnlyRewritesThePayment) {
@@ -267,16 +242,16 @@ TEST_F(ShellScenarioTest, MessageStaysUntilEnterAndF2MeanwhileOnlyRewritesThePay
   for (int i = 0; i < 10; ++i) vt_.Type(kLoanKeys[i]);
   vt_.Type("{F2}").Type("{F2}");
   RunShell();
-  EXPECT_EQ(shell_context_->state.message_number, 4);
+  EXPECT_EQ(ctx_->state.message_number, 4);
   EXPECT_EQ(Cols(11, 66, 75), "    914.74");
-  EXPECT_FALSE(Shows(console_.screen(), "Press ENTER to continue"));
+  EXPECT_FALSE(ScreenShows(console_.screen(), "Press ENTER to continue"));
 
   vt_.Type("x").Type("1");
   for (int i = 0; i < 10; ++i) vt_.Type(kLoanKeys[i]);
   vt_.Type("{F2}").Type("{Enter}");
   RunShell();
-  EXPECT_EQ(shell_context_->state.message_number, 0);
-  EXPECT_FALSE(shell_context_->state.message_shown);
+  EXPECT_EQ(ctx_->state.message_number, 0);
+  EXPECT_FALSE(ctx_->state.message_shown);
 }
 
 // Keys of a loan that is printed: PRINT "Y", SINGLE SHEET "N".
@@ -293,7 +268,7 @@ TEST_F(ShellScenarioTest, PlainTableScreenNeitherShowsNorUsesEarlierPrintChoices
   vt_.Type("Y").Type("Y").Type("100{Enter}");
   vt_.Type("{Esc}").Type("y").Type("3");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "AMORTIZATION TABLE")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "AMORTIZATION TABLE")) << console_.screen().Text();
   EXPECT_EQ(Cols(16, 12, 71), std::string(60, ' ')) << console_.screen().Text();
 
   vt_.Type("x").Type("1");
@@ -302,7 +277,7 @@ TEST_F(ShellScenarioTest, PlainTableScreenNeitherShowsNorUsesEarlierPrintChoices
   vt_.Type("{Esc}").Type("y").Type("3").Type("{F2}");
   RunShell();
   EXPECT_EQ(Row(1).substr(25, 26), "Loan Amortization Schedule") << console_.screen().Text();
-  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
   EXPECT_EQ(printer_.Lines(), std::vector<std::string>{""});  // nothing was sent
 }
 
@@ -313,8 +288,8 @@ TEST_F(ShellScenarioTest, SingleSheetIsEnteredOnlyWhenPrinting) {
     vt_.Type(answer).Type("{Wait:10}");
     RunShell();
     const bool printing = std::string(answer) == "Y";
-    EXPECT_EQ(shell_context_->terms.print, printing ? 1 : 0) << answer;
-    EXPECT_EQ(shell_context_->form_state.enteredField, printing ? 11 : 12) << answer;
+    EXPECT_EQ(ctx_->terms.print, printing ? 1 : 0) << answer;
+    EXPECT_EQ(ctx_->form_state.enteredField, printing ? 11 : 12) << answer;
   }
 }
 
@@ -328,15 +303,15 @@ TEST_F(ShellScenarioTest, LoanNumberLoadsItsFileWhenTheCursorReachesTheDescripti
   EXPECT_EQ(Cols(7, 52, 55), "HOME");
   EXPECT_EQ(Cols(14, 47, 48), "01");
   EXPECT_EQ(Cols(14, 55, 56), "92");
-  EXPECT_FALSE(shell_context_->loan_schedule.periods().empty());
-  EXPECT_EQ(shell_context_->form_state.currentField, 2);
+  EXPECT_FALSE(ctx_->loan_schedule.periods().empty());
+  EXPECT_EQ(ctx_->form_state.currentField, 2);
 
   // A number without a file: no message, an empty list.
   vt_.Type("x").Type("1").Type("8{Enter}").Type("{Wait:10}");
   RunShell();
-  EXPECT_TRUE(shell_context_->loan_schedule.periods().empty());
-  EXPECT_EQ(shell_context_->loan_schedule.file_state(), ScheduleFileState::kNotFound);
-  EXPECT_FALSE(shell_context_->state.message_shown);
+  EXPECT_TRUE(ctx_->loan_schedule.periods().empty());
+  EXPECT_EQ(ctx_->loan_schedule.file_state(), ScheduleFileState::kNotFound);
+  EXPECT_FALSE(ctx_->state.message_shown);
 }
 
 TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPaymentScreen) {
@@ -344,16 +319,16 @@ TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPay
   TypeLoan(vt_);
   vt_.Type("{F4}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
-  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
 
   // Loan 5 without a start month: message 14, and F2 afterwards lists the table.
   vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
   for (int i = 1; i < 7; ++i) vt_.Type(kLoanKeys[i]);
   vt_.Type("{Tab}").Type("92").Type("N").Type("100{Enter}").Type("{F4}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "START MONTH MUST BE ENTERED")) << console_.screen().Text();
-  EXPECT_EQ(shell_context_->state.form_index, 1);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "START MONTH MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_EQ(ctx_->state.form_index, 1);
 
   bool opened = false;
   vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
@@ -361,8 +336,8 @@ TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPay
   vt_.Type("{F4}");
   shell_.reset();
   shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
-  shell_context_ = &shell_->Context();
-  shell_context_->extra_payment_screen = [&](ShellContext& ctx, bool resume, int) {
+  ctx_ = &shell_->Context();
+  ctx_->extra_payment_screen = [&](ShellContext& ctx, bool resume, int) {
     opened = !resume;
     EXPECT_EQ(ctx.forms.Form().FieldCount(), 45);
     EXPECT_EQ(ctx.state.loan_screen, 1);
@@ -375,7 +350,7 @@ TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPay
   };
   EXPECT_THROW(shell_->Run(), ScriptExhausted);
   EXPECT_TRUE(opened);
-  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>"));
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>"));
 }
 
 TEST_F(ShellScenarioTest, LoanFileErrorsGoBackToTheLoanEntryScreen) {
@@ -385,19 +360,19 @@ TEST_F(ShellScenarioTest, LoanFileErrorsGoBackToTheLoanEntryScreen) {
   files_.FailNext(kDiskNotReady, 5);
   vt_.Type("x").Type("1").Type("7{Enter}").Type("r").Type("{Wait:10}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
       << console_.screen().Text();
   EXPECT_EQ(Cols(7, 24, 25), " 7");
   EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
-  EXPECT_EQ(shell_context_->state.form_index, 1);
+  EXPECT_EQ(ctx_->state.form_index, 1);
 
   // Device I/O error, any other key: the editing loop with the cursor on field 1.
   files_.FailNext(kDeviceIoError, 5);
   vt_.Type("x").Type("1").Type("7{Enter}").Type("x").Type("{Wait:10}");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
       << console_.screen().Text();
-  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
 
   // Enter retries the read, which then works.
   files_.FailNext(kDeviceIoError, 1);
@@ -415,9 +390,9 @@ TEST_F(ShellScenarioTest, EscAnsweredNoGoesOnInTheSameField) {
       .Type("n")
       .Type("{Wait:10}");
   RunShell();
-  EXPECT_EQ(shell_context_->form_state.currentField, 4);
+  EXPECT_EQ(ctx_->form_state.currentField, 4);
   EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));
-  EXPECT_EQ(shell_context_->state.table_reply, "");
+  EXPECT_EQ(ctx_->state.table_reply, "");
 }
 
 TEST_F(ShellScenarioTest, ResetOnATable) {
@@ -425,21 +400,21 @@ TEST_F(ShellScenarioTest, ResetOnATable) {
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Reset}").Type("n");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
 
   // "Y": the loan entry screen starts again from its definition.
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Reset}").Type("y");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
-  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
 }
 
 TEST_F(ShellScenarioTest, ResetOnTheDescriptionShowsItAgain) {
   vt_.Type("x").Type("4").Type("{Reset}").Type("y");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "The MORVALE is a program that will help"))
+  EXPECT_TRUE(ScreenShows(console_.screen(), "The MORVALE is a program that will help"))
       << console_.screen().Text();
 }
 
@@ -449,8 +424,8 @@ TEST_F(ShellScenarioTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSched
   vt_.Type("{F4}");
   shell_.reset();
   shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
-  shell_context_ = &shell_->Context();
-  shell_context_->extra_payment_screen = [](ShellContext& ctx, bool, int) {
+  ctx_ = &shell_->Context();
+  ctx_->extra_payment_screen = [](ShellContext& ctx, bool, int) {
     ctx.loan_schedule.periods().slot(1) = {"199201199212", "    25.00"};
     ctx.loan_schedule.periods().PlaceEndMarker(2);
     ctx.state.table_reply = "3";
@@ -458,11 +433,11 @@ TEST_F(ShellScenarioTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSched
   };
   EXPECT_THROW(shell_->Run(), ScriptExhausted);
   const Screen& screen = console_.screen();
-  ASSERT_TRUE(Shows(screen, "Press ENTER to continue")) << screen.Text();
+  ASSERT_TRUE(ScreenShows(screen, "Press ENTER to continue")) << screen.Text();
   EXPECT_EQ(Cols(7, 1, 5), " 1/92") << screen.Text();
   EXPECT_NE(console_.screen().RowBytes(7).find("25.00"), std::string::npos) << screen.Text();
   EXPECT_EQ(console_.screen().RowBytes(7).find("100.00"), std::string::npos) << screen.Text();
-  EXPECT_EQ(shell_context_->state.form_index, 1);
+  EXPECT_EQ(ctx_->state.form_index, 1);
 }
 
 TEST_F(ShellScenarioTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
@@ -497,10 +472,10 @@ TEST_F(ShellScenarioTest, PrinterNotReadyThenRReturnsToTheLoanWithItsValues) {
   TypePrintedLoan(vt_);
   vt_.Type("{F2}").Type("r");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
       << console_.screen().Text();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
-  EXPECT_EQ(shell_context_->state.table_reply, "1");
+  EXPECT_EQ(ctx_->state.table_reply, "1");
 }
 
 TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {
@@ -522,23 +497,23 @@ TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Break}").Type("n");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
   EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Break}").Type("y");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
 
   // Loan entry, "y": the menu, or the loan entry screen right after a table left with "1".
   vt_.Type("x").Type("2").Type("{Break}").Type("Y");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>"));
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>"));
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("1").Type("{Break}").Type("y");
   RunShell();
-  EXPECT_TRUE(Shows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
       << console_.screen().Text();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
 }
@@ -550,7 +525,7 @@ TEST_F(ShellScenarioTest, ResetOnTheLoanEntryScreenStartsItFromItsDefinition) {
   vt_.Type("{Esc}").Type("y").Type("1").Type("{Enter}").Type("5{Enter}").Type("{Reset}").Type("y");
   RunShell();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00") << console_.screen().Text();
-  EXPECT_EQ(shell_context_->form_state.currentField, 1);
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
 
   vt_.Type("x").Type("{Reset}").Type("n").Type("{Esc}");
   EXPECT_EQ(RunShell(), 0);
@@ -562,7 +537,7 @@ TEST_F(ShellScenarioTest, TrapsOnTheWelcomeScreenLeadToTheMenu) {
   for (const char* trap : {"{Break}", "{Reset}"}) {
     vt_.Type(trap).Type("y");
     RunShell();
-    EXPECT_TRUE(Shows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n"
+    EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n"
                                                               << console_.screen().Text();
   }
 }

@@ -70,8 +70,6 @@ TEST(SoakCheckTest, AFileLeftBehindStopsTheRun) {
               std::string::npos)
         << failure.what();
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(pattern, ignored);
 }
 
 }  // namespace
