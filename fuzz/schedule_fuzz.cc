@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!accepted || comparison.regular.size() != expected ||
         comparison.accelerated.size() != expected || rows.size() != expected)
       std::abort();
-    (void)ComparisonTotalsOf(comparison, request.display_by);
+    (void)ComparisonTotalsOf(comparison, request.display_by, request.arithmetic);
     (void)AmortizationLastMonth(rows);
   } catch (const RequestRefused&) {
     if (accepted) std::abort();

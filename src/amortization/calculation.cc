@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "amortization/cents_schedule.h"
+
 namespace morvale {
 namespace {
 
@@ -26,6 +28,40 @@ void Require(const TableRequest& request) {
 
 bool IsPlain(const TableRequest& request) {
   return EffectiveKind(request) == TableKind::PlainTable;
+}
+
+bool Cents(const TableRequest& request) { return request.arithmetic == Arithmetic::kCents; }
+
+// True when `units` (of 10^-decimals) is the value the float was read from: the two
+// differ by no more than the float's own rounding and the field's rounding to its
+// decimals.
+bool Agrees(float value, std::int64_t units, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double exact = static_cast<double>(units) / scale;
+  return std::fabs(static_cast<double>(value) - exact) <=
+         std::fabs(exact) * 0x1p-23 + 0.5 / scale + 1e-9;
+}
+
+std::optional<std::string> CheckExactTerms(const TableRequest& request) {
+  const ExactTerms& exact = request.exact;
+  if (exact.loan_cents < 1 || exact.loan_cents > kMaxLoanCents)
+    return std::string("loan amount must be above 0 and at most 9,999,999.99");
+  if (exact.rate_thousandths < 1 || exact.rate_thousandths > kMaxRateThousandths)
+    return std::string("interest rate must be from .001 to 35 percent");
+  if (!Agrees(request.loan_amount, exact.loan_cents, 2) ||
+      !Agrees(request.monthly_rate * 1200.0f, exact.rate_thousandths, 3))
+    return std::string("exact loan amount and rate differ from the entered ones");
+  const bool plain_marker = request.fixed_extra == kPlainExtraMarker;
+  if (exact.fixed_extra_cents < 0 || exact.fixed_extra_cents > kMaxLoanCents ||
+      (!plain_marker && !Agrees(request.fixed_extra, exact.fixed_extra_cents, 2)))
+    return std::string("exact fixed extra differs from the entered one");
+  if (request.variable_schedule) {
+    for (const ExtraPeriod& period : request.periods)
+      if (period.amount_cents < 0 || period.amount_cents > kMaxLoanCents ||
+          !Agrees(period.amount, period.amount_cents, 2))
+        return std::string("exact extra payment amount differs from the entered one");
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -67,6 +103,7 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
       if (!std::isfinite(period.amount))
         return std::string("extra payment amount must be a number");
   }
+  if (Cents(request)) return CheckExactTerms(request);
   return std::nullopt;
 }
 
@@ -77,11 +114,13 @@ TableKind EffectiveKind(const TableRequest& request) {
   return request.kind;
 }
 
+bool UsesFixedExtra(const TableRequest& request) {
+  return request.fixed_extra != kPlainExtraMarker && !request.variable_schedule &&
+         EffectiveKind(request) != TableKind::PlainTable;
+}
+
 float EffectiveFixedExtra(const TableRequest& request) {
-  if (request.fixed_extra == kPlainExtraMarker || request.variable_schedule ||
-      EffectiveKind(request) == TableKind::PlainTable)
-    return 0.0f;
-  return request.fixed_extra;
+  return UsesFixedExtra(request) ? request.fixed_extra : 0.0f;
 }
 
 float RoundToCents(float x) {
@@ -110,24 +149,27 @@ PeriodCursor PeriodCursor::Start(std::int16_t start_month, std::int16_t start_ye
   return PeriodCursor{1, FourDigitYear(start_year), start_month};
 }
 
-float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
+const ExtraPeriod* PeriodForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
   const std::int32_t current = std::int32_t{cursor.year} * 100 + cursor.month;
   std::size_t k = cursor.index < 1 ? 1 : static_cast<std::size_t>(cursor.index);
   // Past the last entry the list reads as its end marker (to-date 0).
-  while (k <= periods.size() && current > periods[k - 1].to_date &&
-         periods[k - 1].to_date > 0)
-    ++k;
-  cursor.index = static_cast<std::int16_t>(
-      std::min<std::size_t>(k, std::numeric_limits<std::int16_t>::max()));
-  float extra = 0.0f;
+  while (k <= periods.size() && current > periods[k - 1].to_date && periods[k - 1].to_date > 0) ++k;
+  cursor.index =
+      static_cast<std::int16_t>(std::min<std::size_t>(k, std::numeric_limits<std::int16_t>::max()));
+  const ExtraPeriod* period = nullptr;
   if (k <= periods.size() && current >= periods[k - 1].from_date &&
       current <= periods[k - 1].to_date)
-    extra = periods[k - 1].amount;
+    period = &periods[k - 1];
   if (++cursor.month > 12) {
     ++cursor.year;
     cursor.month = 1;
   }
-  return extra;
+  return period;
+}
+
+float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
+  const ExtraPeriod* period = PeriodForMonth(cursor, periods);
+  return period != nullptr ? period->amount : 0.0f;
 }
 
 std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
@@ -163,6 +205,7 @@ std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
   char* end = nullptr;
   const double value = number.empty() ? 0.0 : std::strtod(number.c_str(), &end);
   period.amount = std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+  period.amount_cents = std::isfinite(value) ? ShownUnits(value, 2).value_or(0) : 0;
   return period;
 }
 
@@ -173,6 +216,7 @@ PayoffTime PayoffTimeOf(std::int16_t month) {
 
 ScheduleRows RegularSchedule(const TableRequest& request) {
   Require(request);
+  if (Cents(request)) return CentsRegularSchedule(request);
   const int n = request.term_months;
   const float rate = request.monthly_rate;
   ScheduleRows rows(static_cast<std::size_t>(n) + 1);
@@ -193,6 +237,7 @@ ScheduleRows RegularSchedule(const TableRequest& request) {
 
 AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
   Require(request);
+  if (Cents(request)) return CentsAcceleratedSchedule(request);
   const int n = request.term_months;
   const float rate = request.monthly_rate;
   const float payment = request.monthly_payment;
@@ -219,6 +264,11 @@ AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
       break;
     }
   }
+  // Also after the payoff: the listing shows every month's extra.
+  for (int m = 1; m <= n; ++m) {
+    ScheduleRow& row = result.rows[static_cast<std::size_t>(m)];
+    row.extra = ExtraPaid(row, payment);
+  }
   return result;
 }
 
@@ -233,6 +283,7 @@ ComparisonSchedule ComparisonScheduleOf(const TableRequest& request) {
 
 AmortizationRows AmortizationSchedule(const TableRequest& request) {
   Require(request);
+  if (Cents(request)) return CentsAmortizationSchedule(request);
   const int n = request.term_months;
   const float rate = request.monthly_rate;
   const float monthly_payment = request.monthly_payment;
@@ -259,6 +310,10 @@ AmortizationRows AmortizationSchedule(const TableRequest& request) {
     row.end_balance = balance;
     if (balance <= 0.0f) break;
   }
+  for (int m = 1; m <= n; ++m) {
+    AmortizationRow& row = rows[static_cast<std::size_t>(m)];
+    row.extra = ExtraPaid(row, monthly_payment);
+  }
   return rows;
 }
 
@@ -274,6 +329,37 @@ float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
   return extra < 0.0f ? 0.0f : extra;
 }
 
+HeaderFigures HeaderFiguresOf(const TableRequest& request) {
+  HeaderFigures figures;
+  const bool plain = EffectiveKind(request) == TableKind::PlainTable;
+  if (Cents(request)) {
+    const ExactTerms& exact = request.exact;
+    figures.loan_amount = CentsToMoney(exact.loan_cents);
+    figures.annual_rate = exact.rate_thousandths / 1000.0;
+    figures.monthly_payment = CentsToMoney(
+        CentsMonthlyPayment(exact.loan_cents, exact.rate_thousandths, request.term_months)
+            .value_or(0));
+    figures.fixed_extra = plain ? 0.0 : CentsToMoney(exact.fixed_extra_cents);
+    return figures;
+  }
+  figures.loan_amount = request.loan_amount;
+  figures.annual_rate = static_cast<double>(request.monthly_rate) * 1200.0;
+  figures.monthly_payment = request.monthly_payment;
+  figures.fixed_extra = plain ? 0.0f : request.fixed_extra;
+  return figures;
+}
+
+double AddFigure(Arithmetic arithmetic, double sum, double figure) {
+  if (arithmetic == Arithmetic::kCents) {
+    return CentsToMoney(MoneyToCents(sum) + MoneyToCents(figure));
+  }
+  return Store(static_cast<Wide>(sum) + figure);
+}
+
+std::int64_t MoneyToCents(double money) { return std::llround(money * 100.0); }
+
+double CentsToMoney(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+
 std::optional<std::int16_t> ListingCalendar::Advance() {
   ++month;
   if (month < 13) return std::nullopt;
@@ -283,29 +369,28 @@ std::optional<std::int16_t> ListingCalendar::Advance() {
   return ended;
 }
 
-void YearTotals::Add(const AmortizationRow& row, float monthly_payment) {
-  interest = Store(static_cast<Wide>(interest) + row.interest);
-  principal = Store(static_cast<Wide>(principal) + row.principal);
-  extra = Store(static_cast<Wide>(extra) + ExtraPaid(row, monthly_payment));
+void YearTotals::Add(const AmortizationRow& row) {
+  interest = AddFigure(arithmetic, interest, row.interest);
+  principal = AddFigure(arithmetic, principal, row.principal);
+  extra = AddFigure(arithmetic, extra, row.extra);
 }
 
-void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated,
-                               float monthly_payment) {
-  regular_interest = Store(static_cast<Wide>(regular_interest) + regular.interest);
-  regular_principal = Store(static_cast<Wide>(regular_principal) + regular.principal);
-  accelerated_interest = Store(static_cast<Wide>(accelerated_interest) + accelerated.interest);
-  accelerated_principal =
-      Store(static_cast<Wide>(accelerated_principal) + accelerated.principal);
-  extra = Store(static_cast<Wide>(extra) + ExtraPaid(accelerated, monthly_payment));
+void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {
+  regular_interest = AddFigure(arithmetic, regular_interest, regular.interest);
+  regular_principal = AddFigure(arithmetic, regular_principal, regular.principal);
+  accelerated_interest = AddFigure(arithmetic, accelerated_interest, accelerated.interest);
+  accelerated_principal = AddFigure(arithmetic, accelerated_principal, accelerated.principal);
+  extra = AddFigure(arithmetic, extra, accelerated.extra);
 }
 
 void ComparisonTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {
-  regular_interest = Store(static_cast<Wide>(regular_interest) + regular.interest);
-  accelerated_interest = Store(static_cast<Wide>(accelerated_interest) + accelerated.interest);
+  regular_interest = AddFigure(arithmetic, regular_interest, regular.interest);
+  accelerated_interest = AddFigure(arithmetic, accelerated_interest, accelerated.interest);
 }
 
 void ComparisonTotals::Finish() {
-  interest_saved = Store(static_cast<Wide>(regular_interest) - accelerated_interest);
+  // Negating a figure is exact in either arithmetic.
+  interest_saved = AddFigure(arithmetic, regular_interest, -accelerated_interest);
 }
 
 bool ComparisonEndsOnInterest(const ScheduleRow& regular, DisplayBy by) {
@@ -337,8 +422,9 @@ std::int16_t AmortizationLastMonth(const AmortizationRows& rows) {
   return static_cast<std::int16_t>(n);
 }
 
-ComparisonTotals ComparisonTotalsOf(const ComparisonSchedule& schedule, DisplayBy by) {
-  ComparisonTotals totals;
+ComparisonTotals ComparisonTotalsOf(const ComparisonSchedule& schedule, DisplayBy by,
+                                    Arithmetic arithmetic) {
+  ComparisonTotals totals{arithmetic};
   const std::size_t n = schedule.regular.size() > 0 ? schedule.regular.size() - 1 : 0;
   for (std::size_t m = 1; m <= n && m < schedule.accelerated.size(); ++m) {
     const ScheduleRow& regular = schedule.regular[m];

@@ -2,11 +2,16 @@
 // amortization-table schedules, the variable extra lookup and the figures the
 // tables derive from the computed rows while they list them.
 //
-// Number rules, binding for every function here: amounts, rates and balances are
-// `float`; each formula is evaluated from its float operands in `long double` and
-// stored back to `float` after every step. Only interest and the payment are
-// rounded to cents (RoundToCents); balances never are. The functions are pure:
-// they never change the request they are given and touch nothing outside.
+// Two arithmetics compute the same row types (TableRequest::arithmetic chooses):
+// - classic, the default and the screens' own: amounts, rates and balances are
+//   `float`; each formula is evaluated from its float operands in `long double` and
+//   stored back to `float` after every step. Only interest and the payment are
+//   rounded to cents (RoundToCents); balances never are.
+// - cents (cents_schedule.h): every figure is whole cents, computed exactly.
+// Rows hold money as `double`, which keeps either arithmetic's figures exactly: a
+// float widens to double without loss, and a double holds every cent of these
+// loans closely enough to give it back (MoneyToCents). The functions are pure: they
+// never change the request they are given and touch nothing outside.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +37,12 @@ enum class DisplayBy : std::int16_t {
   ByPaymentNumber = 3,
 };
 
+// The arithmetic of a request's schedules and of the sums its listing makes.
+enum class Arithmetic : std::int8_t {
+  kClassic,  // single precision, as the tables have always been computed
+  kCents,    // integer cents, as a lender's statement keeps a loan
+};
+
 // Entry limits a request must keep (see CheckRequest).
 inline constexpr std::int16_t kMaxTermMonths = 371;
 inline constexpr float kMaxLoanAmount = 9999999.99f;  // held as ten million
@@ -53,6 +64,7 @@ struct ExtraPeriod {
   std::int32_t from_date = 0;
   std::int32_t to_date = 0;
   float amount = 0.0f;
+  std::int64_t amount_cents = 0;  // the amount as its field shows it, for cents
 
   friend bool operator==(const ExtraPeriod&, const ExtraPeriod&) = default;
 };
@@ -60,6 +72,15 @@ struct ExtraPeriod {
 // Periods in list order: sorted by from_date and free of overlaps (the extra
 // payment screen ensures both before a request).
 using ExtraPeriods = std::vector<ExtraPeriod>;
+
+// The request's money and rate exactly as their fields show them, which the float
+// values cannot always hold (9,999,999.99 is 10,000,000 as a float). The cents
+// arithmetic computes from these alone.
+struct ExactTerms {
+  std::int64_t loan_cents = 0;         // MORTAMT in cents
+  std::int32_t rate_thousandths = 0;   // INTRATE in thousandths of a percent (10.5 % is 10500)
+  std::int64_t fixed_extra_cents = 0;  // AMTEXTRA in cents; 0 for a plain table
+};
 
 // The inputs of one table request.
 struct TableRequest {
@@ -77,8 +98,10 @@ struct TableRequest {
   // month comes from `periods` and the fixed extra is not used.
   bool variable_schedule = false;
   TableKind kind = TableKind::ComparisonTable;
-  float monthly_payment = 0.0f;  // MonthlyPayment of these terms
+  float monthly_payment = 0.0f;  // MonthlyPayment of these terms (classic)
   ExtraPeriods periods;          // used only with variable_schedule
+  Arithmetic arithmetic = Arithmetic::kClassic;
+  ExactTerms exact;  // needed by the cents arithmetic only
 };
 
 // Thrown by the schedule functions for a request outside the entry limits.
@@ -91,14 +114,19 @@ class RequestRefused : public std::invalid_argument {
 // term outside 1..371 months, an amount not above 0 or above kMaxLoanAmount, a
 // monthly rate below 0 or above kMaxMonthlyRate, a start month outside 1..12,
 // a start year outside 0..99, an unknown kind or grouping, or a value that is not
-// a finite number.
+// a finite number. With the cents arithmetic also: exact terms outside the same
+// limits (the rate at least .001 %), a negative extra, or exact terms that are not
+// the float values' own (a caller that filled only one of them).
 std::optional<std::string> CheckRequest(const TableRequest& request);
 
 // The table the request really asks for: an amortization request carrying the
 // plain marker as its fixed extra is a PlainTable.
 TableKind EffectiveKind(const TableRequest& request);
-// The fixed extra the schedules use: 0 for the plain marker, for a PlainTable
-// and with the variable schedule; the request's fixed extra otherwise.
+// False for the plain marker, for a PlainTable and with the variable schedule:
+// then the schedules use no fixed extra.
+bool UsesFixedExtra(const TableRequest& request);
+// The fixed extra the schedules use: the request's fixed extra when UsesFixedExtra,
+// 0 otherwise.
 float EffectiveFixedExtra(const TableRequest& request);
 
 // trunc(x × 100 + 0.5) / 100, stored as float. Meant for values that are not
@@ -126,8 +154,11 @@ struct PeriodCursor {
   static PeriodCursor Start(std::int16_t start_month, std::int16_t start_year);
 };
 
-// The extra of the cursor's month from `periods`, then advances the cursor by one
-// calendar month. The cursor never moves backward through the list.
+// The period of `periods` whose dates hold the cursor's month (nothing when none
+// does), then advances the cursor by one calendar month. The cursor never moves
+// backward through the list.
+const ExtraPeriod* PeriodForMonth(PeriodCursor& cursor, const ExtraPeriods& periods);
+// The extra of the cursor's month: the amount of PeriodForMonth, or 0.
 float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods);
 
 // Builds a period from the extra payment file's texts: a dates text of twelve
@@ -150,20 +181,22 @@ PayoffTime PayoffTimeOf(std::int16_t month);
 
 // A row of the comparison table, regular or accelerated.
 struct ScheduleRow {
-  float interest = 0.0f;   // rounded to cents
-  float principal = 0.0f;  // accelerated: includes the extra paid
-  float end_balance = 0.0f;
+  double interest = 0.0;   // rounded to cents
+  double principal = 0.0;  // accelerated: includes the extra paid
+  double end_balance = 0.0;
+  double extra = 0.0;  // the extra paid in the month (accelerated rows only)
 
   friend bool operator==(const ScheduleRow&, const ScheduleRow&) = default;
 };
 
 // A row of the amortization tables.
 struct AmortizationRow {
-  float interest = 0.0f;  // rounded to cents
-  float principal = 0.0f;  // payment − interest
-  float cumulative_interest = 0.0f;
-  float cumulative_principal = 0.0f;
-  float end_balance = 0.0f;
+  double interest = 0.0;   // rounded to cents
+  double principal = 0.0;  // payment − interest
+  double cumulative_interest = 0.0;
+  double cumulative_principal = 0.0;
+  double end_balance = 0.0;
+  double extra = 0.0;  // the extra paid in the month
 
   friend bool operator==(const AmortizationRow&, const AmortizationRow&) = default;
 };
@@ -184,22 +217,47 @@ struct ComparisonSchedule {
   PayoffTime payoff;
 };
 
+// The schedules below are computed in the request's arithmetic: as described here
+// for classic, by the rules of cents_schedule.h for cents. Each throws
+// RequestRefused for a request CheckRequest refuses.
+//
 // The regular schedule of the comparison table. Runs all n months; the payment
-// adjusted to clear the balance stays in force after it. Throws RequestRefused.
+// adjusted to clear the balance stays in force after it.
 ScheduleRows RegularSchedule(const TableRequest& request);
 // The accelerated schedule of the comparison table (fixed extra, or the variable
-// schedule when the request says so). Throws RequestRefused.
+// schedule when the request says so).
 AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request);
-// Both comparison schedules. Throws RequestRefused.
+// Both comparison schedules.
 ComparisonSchedule ComparisonScheduleOf(const TableRequest& request);
 // The schedule of the accelerated and plain amortization tables (fixed extra 0
 // for a plain table, which also ignores the variable schedule); ends after the
-// month whose balance is not above 0. Throws RequestRefused.
+// month whose balance is not above 0. (Cents: the plain table is the regular
+// schedule, the accelerated table the accelerated schedule, with their cumulative
+// sums.)
 AmortizationRows AmortizationSchedule(const TableRequest& request);
 
-// Extra paid in a month: (interest + principal) − monthly payment, 0 when negative.
+// Classic extra paid in a month: (interest + principal) − monthly payment, 0 when
+// negative, stored as float. The classic schedules fill the rows' `extra` with it.
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment);
 float ExtraPaid(const AmortizationRow& row, float monthly_payment);
+
+// The figures of a table's header as the request's arithmetic has them: classic
+// the request's floats, cents its exact terms and the cents payment.
+struct HeaderFigures {
+  double loan_amount = 0.0;
+  double annual_rate = 0.0;  // percent
+  double monthly_payment = 0.0;
+  double fixed_extra = 0.0;  // 0 for a plain table; a header shows it only above 0
+};
+HeaderFigures HeaderFiguresOf(const TableRequest& request);
+
+// A running sum of listed figures (year sums, totals) with one more figure added,
+// stored as the arithmetic stores it: classic rounds it to float after every step,
+// cents adds whole cents exactly.
+double AddFigure(Arithmetic arithmetic, double sum, double figure);
+// The whole cents of a figure of the cents arithmetic, and back.
+std::int64_t MoneyToCents(double money);
+double CentsToMoney(std::int64_t cents);
 
 // The month and two-digit year counter of a listing.
 struct ListingCalendar {
@@ -212,34 +270,37 @@ struct ListingCalendar {
   std::optional<std::int16_t> Advance();
 };
 
-// Sums of the current calendar year of an amortization listing.
+// Sums of the current calendar year of an amortization listing, added as
+// `arithmetic` adds (AddFigure).
 struct YearTotals {
-  float interest = 0.0f;
-  float principal = 0.0f;
-  float extra = 0.0f;
+  Arithmetic arithmetic = Arithmetic::kClassic;
+  double interest = 0.0;
+  double principal = 0.0;
+  double extra = 0.0;
 
-  void Add(const AmortizationRow& row, float monthly_payment);
-  void Reset() { *this = YearTotals{}; }
+  void Add(const AmortizationRow& row);
+  void Reset() { *this = YearTotals{arithmetic}; }
 };
 
 // Sums of the current calendar year of a comparison listing.
 struct ComparisonYearTotals {
-  float regular_interest = 0.0f;
-  float regular_principal = 0.0f;
-  float accelerated_interest = 0.0f;
-  float accelerated_principal = 0.0f;
-  float extra = 0.0f;
+  Arithmetic arithmetic = Arithmetic::kClassic;
+  double regular_interest = 0.0;
+  double regular_principal = 0.0;
+  double accelerated_interest = 0.0;
+  double accelerated_principal = 0.0;
+  double extra = 0.0;
 
-  void Add(const ScheduleRow& regular, const ScheduleRow& accelerated,
-           float monthly_payment);
-  void Reset() { *this = ComparisonYearTotals{}; }
+  void Add(const ScheduleRow& regular, const ScheduleRow& accelerated);
+  void Reset() { *this = ComparisonYearTotals{arithmetic}; }
 };
 
 // The totals line of the comparison table, summed over the months listed.
 struct ComparisonTotals {
-  float regular_interest = 0.0f;
-  float accelerated_interest = 0.0f;
-  float interest_saved = 0.0f;
+  Arithmetic arithmetic = Arithmetic::kClassic;
+  double regular_interest = 0.0;
+  double accelerated_interest = 0.0;
+  double interest_saved = 0.0;
 
   void Add(const ScheduleRow& regular, const ScheduleRow& accelerated);
   // interest saved := regular total − accelerated total, after the last row.
@@ -259,7 +320,9 @@ bool AmortizationEndsOnBalance(const AmortizationRow& row);
 std::int16_t ComparisonLastMonth(const ComparisonSchedule& schedule, DisplayBy by);
 std::int16_t AmortizationLastMonth(const AmortizationRows& rows);
 
-// The totals line figures of a whole comparison listing, as the listing sums them.
-ComparisonTotals ComparisonTotalsOf(const ComparisonSchedule& schedule, DisplayBy by);
+// The totals line figures of a whole comparison listing, as the listing sums them
+// in `arithmetic` (the one that computed the schedule).
+ComparisonTotals ComparisonTotalsOf(const ComparisonSchedule& schedule, DisplayBy by,
+                                    Arithmetic arithmetic);
 
 }  // namespace morvale

@@ -71,20 +71,21 @@ void PrintedReport::BeginPage() {
     PrintAt(console_.screen(), std::string(79, ' '), 25, 1, console_.screen().CurrentAttribute());
   }
   const TableRequest& rq = request_;
-  const float extra = HeaderExtra(rq);
-  const std::string rate = FormatReport("Interest Rate ##.###", {double(rq.monthly_rate) * 1200.0});
+  const HeaderFigures figures = HeaderFiguresOf(rq);
+  const double extra = figures.fixed_extra;
+  const std::string rate = FormatReport("Interest Rate ##.###", {figures.annual_rate});
   for (int i = 0; i < 3; ++i) BlankLine();
   if (comparison) {
     Send(std::string(25, ' ') + "Accelerated Loan Comparison" + std::string(18, ' ') +
          FormatReport("Page ####", {double(page_)}));
     EndLine();
-    Send(FormatReport("     Loan Amount  ##,###,###.##", {double(rq.loan_amount)}) +
+    Send(FormatReport("     Loan Amount  ##,###,###.##", {figures.loan_amount}) +
          std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, true));
     EndLine();
     std::string payment =
-        FormatReport("     Monthly Payment####,###.##", {double(rq.monthly_payment)}) +
+        FormatReport("     Monthly Payment####,###.##", {figures.monthly_payment}) +
         std::string(8, ' ');
-    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {double(extra)});
+    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {extra});
     Send(payment);
     EndLine();
     BlankLine();
@@ -95,13 +96,13 @@ void PrintedReport::BeginPage() {
                 : std::string(20, ' ') + "Accelerated Loan Amortization Schedule") +
          std::string(10, ' ') + FormatReport("Page ###", {double(page_)}));
     EndLine();
-    Send(FormatReport("     Loan Amount  ##,####,###.##", {double(rq.loan_amount)}) +
+    Send(FormatReport("     Loan Amount  ##,####,###.##", {figures.loan_amount}) +
          std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, true));
     EndLine();
     std::string payment =
-        FormatReport("     Monthly Payment ####,###.##", {double(rq.monthly_payment)}) +
+        FormatReport("     Monthly Payment ####,###.##", {figures.monthly_payment}) +
         std::string(8, ' ');
-    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {double(extra)});
+    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {extra});
     Send(payment);
     EndLine();
   }

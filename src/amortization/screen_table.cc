@@ -34,15 +34,16 @@ void ScreenTable::WriteAt(int row, int col, std::string_view text) {
 void ScreenTable::DrawHeader() {
   console_.screen().Clear();
   const TableRequest& rq = request_;
-  const float extra = HeaderExtra(rq);
+  const HeaderFigures figures = HeaderFiguresOf(rq);
+  const double extra = figures.fixed_extra;
   const bool comparison = kind_ == TableKind::ComparisonTable;
   const TableTemplates templates(kind_, rq.display_by);
   const std::vector<std::string> headings = templates.Headings();
   if (comparison) {
     WriteAt(1, 25, "Accelerated Loan Comparison");
-    WriteAt(2, 5, FormatReport("Loan Amount  ##,###,###.##", {double(rq.loan_amount)}));
-    WriteAt(3, 5, FormatReport("Monthly Payment####,###.##", {double(rq.monthly_payment)}));
-    if (extra > 0) WriteAt(3, 40, FormatReport("####.## Extra Per Month", {double(extra)}));
+    WriteAt(2, 5, FormatReport("Loan Amount  ##,###,###.##", {figures.loan_amount}));
+    WriteAt(3, 5, FormatReport("Monthly Payment####,###.##", {figures.monthly_payment}));
+    if (extra > 0) WriteAt(3, 40, FormatReport("####.## Extra Per Month", {extra}));
     WriteAt(5, 8, "**** Regular Amortization ****");
     WriteAt(5, 48, "*** Accelerated Amortization ****");
     WriteAt(6, 1, headings[0]);
@@ -52,13 +53,13 @@ void ScreenTable::DrawHeader() {
     } else {
       WriteAt(1, 20, "Accelerated Loan Amortization Schedule");
     }
-    WriteAt(2, 5, FormatReport("Loan Amount   ##,###,###.##", {double(rq.loan_amount)}));
-    WriteAt(3, 5, FormatReport("Monthly Payment ####,###.##", {double(rq.monthly_payment)}));
-    if (extra > 0) WriteAt(3, 40, FormatReport("#####.## Extra Per Month", {double(extra)}));
+    WriteAt(2, 5, FormatReport("Loan Amount   ##,###,###.##", {figures.loan_amount}));
+    WriteAt(3, 5, FormatReport("Monthly Payment ####,###.##", {figures.monthly_payment}));
+    if (extra > 0) WriteAt(3, 40, FormatReport("#####.## Extra Per Month", {extra}));
     WriteAt(5, 1, headings[0]);
     WriteAt(6, 1, headings[1]);
   }
-  WriteAt(2, 40, FormatReport("Interest Rate ##.###", {double(rq.monthly_rate) * 1200.0}));
+  WriteAt(2, 40, FormatReport("Interest Rate ##.###", {figures.annual_rate}));
   WriteAt(2, 62, TermText(rq, !comparison));
 }
 

@@ -66,8 +66,6 @@ void SetAt(std::string& tmpl, int pos, char c) {
   tmpl[static_cast<size_t>(pos - 1)] = c;
 }
 
-double D(float v) { return static_cast<double>(v); }
-
 }  // namespace
 
 TableTemplates::TableTemplates(TableKind kind, DisplayBy by)
@@ -93,7 +91,7 @@ void TableTemplates::AdjustForMonth(const ScheduleRow& regular, const ScheduleRo
   }
 }
 
-void TableTemplates::AdjustForYear(const ComparisonYearTotals& sums, float regular_end_balance) {
+void TableTemplates::AdjustForYear(const ComparisonYearTotals& sums, double regular_end_balance) {
   for (std::string* t : {&year_total_, &year_row_}) {
     if (sums.regular_interest > kSeparatorLimit) SetAt(*t, kRegularInterestPos, '#');
     if (sums.regular_principal > kSeparatorLimit) SetAt(*t, kRegularPrincipalPos, '#');
@@ -149,10 +147,6 @@ std::string TermText(const TableRequest& request, bool wide_years) {
     return FormatReport(wide_years ? "Term  ## Years" : "Term ## Years", {double(request.years)});
   }
   return FormatReport("Term ### Months", {double(n)});
-}
-
-float HeaderExtra(const TableRequest& request) {
-  return EffectiveKind(request) == TableKind::PlainTable ? 0.0f : request.fixed_extra;
 }
 
 TableListing::TableListing(const TableRequest& request, ComparisonSchedule schedule)
@@ -229,21 +223,21 @@ ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& t
 std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* const> sinks) {
   const TableRequest& rq = request_;
   const DisplayBy by = rq.display_by;
-  const float payment = rq.monthly_payment;
   RowCounter rows(sinks);
   ListingCalendar calendar{rq.start_month, rq.start_year};
-  ComparisonYearTotals year;
-  ComparisonTotals totals;
+  // The sums are stored as the arithmetic that computed the rows stores figures.
+  ComparisonYearTotals year{rq.arithmetic};
+  ComparisonTotals totals{rq.arithmetic};
   const int n = rq.term_months;
   for (int m = 1; m <= n; ++m) {
     const ScheduleRow& r = comparison_.regular[static_cast<size_t>(m)];
     const ScheduleRow& a = comparison_.accelerated[static_cast<size_t>(m)];
     templates_.AdjustForMonth(r, a);
-    const double extra = D(ExtraPaid(a, payment));
+    const double extra = a.extra;
     if (by == DisplayBy::ByPaymentNumber) {
       ListingRow row = MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
-                               {double(m), D(r.interest), D(r.principal), D(r.end_balance), extra,
-                                D(a.interest), D(a.principal), D(a.end_balance)},
+                               {double(m), r.interest, r.principal, r.end_balance, extra,
+                                a.interest, a.principal, a.end_balance},
                                true);
       rows.Show(row);
       rows.Record(row);
@@ -252,16 +246,16 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
       if (auto reply = rows.Check()) return reply;
       if (ComparisonEndsOnInterest(r, by)) break;
     } else {
-      ListingRow row = MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
-                               {double(calendar.month), double(calendar.year), D(r.interest),
-                                D(r.principal), D(r.end_balance), extra, D(a.interest),
-                                D(a.principal), D(a.end_balance)},
-                               false);
+      ListingRow row =
+          MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+                  {double(calendar.month), double(calendar.year), r.interest, r.principal,
+                   r.end_balance, extra, a.interest, a.principal, a.end_balance},
+                  false);
       if (by == DisplayBy::ByMonth) {
         rows.Show(row);
         rows.Next();
       }
-      year.Add(r, a, payment);
+      year.Add(r, a);
       if (auto reply = rows.Check()) return reply;
       if (by == DisplayBy::ByMonth) rows.Record(row);
       rows.MonthPassed();
@@ -270,13 +264,13 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
         ListingRow year_row =
             by == DisplayBy::ByMonth
                 ? MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
-                          {D(year.regular_interest), D(year.regular_principal), D(year.extra),
-                           D(year.accelerated_interest), D(year.accelerated_principal)},
+                          {year.regular_interest, year.regular_principal, year.extra,
+                           year.accelerated_interest, year.accelerated_principal},
                           false)
                 : MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
-                          {double(*ended), D(year.regular_interest), D(year.regular_principal),
-                           D(r.end_balance), D(year.extra), D(year.accelerated_interest),
-                           D(year.accelerated_principal), D(a.end_balance)},
+                          {double(*ended), year.regular_interest, year.regular_principal,
+                           r.end_balance, year.extra, year.accelerated_interest,
+                           year.accelerated_principal, a.end_balance},
                           false);
         rows.Show(year_row);
         rows.Record(year_row);
@@ -291,9 +285,8 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
   totals.Finish();
   const PayoffTime& payoff = comparison_.payoff;
   ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
-                            {D(totals.regular_interest), double(payoff.years),
-                             double(payoff.months), D(totals.accelerated_interest),
-                             D(totals.interest_saved)},
+                            {totals.regular_interest, double(payoff.years), double(payoff.months),
+                             totals.accelerated_interest, totals.interest_saved},
                             true);
   rows.Show(line);
   rows.Record(line);
@@ -304,14 +297,13 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
   const TableRequest& rq = request_;
   const DisplayBy by = rq.display_by;
   const bool plain = kind_ == TableKind::PlainTable;
-  const float payment = rq.monthly_payment;
   RowCounter rows(sinks);
   ListingCalendar calendar{rq.start_month, rq.start_year};
-  YearTotals year;
+  YearTotals year{rq.arithmetic};
   const int n = rq.term_months;
   for (int m = 1; m <= n && m < static_cast<int>(amortization_.size()); ++m) {
     const AmortizationRow& row = amortization_[static_cast<size_t>(m)];
-    const double extra = D(ExtraPaid(row, payment));
+    const double extra = row.extra;
     if (by != DisplayBy::ByYear) {
       std::vector<double> values;
       if (plain) {
@@ -320,24 +312,23 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
           values.push_back(calendar.month);
           values.push_back(calendar.year);
         }
-        values.insert(values.end(), {D(row.interest), D(row.cumulative_interest), D(row.principal),
-                                     D(row.cumulative_principal), D(row.end_balance)});
+        values.insert(values.end(), {row.interest, row.cumulative_interest, row.principal,
+                                     row.cumulative_principal, row.end_balance});
       } else {
         if (by == DisplayBy::ByMonth) {
           values = {double(calendar.month), double(calendar.year)};
         } else {
           values = {double(m)};
         }
-        values.insert(values.end(), {D(row.interest), D(row.cumulative_interest), extra,
-                                     D(row.principal), D(row.cumulative_principal),
-                                     D(row.end_balance)});
+        values.insert(values.end(), {row.interest, row.cumulative_interest, extra, row.principal,
+                                     row.cumulative_principal, row.end_balance});
       }
       ListingRow month_row =
           MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(), std::move(values), false);
       rows.Show(month_row);
       rows.Record(month_row);
     }
-    year.Add(row, payment);
+    year.Add(row);
     rows.MonthPassed();
     if (by != DisplayBy::ByYear) rows.Next();
     if (auto reply = rows.Check()) return reply;
@@ -345,15 +336,15 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
       if (const auto ended = calendar.Advance()) {
         ListingRow year_row;
         if (by == DisplayBy::ByMonth) {
-          std::vector<double> values = {D(year.interest)};
-          if (!plain) values.push_back(D(year.extra));
-          values.push_back(D(year.principal));
+          std::vector<double> values = {year.interest};
+          if (!plain) values.push_back(year.extra);
+          values.push_back(year.principal);
           year_row = MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
                              std::move(values), false);
         } else {
-          std::vector<double> values = {double(*ended), D(year.interest)};
-          if (!plain) values.push_back(D(year.extra));
-          values.insert(values.end(), {D(year.principal), D(row.end_balance)});
+          std::vector<double> values = {double(*ended), year.interest};
+          if (!plain) values.push_back(year.extra);
+          values.insert(values.end(), {year.principal, row.end_balance});
           year_row = MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
                              std::move(values), false);
         }

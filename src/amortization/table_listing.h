@@ -66,7 +66,7 @@ class TableTemplates {
   explicit TableTemplates(TableKind kind, DisplayBy by);
 
   void AdjustForMonth(const ScheduleRow& regular, const ScheduleRow& accelerated);
-  void AdjustForYear(const ComparisonYearTotals& sums, float regular_end_balance);
+  void AdjustForYear(const ComparisonYearTotals& sums, double regular_end_balance);
 
   const std::string& MonthRow() const;  // the month row of the kind and grouping
   const std::string& YearTotal() const;
@@ -87,11 +87,9 @@ class TableTemplates {
   std::string totals_;
 };
 
-// Header texts shared by the screen and the printed page header.
+// Header texts shared by the screen and the printed page header (their figures are
+// HeaderFiguresOf the request).
 std::string TermText(const TableRequest& request, bool wide_years);
-// The fixed extra the headers show (0 for a plain table); a header line carries it
-// only when it is above 0.
-float HeaderExtra(const TableRequest& request);
 
 class TableListing {
  public:

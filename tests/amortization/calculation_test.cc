@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace morvale {
@@ -115,8 +116,12 @@ TEST(AcceleratedScheduleTest, NoExtraMatchesRegularExceptTheFinalMonth) {
   const ScheduleRows regular = RegularSchedule(fixed);
   for (const TableRequest& request : {fixed, variable}) {
     const AcceleratedSchedule accelerated = AcceleratedScheduleOf(request);
-    for (int m = 0; m < 360; ++m) EXPECT_EQ(accelerated.rows[m], regular[m]) << m;
-    EXPECT_NE(accelerated.rows[360], regular[360]);
+    // The figures; the extra paid is the accelerated rows' own.
+    const auto figures = [](const ScheduleRow& row) {
+      return std::tuple(row.interest, row.principal, row.end_balance);
+    };
+    for (int m = 0; m < 360; ++m) EXPECT_EQ(figures(accelerated.rows[m]), figures(regular[m])) << m;
+    EXPECT_NE(figures(accelerated.rows[360]), figures(regular[360]));
     EXPECT_GT(accelerated.rows[360].end_balance, 0.0f);
     EXPECT_EQ(accelerated.payoff, (PayoffTime{0, 0}));
   }
@@ -243,7 +248,7 @@ TEST(ExtraForMonthTest, VariableScheduleFeedsBothTableFamilies) {
 TEST(ExtraPeriodFromTextsTest, ReadsDatesAndAmountText) {
   const auto period = ExtraPeriodFromTexts("199210199303", "    1,500.00");
   ASSERT_TRUE(period.has_value());
-  EXPECT_EQ(*period, (ExtraPeriod{199210, 199303, 1500.0f}));
+  EXPECT_EQ(*period, (ExtraPeriod{199210, 199303, 1500.0f, 150000}));
   EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "")->amount, 0.0f);
   EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "12,345.67xyz")->amount, 12345.67f);
   EXPECT_FALSE(ExtraPeriodFromTexts("999999", "").has_value());
@@ -290,7 +295,7 @@ TEST(YearTotalsTest, LoanEndingInJuneLeavesItsLastYearWithoutARow) {
   float first_year_interest = 0.0f;
   std::vector<int> year_rows;
   for (int m = 1; m <= last; ++m) {
-    totals.Add(rows[m], request.monthly_payment);
+    totals.Add(rows[m]);
     if (auto year = calendar.Advance()) {
       year_rows.push_back(*year);
       first_year_interest = totals.interest;
@@ -310,7 +315,8 @@ TEST(ComparisonTotalsTest, InterestSavedOverTheListedMonths) {
   request.fixed_extra = 100.0f;
   const ComparisonSchedule schedule = ComparisonScheduleOf(request);
   EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByMonth), 360);
-  const ComparisonTotals totals = ComparisonTotalsOf(schedule, DisplayBy::ByMonth);
+  const ComparisonTotals totals =
+      ComparisonTotalsOf(schedule, DisplayBy::ByMonth, Arithmetic::kClassic);
   EXPECT_NEAR(totals.regular_interest, 877.57 * 360 - 100000, 5.0);
   EXPECT_LT(totals.accelerated_interest, totals.regular_interest);
   EXPECT_EQ(totals.interest_saved, totals.regular_interest - totals.accelerated_interest);
@@ -320,7 +326,7 @@ TEST(ComparisonTotalsTest, InterestSavedOverTheListedMonths) {
   EXPECT_EQ(schedule.accelerated[paid_off].end_balance, 0.0f);
 
   ComparisonYearTotals year;
-  year.Add(schedule.regular[1], schedule.accelerated[1], 877.57f);
+  year.Add(schedule.regular[1], schedule.accelerated[1]);
   EXPECT_EQ(year.extra, 100.0f);
   EXPECT_EQ(year.accelerated_principal, 877.57f - 833.33f + 100.0f);
 }
@@ -338,7 +344,8 @@ TEST(ComparisonTotalsTest, ByPaymentNumberAlsoEndsOnZeroInterest) {
   EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByPaymentNumber), 1);
   EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByMonth), 12);
   EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByYear), 12);
-  const ComparisonTotals by_number = ComparisonTotalsOf(schedule, DisplayBy::ByPaymentNumber);
+  const ComparisonTotals by_number =
+      ComparisonTotalsOf(schedule, DisplayBy::ByPaymentNumber, Arithmetic::kClassic);
   EXPECT_EQ(by_number.regular_interest, 0.0f);
   EXPECT_EQ(by_number.interest_saved, 0.0f);
 }

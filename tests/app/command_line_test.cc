@@ -301,9 +301,9 @@ TEST_F(CommandLineTest, RequestMatchesTheLoanEntryScreen) {
   EXPECT_EQ(loan.years, 20);
   EXPECT_EQ(loan.term_months, 240);
   EXPECT_TRUE(loan.variable_schedule);
-  EXPECT_EQ(
-      loan.periods,
-      (ExtraPeriods{{199211, 199303, 25.0f}, {199306, 199312, 1500.0f}, {200101, 200412, 100.0f}}));
+  EXPECT_EQ(loan.periods, (ExtraPeriods{{199211, 199303, 25.0f, 2500},
+                                        {199306, 199312, 1500.0f, 150000},
+                                        {200101, 200412, 100.0f, 10000}}));
   const TableRequest fixed = Job(Report({"accelerated", "--loan", "7", "--extra", "50"})).request;
   EXPECT_FALSE(fixed.variable_schedule);
   EXPECT_EQ(fixed.fixed_extra, 50.0f);
@@ -317,7 +317,8 @@ TEST_F(CommandLineTest, RequestMatchesTheLoanEntryScreen) {
       Job(Report({"comparison", "--amount", "9000", "--rate", "8", "--years", "5", "--start",
                   "01/95", "--period", "06/96-06/96=10", "--period", "02/95-03/95=20.5"}))
           .request;
-  EXPECT_EQ(sorted.periods, (ExtraPeriods{{199502, 199503, 20.5f}, {199606, 199606, 10.0f}}));
+  EXPECT_EQ(sorted.periods,
+            (ExtraPeriods{{199502, 199503, 20.5f, 2050}, {199606, 199606, 10.0f, 1000}}));
 }
 
 // ---- CSV ------------------------------------------------------------------------

@@ -13,7 +13,7 @@ TEST(VariableScheduleTest, PeriodsUpToTheMarkerAsNumbers) {
   list.PlaceEndMarker(4);
   list.slot(5) = {"200001200012", "    10.00"};  // after the end: not part of the list
   EXPECT_EQ(VariableSchedule(list),
-            (ExtraPeriods{{199210, 199303, 25.0f}, {199306, 199312, 1500.0f}}));
+            (ExtraPeriods{{199210, 199303, 25.0f, 2500}, {199306, 199312, 1500.0f, 150000}}));
   EXPECT_TRUE(VariableSchedule(PeriodList{}).empty());
 }
 

@@ -1,0 +1,147 @@
+#include "amortization/cents_schedule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "console/picture.h"
+
+namespace morvale {
+namespace {
+
+using Wide = long double;
+
+constexpr std::int64_t kRateDivisor = 1'200'000;  // thousandths of a percent a month
+
+std::int64_t Payment(const TableRequest& request) {
+  return CentsMonthlyPayment(request.exact.loan_cents, request.exact.rate_thousandths,
+                             request.term_months)
+      .value_or(0);
+}
+
+// The schedule of one month of either kind, in cents.
+struct Month {
+  std::int64_t interest = 0;
+  std::int64_t principal = 0;
+  std::int64_t extra = 0;
+  std::int64_t end_balance = 0;
+};
+
+// The months of a schedule until the balance is paid; months after it stay
+// all zero. `extra_of` gives the month's extra X (0 for the regular schedule).
+template <typename ExtraOf>
+std::vector<Month> Months(const TableRequest& request, ExtraOf extra_of) {
+  const int n = request.term_months;
+  const std::int64_t payment = Payment(request);
+  const std::int32_t rate = request.exact.rate_thousandths;
+  std::vector<Month> months(static_cast<std::size_t>(n) + 1);
+  std::int64_t balance = request.exact.loan_cents;
+  for (int m = 1; m <= n && balance > 0; ++m) {
+    Month& month = months[static_cast<std::size_t>(m)];
+    month.interest = CentsInterest(balance, rate);
+    const std::int64_t regular_principal = payment - month.interest;
+    const std::int64_t extra = extra_of();
+    // The last month, and any month the payment covers, pays the whole balance.
+    month.principal = m == n ? balance : std::min(regular_principal + extra, balance);
+    month.extra = std::min(extra, std::max<std::int64_t>(0, month.principal - regular_principal));
+    balance -= month.principal;
+    month.end_balance = balance;
+  }
+  return months;
+}
+
+std::vector<Month> RegularMonths(const TableRequest& request) {
+  return Months(request, [] { return std::int64_t{0}; });
+}
+
+std::vector<Month> AcceleratedMonths(const TableRequest& request) {
+  if (request.variable_schedule) {
+    PeriodCursor cursor = PeriodCursor::Start(request.start_month, request.start_year);
+    return Months(request, [&] {
+      const ExtraPeriod* period = PeriodForMonth(cursor, request.periods);
+      return period != nullptr ? period->amount_cents : std::int64_t{0};
+    });
+  }
+  const std::int64_t fixed = UsesFixedExtra(request) ? request.exact.fixed_extra_cents : 0;
+  return Months(request, [fixed] { return fixed; });
+}
+
+// The month whose payment clears the balance (every schedule has one by month n).
+std::size_t PaidOffMonth(const std::vector<Month>& months) {
+  for (std::size_t m = 1; m < months.size(); ++m)
+    if (months[m].end_balance == 0) return m;
+  return months.size() - 1;
+}
+
+ScheduleRows ToScheduleRows(const std::vector<Month>& months) {
+  ScheduleRows rows(months.size());
+  for (std::size_t m = 1; m < months.size(); ++m) {
+    rows[m] = ScheduleRow{CentsToMoney(months[m].interest), CentsToMoney(months[m].principal),
+                          CentsToMoney(months[m].end_balance), CentsToMoney(months[m].extra)};
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> CentsMonthlyPayment(std::int64_t loan_cents,
+                                                std::int32_t rate_thousandths, int months) {
+  if (loan_cents <= 0 || rate_thousandths <= 0 || months <= 0) return std::nullopt;
+  const Wide r = static_cast<Wide>(rate_thousandths) / kRateDivisor;
+  // 1 − (1+r)^−n without the cancellation of the direct form for small rates.
+  const Wide discount = -std::expm1(-static_cast<Wide>(months) * std::log1p(r));
+  const Wide payment = static_cast<Wide>(loan_cents) * r / discount;
+  return static_cast<std::int64_t>(std::floor(payment + 0.5L));
+}
+
+std::int64_t CentsInterest(std::int64_t balance_cents, std::int32_t rate_thousandths) {
+  return (balance_cents * rate_thousandths + kRateDivisor / 2) / kRateDivisor;
+}
+
+std::optional<std::int64_t> ShownUnits(double value, int decimals) {
+  if (!std::isfinite(value) || decimals < 0 || decimals > 6) return std::nullopt;
+  std::string picture(15, '#');
+  if (decimals > 0) picture += "." + std::string(static_cast<std::size_t>(decimals), '#');
+  const std::optional<std::string> shown = FormatNumber(NumberText(value), picture);
+  if (!shown || shown->find('%') != std::string::npos) return std::nullopt;
+  std::int64_t units = 0;
+  bool negative = false;
+  for (char c : *shown) {
+    if (c == '-') negative = true;
+    if (c >= '0' && c <= '9') units = units * 10 + (c - '0');
+  }
+  return negative ? -units : units;
+}
+
+ScheduleRows CentsRegularSchedule(const TableRequest& request) {
+  return ToScheduleRows(RegularMonths(request));
+}
+
+AcceleratedSchedule CentsAcceleratedSchedule(const TableRequest& request) {
+  const std::vector<Month> months = AcceleratedMonths(request);
+  AcceleratedSchedule schedule;
+  schedule.rows = ToScheduleRows(months);
+  schedule.payoff = PayoffTimeOf(static_cast<std::int16_t>(PaidOffMonth(months)));
+  return schedule;
+}
+
+AmortizationRows CentsAmortizationSchedule(const TableRequest& request) {
+  const std::vector<Month> months = EffectiveKind(request) == TableKind::PlainTable
+                                        ? RegularMonths(request)
+                                        : AcceleratedMonths(request);
+  AmortizationRows rows(months.size());
+  std::int64_t cumulative_interest = 0;
+  std::int64_t cumulative_principal = 0;
+  const std::size_t last = PaidOffMonth(months);
+  for (std::size_t m = 1; m <= last; ++m) {
+    const Month& month = months[m];
+    cumulative_interest += month.interest;
+    cumulative_principal += month.principal;
+    rows[m] = AmortizationRow{CentsToMoney(month.interest),      CentsToMoney(month.principal),
+                              CentsToMoney(cumulative_interest), CentsToMoney(cumulative_principal),
+                              CentsToMoney(month.end_balance),   CentsToMoney(month.extra)};
+  }
+  return rows;
+}
+
+}  // namespace morvale

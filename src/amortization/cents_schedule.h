@@ -1,0 +1,51 @@
+// The cents arithmetic: every figure of a schedule in whole cents, computed exactly,
+// so that each balance is the previous one less that month's principal and the
+// principal paid adds up to the loan, as on a lender's statement. The schedule
+// functions of calculation.h hand a request with Arithmetic::kCents over to these;
+// they produce the same row types as the classic arithmetic.
+//
+// The rules (A the loan in cents, R the rate in thousandths of a percent, n the term
+// in months, all from the request's ExactTerms; r = R / 1,200,000):
+//   payment   P = A·r / (1 − (1+r)^−n), rounded half up to the cent (long double
+//             before the rounding);
+//   interest  I = B·R / 1,200,000 on the balance B, rounded half up, in integers;
+//   regular   months m = 1..n while B > 0: when m = n or P − I ≥ B the month pays
+//             the whole balance (principal B), otherwise principal P − I;
+//   accelerated  X is the month's extra (the fixed extra, or the amount of the
+//             period that holds the month, PeriodForMonth); principal =
+//             min(P − I + X, B), and B when m = n; the extra paid is
+//             min(X, max(0, principal − (P − I)));
+//   B := B − principal after every month.
+// The plain table lists the regular schedule, the accelerated table the accelerated
+// one, with cumulative sums of the listed cents.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "amortization/calculation.h"
+
+namespace morvale {
+
+inline constexpr std::int64_t kMaxLoanCents = 999'999'999;   // 9,999,999.99
+inline constexpr std::int32_t kMaxRateThousandths = 35'000;  // 35 %
+
+// The level payment P in cents, or nothing unless loan_cents > 0,
+// rate_thousandths > 0 and months > 0.
+std::optional<std::int64_t> CentsMonthlyPayment(std::int64_t loan_cents,
+                                                std::int32_t rate_thousandths, int months);
+
+// The interest I of a month on `balance_cents` (not negative).
+std::int64_t CentsInterest(std::int64_t balance_cents, std::int32_t rate_thousandths);
+
+// A value as an entry field with `decimals` decimals shows it (the field formatter's
+// own rounding), in units of its last decimal: 1234.5 with 2 decimals is 123450.
+// Nothing for a value too large for a field.
+std::optional<std::int64_t> ShownUnits(double value, int decimals);
+
+// The schedules of calculation.h in cents; the request must pass CheckRequest.
+ScheduleRows CentsRegularSchedule(const TableRequest& request);
+AcceleratedSchedule CentsAcceleratedSchedule(const TableRequest& request);
+AmortizationRows CentsAmortizationSchedule(const TableRequest& request);
+
+}  // namespace morvale
