@@ -17,14 +17,15 @@ namespace morvale {
 namespace {
 
 constexpr const char* kHelp =
-    R"(Usage: morvale [/B]
+    R"(Usage: morvale [/B] [/C]
   or:  morvale report KIND [OPTION]...
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and how much interest it saves.
 
 Without arguments Morvale runs full screen in the terminal, which must be at
 least 80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
-monochrome look.
+monochrome look; /C (the same way) computes the tables in cents, as --cents
+does.
 
 'morvale report' writes one table to standard output instead, computed and
 listed exactly as the full-screen program lists it: the printed report as the
@@ -53,6 +54,10 @@ Report options (a value may also follow as --option=VALUE):
   --csv             write CSV (RFC 4180): a header row and one row per month
                     with its payment number, its date YYYY-MM and the month's
                     figures, two decimals and no thousands separators
+  --cents           compute in whole cents, exactly, as a lender's statement
+                    does: every balance is the previous one less the principal,
+                    and the principal adds up to the loan. Without it the
+                    classic single-precision arithmetic of the screens is used
   -h, --help        show this help and exit
       --version     show the version and exit
 

@@ -1,8 +1,10 @@
 #include "app/loan_entry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "amortization/cents_schedule.h"
 #include "app/prompt.h"
 #include "console/picture.h"
 #include "schedule/form_loan_fields.h"
@@ -55,13 +57,37 @@ bool IsYes(std::string_view text) {
 
 bool Plain(const ShellContext& ctx) { return ctx.state.plain_marker == "2"; }
 
-float ReadAmount(ShellContext& ctx, int field, int length) {
-  return static_cast<float>(LeadingNumber(StripCommas(Text(ctx, field), length)));
+// An amount field's value: the float of the classic arithmetic and the cents the
+// field shows, for the cents arithmetic.
+struct Amount {
+  float value = 0;
+  std::int64_t cents = 0;
+};
+
+Amount ReadAmount(ShellContext& ctx, int field, int length) {
+  const double value = LeadingNumber(StripCommas(Text(ctx, field), length));
+  return {static_cast<float>(value), ShownUnits(value, 2).value_or(0)};
 }
 
-// The monthly rate is worked out in double precision and kept as single.
-float ReadMonthlyRate(ShellContext& ctx) {
-  return static_cast<float>(LeadingNumber(Text(ctx, kRateField)) / 1200.0);
+void TakeLoanAmount(ShellContext& ctx) {
+  const Amount amount = ReadAmount(ctx, kAmountField, 12);
+  ctx.terms.loan_amount = amount.value;
+  ctx.terms.exact.loan_cents = amount.cents;
+}
+
+void TakeFixedExtra(ShellContext& ctx) {
+  const Amount amount = ReadAmount(ctx, kExtraField, 10);
+  ctx.terms.fixed_extra = amount.value;
+  ctx.terms.exact.fixed_extra_cents = amount.cents;
+}
+
+// The monthly rate is worked out in double precision and kept as single; the rate
+// in thousandths of a percent is the field's three decimals.
+void TakeRate(ShellContext& ctx) {
+  const double rate = LeadingNumber(Text(ctx, kRateField));
+  ctx.terms.monthly_rate = static_cast<float>(rate / 1200.0);
+  ctx.terms.exact.rate_thousandths = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(ShownUnits(rate, 3).value_or(0), 0, kMaxRateThousandths + 1));
 }
 
 void WritePayment(ShellContext& ctx) {
@@ -96,11 +122,12 @@ void Enter(ShellContext& ctx) {
       Field(ctx, field).skip = kSkip;
     for (int row : {7, 16, 18}) BlankAt(screen, row, 12, 60);
     ctx.terms.fixed_extra = kPlainExtraMarker;
+    ctx.terms.exact.fixed_extra_cents = 0;
   } else {
     // The fixed extra follows the text now on the screen: the plain screen's marker,
     // or an extra dropped by the reset trap, must not reach a request made without
     // the cursor passing the extra amount field again.
-    ctx.terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
+    TakeFixedExtra(ctx);
   }
   FillDisplayByChoices(ctx);
   ctx.state.message_shown = false;
@@ -126,7 +153,7 @@ bool FieldAction(ShellContext& ctx, int field) {
       ClearMessage(ctx);
       break;
     case kAmountField:
-      terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
+      TakeLoanAmount(ctx);
       ClearMessage(ctx);
       break;
     case kRateField:
@@ -134,7 +161,7 @@ bool FieldAction(ShellContext& ctx, int field) {
         Refuse(ctx, 1, 10, kAmountField);
         return false;
       }
-      terms.monthly_rate = ReadMonthlyRate(ctx);
+      TakeRate(ctx);
       ClearMessage(ctx);
       break;
     case kYearsField:
@@ -171,7 +198,7 @@ bool FieldAction(ShellContext& ctx, int field) {
     case kExtraField:
       if (!Plain(ctx)) {
         Field(ctx, kF4Field).skip = 0;
-        terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
+        TakeFixedExtra(ctx);
         ClearMessage(ctx);
       }
       break;
@@ -193,7 +220,7 @@ void CaptureLeftField(ShellContext& ctx, int field) {
   LoanTerms& terms = ctx.terms;
   switch (field) {
     case kAmountField:
-      terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
+      TakeLoanAmount(ctx);
       break;
     case kDisplayByField:
       terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
@@ -212,7 +239,7 @@ void CaptureLeftField(ShellContext& ctx, int field) {
       terms.single_sheet = IsYes(Text(ctx, kSingleSheetField)) ? 1 : 0;
       break;
     case kExtraField:
-      if (!Plain(ctx)) terms.fixed_extra = ReadAmount(ctx, kExtraField, 10);
+      if (!Plain(ctx)) TakeFixedExtra(ctx);
       break;
     default:
       break;
@@ -227,7 +254,7 @@ std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) 
     Refuse(ctx, message, row, field);
     return std::optional<Leave>();
   };
-  terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
+  TakeLoanAmount(ctx);
   if (terms.loan_amount == 0) return refuse(1, 10, kAmountField);
   if (terms.monthly_rate == 0) return refuse(2, 10, kRateField);
   if (terms.months == 0) return refuse(3, 12, kYearsField);
@@ -289,8 +316,8 @@ bool ComputePayment(ShellContext& ctx) {
   terms.loan_number = WholeNumber(Text(ctx, kLoanNumberField));
   // The amount is read here too: a loan read from its file fills the field without the
   // cursor passing it, and a payment from the amount last typed would be wrong.
-  terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
-  terms.monthly_rate = ReadMonthlyRate(ctx);
+  TakeLoanAmount(ctx);
+  TakeRate(ctx);
   terms.years = WholeNumber(Text(ctx, kYearsField));
   terms.months = WholeNumber(Text(ctx, kMonthsField));
   if (terms.years > 0 && terms.months > 11) {
@@ -298,7 +325,14 @@ bool ComputePayment(ShellContext& ctx) {
     return false;
   }
   terms.months = static_cast<int16_t>(terms.months + 12 * terms.years);
-  if (const auto payment = MonthlyPayment(terms.loan_amount, terms.monthly_rate, terms.months)) {
+  // The payment shown is the one the tables will use.
+  if (ctx.state.arithmetic == Arithmetic::kCents) {
+    if (const auto cents = CentsMonthlyPayment(terms.exact.loan_cents, terms.exact.rate_thousandths,
+                                               terms.months)) {
+      terms.monthly_payment = CentsToMoney(*cents);
+    }
+  } else if (const auto payment =
+                 MonthlyPayment(terms.loan_amount, terms.monthly_rate, terms.months)) {
     terms.monthly_payment = *payment;
   }
   return true;

@@ -54,7 +54,8 @@ TableKind KindOf(int loan_screen, std::string_view plain_marker) {
   return plain_marker == "2" ? TableKind::PlainTable : TableKind::AcceleratedTable;
 }
 
-TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool variable_schedule) {
+TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool variable_schedule,
+                              Arithmetic arithmetic) {
   TableRequest request;
   request.loan_amount = terms.loan_amount;
   request.monthly_rate = terms.monthly_rate;
@@ -70,7 +71,9 @@ TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool varia
   request.single_sheet = terms.single_sheet != 0;
   request.variable_schedule = variable_schedule;
   request.kind = kind;
-  request.monthly_payment = terms.monthly_payment;
+  request.monthly_payment = static_cast<float>(terms.monthly_payment);
+  request.arithmetic = arithmetic;
+  request.exact = terms.exact;
   return request;
 }
 

@@ -22,7 +22,8 @@ struct LoanTerms {
   int16_t print = 0;          // 1 when PRINT is "Y"
   int16_t single_sheet = 0;   // 1 when SSINGLE is "Y"
   float fixed_extra = 0;      // AMTEXTRA; -1 on the plain-table screen
-  float monthly_payment = 0;  // the last computed payment, rounded to cents
+  double monthly_payment = 0;  // the last computed payment, in the arithmetic in use
+  ExactTerms exact;            // amount, rate and fixed extra as their fields show them
 };
 
 // Characters 1..length of the text with every "," left out; stops early at the
@@ -44,6 +45,7 @@ TableKind KindOf(int loan_screen, std::string_view plain_marker);
 // The complete request for ProduceTable. The periods of a variable schedule are
 // the caller's to add. A blank start month (accepted when listing by payment number)
 // is handed over as January.
-TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool variable_schedule);
+TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool variable_schedule,
+                              Arithmetic arithmetic);
 
 }  // namespace morvale

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "amortization/cents_schedule.h"
 #include "console/errors.h"
 #include "schedule/period_list.h"
 #include "schedule/period_page.h"
@@ -292,6 +293,7 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
 struct Arguments {
   std::optional<TableKind> kind;
   bool csv = false;
+  bool cents = false;
   std::optional<int> loan;
   Terms given;
 };
@@ -329,6 +331,11 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
     if (name == "--csv") {
       if (value) Fail("--csv takes no value");
       out.csv = true;
+      continue;
+    }
+    if (name == "--cents") {
+      if (value) Fail("--cents takes no value");
+      out.cents = true;
       continue;
     }
     static constexpr std::string_view kValued[] = {"--amount", "--rate",   "--years",
@@ -412,6 +419,10 @@ ReportJob BuildJob(const Arguments& args, FileStore& files) {
   // A listing by payment number needs no start; its calendar then starts in January.
   rq.start_month = static_cast<std::int16_t>(start ? start->month : 1);
   rq.start_year = static_cast<std::int16_t>(start ? start->year : 0);
+  rq.arithmetic = args.cents ? Arithmetic::kCents : Arithmetic::kClassic;
+  // The values as the entry fields would show them, for the cents arithmetic.
+  rq.exact.loan_cents = ShownUnits(*amount, 2).value_or(0);
+  rq.exact.rate_thousandths = static_cast<std::int32_t>(ShownUnits(*rate, 3).value_or(0));
 
   const std::string table = "the " + KindName(kind) + " table";
   const std::vector<PeriodArg>* periods = nullptr;
@@ -425,6 +436,7 @@ ReportJob BuildJob(const Arguments& args, FileStore& files) {
     if (given.extra) {
       if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
       rq.fixed_extra = static_cast<float>(*given.extra);
+      rq.exact.fixed_extra_cents = ShownUnits(*given.extra, 2).value_or(0);
     } else if (!given.periods.empty()) {
       periods = &given.periods;
     } else if (!loan.periods.empty()) {

@@ -10,6 +10,9 @@
 // for overlaps. The comparison and accelerated tables need an extra: --extra above 0,
 // --period, or a --loan file with periods.
 //
+// --cents computes the table in the cents arithmetic (cents_schedule.h) from the
+// values as the fields would show them; without it the classic arithmetic is used.
+//
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: texts outside a field's limits are not taken). Options override its terms:
 // --years or --months replace its whole term, --start its start, --extra or --period

@@ -28,6 +28,7 @@ void Shell::StartUp() {
 
   const DisplayClass display_class{console.QueryAdapter(), display.MonoController()};
   state.mono_switch = HasMonochromeSwitch(command_line_) || display.no_color;
+  state.arithmetic = HasCentsSwitch(command_line_) ? Arithmetic::kCents : Arithmetic::kClassic;
   const Look look = ChooseLook(display_class, state.mono_switch);
   state.color_flag = look.color_flag;
   state.scheme = look.scheme;
@@ -153,7 +154,7 @@ std::optional<Leave> Shell::RequestTable(bool variable_schedule) {
   ShellState& state = ctx_.state;
   state.form_index = state.loan_screen;
   TableRequest request = MakeTableRequest(ctx_.terms, KindOf(state.loan_screen, state.plain_marker),
-                                          variable_schedule);
+                                          variable_schedule, state.arithmetic);
   if (variable_schedule) request.periods = VariableSchedule(ctx_.loan_schedule.periods());
   state.table_reply = ProduceTable(request, ctx_.console, ctx_.printer, ctx_.errors);
   return ReturnToScreen();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "amortization/calculation.h"
 #include "app/message_table.h"
 #include "console/attributes.h"
 
@@ -22,6 +23,7 @@ struct ShellState {
   bool mouse_present = false;
   bool color_flag = true;
   bool mono_switch = false;  // "/B" (or NO_COLOR) was given
+  Arithmetic arithmetic = Arithmetic::kClassic;  // kCents with "/C"
   int image_filter = 0;
   ColorScheme scheme;
   MessageTable messages;

@@ -13,15 +13,23 @@ std::string JoinCommandLine(int argc, const char* const* argv) {
   return line;
 }
 
-bool HasMonochromeSwitch(std::string_view command_line) {
+namespace {
+
+bool HasSwitch(std::string_view command_line, char letter) {
   for (size_t i = 0; i + 1 < command_line.size(); ++i) {
     if (command_line[i] == '/' &&
-        std::toupper(static_cast<unsigned char>(command_line[i + 1])) == 'B') {
+        std::toupper(static_cast<unsigned char>(command_line[i + 1])) == letter) {
       return true;
     }
   }
   return false;
 }
+
+}  // namespace
+
+bool HasMonochromeSwitch(std::string_view command_line) { return HasSwitch(command_line, 'B'); }
+
+bool HasCentsSwitch(std::string_view command_line) { return HasSwitch(command_line, 'C'); }
 
 Look ChooseLook(const DisplayClass& display, bool mono_switch) {
   Look look;

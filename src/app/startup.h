@@ -16,6 +16,9 @@ std::string JoinCommandLine(int argc, const char* const* argv);
 
 // True when the command line, in capitals, contains "/B" anywhere.
 bool HasMonochromeSwitch(std::string_view command_line);
+// True when the command line, in capitals, contains "/C" anywhere: the tables are
+// computed in cents (Arithmetic::kCents).
+bool HasCentsSwitch(std::string_view command_line);
 
 // The display as start-up sees it: the AdapterCode and whether the monochrome
 // controller is in use (a terminal without colours, see DisplayInfo).

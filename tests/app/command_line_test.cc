@@ -115,7 +115,7 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
     EXPECT_EQ(o.out, HelpText());
   }
   const std::string help = HelpText();
-  EXPECT_EQ(help.rfind("Usage: morvale [/B]\n  or:  morvale report KIND [OPTION]...", 0), 0u);
+  EXPECT_EQ(help.rfind("Usage: morvale [/B] [/C]\n  or:  morvale report KIND [OPTION]...", 0), 0u);
   for (const char* word : {"--amount",
                            "--rate",
                            "--years",
@@ -137,6 +137,9 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
                            "MORVALE_PRINTER",
                            "NO_COLOR",
                            "Exit status"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  for (const char* word : {"--cents", "/C"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   // Every line fits an 80-column terminal.
@@ -498,6 +501,110 @@ TEST_F(CommandLineTest, CsvReadsWithPythonsCsvModule) {
   EXPECT_EQ(last_balance, records->back().back());
 }
 
+// ---- Cents ----------------------------------------------------------------------
+
+// A CSV figure ("-12.34", "5.00") in whole cents.
+std::int64_t CentsOf(const std::string& figure) {
+  const std::size_t point = figure.find('.');
+  EXPECT_EQ(figure.size() - point, 3u) << figure;
+  const bool negative = figure.front() == '-';
+  const std::int64_t whole = std::stoll(figure.substr(negative ? 1 : 0, point));
+  const std::int64_t cents = whole * 100 + std::stoll(figure.substr(point + 1));
+  return negative ? -cents : cents;
+}
+
+TEST_F(CommandLineTest, CentsTakesTheValuesAsTheFieldsShowThem) {
+  const TableRequest rq =
+      Job(Report({"accelerated", "--amount", "9,999,999.99", "--rate", "10.5", "--years", "30",
+                  "--start", "01/26", "--extra", "0.29", "--cents"}))
+          .request;
+  EXPECT_EQ(rq.arithmetic, Arithmetic::kCents);
+  EXPECT_EQ(rq.loan_amount, 10'000'000.0f);  // what the float holds
+  EXPECT_EQ(rq.exact.loan_cents, 999'999'999);
+  EXPECT_EQ(rq.exact.rate_thousandths, 10'500);
+  EXPECT_EQ(rq.exact.fixed_extra_cents, 29);
+  EXPECT_EQ(
+      Job(Report({"plain", "--amount", "5", "--rate", "1", "--months", "3", "--by", "payment"}))
+          .request.arithmetic,
+      Arithmetic::kClassic);
+  // A loan file's texts and periods.
+  const TableRequest loan = Job(Report({"comparison", "--loan", "7", "--cents"})).request;
+  EXPECT_EQ(loan.exact.loan_cents, 10'000'000);
+  EXPECT_EQ(loan.exact.rate_thousandths, 10'500);
+  ASSERT_EQ(loan.periods.size(), 3u);
+  EXPECT_EQ(loan.periods[1].amount_cents, 150'000);
+}
+
+// The loan of the complaint: 300,000.00 at 6.5 % over 30 years. In single precision
+// 139 of its balances are not the previous balance less the principal and the
+// principal adds up to 300,000.02; in cents every row and sum is exact.
+TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
+  const Args loan = {"--amount", "300000", "--rate", "6.5", "--years", "30", "--start", "01/26"};
+  struct Case {
+    const char* kind;
+    std::vector<const char*> more;
+    std::size_t principal, balance;  // CSV columns
+  };
+  const Case cases[] = {
+      {"plain", {}, 4, 6},
+      {"accelerated", {"--extra", "123.45"}, 5, 7},
+      {"accelerated", {"--period", "03/26-02/30=1000", "--period", "01/31-12/31=0.01"}, 5, 7},
+      {"comparison", {"--extra", "99999.99"}, 7, 8},
+  };
+  for (const Case& c : cases) {
+    for (const bool cents : {false, true}) {
+      Args args = {"report", c.kind};
+      args.insert(args.end(), loan.begin(), loan.end());
+      args.insert(args.end(), c.more.begin(), c.more.end());
+      args.push_back("--csv");
+      if (cents) args.push_back("--cents");
+      const Outcome o = Run(args);
+      ASSERT_EQ(o.status, kExitOk) << o.err;
+      const auto records = ReadCsv(o.out);
+      ASSERT_TRUE(records.has_value());
+      std::int64_t balance = 30'000'000;
+      std::int64_t principal_sum = 0;
+      int unequal = 0;
+      for (std::size_t m = 1; m < records->size(); ++m) {
+        const std::int64_t principal = CentsOf((*records)[m][c.principal]);
+        const std::int64_t end = CentsOf((*records)[m][c.balance]);
+        if (end != balance - principal) ++unequal;
+        principal_sum += principal;
+        balance = end;
+      }
+      SCOPED_TRACE(std::string(c.kind) + (cents ? " --cents" : ""));
+      if (cents) {
+        EXPECT_EQ(unequal, 0);
+        EXPECT_EQ(principal_sum, 30'000'000);
+        EXPECT_EQ(balance, 0);
+      } else if (std::string(c.kind) == "plain") {
+        EXPECT_EQ(unequal, 139);
+        EXPECT_EQ(principal_sum, 30'000'002);
+      }
+    }
+  }
+  // The printed report of the same loan: same layout, the figures in cents.
+  Args printed = {"report", "plain"};
+  printed.insert(printed.end(), loan.begin(), loan.end());
+  const Outcome classic = Run(printed);
+  printed.push_back("--cents");
+  const Outcome exact = Run(printed);
+  ASSERT_EQ(exact.status, kExitOk) << exact.err;
+  const std::vector<std::string> a = SplitLines(classic.out);
+  const std::vector<std::string> b = SplitLines(exact.out);
+  ASSERT_EQ(a.size(), b.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].size(), b[i].size()) << i;
+    if (a[i] != b[i]) ++differing;
+  }
+  EXPECT_GT(differing, 100);
+  EXPECT_NE(exact.out.find("360  12/55        10.24   382,636.71          1,890.67   300,000.00"
+                           "         0.00"),
+            std::string::npos)
+      << exact.out;
+}
+
 // ---- Limits and refusals --------------------------------------------------------
 
 struct Refusal {
@@ -545,6 +652,7 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {with({"--loan", "100"}), "report: --loan: 100 is outside 0 to 99"},
       {with({"--loan", "3"}), "report: --loan 3: LOAN03.DAT is not in the current directory"},
       {with({"--csv=yes"}), "report: --csv takes no value"},
+      {with({"--cents=yes"}), "report: --cents takes no value"},
       {with({"--amount"}), "report: --amount needs a value"},
       {with({"--amout", "5"}), "report: unrecognized option '--amout' (see 'morvale --help')"},
       {with({"-x"}), "report: unrecognized option '-x' (see 'morvale --help')"},
@@ -690,7 +798,7 @@ TEST(ManualPage, MatchesTheProgram) {
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
   for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra", "period",
-                             "loan", "csv", "help", "version"}) {
+                             "loan", "csv", "cents", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   for (const char* word : {"MORVALE_PRINTER", "NO_COLOR", "MORVAL.DOC", "EXIT STATUS", "KEYS"}) {

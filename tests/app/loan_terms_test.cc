@@ -44,7 +44,8 @@ TEST(LoanTermsTest, TableKindAndRequest) {
   terms.print = 1;
   terms.fixed_extra = -1;
   terms.monthly_payment = 914.74f;
-  const TableRequest request = MakeTableRequest(terms, TableKind::PlainTable, false);
+  const TableRequest request =
+      MakeTableRequest(terms, TableKind::PlainTable, false, Arithmetic::kClassic);
   EXPECT_EQ(request.term_months, 360);
   EXPECT_EQ(request.display_by, DisplayBy::ByPaymentNumber);
   EXPECT_EQ(request.start_month, 1);  // blank start month listed by payment number

@@ -568,5 +568,40 @@ TEST(ShellDisplayTest, MonochromeTerminalAndNoColor) {
   }
 }
 
+// 999,999.99 at 6.5 % over 30 years from 01/26, listed by month on the plain table:
+// single precision cannot hold the cents of this loan's balances, whole cents can.
+TEST_F(ShellScenarioTest, CentsSwitchListsTheTableInWholeCents) {
+  struct Case {
+    std::string command_line;
+    const char* loan_amount;
+    const char* first_month;
+    const char* fourth_month;
+  };
+  const Case cases[] = {
+      {"", "Loan Amount    1,000,000.00",
+       "  1   1/26     5,416.67     5,416.67            904.01       904.01   999,096.00",
+       "  4   4/26     5,401.90    21,637.19            918.78     3,645.53   996,354.50"},
+      {"x /c", "Loan Amount      999,999.99",
+       "  1   1/26     5,416.67     5,416.67            904.01       904.01   999,095.98",
+       "  4   4/26     5,401.90    21,637.19            918.78     3,645.53   996,354.46"},
+      {"/B/C", "Loan Amount      999,999.99",
+       "  1   1/26     5,416.67     5,416.67            904.01       904.01   999,095.98",
+       "  4   4/26     5,401.90    21,637.19            918.78     3,645.53   996,354.46"},
+  };
+  for (const Case& c : cases) {
+    vt_.Type("x").Type("3");
+    for (const char* keys :
+         {"999999.99{Enter}", "6.5{Enter}", "30", "{Enter}", "1", "{Enter}", "01", "26", "{F2}"})
+      vt_.Type(keys);
+    EXPECT_EQ(RunShell(c.command_line), -1);
+    const std::string screen = Text();
+    EXPECT_EQ(Row(2).substr(4, 27), c.loan_amount) << c.command_line << "\n" << screen;
+    EXPECT_EQ(Row(3).substr(4, 27), "Monthly Payment    6,320.68") << screen;
+    EXPECT_EQ(Row(7), c.first_month) << c.command_line << "\n" << screen;
+    EXPECT_EQ(Row(10), c.fourth_month) << c.command_line;
+    EXPECT_EQ(ctx_->state.mono_switch, c.command_line == "/B/C");
+  }
+}
+
 }  // namespace
 }  // namespace morvale

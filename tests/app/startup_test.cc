@@ -7,15 +7,21 @@
 namespace morvale {
 namespace {
 
-TEST(StartupTest, MonochromeSwitchAnywhereInAnyCase) {
+TEST(StartupTest, MonochromeAndCentsSwitchesAnywhereInAnyCase) {
   struct Case {
     const char* line;
     bool mono;
+    bool cents;
   } cases[] = {
-      {"/B", true}, {"/b", true},   {"loan /B", true}, {"x/bx", true},
-      {"", false},  {"B /", false}, {"/ B", false},
+      {"/B", true, false},  {"/b", true, false},   {"loan /B", true, false}, {"x/bx", true, false},
+      {"", false, false},   {"B /", false, false}, {"/ B", false, false},    {"/C", false, true},
+      {"/c", false, true},  {"x/cx", false, true}, {"/b /C", true, true},    {"/B/c", true, true},
+      {"/BC", true, false}, {"C /", false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(HasMonochromeSwitch(c.line), c.mono) << c.line;
+  for (const auto& c : cases) {
+    EXPECT_EQ(HasMonochromeSwitch(c.line), c.mono) << c.line;
+    EXPECT_EQ(HasCentsSwitch(c.line), c.cents) << c.line;
+  }
 }
 
 TEST(StartupTest, JoinsArgumentsAfterTheProgramName) {
