@@ -40,5 +40,19 @@ void BM_ComparisonScheduleVariable(benchmark::State& state) {
 }
 BENCHMARK(BM_ComparisonScheduleVariable);
 
+// The same table in the cents arithmetic.
+void BM_ComparisonScheduleVariableCents(benchmark::State& state) {
+  TableRequest request = VariableComparisonRequest();
+  request.arithmetic = Arithmetic::kCents;
+  request.exact = {15'000'000, 7250, 0};
+  for (ExtraPeriod& period : request.periods)
+    period.amount_cents = static_cast<std::int64_t>(period.amount) * 100;
+  for (auto _ : state) {
+    ComparisonSchedule schedule = ComparisonScheduleOf(request);
+    benchmark::DoNotOptimize(schedule);
+  }
+}
+BENCHMARK(BM_ComparisonScheduleVariableCents);
+
 }  // namespace
 }  // namespace morvale
