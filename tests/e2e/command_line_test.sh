@@ -35,6 +35,16 @@ if command -v python3 >/dev/null; then
     fail "python's csv reader refused the CSV"
 fi
 
+# --cents: every balance is the previous one less the principal, to the cent, and the
+# principal adds up to the loan.
+"$binary" report plain --amount 300000 --rate 6.5 --years 30 --start 01/26 --csv --cents \
+  </dev/null >cents.csv || fail "--cents exited $?"
+awk -F, 'NR > 1 { sub(/\r$/, ""); p = $5; b = $7; gsub(/\./, "", p); gsub(/\./, "", b)
+                  if (b + 0 != balance - p) bad++; balance = b + 0; sum += p }
+         NR == 1 { balance = 30000000 }
+         END { exit !(NR == 361 && bad == 0 && sum == 30000000 && balance == 0) }' cents.csv ||
+  fail "the --cents CSV does not add up"
+
 set +e
 "$binary" report comparison --amount 100000 --rate 40 --years 30 --start 11/92 --extra 100 \
   </dev/null >out.txt 2>err.txt
