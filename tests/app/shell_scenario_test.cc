@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "app/shell.h"
 #include "console/files.h"
@@ -565,6 +566,18 @@ TEST(ShellDisplayTest, MonochromeTerminalAndNoColor) {
     EXPECT_EQ(state.image_filter, c.filter);
     EXPECT_EQ(state.color_flag, c.filter == 0);
     EXPECT_EQ(console.screen().Foreground(), c.filter == 0 ? 15 : 2);
+  }
+}
+
+// The payment F3 shows is the one the table will use: 9,999,999.50 is 10,000,000 in
+// single precision, which pays a cent more.
+TEST_F(ShellScenarioTest, CentsSwitchShowsTheCentsPaymentOnF3) {
+  for (const auto& [command_line, payment] :
+       {std::pair{"", " 87,757.16"}, std::pair{"/C", " 87,757.15"}}) {
+    vt_.Type("x").Type("1").Type("{Enter}").Type("9999999.50{Enter}").Type("10{Enter}").Type("30");
+    vt_.Type("{F3}");
+    RunShell(command_line);
+    EXPECT_EQ(Cols(11, 66, 75), payment) << command_line << "\n" << Text();
   }
 }
 
