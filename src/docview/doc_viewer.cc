@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/keys.h"
+
 namespace morvale {
 namespace {
-
-constexpr std::string_view kEsc = "\x1b";
 
 constexpr std::string_view kFirstScreen[] = {
     "  This module will show the instructions on how to use the",
@@ -89,8 +89,8 @@ DocViewResult DocViewer::ViewDocumentation() {
     screen.Clear();
     for (std::string_view line : kFirstScreen) WriteLine(line);
     const std::string first = NextKey();
-    if (first == "M" || first == "m" || first == kEsc) {
-      return {DocViewExit::kLeft, std::string(kEsc)};
+    if (first == "M" || first == "m" || KeyCodeOf(first) == kEsc) {
+      return {DocViewExit::kLeft, KeyString(kEsc)};
     }
 
     Viewing v;
@@ -151,7 +151,7 @@ DocViewer::PagingEnd DocViewer::PageThrough(Viewing& v) {
       v.page_top = 1;
     } else if (key == "M" || key == "m") {
       return PagingEnd::kLeave;
-    } else if (key == kEsc) {
+    } else if (KeyCodeOf(key) == kEsc) {
       return PagingEnd::kFirstScreen;
     } else if (key == "8") {
       if (v.page_top - kDocPageLines < 1) {

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "console/keys.h"
 #include "console/primitives.h"
 
 namespace morvale {
 namespace {
 
 constexpr uint8_t kShadow = 0x08;
-constexpr uint8_t kThumb = 8;      // ◘
-constexpr uint8_t kArrowUp = 24;   // ↑
-constexpr uint8_t kArrowDown = 25; // ↓
-constexpr uint8_t kTrack = 0xB2;   // ▓
-constexpr uint8_t kLine = 196;     // ─
+constexpr uint8_t kThumb = 8;       // ◘
+constexpr uint8_t kArrowUp = 24;    // ↑
+constexpr uint8_t kArrowDown = 25;  // ↓
+constexpr uint8_t kTrack = 0xB2;    // ▓
+constexpr uint8_t kLine = 196;      // ─
 // Double-click window and auto-repeat pacing, in timer ticks of about 55 ms.
 constexpr uint32_t kDoubleClickTicks = 10;
 constexpr uint32_t kRepeatTicks = 1;
@@ -23,8 +24,6 @@ std::string Fit(const std::string& s, int width) {
   out.resize(static_cast<size_t>(std::max(0, width)), ' ');
   return out;
 }
-
-std::string Key(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 }  // namespace
 
@@ -116,8 +115,9 @@ void PickList::Draw(std::vector<std::string>& items, int& selection, int width, 
   saved_left_ = c_;
   saved_bottom_ = std::min(last_row, b_ + 2);
   saved_right_ = std::min(kScreenCols, r_ + 2);
-  saved_.assign(static_cast<size_t>((saved_bottom_ - saved_top_ + 1) * (saved_right_ - saved_left_ + 1)),
-                ScreenCell{});
+  saved_.assign(
+      static_cast<size_t>((saved_bottom_ - saved_top_ + 1) * (saved_right_ - saved_left_ + 1)),
+      ScreenCell{});
   SaveBlock(console_, saved_top_, saved_left_, saved_bottom_, saved_right_, saved_);
   open_ = true;
 
@@ -129,7 +129,8 @@ void PickList::Draw(std::vector<std::string>& items, int& selection, int width, 
   for (int row = t_; row <= b_; ++row) {
     const int i = ItemAtRow(row);
     PrintAt(console_.screen(), "\xBA ", row, c_, frame_attr_);
-    PrintAt(console_.screen(), Fit(items_[static_cast<size_t>(i)], width_ + 1), row, c_ + 2, item_attr_);
+    PrintAt(console_.screen(), Fit(items_[static_cast<size_t>(i)], width_ + 1), row, c_ + 2,
+            item_attr_);
     if (scrolling_) {
       const uint8_t ch = row == t_ ? kArrowUp : row == b_ ? kArrowDown : kTrack;
       PrintAt(console_.screen(), std::string(1, static_cast<char>(ch)), row, r_, scroll_attr_);
@@ -171,7 +172,8 @@ void PickList::Highlight(int selection) {
     const int thumb = t_ + 1 + ((v_ - 3) * selection) / (n_ - 1);
     if (thumb != thumb_row_ && thumb > t_ && thumb < b_) {
       if (thumb_row_ != 0)
-        PrintAt(console_.screen(), std::string(1, static_cast<char>(kTrack)), thumb_row_, r_, scroll_attr_);
+        PrintAt(console_.screen(), std::string(1, static_cast<char>(kTrack)), thumb_row_, r_,
+                scroll_attr_);
       PrintAt(console_.screen(), std::string(1, static_cast<char>(kThumb)), thumb, r_, frame_attr_);
       thumb_row_ = thumb;
     }
@@ -199,7 +201,7 @@ bool PickList::Poll(int& selection, std::string& key) {
   key = console_.PollKey();
   press_left_to_caller_ = false;
   if (console_.mouse().Present()) Mouse(selection, key);
-  if (key == "\r" || key == "\x1b") {
+  if (const KeyCode code = KeyCodeOf(key); code == kEnter || code == kEsc) {
     FreeMouse();
     return true;
   }
@@ -210,8 +212,8 @@ bool PickList::Poll(int& selection, std::string& key) {
 
 void PickList::HandleKey(int& selection, const std::string& key) {
   if (key.empty()) return;
-  if (key.size() == 1) {
-    const int code = static_cast<uint8_t>(key[0]);
+  const KeyCode code = KeyCodeOf(key);
+  if (!IsExtended(code)) {
     if (code < 33 || code > 122) return;
     const auto upper = [](int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
     for (int step = 1; step <= n_; ++step) {
@@ -228,9 +230,8 @@ void PickList::HandleKey(int& selection, const std::string& key) {
     }
     return;
   }
-  const int scan = static_cast<uint8_t>(key[1]);
-  switch (scan) {
-    case 72: {  // Up
+  switch (code) {
+    case kUp: {
       if (selection > 1) {
         int s = selection - 1;
         while (s > 1 && IsSeparator(s)) --s;
@@ -241,7 +242,7 @@ void PickList::HandleKey(int& selection, const std::string& key) {
       Redraw(selection);
       break;
     }
-    case 80: {  // Down
+    case kDown: {
       if (selection < n_) {
         int s = selection + 1;
         while (s < n_ && IsSeparator(s)) ++s;
@@ -252,9 +253,9 @@ void PickList::HandleKey(int& selection, const std::string& key) {
       Redraw(selection);
       break;
     }
-    case 73:  // PgUp
-    case 81: {  // PgDn
-      if (scan == 73) {
+    case kPgUp:
+    case kPgDn: {
+      if (code == kPgUp) {
         if (offset_ == 0) return;
         offset_ = offset_ - v_ > 0 ? offset_ - v_ : 0;
       } else {
@@ -274,12 +275,12 @@ void PickList::HandleKey(int& selection, const std::string& key) {
       Redraw(selection);
       break;
     }
-    case 71:  // Home
+    case kHome:
       selection = 1;
       offset_ = 0;
       Redraw(selection);
       break;
-    case 79:  // End
+    case kEnd:
       selection = n_;
       offset_ = std::max(0, n_ - v_);
       Redraw(selection);
@@ -313,7 +314,7 @@ void PickList::Mouse(int& selection, std::string& key) {
 
   // 1. The right button ends the list like Esc.
   if ((status & 2) != 0 || right_count > 0) {
-    key = "\x1b";
+    key = KeyString(kEsc);
     return;
   }
 
@@ -351,8 +352,10 @@ void PickList::Mouse(int& selection, std::string& key) {
       // 4. The scroll bar: a click pages towards the release row, a drag moves the thumb.
       if (!held) {
         if (!dragging_) {
-          if (thumb_row_ != 0 && thumb_row_ < mrow) key = Key(81);
-          else if (thumb_row_ > mrow) key = Key(73);
+          if (thumb_row_ != 0 && thumb_row_ < mrow)
+            key = KeyString(kPgDn);
+          else if (thumb_row_ > mrow)
+            key = KeyString(kPgUp);
         }
         on_bar_ = dragging_ = false;
         press_inside_ = false;
@@ -371,17 +374,17 @@ void PickList::Mouse(int& selection, std::string& key) {
       if (repeat_due()) {
         if (mrow == t_) {
           if (offset_ + 1 < selection) selection = offset_ + 2;
-          key = Key(72);
+          key = KeyString(kUp);
         } else {
           if (selection < v_ + offset_ - 1) selection = v_ + offset_ - 1;
-          key = Key(80);
+          key = KeyString(kDown);
         }
         repeated();
       }
     } else if (status == 1 && scrolling_ && (mrow < t_ || mrow > b_)) {
       // 6. Dragging past the top or the bottom scrolls at the same pace.
       if (repeat_due()) {
-        key = Key(mrow < t_ ? 72 : 80);
+        key = KeyString(mrow < t_ ? kUp : kDown);
         repeated();
       }
     } else {
@@ -392,7 +395,8 @@ void PickList::Mouse(int& selection, std::string& key) {
       };
       if (held) {
         // 7. Follow the pointer with the bar.
-        if (!have_cell_ || mrow != prev_row_ || mcol != prev_col_ || new_press) pick_under_pointer();
+        if (!have_cell_ || mrow != prev_row_ || mcol != prev_col_ || new_press)
+          pick_under_pointer();
       } else {
         // 8. Released: a press and release that came together still choose the item.
         if (new_press) pick_under_pointer();
@@ -401,7 +405,7 @@ void PickList::Mouse(int& selection, std::string& key) {
               !IsSeparator(release_selection_) && release_selection_ >= 1 &&
               release_selection_ <= n_) {
             selection = release_selection_;
-            key = "\r";
+            key = KeyString(kEnter);
             have_release_ = false;
           } else {
             have_release_ = true;

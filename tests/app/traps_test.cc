@@ -2,6 +2,7 @@
 
 #include "app/app_fixture.h"
 #include "app/prompt.h"
+#include "console/keys.h"
 
 namespace morvale {
 namespace {
