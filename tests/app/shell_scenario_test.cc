@@ -479,26 +479,29 @@ TEST_F(ShellScenarioTest, PrinterNotReadyThenRReturnsToTheLoanWithItsValues) {
 }
 
 TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {
-  // Menu, "n": only the prompt line is blanked.
+  // Menu, "n": the menu as it was, the notice under the prompt included.
   vt_.Type("x");
   RunShell();
   const Screen menu = console_.screen();
   vt_.Type("x").Type("{Break}").Type("n");
   RunShell();
   for (int row = 1; row <= 25; ++row) {
-    if (row != 23) {
-      EXPECT_EQ(console_.screen().RowText(row), menu.RowText(row)) << row;
-    }
+    EXPECT_EQ(console_.screen().RowText(row), menu.RowText(row)) << row;
   }
-  EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
 
-  // Table, "n" keeps the table; "y" leads to the menu.
+  // Table, "n" keeps the table, its row under the prompt too; "y" leads to the menu.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  const std::string table_row = Cols(23, 1, 80);
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Break}").Type("n");
   RunShell();
   EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
-  EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
+  EXPECT_EQ(Cols(23, 1, 80), table_row);
+  EXPECT_NE(table_row, std::string(80, ' '));
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Break}").Type("y");
