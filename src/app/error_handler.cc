@@ -71,7 +71,8 @@ ErrorHandler::Outcome ShellErrorHandler::DiskFull() {
   Screen& screen = console_.screen();
   WriteAt(screen, kPromptRow, kPromptCol, kDiskFullPrompt);
   WaitForKey(console_);
-  BlankAt(screen, kPromptRow, kPromptCol, 76);
+  // Columns 5-79: column 80 is the right side of the extra payment screen's frame.
+  BlankAt(screen, kPromptRow, kPromptCol, 75);
   NavigateTo(Leave::ResumeEditing());
 }
 
