@@ -31,6 +31,13 @@ bool PickList::IsSeparator(int item) const {
   return item >= 1 && item <= n_ && separator_[static_cast<size_t>(item)];
 }
 
+// A right click made before the list opened (anywhere on the form) is not an answer to
+// it; the driver would otherwise still count it at the first poll.
+void PickList::ForgetRightPresses() {
+  int status = 0, count = 0, x = 0, y = 0;
+  console_.mouse().ReadMousePresses(2, status, count, x, y);
+}
+
 void PickList::FreeMouse() { console_.mouse().ConfineMouse(1, 1, kScreenRows, kScreenCols); }
 
 void PickList::Run(std::vector<std::string>& items, int& selection, int width, int& lowest_row,
@@ -45,6 +52,7 @@ void PickList::Run(std::vector<std::string>& items, int& selection, int width, i
     return;
   }
   if (mode == kPickModal || mode == kPickOpen || mode == kPickChosen || !open_) {
+    const bool opening = !open_;
     if (open_) Close();
     Draw(items, selection, width, lowest_row);
     if (!open_) {  // nothing to show
@@ -52,6 +60,7 @@ void PickList::Run(std::vector<std::string>& items, int& selection, int width, i
       if (mode != kPickModal) mode = kPickChosen;
       return;
     }
+    if (opening) ForgetRightPresses();
   } else if (mode == kPickRedraw) {
     Redraw(selection);
   }

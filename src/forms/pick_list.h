@@ -105,6 +105,7 @@ class PickList {
   bool IsSeparator(int item) const;
   int ItemAtRow(int row) const { return offset_ + row - first_item_row_ + 1; }
   void FreeMouse();
+  void ForgetRightPresses();
 
   Console& console_;
   uint8_t frame_attr_ = 0x31, item_attr_ = 0x30, bar_attr_ = 0x40, scroll_attr_ = 0x13;
