@@ -76,7 +76,7 @@ void ScreenTable::Show(const ListingRow& row) {
 std::optional<TableReply> ScreenTable::ScreenFull() {
   WriteAt(25, 1, kScreenFullPrompt);
   console_.screen().SetCursor(25, 70);
-  const std::string key = ReadTableKey(console_);
+  const std::string key = WaitForKey(console_);
   if (key == "1" || LeavesTable(key)) return key;
   BlankPromptRow(80);
   for (int row = 7; row <= 24; ++row) WriteAt(row, 1, std::string(80, ' '));
@@ -86,7 +86,7 @@ std::optional<TableReply> ScreenTable::ScreenFull() {
 std::string ScreenTable::AskEndOfTable() {
   WriteAt(25, 1, kEndOfTablePrompt);
   console_.screen().SetCursor(25, 70);
-  return ReadTableKey(console_);
+  return WaitForKey(console_);
 }
 
 TableReply ProduceTable(const TableRequest& request, Console& console, PrinterChannel& printer,

@@ -16,4 +16,12 @@ std::string KeyString(KeyCode code) {
   return std::string(1, static_cast<char>(code));
 }
 
+std::string WaitForKey(Console& console) {
+  console.screen().Cursor().visible = true;
+  for (;;) {
+    std::string key = console.PollKey();
+    if (!key.empty()) return key;
+  }
+}
+
 }  // namespace morvale

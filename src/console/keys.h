@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 namespace morvale {
 
 // A plain enum: the form editor keeps the key in a 16-bit member of FormState and a key
@@ -72,5 +74,12 @@ constexpr KeyCode ExtendedKey(int scan) { return static_cast<KeyCode>(-scan); }
 KeyCode KeyCodeOf(std::string_view key);
 // The key string of a KeyCode, the inverse of KeyCodeOf (kNoKey gives "").
 std::string KeyString(KeyCode code);
+
+// Waits for the one key that answers a prompt and returns its whole key string: an
+// extended key comes back as its two bytes, so no half of it is left behind for the
+// next reader. The cursor is shown where the prompt left it, whatever hid it before
+// (the form editor hides it while it redraws a field), so every prompt that waits
+// looks the same.
+std::string WaitForKey(Console& console);
 
 }  // namespace morvale

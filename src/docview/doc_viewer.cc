@@ -57,13 +57,6 @@ DocViewer::DocViewer(Console& console, FileStore& files, PrinterChannel& printer
       errors_(errors),
       installed_dir_(std::move(installed_dir)) {}
 
-std::string DocViewer::NextKey() {
-  for (;;) {
-    std::string key = console_.PollKey();
-    if (!key.empty()) return key;
-  }
-}
-
 void DocViewer::WriteLine(std::string_view text) {
   console_.screen().Write(text);
   console_.screen().NewLine();
@@ -88,7 +81,7 @@ DocViewResult DocViewer::ViewDocumentation() {
   for (;;) {
     screen.Clear();
     for (std::string_view line : kFirstScreen) WriteLine(line);
-    const std::string first = NextKey();
+    const std::string first = WaitForKey(console_);
     if (first == "M" || first == "m" || KeyCodeOf(first) == kEsc) {
       return {DocViewExit::kLeft, KeyString(kEsc)};
     }
@@ -97,13 +90,13 @@ DocViewResult DocViewer::ViewDocumentation() {
     WriteLine("  Press Enter to view documentation on screen only");
     WriteLine("");
     WriteLine("  1 to print it to a printer _");
-    std::string reply = NextKey();
+    std::string reply = WaitForKey(console_);
     v.print = reply == "1";
     if (v.print) {
       WriteLine("  Press Enter for continuous forms");
       WriteLine("");
       screen.Write(" 1 to print 1 sheet at a time ");
-      v.single_sheet = NextKey() == "1";
+      v.single_sheet = WaitForKey(console_) == "1";
     }
 
     // The document is read before the printout begins, so that a missing or broken
@@ -145,7 +138,7 @@ DocViewer::PagingEnd DocViewer::PageThrough(Viewing& v) {
     const int page_bottom = v.page_top + kDocPageLines - 1;
     screen.SetCursor(25, 2);
     screen.Write(page_bottom == length ? kLastPagePrompt : kPagePrompt);
-    const std::string key = NextKey();
+    const std::string key = WaitForKey(console_);
     screen.Clear();
     if (key == "1") {
       v.page_top = 1;
@@ -201,7 +194,7 @@ bool DocViewer::BeginSheet(Viewing& v) {
     Screen& screen = console_.screen();
     screen.SetCursor(25, 1);
     screen.Write(kSheetPrompt);
-    NextKey();
+    WaitForKey(console_);
   }
   for (int i = 0; i < 3; ++i) {
     if (!PrintLine(" ")) return false;
@@ -234,8 +227,7 @@ void ShowMissingDocumentation(Console& console) {
     screen.Write(line);
     screen.NewLine();
   }
-  while (console.PollKey().empty()) {
-  }
+  WaitForKey(console);
 }
 
 std::string DocPageHeader(int page) {

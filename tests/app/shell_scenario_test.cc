@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/review_fixture.h"
 #include "app/shell.h"
 #include "console/files.h"
 #include "console/printer.h"
@@ -568,6 +569,43 @@ TEST(ShellDisplayTest, MonochromeTerminalAndNoColor) {
     EXPECT_EQ(state.image_filter, c.filter);
     EXPECT_EQ(state.color_flag, c.filter == 0);
     EXPECT_EQ(console.screen().Foreground(), c.filter == 0 ? 15 : 2);
+  }
+}
+
+}  // namespace
+}  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// Wherever the program waits for the key that answers a prompt, the cursor shows after
+// the prompt, whatever the user did just before (a field changed and left with F2 or
+// Esc hides it while the field is redrawn).
+TEST_F(ShellScenarioTest, TheCursorShowsAfterEveryPromptThatWaits) {
+  const std::vector<std::string> typed = {"x", "1", "{Enter}", "100000{Enter}", "10.5"};
+  const std::vector<std::string> loan = Join(Join({"x", "1", "{Enter}"}, LoanKeys(false)), {"100"});
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+    int row, col;
+  } cases[] = {
+      {"table prompt, F2 from a changed field", Join(loan, {"{F2}"}), 25, 70},
+      {"table prompt, Enter first", Join(loan, {"{Enter}", "{F2}"}), 25, 70},
+      {"return to menu, Esc from a changed field", Join(typed, {"{Esc}"}), 23, 41},
+      {"return to menu, Enter first", Join(typed, {"{Enter}", "{Esc}"}), 23, 41},
+      {"description page 1", {"x", "4"}, 23, 28},
+      {"description page 2", {"x", "4", "a"}, 15, 1},
+      {"extra payment confirmation", Join(ToEmptyExtraPayment(), {"{F5}"}), 24, 68},
+      {"extra payment help", Join(ToEmptyExtraPayment(), {"{F7}"}), 25, 39},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& keys : c.keys) vt_.Type(keys);
+    vt_.Type("{Wait:10}");
+    RunShell();
+    const CursorState& cursor = vt_.Shown().Cursor();
+    EXPECT_TRUE(cursor.visible) << c.name << "\n" << Text();
+    EXPECT_EQ(cursor.row, c.row) << c.name;
+    EXPECT_EQ(cursor.col, c.col) << c.name;
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "console/clock.h"
+#include "console/virtual_terminal.h"
+
 namespace morvale {
 namespace {
 
@@ -49,6 +52,20 @@ TEST(KeysTest, FunctionKeysByNumber) {
   EXPECT_EQ(FunctionKey(1), kF1);
   EXPECT_EQ(FunctionKey(10), kF10);
   EXPECT_EQ(ScanCode(kF10), 68);
+}
+
+TEST(KeysTest, WaitForKeyShowsTheCursorAndReturnsWholeKeys) {
+  FakeClock clock;
+  VirtualTerminal vt(clock);
+  Console console(vt, clock);
+  console.screen().SetCursor(23, 41);
+  console.screen().Cursor().visible = false;
+  vt.Wait(std::chrono::milliseconds(100)).Type("{F2}").Type("y");
+  EXPECT_EQ(WaitForKey(console), KeyString(kF2));
+  EXPECT_TRUE(vt.Shown().Cursor().visible) << "shown while the program waited";
+  EXPECT_EQ(vt.Shown().Cursor().row, 23);
+  EXPECT_EQ(vt.Shown().Cursor().col, 41);
+  EXPECT_EQ(WaitForKey(console), "y");
 }
 
 }  // namespace
