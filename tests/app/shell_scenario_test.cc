@@ -591,6 +591,8 @@ TEST_F(ShellScenarioTest, TheCursorShowsAfterEveryPromptThatWaits) {
   } cases[] = {
       {"table prompt, F2 from a changed field", Join(loan, {"{F2}"}), 25, 70},
       {"table prompt, Enter first", Join(loan, {"{Enter}", "{F2}"}), 25, 70},
+      {"amortization table prompt, F2 from a changed field",
+       Join(Join({"x", "2", "{Enter}"}, LoanKeys(false)), {"100", "{F2}"}), 25, 70},
       {"return to menu, Esc from a changed field", Join(typed, {"{Esc}"}), 23, 41},
       {"return to menu, Enter first", Join(typed, {"{Enter}", "{Esc}"}), 23, 41},
       {"description page 1", {"x", "4"}, 23, 28},
