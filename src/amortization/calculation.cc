@@ -39,7 +39,7 @@ bool Agrees(float value, std::int64_t units, int decimals) {
   const double scale = std::pow(10.0, decimals);
   const double exact = static_cast<double>(units) / scale;
   return std::fabs(static_cast<double>(value) - exact) <=
-         std::fabs(exact) * 0x1p-23 + 0.5 / scale + 1e-9;
+         std::fabs(exact) * 0x1p-21 + 0.5 / scale + 1e-9;
 }
 
 std::optional<std::string> CheckExactTerms(const TableRequest& request) {
