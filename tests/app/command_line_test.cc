@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -543,13 +544,17 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
   struct Case {
     const char* kind;
     std::vector<const char*> more;
-    std::size_t principal, balance;  // CSV columns
+    const char* principal;  // the CSV columns of the schedule
+    const char* balance;
   };
   const Case cases[] = {
-      {"plain", {}, 4, 6},
-      {"accelerated", {"--extra", "123.45"}, 5, 7},
-      {"accelerated", {"--period", "03/26-02/30=1000", "--period", "01/31-12/31=0.01"}, 5, 7},
-      {"comparison", {"--extra", "99999.99"}, 7, 8},
+      {"plain", {}, "principal", "balance"},
+      {"accelerated", {"--extra", "123.45"}, "principal", "balance"},
+      {"accelerated",
+       {"--period", "03/26-02/30=1000", "--period", "01/31-12/31=0.01"},
+       "principal",
+       "balance"},
+      {"comparison", {"--extra", "99999.99"}, "accelerated_principal", "accelerated_balance"},
   };
   for (const Case& c : cases) {
     for (const bool cents : {false, true}) {
@@ -562,12 +567,20 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
       ASSERT_EQ(o.status, kExitOk) << o.err;
       const auto records = ReadCsv(o.out);
       ASSERT_TRUE(records.has_value());
+      const std::vector<std::string>& header = records->front();
+      const auto column = [&](const char* name) {
+        const auto at = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(at, header.end()) << name;
+        return static_cast<std::size_t>(at - header.begin());
+      };
+      const std::size_t principal_column = column(c.principal);
+      const std::size_t balance_column = column(c.balance);
       std::int64_t balance = 30'000'000;
       std::int64_t principal_sum = 0;
       int unequal = 0;
       for (std::size_t m = 1; m < records->size(); ++m) {
-        const std::int64_t principal = CentsOf((*records)[m][c.principal]);
-        const std::int64_t end = CentsOf((*records)[m][c.balance]);
+        const std::int64_t principal = CentsOf((*records)[m][principal_column]);
+        const std::int64_t end = CentsOf((*records)[m][balance_column]);
         if (end != balance - principal) ++unequal;
         principal_sum += principal;
         balance = end;
