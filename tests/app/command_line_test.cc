@@ -19,8 +19,8 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/files.h"
-#include "console/printer.h"
 #include "console/virtual_terminal.h"
+#include "support/recording_printer.h"
 
 namespace morvale {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/error_handler.h"
 
 #include "app/app_fixture.h"
-#include "console/printer.h"
+#include "support/recording_printer.h"
 
 namespace morvale {
 namespace {

@@ -287,7 +287,8 @@ TEST_P(DocumentationFaults, AreShownAndLeftForTheMenu) {
   DocReadingTerminal vt(clock);
   Console console(vt, clock);
   DiskFileStore files(dir.path().string());
-  PrinterDevice printer(dir.File("MORVALE.PRN"));
+  PrinterDevice device(dir.File("MORVALE.PRN"), clock);
+  PrinterChannel printer(device);
   Shell shell({console, files, printer, "", {}});
   int status = -1;
   try {

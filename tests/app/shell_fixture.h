@@ -11,8 +11,8 @@
 #include "app/shell.h"
 #include "console/console.h"
 #include "console/files.h"
-#include "console/printer.h"
 #include "console/virtual_terminal.h"
+#include "support/recording_printer.h"
 
 namespace morvale {
 

@@ -6,8 +6,8 @@
 
 #include "app/shell.h"
 #include "console/files.h"
-#include "console/printer.h"
 #include "console/virtual_terminal.h"
+#include "support/recording_printer.h"
 #include "shell_fixture.h"
 
 namespace morvale {
