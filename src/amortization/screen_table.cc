@@ -1,7 +1,6 @@
 #include "amortization/screen_table.h"
 
 #include <array>
-#include <exception>
 #include <optional>
 #include <string>
 

@@ -72,19 +72,17 @@ class PrinterChannel {
 
 // Ends a printout that a navigation exception (an error or trap handler leaving for
 // another screen) carries its printer away from: a printout whose last operation
-// failed is given up, any other is handed over, so a print command is never left
-// waiting for more.
+// failed is given up, any other is handed over (and given up when that fails), so a
+// print command is never left waiting for more.
 class PrintoutGuard {
  public:
   PrintoutGuard(PrinterChannel& printer, bool armed)
       : printer_(printer), armed_(armed), exceptions_(std::uncaught_exceptions()) {}
   ~PrintoutGuard() {
     if (!armed_ || std::uncaught_exceptions() <= exceptions_) return;
-    if (printer_.Failed()) {
-      printer_.Abandon();
-    } else {
-      printer_.Finish();
-    }
+    // Nobody is left to tell about a failed hand-over: that printout is given up too,
+    // so that it does not become the start of the next.
+    if (printer_.Failed() || printer_.Finish() != kNoError) printer_.Abandon();
   }
   PrintoutGuard(const PrintoutGuard&) = delete;
   PrintoutGuard& operator=(const PrintoutGuard&) = delete;

@@ -91,6 +91,13 @@ TEST(PrinterChannelTest, PrintoutGuardEndsThePrintoutOnlyWhenAnExceptionLeaves) 
   EXPECT_TRUE(given_up.Jobs().empty());
   EXPECT_EQ(given_up.JobsDropped(), 1);
 
+  RecordingPrinter failing_hand_over;
+  failing_hand_over.FailJobs(kDeviceFault);
+  leave_with(failing_hand_over, false);
+  EXPECT_TRUE(failing_hand_over.Jobs().empty());
+  EXPECT_EQ(failing_hand_over.JobsDropped(), 1);
+  EXPECT_FALSE(failing_hand_over.Failed());
+
   RecordingPrinter untouched;
   {
     const PrintoutGuard guard(untouched, true);
