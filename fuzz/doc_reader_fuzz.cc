@@ -12,11 +12,11 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/files.h"
 #include "console/printer.h"
-#include "console/virtual_terminal.h"
 #include "docview/doc_reader.h"
 #include "docview/doc_viewer.h"
+#include "support/memory_files.h"
+#include "support/virtual_terminal.h"
 
 namespace {
 

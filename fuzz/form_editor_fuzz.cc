@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/form_fixtures.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "forms/form_editor.h"
-#include "../tests/support/form_fixtures.h"
 #include "forms/form_session.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -43,10 +43,10 @@
 #include "app/shell_state.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "platform/disk_files.h"
 #include "platform/printer_device.h"
 #include "schedule/loan_file.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale::soak {
 

@@ -30,6 +30,16 @@ class NoInputTerminal : public Terminal {
   DisplayInfo Display() const override { return DisplayInfo{}; }
 };
 
+// A report on continuous paper has nobody to wait for: its pauses take no time.
+class InstantClock : public Clock {
+ public:
+  Duration Now() override { return now_; }
+  void SleepFor(Duration d) override { now_ += d; }
+
+ private:
+  Duration now_{};
+};
+
 // Output failures are told once and given up: the rest of the report is dropped.
 class OutputFailure : public ErrorHandler {
  public:
@@ -154,7 +164,7 @@ std::string CsvNumber(double value) {
 bool WriteReport(const ReportJob& job, std::ostream& out) {
   const TableRequest& rq = job.request;
   NoInputTerminal terminal;
-  FakeClock clock;
+  InstantClock clock;
   Console console(terminal, clock);
   StreamOutput stream(out);
   PrinterChannel printer(stream);

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "console/files.h"
-#include "console/virtual_terminal.h"
 #include "platform/printer_device.h"
 #include "platform/steady_clock.h"
+#include "shell_fixture.h"
+#include "support/memory_files.h"
 #include "support/recording_printer.h"
 #include "support/scratch_dir.h"
-#include "shell_fixture.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

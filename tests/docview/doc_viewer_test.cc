@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/virtual_terminal.h"
+#include "support/memory_files.h"
 #include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -29,6 +29,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/primitives.h"
+#include "support/fake_clock.h"
 
 namespace morvale {
 namespace {

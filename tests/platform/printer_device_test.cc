@@ -14,9 +14,9 @@
 #include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "platform/steady_clock.h"
 #include "support/scratch_dir.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
