@@ -80,7 +80,6 @@ class DocViewer {
   // given up (then or before).
   bool EndPrintout(PagingEnd end);
   bool PrintLine(std::string_view text);
-  std::string NextKey();
   void WriteLine(std::string_view text);
 
   Console& console_;
