@@ -3,8 +3,10 @@
 namespace morvale {
 
 bool MemoryFileStore::Failing() {
+  failure_reason_.clear();
   if (fail_count_ <= 0) return false;
   --fail_count_;
+  failure_reason_ = fail_reason_;
   return true;
 }
 
