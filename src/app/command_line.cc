@@ -151,7 +151,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
   const ReportParse parsed = ParseReport(args, files);
-  for (const std::string& note : parsed.notes) err << "morvale: report: " << Printable(note) << '\n';
+  for (const std::string& note : parsed.notes)
+    err << "morvale: report: " << Printable(note) << '\n';
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
       out << kHelp << std::flush;

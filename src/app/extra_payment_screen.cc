@@ -121,8 +121,9 @@ void ExtraPaymentEntry::Open(ShellContext& ctx) {
   // Lines of the file that were not read would be lost by the next save without a
   // word: the user is told once, before any key of this screen.
   if (const int dropped = schedule.TakeUnshownDrops(); dropped > 0) {
-    const std::string notice = std::to_string(dropped) + (dropped == 1 ? " LINE OF " : " LINES OF ") +
-                               schedule.file_name() + " COULD NOT BE READ";
+    const std::string notice = std::to_string(dropped) +
+                               (dropped == 1 ? " LINE OF " : " LINES OF ") + schedule.file_name() +
+                               " COULD NOT BE READ";
     WriteAt(ctx.console.screen(), kMessageLineRow, kEntryPromptCol, notice);
     drop_notice_width_ = static_cast<int>(notice.size());
   }

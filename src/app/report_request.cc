@@ -212,10 +212,10 @@ void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes)
   const std::string& name = schedule.file_name();
   int named = 0;
   for (const DroppedLine& line : schedule.dropped()) {
-    const std::string where = line.last_line == line.line
-                                  ? " line " + std::to_string(line.line)
-                                  : " lines " + std::to_string(line.line) + "-" +
-                                        std::to_string(line.last_line);
+    const std::string where =
+        line.last_line == line.line
+            ? " line " + std::to_string(line.line)
+            : " lines " + std::to_string(line.line) + "-" + std::to_string(line.last_line);
     notes.push_back(name + where + " not read: " + line.why);
     named += line.last_line - line.line + 1;
   }
@@ -265,7 +265,8 @@ Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name,
     Fail(option + ": " + file_name + " is not in the current directory");
   }
   // The value the loan entry screen would refuse, and its limit.
-  if (!schedule.load_fault().empty()) Fail(option + ": " + file_name + ": " + schedule.load_fault());
+  if (!schedule.load_fault().empty())
+    Fail(option + ": " + file_name + ": " + schedule.load_fault());
   if (errors.code() != kNoError) {
     if (!errors.first_reason().empty()) Fail(option + ": " + errors.first_reason());
     Fail(option + ": " + file_name + ": " + std::string(ErrorText(errors.code())));

@@ -182,8 +182,7 @@ DecodedLoanFile DecodeLoanFile(std::string_view bytes, int max_periods) {
     } else if (schedule_text::IsBlankText(lines[0])) {
       file.header_fault = "the loan line is empty";
     } else {
-      file.header_fault =
-          "the loan line has " + std::to_string(items.size()) + " of its 7 texts";
+      file.header_fault = "the loan line has " + std::to_string(items.size()) + " of its 7 texts";
     }
   }
   for (; next < lines.size(); ++next) {

@@ -58,7 +58,7 @@ std::string EncodeLoanFile(const LoanFileHeader& header,
 
 // A line of the file that was not read, and why ("month 13 is outside 01 to 12").
 struct DroppedLine {
-  int line = 0;      // 1 for the first line of the file
+  int line = 0;       // 1 for the first line of the file
   int last_line = 0;  // the same, or the last of a run of lines past the list's end
   std::string why;
 

@@ -67,7 +67,8 @@ std::string NumberFieldFault(LoanField field, std::string_view text) {
     return refused + " is wider than its " + std::to_string(rule.width) + " characters";
   }
   if (schedule_text::IsBlankText(fitted)) return {};
-  if (!schedule_text::OnlyCharacters(fitted, " +-.,0123456789")) return refused + " is not a number";
+  if (!schedule_text::OnlyCharacters(fitted, " +-.,0123456789"))
+    return refused + " is not a number";
   const double value = LeadingNumber(schedule_text::WithoutCommas(fitted));
   if (!(value >= rule.min && value <= rule.max)) {
     return refused + " is outside " + std::string(rule.limits);
@@ -202,8 +203,8 @@ void Schedule::Load(int number, LoanEntryFields* fields) {
 // so that no text of the loan shown before stands under this loan's number, and the
 // file's periods are not taken. The user then meets the end-of-file handling.
 void Schedule::RefuseLoanLine(LoanEntryFields& fields) {
-  for (int f = static_cast<int>(LoanField::kDescription); f <= static_cast<int>(LoanField::kStartYear);
-       ++f) {
+  for (int f = static_cast<int>(LoanField::kDescription);
+       f <= static_cast<int>(LoanField::kStartYear); ++f) {
     const auto field = static_cast<LoanField>(f);
     fields.SetText(field, std::string(static_cast<std::size_t>(LoanFieldWidth(field)), ' '));
   }

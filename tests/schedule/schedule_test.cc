@@ -12,7 +12,7 @@
 
 namespace morvale {
 
-void PrintTo(const DroppedLine& d, std::ostream* out) {
+inline void PrintTo(const DroppedLine& d, std::ostream* out) {
   *out << "{" << d.line << ", " << d.last_line << ", \"" << d.why << "\"}";
 }
 
@@ -362,10 +362,10 @@ TEST_F(ScheduleTest, DamagedLoanLineBlanksTheFieldsAndIsAnEndOfFile) {
 
 // Each way a loan line cannot be read whole, and how the refusal names it.
 TEST_F(ScheduleTest, LoanLineRefusalsNameTheTextAndItsLimit) {
-  const auto line = [](std::string amount, std::string rate, std::string years,
-                       std::string start, std::string by, std::string months) {
-    return "\"" + amount + "\",\"" + rate + "\",\"" + years + "\",\"" + start + "\",\"D\",\"" +
-           by + "\",\"" + months + "\"\r\n";
+  const auto line = [](std::string amount, std::string rate, std::string years, std::string start,
+                       std::string by, std::string months) {
+    return "\"" + amount + "\",\"" + rate + "\",\"" + years + "\",\"" + start + "\",\"D\",\"" + by +
+           "\",\"" + months + "\"\r\n";
   };
   struct Case {
     std::string bytes;
