@@ -49,7 +49,8 @@ Report options (a value may also follow as --option=VALUE):
   --loan NN         the terms and periods of LOANnn.DAT in the current
                     directory (NN 0 to 99); the options above override them:
                     --years or --months its term, --start its start, --extra or
-                    --period its periods
+                    --period its periods; lines of the file that cannot be
+                    read are named on standard error
   --csv             write CSV (RFC 4180): a header row and one row per month
                     with its payment number, its date YYYY-MM and the month's
                     figures, two decimals and no thousands separators

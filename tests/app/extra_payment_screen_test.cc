@@ -323,6 +323,15 @@ TEST_F(ExtraPaymentScreenTest, F4DeletesTheFileAlsoAfterGoingBackToTheLoanNumber
   EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
   EXPECT_TRUE(Periods().empty());
   EXPECT_EQ(files_.files().count("LOAN08.DAT"), 0u);
+
+  // After a save that failed (the error screen, any key: back to the loan).
+  files_.files()["LOAN08.DAT"] = file;
+  files_.FailWrites(kPermissionDenied, 1);
+  vt_.Type("x").Type("1").Type("08").Type("{F4}").Type("{F3}").Type("z");
+  vt_.Type("{F4}").Type("{F4}").Type("y");
+  RunShell();
+  EXPECT_EQ(files_.files().count("LOAN08.DAT"), 0u) << Screen();
+  EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << Screen();
 }
 
 // A store whose removals fail as a protected directory makes them fail.
