@@ -26,13 +26,6 @@ constexpr int kHiddenLabelRows[] = {7, 16, 18};
 constexpr int kHiddenLabelCol = 12;
 constexpr int kHiddenLabelWidth = 60;
 
-// A refusal's box opens below the row of the field to correct.
-constexpr int kBelowLoanNumber = 8;
-constexpr int kBelowAmountAndRate = 10;
-constexpr int kBelowTerm = 12;
-constexpr int kBelowDisplayAndStart = 15;
-constexpr int kBelowExtra = 19;
-
 constexpr std::string_view kComparisonTitle = " ACCELERATED LOAN COMPARISON TABLE  ";
 constexpr std::string_view kAmortizationTitle = "  ACCELERATED AMORTIZATION TABLE    ";
 constexpr std::string_view kPlainTitle = "       AMORTIZATION TABLE           ";
@@ -79,10 +72,10 @@ void WritePayment(ShellContext& ctx) {
           FormatReport("###,###.##", {ctx.terms.monthly_payment}));
 }
 
-// Shows message `number` and puts the cursor on `field`.
-void Refuse(ShellContext& ctx, int number, int row, int field) {
+// Shows message `number` in a box just below `field` and puts the cursor there.
+void Refuse(ShellContext& ctx, int number, int field) {
   ctx.state.message_number = number;
-  ShowMessage(ctx, number, row);
+  ShowMessage(ctx, number, Field(ctx, field).row + 1);
   ctx.form_state.currentField = static_cast<int16_t>(field);
 }
 
@@ -144,7 +137,7 @@ bool FieldAction(ShellContext& ctx, int field) {
       break;
     case kRateField:
       if (terms.loan_amount == 0) {
-        Refuse(ctx, kAmountNeededMessage, kBelowAmountAndRate, kAmountField);
+        Refuse(ctx, kAmountNeededMessage, kAmountField);
         return false;
       }
       terms.monthly_rate = ReadMonthlyRate(ctx);
@@ -152,7 +145,7 @@ bool FieldAction(ShellContext& ctx, int field) {
       break;
     case kYearsField:
       if (terms.monthly_rate == 0) {
-        Refuse(ctx, kRateNeededMessage, kBelowAmountAndRate, kRateField);
+        Refuse(ctx, kRateNeededMessage, kRateField);
         return false;
       }
       ClearMessage(ctx);
@@ -236,27 +229,25 @@ void CaptureLeftField(ShellContext& ctx, int field) {
 // message and puts the cursor on the field to correct. Returns the Leave when all pass.
 std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) {
   LoanTerms& terms = ctx.terms;
-  const auto refuse = [&ctx](int message, int row, int field) {
-    Refuse(ctx, message, row, field);
+  const auto refuse = [&ctx](int message, int field) {
+    Refuse(ctx, message, field);
     return std::optional<Leave>();
   };
   terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
-  if (terms.loan_amount == 0)
-    return refuse(kAmountNeededMessage, kBelowAmountAndRate, kAmountField);
-  if (terms.monthly_rate == 0) return refuse(kRateNeededMessage, kBelowAmountAndRate, kRateField);
-  if (terms.months == 0) return refuse(kTermNeededMessage, kBelowTerm, kYearsField);
+  if (terms.loan_amount == 0) return refuse(kAmountNeededMessage, kAmountField);
+  if (terms.monthly_rate == 0) return refuse(kRateNeededMessage, kRateField);
+  if (terms.months == 0) return refuse(kTermNeededMessage, kYearsField);
   terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
-  if (terms.display_by == 0)
-    return refuse(kDisplayByNeededMessage, kBelowDisplayAndStart, kDisplayByField);
+  if (terms.display_by == 0) return refuse(kDisplayByNeededMessage, kDisplayByField);
   // Start dates are not needed for a listing by payment number.
   terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
   if (terms.start_month == 0 && terms.display_by < 3)
-    return refuse(kStartMonthNeededMessage, kBelowDisplayAndStart, kStartMonthField);
+    return refuse(kStartMonthNeededMessage, kStartMonthField);
   terms.start_year = WholeNumber(Text(ctx, kStartYearField));
   if (terms.start_year == 0 && terms.display_by < 3)
-    return refuse(kStartYearNeededMessage, kBelowDisplayAndStart, kStartYearField);
+    return refuse(kStartYearNeededMessage, kStartYearField);
   if (terms.fixed_extra == 0 && !extra_payment_mode && !Plain(ctx))
-    return refuse(kExtraNeededMessage, kBelowExtra, kExtraField);
+    return refuse(kExtraNeededMessage, kExtraField);
 
   if (extra_payment_mode) {
     ctx.state.form_index = kExtraPaymentEntry;
@@ -277,7 +268,7 @@ bool ComputePayment(ShellContext& ctx) {
   terms.years = WholeNumber(Text(ctx, kYearsField));
   terms.months = WholeNumber(Text(ctx, kMonthsField));
   if (terms.years > 0 && terms.months > 11) {
-    Refuse(ctx, kMonthsWithYearsMessage, kBelowTerm, kMonthsField);
+    Refuse(ctx, kMonthsWithYearsMessage, kMonthsField);
     return false;
   }
   terms.months = static_cast<int16_t>(terms.months + 12 * terms.years);
@@ -310,7 +301,7 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
       case kF4:
         if (!ComputePayment(ctx)) break;
         if (ctx.terms.loan_number == 0) {
-          Refuse(ctx, kLoanNumberNeededMessage, kBelowLoanNumber, kLoanNumberField);
+          Refuse(ctx, kLoanNumberNeededMessage, kLoanNumberField);
           break;
         }
         {

@@ -31,20 +31,12 @@ bool IsMonth(std::string_view two) {
          (two[0] == '1' && two[1] >= '0' && two[1] <= '2');
 }
 
-// A file text quoted in a reason: at most 24 characters of it.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 24;
-  text.remove_prefix(std::min(text.size(), text.find_first_not_of(' ')));
-  if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
-  return "'" + std::string(text) + "'";
-}
-
 // Why the dates text is not a period's, or "" when it is one.
 std::string DatesFault(std::string_view dates) {
   if (dates.size() != 12 || !schedule_text::OnlyCharacters(dates, "0123456789")) {
-    return "dates " + Quoted(dates) + " are not twelve digits yyyymmyyyymm";
+    return "dates " + QuotedFileText(dates) + " are not twelve digits yyyymmyyyymm";
   }
-  if (dates.starts_with("9999")) return "dates " + Quoted(dates) + " are the end marker";
+  if (dates.starts_with("9999")) return "dates " + QuotedFileText(dates) + " are the end marker";
   for (std::size_t at : {std::size_t{4}, std::size_t{10}}) {
     if (!IsMonth(dates.substr(at, 2))) {
       return "month " + std::string(dates.substr(at, 2)) + " is outside 01 to 12";
@@ -58,16 +50,16 @@ std::optional<std::string> AmountText(std::string_view amount, std::string& faul
   const std::size_t end = amount.find_last_not_of(' ');
   const std::string_view used = end == std::string_view::npos ? "" : amount.substr(0, end + 1);
   if (used.size() > kAmountWidth) {
-    fault = "amount " + Quoted(used) + " is wider than its 9 characters";
+    fault = "amount " + QuotedFileText(used) + " is wider than its 9 characters";
     return std::nullopt;
   }
   if (!schedule_text::OnlyCharacters(used, " +-.,0123456789")) {
-    fault = "amount " + Quoted(used) + " is not a number";
+    fault = "amount " + QuotedFileText(used) + " is not a number";
     return std::nullopt;
   }
   const double value = schedule_text::LeadingNumber(schedule_text::WithoutCommas(used));
   if (value < 0 || value > kMaxAmount) {
-    fault = "amount " + Quoted(used) + " is outside 0 to 99999.99";
+    fault = "amount " + QuotedFileText(used) + " is outside 0 to 99999.99";
     return std::nullopt;
   }
   return std::string(amount.substr(0, kAmountWidth));
@@ -130,6 +122,15 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string QuotedFileText(std::string_view text) {
+  constexpr std::size_t kShown = 24;
+  const std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return "''";
+  text = text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+  if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
+  return "'" + std::string(text) + "'";
+}
 
 std::optional<std::string> LoanFileName(int loan_number) {
   if (loan_number < 0 || loan_number > 99) return std::nullopt;

@@ -81,6 +81,11 @@ struct DecodedLoanFile {
 // Never fails: what cannot be read as a header or a period is left out.
 DecodedLoanFile DecodeLoanFile(std::string_view bytes, int max_periods = PeriodList::kMaxPeriods);
 
+// A text of the file as a refusal quotes it: in apostrophes, without its leading and
+// trailing blanks, at most 24 characters ("..." after them when cut). Control bytes
+// are left for the one who shows it.
+std::string QuotedFileText(std::string_view text);
+
 // The items of one line (without its line end), by the reading rules above.
 std::vector<std::string> SplitLoanFileLine(std::string_view line);
 

@@ -47,21 +47,13 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-// A file text quoted in a refusal, its control bytes as spaces.
-std::string Quoted(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  const std::size_t begin = text.find_first_not_of(' ');
-  if (end == std::string_view::npos) return "''";
-  return "'" + Printable(text.substr(begin, std::min<std::size_t>(end - begin + 1, 24))) + "'";
-}
-
 // Why the field would refuse the file's text ("" when it takes it): a number field
 // takes a blank or a number within its limits that fits its width, nothing else.
 std::string NumberFieldFault(LoanField field, std::string_view text) {
   const FieldRule& rule = RuleOf(field);
   const std::string printable = Printable(text);
   const std::string fitted = FitToWidth(printable, static_cast<std::size_t>(rule.width));
-  const std::string refused = std::string(rule.name) + " " + Quoted(text);
+  const std::string refused = std::string(rule.name) + " " + QuotedFileText(text);
   const std::size_t width = static_cast<std::size_t>(rule.width);
   if (printable.size() > width && !schedule_text::IsBlankText(printable.substr(width))) {
     return refused + " is wider than its " + std::to_string(rule.width) + " characters";
@@ -89,7 +81,7 @@ std::string HeaderFault(const LoanFileHeader& header) {
   }
   const std::string& start = header.start_date;
   if (start.size() != 6 || !schedule_text::OnlyCharacters(start, "0123456789")) {
-    return "start date " + Quoted(start) + " is not six digits yyyymm";
+    return "start date " + QuotedFileText(start) + " is not six digits yyyymm";
   }
   // A start month of 0 was a blank SMONTH (tables by payment number need none).
   if (const std::string month = start.substr(4, 2); month != "00") {
@@ -100,7 +92,7 @@ std::string HeaderFault(const LoanFileHeader& header) {
   const std::string choice = Printable(header.display_by);
   const std::size_t used = choice.find_last_not_of(' ');
   if (used != std::string::npos && (used > 0 || choice[0] < '1' || choice[0] > '3')) {
-    return "display choice " + Quoted(choice) + " is not 1, 2 or 3";
+    return "display choice " + QuotedFileText(choice) + " is not 1, 2 or 3";
   }
   return {};
 }
@@ -215,7 +207,6 @@ void Schedule::RefuseLoanLine(LoanEntryFields& fields) {
     errors_.Handle(kInputPastEnd, kLoadSchedulePlace);
   }
   state_ = ScheduleFileState::kClosed;
-  periods_.PlaceEndMarker(1);
 }
 
 // Every text is taken, both terms included: a field the file leaves blank is blank,
