@@ -1,11 +1,11 @@
 #include "app/entry_screen.h"
 
 #include "app/prompt.h"
+#include "console/keys.h"
 
 namespace morvale {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr std::string_view kMenuQuestion = "Do you want to Return to Menu Y/N";
 
 }  // namespace
