@@ -2,10 +2,8 @@
 // tests can use memory and inject failures.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/errors.h"
 
@@ -27,36 +25,6 @@ class FileStore {
 
  protected:
   std::string failure_reason_;
-};
-
-// Files in memory, for tests; the next operations can be told to fail.
-class MemoryFileStore : public FileStore {
- public:
-  ErrorCode Read(std::string_view name, std::string& contents) override;
-  ErrorCode Write(std::string_view name, std::string_view contents) override;
-  ErrorCode Remove(std::string_view name) override;
-
-  std::map<std::string, std::string, std::less<>>& files() { return files_; }
-  // `reason` is what failure_reason() then tells.
-  void FailNext(ErrorCode code, int count = 1, std::string reason = {}) {
-    fail_code_ = code;
-    fail_count_ = count;
-    fail_reason_ = std::move(reason);
-  }
-  // Only the next `count` writes fail with `code`; reads and removals keep working.
-  void FailWrites(ErrorCode code, int count = 1) {
-    write_fail_code_ = code;
-    write_fail_count_ = count;
-  }
-
- private:
-  bool Failing();
-  std::map<std::string, std::string, std::less<>> files_;
-  ErrorCode fail_code_ = kNoError;
-  int fail_count_ = 0;
-  std::string fail_reason_;
-  ErrorCode write_fail_code_ = kNoError;
-  int write_fail_count_ = 0;
 };
 
 }  // namespace morvale

@@ -1,12 +1,10 @@
-#include "console/files.h"
+#include "support/memory_files.h"
 
 namespace morvale {
 
 bool MemoryFileStore::Failing() {
-  failure_reason_.clear();
   if (fail_count_ <= 0) return false;
   --fail_count_;
-  failure_reason_ = fail_reason_;
   return true;
 }
 
