@@ -163,8 +163,19 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     case ReportParse::Status::kJob:
       break;
   }
-  const bool written = parsed.job.format == ReportFormat::kCsv ? WriteCsv(parsed.job, out)
-                                                               : WriteReport(parsed.job, out);
+  const ReportJob& job = parsed.job;
+  bool written = false;
+  switch (job.format) {
+    case ReportFormat::kCsv:
+      written = WriteCsv(job, out);
+      break;
+    case ReportFormat::kJson:
+      written = WriteJson(job, out);
+      break;
+    case ReportFormat::kPrinted:
+      written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
+      break;
+  }
   if (!written) {
     err << "morvale: report: the output could not be written\n";
     return kExitOutputFailed;

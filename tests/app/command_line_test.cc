@@ -16,6 +16,7 @@
 #include "amortization/screen_table.h"
 #include "app/report_output.h"
 #include "app/report_request.h"
+#include "export/formats.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/files.h"
@@ -378,13 +379,13 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(ReadCsv(record), (std::vector<std::vector<std::string>>{{"x,\"y\"", "z\n"}}));
 }
 
-TEST(CsvNumber, TwoDecimalsRoundedLikeTheTable) {
-  EXPECT_EQ(CsvNumber(0), "0.00");
-  EXPECT_EQ(CsvNumber(1234567.891), "1234567.89");
-  EXPECT_EQ(CsvNumber(99955.76f), "99955.76");
+TEST(MoneyText, TwoDecimalsRoundedLikeTheTable) {
+  EXPECT_EQ(MoneyText(0), "0.00");
+  EXPECT_EQ(MoneyText(1234567.891), "1234567.89");
+  EXPECT_EQ(MoneyText(99955.76f), "99955.76");
   // An exact binary half rounds away from zero, as the pictures do.
-  EXPECT_EQ(CsvNumber(0.125), "0.13");
-  EXPECT_EQ(CsvNumber(2.5), "2.50");
+  EXPECT_EQ(MoneyText(0.125), "0.13");
+  EXPECT_EQ(MoneyText(2.5), "2.50");
 }
 
 // The figures of each month row of a printed report by month: the words after the
