@@ -27,9 +27,14 @@ class SummarySink : public ListingSink {
       return;
     }
     if (row.kind != RowKind::kMonth) return;
+    // The listing ends with the regular schedule; the accelerated one ends in the
+    // month its balance reaches 0, the month of the totals line's payoff time.
     Take(regular_, row.month, row.figures);
-    Take(accelerated_, row.month, row.accelerated);
-    extra_cents_ += Cents(row.accelerated.extra);
+    if (!accelerated_done_) {
+      Take(accelerated_, row.month, row.accelerated);
+      extra_cents_ += Cents(row.accelerated.extra);
+      accelerated_done_ = row.accelerated.balance == 0;
+    }
   }
 
   ScheduleSummary Regular() const { return regular_; }
@@ -38,14 +43,10 @@ class SummarySink : public ListingSink {
     summary.extra = static_cast<double>(extra_cents_) / 100.0;
     return summary;
   }
-  std::int64_t ExtraCents() const { return extra_cents_; }
   double InterestSaved() const { return interest_saved_; }
 
  private:
-  // Every month that pays anything, however little, counts: the payoff time of the
-  // totals line counts it too.
   void Take(ScheduleSummary& summary, int month, const RowFigures& figures) const {
-    if (!(figures.payment > 0)) return;
     summary.payments = month;
     summary.last_payment = figures.payment;
     if (has_start_) summary.last_date = PaymentMonth(request_, month);
@@ -55,6 +56,7 @@ class SummarySink : public ListingSink {
   bool has_start_;
   ScheduleSummary regular_;
   ScheduleSummary accelerated_;
+  bool accelerated_done_ = false;
   std::int64_t extra_cents_ = 0;
   double interest_saved_ = 0;
 };
@@ -69,6 +71,12 @@ std::int64_t RatioCents(std::int64_t saved_cents, std::int64_t extra_cents) {
 }
 
 }  // namespace
+
+std::optional<double> SavedPerExtra(double interest_saved, double extra_paid) {
+  const std::int64_t extra = Cents(extra_paid);
+  if (extra <= 0) return std::nullopt;
+  return static_cast<double>(RatioCents(Cents(interest_saved), extra)) / 100.0;
+}
 
 CalendarMonth PaymentMonth(const TableRequest& request, int m) {
   const int months = request.start_month - 1 + (m - 1);
@@ -113,10 +121,7 @@ LoanSummary SummarizeLoan(const TableRequest& request, bool has_start) {
   summary.months_saved = summary.regular.payments - summary.accelerated->payments;
   summary.interest_saved = sink.InterestSaved();
   summary.payoff = listing.Payoff();
-  if (sink.ExtraCents() > 0) {
-    summary.saved_per_extra =
-        static_cast<double>(RatioCents(Cents(sink.InterestSaved()), sink.ExtraCents())) / 100.0;
-  }
+  summary.saved_per_extra = SavedPerExtra(sink.InterestSaved(), summary.accelerated->extra);
   return summary;
 }
 

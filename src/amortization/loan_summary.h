@@ -34,7 +34,11 @@ bool HasExtras(const TableRequest& request);
 
 // One schedule of the summary.
 struct ScheduleSummary {
-  int payments = 0;  // the number of the last month in which anything was paid
+  // The number of the month in which the balance reaches 0 (for the regular schedule
+  // the last month the comparison lists, whose balance is 0 unless the term ends
+  // first; for the accelerated one the month of the payoff time, or the last month
+  // listed when it is not paid off within the term).
+  int payments = 0;
   std::optional<CalendarMonth> last_date;  // that month; nothing without a start date
   double last_payment = 0;  // everything paid in that month (interest + principal)
   double interest = 0;      // the comparison table's totals line
@@ -60,6 +64,10 @@ struct LoanSummary {
   // nothing when no extra was actually paid.
   std::optional<double> saved_per_extra;
 };
+
+// Interest saved ÷ extra paid, both taken to the cent as the tables round them, the
+// quotient rounded half up to the cent; nothing unless the extra is at least a cent.
+std::optional<double> SavedPerExtra(double interest_saved, double extra_paid);
 
 // The summary of `request` (any kind: a plain request, or one without extras, gives
 // the regular schedule alone). `has_start` says whether the request's start month is

@@ -185,6 +185,27 @@ const std::vector<GoldenCase>& GoldenCases() {
       {"accelerated_loan07.csv", Report({"accelerated", "--loan", "7", "--csv"})},
       {"plain_by_payment.csv", Report({"plain", "--amount", "5000", "--rate", "12", "--months",
                                        "10", "--by", "payment", "--csv"})},
+      // One row a year, the last, unfinished year included.
+      {"comparison_by_year.csv",
+       Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "30", "--start",
+               "11/92", "--extra", "100", "--by", "year", "--csv"})},
+      {"summary.txt", Report({"summary", "--amount", "100000", "--rate", "10", "--years", "30",
+                              "--start", "11/92", "--extra", "100"})},
+      // Without extras and without a start date.
+      {"summary_plain.txt",
+       Report({"summary", "--amount", "5000", "--rate", "12", "--years", "1", "--months", "2"})},
+      {"summary_loan07.json", Report({"summary", "--loan", "7", "--json"})},
+      {"summary_plain.json", Report({"summary", "--amount", "5000", "--rate", "12", "--months",
+                                     "10", "--json"})},
+      // Month rows, the year's TOTAL lines and the totals line.
+      {"comparison_by_month.json",
+       Report({"comparison", "--amount", "5000", "--rate", "12", "--months", "14", "--start",
+               "11/92", "--extra", "300", "--json"})},
+      {"accelerated_by_year.json",
+       Report({"accelerated", "--amount", "5000", "--rate", "12", "--years", "1", "--months", "3",
+               "--start", "11/92", "--extra", "100", "--by", "year", "--json"})},
+      {"plain_by_payment.json", Report({"plain", "--amount", "5000", "--rate", "12", "--months",
+                                        "10", "--by", "payment", "--json"})},
   };
   return cases;
 }
@@ -545,18 +566,27 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {with({"--loan", "100"}), "report: --loan: 100 is outside 0 to 99"},
       {with({"--loan", "3"}), "report: --loan 3: LOAN03.DAT is not in the current directory"},
       {with({"--csv=yes"}), "report: --csv takes no value"},
+      {with({"--json=yes"}), "report: --json takes no value"},
+      {with({"--csv", "--json"}), "report: --csv and --json cannot be combined"},
+      {Report({"summary", "--amount", "5000", "--rate", "10", "--years", "3", "--csv"}),
+       "report: --csv: the summary has no CSV; use --json"},
+      {Report({"summary", "--amount", "5000", "--rate", "10", "--years", "3", "--period",
+               "01/93-02/93=5"}),
+       "report: --start is required with extra payment periods"},
+      {Report({"summary", "--amount", "5000", "--rate", "40", "--years", "3"}),
+       "report: --rate: 40 is outside .001 to 35"},
       {with({"--amount"}), "report: --amount needs a value"},
       {with({"--amout", "5"}), "report: unrecognized option '--amout' (see 'morvale --help')"},
       {with({"-x"}), "report: unrecognized option '-x' (see 'morvale --help')"},
       {with({"plain"}), "report: unexpected argument 'plain'"},
       {Report({"table"}),
-       "report: unknown table 'table': comparison, accelerated or plain (see 'morvale --help')"},
-      {Report({"--amount", "5"}), "report: KIND is missing: comparison, accelerated or plain"},
+       "report: unknown table 'table': summary, comparison, accelerated or plain (see 'morvale --help')"},
+      {Report({"--amount", "5"}), "report: KIND is missing: summary, comparison, accelerated or plain"},
       {Args{"--frobnicate"}, "unrecognized option '--frobnicate' (see 'morvale --help')"},
       // The user's words are quoted with their control characters made visible.
       {with({"--amount", "1\n2"}), "report: --amount: '1\\x0a2' is not a number"},
       {Report({"\x1b[2J"}),
-       "report: unknown table '\\x1b[2J': comparison, accelerated or plain (see 'morvale "
+       "report: unknown table '\\x1b[2J': summary, comparison, accelerated or plain (see 'morvale "
        "--help')"},
       // Values that must be given, in the order of the loan entry screen's checks.
       {Report({"comparison", "--rate", "10"}), "report: --amount is required"},
