@@ -40,9 +40,9 @@ struct ScheduleSummary {
   // listed when it is not paid off within the term).
   int payments = 0;
   std::optional<CalendarMonth> last_date;  // that month; nothing without a start date
-  double last_payment = 0;  // everything paid in that month (interest + principal)
-  double interest = 0;      // the comparison table's totals line
-  double extra = 0;         // the extra actually paid, summed to the cent as listed
+  double last_payment = 0;                 // everything paid in that month (interest + principal)
+  double interest = 0;                     // the comparison table's totals line
+  double extra = 0;                        // the extra actually paid, summed to the cent as listed
 
   friend bool operator==(const ScheduleSummary&, const ScheduleSummary&) = default;
 };

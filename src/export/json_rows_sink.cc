@@ -24,9 +24,8 @@ constexpr std::string_view kComparisonYearTotal[] = {"regular_interest", "regula
 constexpr std::string_view kComparisonTotals[] = {"regular_interest", "#payoff_years",
                                                   "#payoff_months", "accelerated_interest",
                                                   "interest_saved"};
-constexpr std::string_view kAcceleratedMonth[] = {"interest",  "cumulative_interest",
-                                                  "extra",     "principal",
-                                                  "cumulative_principal", "balance"};
+constexpr std::string_view kAcceleratedMonth[] = {"interest",  "cumulative_interest",  "extra",
+                                                  "principal", "cumulative_principal", "balance"};
 constexpr std::string_view kAcceleratedYear[] = {"interest", "extra", "principal", "balance"};
 constexpr std::string_view kAcceleratedYearTotal[] = {"interest", "extra", "principal"};
 constexpr std::string_view kPlainMonth[] = {"interest", "cumulative_interest", "principal",

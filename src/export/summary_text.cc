@@ -58,8 +58,8 @@ std::string Line(std::string_view label, std::string_view regular, std::string_v
 std::string SummaryText(const LoanSummary& s) {
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.3f", s.rate);
-  std::string text = "Loan " + Grouped(s.amount) + " at " + rate + " % for " +
-                     TermWords(s.term_months);
+  std::string text =
+      "Loan " + Grouped(s.amount) + " at " + rate + " % for " + TermWords(s.term_months);
   if (s.start) text += ", first payment " + MonthYear(*s.start);
   text += '\n';
   text += Line("Monthly payment", Grouped(s.payment));

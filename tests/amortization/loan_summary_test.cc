@@ -204,8 +204,9 @@ TEST(LoanSummary, AgreesWithTheTotalsLineAndTheReference) {
   const std::vector<Case> cases = {
       {"fixed extra", Loan(100000, 10, 360, 100), true},
       {"fixed extra, 10.5 %", Loan(100000, 10.5f, 360, 250), true},
-      {"periods", WithPeriods(Loan(150000, 8.25f, 300, 0, 7, 98),
-                              {{199808, 200512, 300}, {200601, 201006, 75.25f}}),
+      {"periods",
+       WithPeriods(Loan(150000, 8.25f, 300, 0, 7, 98),
+                   {{199808, 200512, 300}, {200601, 201006, 75.25f}}),
        true},
       {"periods with gaps, into the next century",
        WithPeriods(Loan(100000, 10.5f, 360, 0, 11, 92),

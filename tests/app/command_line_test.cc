@@ -17,13 +17,14 @@
 #include "amortization/screen_table.h"
 #include "app/report_output.h"
 #include "app/report_request.h"
-#include "export/formats.h"
-#include "support/json_reader.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/files.h"
 #include "console/printer.h"
 #include "console/virtual_terminal.h"
+#include "export/csv_sink.h"
+#include "export/formats.h"
+#include "support/json_reader.h"
 
 namespace morvale {
 namespace {
@@ -119,27 +120,14 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
   }
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: morvale [/B]\n  or:  morvale report KIND [OPTION]...", 0), 0u);
-  for (const char* word : {"--amount",
-                           "--rate",
-                           "--years",
-                           "--months",
-                           "--by",
-                           "--start",
-                           "--extra",
-                           "--period",
-                           "--loan",
-                           "--csv",
-                           "--version",
-                           "F1",
-                           "F2",
-                           "F3",
-                           "F4",
-                           "Esc",
-                           "Ctrl+C",
-                           "Ctrl+Alt+Del",
-                           "MORVALE_PRINTER",
-                           "NO_COLOR",
-                           "Exit status"}) {
+  for (const char* word : {"--amount",  "--rate",       "--years",
+                           "--months",  "--by",         "--start",
+                           "--extra",   "--period",     "--loan",
+                           "--csv",     "--json",       "summary",
+                           "--version", "F1",           "F2",
+                           "F3",        "F4",           "Esc",
+                           "Ctrl+C",    "Ctrl+Alt+Del", "MORVALE_PRINTER",
+                           "NO_COLOR",  "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   // Every line fits an 80-column terminal.
@@ -197,8 +185,8 @@ const std::vector<GoldenCase>& GoldenCases() {
       {"summary_plain.txt",
        Report({"summary", "--amount", "5000", "--rate", "12", "--years", "1", "--months", "2"})},
       {"summary_loan07.json", Report({"summary", "--loan", "7", "--json"})},
-      {"summary_plain.json", Report({"summary", "--amount", "5000", "--rate", "12", "--months",
-                                     "10", "--json"})},
+      {"summary_plain.json",
+       Report({"summary", "--amount", "5000", "--rate", "12", "--months", "10", "--json"})},
       // Month rows, the year's TOTAL lines and the totals line.
       {"comparison_by_month.json",
        Report({"comparison", "--amount", "5000", "--rate", "12", "--months", "14", "--start",
@@ -458,8 +446,7 @@ const std::vector<CsvCase>& CsvCases() {
         "accelerated_interest", "accelerated_principal", "accelerated_balance"},
        false},
       {Report({"accelerated", "--loan", "7"}),
-       {"interest", "cumulative_interest", "extra", "principal", "cumulative_principal",
-        "balance"},
+       {"interest", "cumulative_interest", "extra", "principal", "cumulative_principal", "balance"},
        {"interest", "extra", "principal", "balance"},
        false},
       {Report({"plain", "--amount", "40000", "--rate", "6", "--years", "4", "--months", "7",
@@ -626,7 +613,8 @@ TEST_F(CommandLineTest, CsvYearRowsAreTheTablesYearRowsAndTheLastYear) {
     // which only the CSV has.
     ASSERT_EQ(years.size(), shown.size() + 1);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      EXPECT_EQ(years[i].at("year").substr(2), std::string(2 - shown[i][0].size(), '0') + shown[i][0]);
+      EXPECT_EQ(years[i].at("year").substr(2),
+                std::string(2 - shown[i][0].size(), '0') + shown[i][0]);
       for (std::size_t k = 0; k < c.year_columns.size(); ++k) {
         EXPECT_EQ(years[i].at(c.year_columns[k]), shown[i][k + 1])
             << years[i].at("year") << " " << c.year_columns[k];
@@ -762,10 +750,10 @@ bool IsDateOrNull(const JsonValue& v) {
 
 // The summary object's exact keys and the form of each value.
 void ExpectSummaryShape(const JsonValue& s, bool extras, bool start) {
-  EXPECT_EQ(s.Keys(), (std::vector<std::string>{"arithmetic", "amount", "rate", "term_months",
-                                                "start", "payment", "regular", "accelerated",
-                                                "months_saved", "interest_saved",
-                                                "saved_per_extra"}));
+  EXPECT_EQ(s.Keys(),
+            (std::vector<std::string>{"arithmetic", "amount", "rate", "term_months", "start",
+                                      "payment", "regular", "accelerated", "months_saved",
+                                      "interest_saved", "saved_per_extra"}));
   EXPECT_EQ(s["arithmetic"].text, "classic");
   EXPECT_TRUE(IsMoney(s["amount"]));
   EXPECT_TRUE(IsMoney(s["payment"]));
@@ -784,9 +772,9 @@ void ExpectSummaryShape(const JsonValue& s, bool extras, bool start) {
     }
     return;
   }
-  EXPECT_EQ(s["accelerated"].Keys(), (std::vector<std::string>{"payments", "last_date",
-                                                               "last_payment", "interest",
-                                                               "extra"}));
+  EXPECT_EQ(
+      s["accelerated"].Keys(),
+      (std::vector<std::string>{"payments", "last_date", "last_payment", "interest", "extra"}));
   EXPECT_EQ(s["accelerated"]["last_date"].IsNull(), !start);
   EXPECT_TRUE(IsDateOrNull(s["accelerated"]["last_date"]));
   for (const char* key : {"last_payment", "interest", "extra"}) {
@@ -824,10 +812,10 @@ TEST_F(CommandLineTest, SummaryIsTheComparisonTotalsLine) {
        {"--amount", "5000", "--rate", "12", "--months", "1", "--start", "01/20", "--extra", "100"},
        true},
       {"an extra larger than the balance",
-       {"--amount", "1000", "--rate", "6", "--months", "12", "--start", "01/20", "--extra",
-        "5000"},
+       {"--amount", "1000", "--rate", "6", "--months", "12", "--start", "01/20", "--extra", "5000"},
        true},
-      {"no start date", {"--amount", "5000", "--rate", "12", "--months", "10", "--extra", "300"},
+      {"no start date",
+       {"--amount", "5000", "--rate", "12", "--months", "10", "--extra", "300"},
        false},
       {"figures wider than the table's fields",
        {"--amount", "9999999.99", "--rate", "35", "--years", "30", "--months", "11", "--start",
@@ -924,13 +912,12 @@ TEST_F(CommandLineTest, TableJsonHoldsTheSummaryAndTheListedRows) {
   const std::vector<Case> cases = {
       {Report({"comparison", "--amount", "150000", "--rate", "8.25", "--years", "25", "--start",
                "07/98", "--period", "08/98-12/05=300", "--period", "01/06-06/10=75.25"}),
-       {"regular_interest", "regular_principal", "regular_balance", "extra",
-        "accelerated_interest", "accelerated_principal", "accelerated_balance"},
+       {"regular_interest", "regular_principal", "regular_balance", "extra", "accelerated_interest",
+        "accelerated_principal", "accelerated_balance"},
        false,
        true},
       {Report({"accelerated", "--loan", "7"}),
-       {"interest", "cumulative_interest", "extra", "principal", "cumulative_principal",
-        "balance"},
+       {"interest", "cumulative_interest", "extra", "principal", "cumulative_principal", "balance"},
        false,
        true},
       {Report({"plain", "--amount", "40000", "--rate", "6", "--years", "4", "--months", "7",
@@ -1057,8 +1044,10 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {with({"-x"}), "report: unrecognized option '-x' (see 'morvale --help')"},
       {with({"plain"}), "report: unexpected argument 'plain'"},
       {Report({"table"}),
-       "report: unknown table 'table': summary, comparison, accelerated or plain (see 'morvale --help')"},
-      {Report({"--amount", "5"}), "report: KIND is missing: summary, comparison, accelerated or plain"},
+       "report: unknown table 'table': summary, comparison, accelerated or plain (see 'morvale "
+       "--help')"},
+      {Report({"--amount", "5"}),
+       "report: KIND is missing: summary, comparison, accelerated or plain"},
       {Args{"--frobnicate"}, "unrecognized option '--frobnicate' (see 'morvale --help')"},
       // The user's words are quoted with their control characters made visible.
       {with({"--amount", "1\n2"}), "report: --amount: '1\\x0a2' is not a number"},
@@ -1197,8 +1186,24 @@ TEST(ManualPage, MatchesTheProgram) {
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
   for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra", "period",
-                             "loan", "csv", "help", "version"}) {
+                             "loan", "csv", "json", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
+  }
+  // The export's names, in the manual page and in the README.
+  const std::string readme = ReadBytes(std::string(src ? src : ".") + "/README.md");
+  ASSERT_FALSE(readme.empty());
+  std::vector<std::string> names = CsvHeader(TableKind::PlainTable, DisplayBy::ByMonth);
+  for (const std::string& name : CsvHeader(TableKind::PlainTable, DisplayBy::ByYear)) {
+    names.push_back(name);
+  }
+  for (const char* name :
+       {"regular_", "accelerated_", "summary", "arithmetic", "term_months", "last_date",
+        "last_payment", "months_saved", "interest_saved", "saved_per_extra"}) {
+    names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    EXPECT_NE(page.find(name), std::string::npos) << name;
+    EXPECT_NE(readme.find(name), std::string::npos) << name;
   }
   for (const char* word : {"MORVALE_PRINTER", "NO_COLOR", "MORVAL.DOC", "EXIT STATUS", "KEYS"}) {
     EXPECT_NE(page.find(word), std::string::npos) << word;

@@ -19,8 +19,13 @@ Names Prefixed(const Names& first, const Names& money) {
 }
 
 TEST(CsvHeader, NamesOfEveryKindAndGrouping) {
-  const Names money = {"payment", "interest", "principal", "extra", "balance",
-                       "cumulative_interest", "cumulative_principal"};
+  const Names money = {"payment",
+                       "interest",
+                       "principal",
+                       "extra",
+                       "balance",
+                       "cumulative_interest",
+                       "cumulative_principal"};
   Names months = {"number", "date"};
   months.insert(months.end(), money.begin(), money.end());
   Names years = {"year", "months"};
