@@ -228,28 +228,31 @@ ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& t
 }
 
 RowFigures MonthFigures(const ScheduleRow& row, const RunningTotals& sums, double extra) {
-  return {D(PaymentMade(row)), D(row.interest),   D(row.principal), extra,
+  return {D(PaymentMade(row)), D(row.interest),  D(row.principal), extra,
           D(row.end_balance),  D(sums.interest), D(sums.principal)};
 }
 
 RowFigures MonthFigures(const AmortizationRow& row, double extra) {
-  return {D(PaymentMade(row)),   D(row.interest),
-          D(row.principal),      extra,
-          D(row.end_balance),    D(row.cumulative_interest),
+  return {D(PaymentMade(row)),        D(row.interest),
+          D(row.principal),           extra,
+          D(row.end_balance),         D(row.cumulative_interest),
           D(row.cumulative_principal)};
 }
 
 // A year's sums with the balance and the cumulative sums of its last month.
 RowFigures YearFigures(float payment, float interest, float principal, float extra,
                        const RowFigures& last_month) {
-  return {D(payment),          D(interest),
-          D(principal),        D(extra),
-          last_month.balance,  last_month.cumulative_interest,
+  return {D(payment),
+          D(interest),
+          D(principal),
+          D(extra),
+          last_month.balance,
+          last_month.cumulative_interest,
           last_month.cumulative_principal};
 }
 
-void SetComparisonYear(ListingRow& row, const ComparisonYearTotals& year,
-                       const RowFigures& regular, const RowFigures& accelerated) {
+void SetComparisonYear(ListingRow& row, const ComparisonYearTotals& year, const RowFigures& regular,
+                       const RowFigures& accelerated) {
   row.figures = YearFigures(year.regular_payment, year.regular_interest, year.regular_principal,
                             0.0f, regular);
   row.accelerated = YearFigures(year.accelerated_payment, year.accelerated_interest,
@@ -294,11 +297,11 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
       return row;
     };
     if (by == DisplayBy::ByPaymentNumber) {
-      const ListingRow row = with_figures(
-          MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
-                  {double(m), D(r.interest), D(r.principal), D(r.end_balance), extra,
-                   D(a.interest), D(a.principal), D(a.end_balance)},
-                  true));
+      const ListingRow row =
+          with_figures(MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+                               {double(m), D(r.interest), D(r.principal), D(r.end_balance), extra,
+                                D(a.interest), D(a.principal), D(a.end_balance)},
+                               true));
       rows.Show(row);
       rows.Record(row);
       rows.MonthPassed();

@@ -33,10 +33,10 @@ namespace morvale {
 using TableReply = std::string;
 
 enum class RowKind {
-  kMonth,      // one month of the schedule
-  kYearTotal,  // the sums of a completed year, listed by month
-  kYearRow,    // the sums of a completed year, listed by year
-  kTotals,     // the comparison totals line
+  kMonth,        // one month of the schedule
+  kYearTotal,    // the sums of a completed year, listed by month
+  kYearRow,      // the sums of a completed year, listed by year
+  kTotals,       // the comparison totals line
   kPartialYear,  // the sums of the last, unfinished year: never listed, for exports
 };
 
@@ -44,7 +44,7 @@ enum class RowKind {
 // own; a year row the year's sums, with the balance and the cumulative sums at the
 // year's last month. The comparison's regular schedule pays no extra.
 struct RowFigures {
-  double payment = 0;    // everything paid: interest + principal (the extra included)
+  double payment = 0;  // everything paid: interest + principal (the extra included)
   double interest = 0;
   double principal = 0;  // the extra included
   double extra = 0;      // the extra actually paid
@@ -63,8 +63,8 @@ struct ListingRow {
   // The schedule of an amortization table, or the comparison's regular schedule;
   // on the totals line the interest of the line.
   RowFigures figures;
-  RowFigures accelerated;  // the comparison's accelerated schedule
-  int months = 0;          // year rows: the months of the loan in that year
+  RowFigures accelerated;     // the comparison's accelerated schedule
+  int months = 0;             // year rows: the months of the loan in that year
   double interest_saved = 0;  // the totals line
 };
 

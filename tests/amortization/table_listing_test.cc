@@ -367,8 +367,8 @@ TEST(ExportFigures, AmortizationMonthsAndYears) {
 }
 
 TEST(ExportFigures, NoPartialYearByPaymentNumberOrWhenTheLoanEndsInDecember) {
-  EXPECT_TRUE(ListForExport(SmallLoan(TableKind::PlainTable, DisplayBy::ByPaymentNumber))
-                  .partial.empty());
+  EXPECT_TRUE(
+      ListForExport(SmallLoan(TableKind::PlainTable, DisplayBy::ByPaymentNumber)).partial.empty());
   TableRequest december = SmallLoan(TableKind::PlainTable, DisplayBy::ByYear);
   december.term_months = 14;  // 11/92 to 12/93
   december.monthly_payment =
