@@ -527,7 +527,9 @@ TEST_F(CommandLineTest, CsvMonthRowsHoldTheTablesFigures) {
             << "month " << m;
         EXPECT_NEAR(Figure(row, p + "extra"), std::max(0.0, payment - level), 0.0101)
             << "month " << m;
-        if (p == "regular_" || c.plain) EXPECT_EQ(row.at(p + "extra"), "0.00");
+        if (p == "regular_" || c.plain) {
+          EXPECT_EQ(row.at(p + "extra"), "0.00");
+        }
       }
     }
     // The cumulative columns run from the first month; the comparison's end at the
