@@ -1158,10 +1158,14 @@ TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
 }
 
 TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
-  for (const char* format : {"", "--csv"}) {
+  const auto loan = [](const char* kind, std::initializer_list<const char*> format) {
     Args args =
-        Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment"});
-    if (*format) args.push_back(format);
+        Report({kind, "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment"});
+    args.insert(args.end(), format.begin(), format.end());
+    return args;
+  };
+  for (const Args& args : {loan("plain", {}), loan("plain", {"--csv"}), loan("plain", {"--json"}),
+                           loan("summary", {}), loan("summary", {"--json"})}) {
     std::vector<const char*> argv{"morvale"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
