@@ -19,12 +19,12 @@
 #include "app/report_request.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/files.h"
-#include "console/printer.h"
-#include "console/virtual_terminal.h"
 #include "export/csv_sink.h"
 #include "export/formats.h"
 #include "support/json_reader.h"
+#include "support/memory_files.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
