@@ -362,6 +362,14 @@ std::int64_t MoneyToCents(double money) { return std::llround(money * 100.0); }
 
 double CentsToMoney(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
+double PaymentMade(const ScheduleRow& row) {
+  return static_cast<double>(row.interest) + row.principal;
+}
+
+double PaymentMade(const AmortizationRow& row) {
+  return static_cast<double>(row.interest) + row.principal;
+}
+
 std::optional<std::int16_t> ListingCalendar::Advance() {
   ++month;
   if (month < 13) return std::nullopt;
@@ -375,6 +383,8 @@ void YearTotals::Add(const AmortizationRow& row) {
   interest = AddFigure(arithmetic, interest, row.interest);
   principal = AddFigure(arithmetic, principal, row.principal);
   extra = AddFigure(arithmetic, extra, row.extra);
+  payment = AddFigure(arithmetic, payment, PaymentMade(row));
+  ++months;
 }
 
 void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {
@@ -383,6 +393,14 @@ void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& ac
   accelerated_interest = AddFigure(arithmetic, accelerated_interest, accelerated.interest);
   accelerated_principal = AddFigure(arithmetic, accelerated_principal, accelerated.principal);
   extra = AddFigure(arithmetic, extra, accelerated.extra);
+  regular_payment = AddFigure(arithmetic, regular_payment, PaymentMade(regular));
+  accelerated_payment = AddFigure(arithmetic, accelerated_payment, PaymentMade(accelerated));
+  ++months;
+}
+
+void RunningTotals::Add(const ScheduleRow& row) {
+  interest = AddFigure(arithmetic, interest, row.interest);
+  principal = AddFigure(arithmetic, principal, row.principal);
 }
 
 void ComparisonTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {

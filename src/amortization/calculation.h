@@ -240,6 +240,10 @@ AmortizationRows AmortizationSchedule(const TableRequest& request);
 // negative, stored as float. The classic schedules fill the rows' `extra` with it.
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment);
 float ExtraPaid(const AmortizationRow& row, float monthly_payment);
+// Everything paid in a month: interest + principal (the extra included), exactly:
+// the sum of two floats always fits a double, so no cent is lost to a float store.
+double PaymentMade(const ScheduleRow& row);
+double PaymentMade(const AmortizationRow& row);
 
 // The figures of a table's header as the request's arithmetic has them: classic
 // the request's floats, cents its exact terms and the cents payment.
@@ -271,12 +275,15 @@ struct ListingCalendar {
 };
 
 // Sums of the current calendar year of an amortization listing, added as
-// `arithmetic` adds (AddFigure).
+// `arithmetic` adds (AddFigure). The payment sum and the month count are not shown
+// by the tables; exports list them.
 struct YearTotals {
   Arithmetic arithmetic = Arithmetic::kClassic;
   double interest = 0.0;
   double principal = 0.0;
   double extra = 0.0;
+  double payment = 0.0;
+  int months = 0;
 
   void Add(const AmortizationRow& row);
   void Reset() { *this = YearTotals{arithmetic}; }
@@ -290,9 +297,23 @@ struct ComparisonYearTotals {
   double accelerated_interest = 0.0;
   double accelerated_principal = 0.0;
   double extra = 0.0;
+  double regular_payment = 0.0;      // like YearTotals' payment and months:
+  double accelerated_payment = 0.0;  // for exports only
+  int months = 0;
 
   void Add(const ScheduleRow& regular, const ScheduleRow& accelerated);
   void Reset() { *this = ComparisonYearTotals{arithmetic}; }
+};
+
+// Running sums of one comparison schedule from month 1, summed as the totals line
+// sums the interest: the cumulative columns of exports, whose interest after the
+// last listed month is the totals line's.
+struct RunningTotals {
+  Arithmetic arithmetic = Arithmetic::kClassic;
+  double interest = 0.0;
+  double principal = 0.0;
+
+  void Add(const ScheduleRow& row);
 };
 
 // The totals line of the comparison table, summed over the months listed.

@@ -199,6 +199,9 @@ class RowCounter {
   void MonthPassed() {
     for (ListingSink* sink : sinks_) sink->MonthPassed();
   }
+  void PartialYear(const ListingRow& row) {
+    for (ListingSink* sink : sinks_) sink->PartialYear(row);
+  }
 
  private:
   std::span<ListingSink* const> sinks_;
@@ -218,6 +221,44 @@ ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& t
   return row;
 }
 
+RowFigures MonthFigures(const ScheduleRow& row, const RunningTotals& sums, double extra) {
+  return {PaymentMade(row), row.interest,  row.principal, extra,
+          row.end_balance,  sums.interest, sums.principal};
+}
+
+RowFigures MonthFigures(const AmortizationRow& row, double extra) {
+  return {PaymentMade(row),        row.interest,
+          row.principal,           extra,
+          row.end_balance,         row.cumulative_interest,
+          row.cumulative_principal};
+}
+
+// A year's sums with the balance and the cumulative sums of its last month.
+RowFigures YearFigures(double payment, double interest, double principal, double extra,
+                       const RowFigures& last_month) {
+  return {payment,
+          interest,
+          principal,
+          extra,
+          last_month.balance,
+          last_month.cumulative_interest,
+          last_month.cumulative_principal};
+}
+
+void SetComparisonYear(ListingRow& row, const ComparisonYearTotals& year, const RowFigures& regular,
+                       const RowFigures& accelerated) {
+  row.figures = YearFigures(year.regular_payment, year.regular_interest, year.regular_principal,
+                            0.0, regular);
+  row.accelerated = YearFigures(year.accelerated_payment, year.accelerated_interest,
+                                year.accelerated_principal, year.extra, accelerated);
+  row.months = year.months;
+}
+
+void SetAmortizationYear(ListingRow& row, const YearTotals& year, const RowFigures& month) {
+  row.figures = YearFigures(year.payment, year.interest, year.principal, year.extra, month);
+  row.months = year.months;
+}
+
 }  // namespace
 
 std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* const> sinks) {
@@ -228,17 +269,33 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
   // The sums are stored as the arithmetic that computed the rows stores figures.
   ComparisonYearTotals year{rq.arithmetic};
   ComparisonTotals totals{rq.arithmetic};
+  RunningTotals regular_sums{rq.arithmetic};
+  RunningTotals accelerated_sums{rq.arithmetic};
+  RowFigures regular_month;
+  RowFigures accelerated_month;
+  int last = 0;
   const int n = rq.term_months;
   for (int m = 1; m <= n; ++m) {
     const ScheduleRow& r = comparison_.regular[static_cast<size_t>(m)];
     const ScheduleRow& a = comparison_.accelerated[static_cast<size_t>(m)];
     templates_.AdjustForMonth(r, a);
     const double extra = a.extra;
+    regular_sums.Add(r);
+    accelerated_sums.Add(a);
+    regular_month = MonthFigures(r, regular_sums, 0.0);
+    accelerated_month = MonthFigures(a, accelerated_sums, extra);
+    last = m;
+    const auto with_figures = [&](ListingRow row) {
+      row.figures = regular_month;
+      row.accelerated = accelerated_month;
+      return row;
+    };
     if (by == DisplayBy::ByPaymentNumber) {
-      ListingRow row = MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+      const ListingRow row =
+          with_figures(MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
                                {double(m), r.interest, r.principal, r.end_balance, extra,
                                 a.interest, a.principal, a.end_balance},
-                               true);
+                               true));
       rows.Show(row);
       rows.Record(row);
       rows.MonthPassed();
@@ -246,11 +303,11 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
       if (auto reply = rows.Check()) return reply;
       if (ComparisonEndsOnInterest(r, by)) break;
     } else {
-      ListingRow row =
+      const ListingRow row = with_figures(
           MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
                   {double(calendar.month), double(calendar.year), r.interest, r.principal,
                    r.end_balance, extra, a.interest, a.principal, a.end_balance},
-                  false);
+                  false));
       if (by == DisplayBy::ByMonth) {
         rows.Show(row);
         rows.Next();
@@ -272,6 +329,7 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
                            r.end_balance, year.extra, year.accelerated_interest,
                            year.accelerated_principal, a.end_balance},
                           false);
+        SetComparisonYear(year_row, year, regular_month, accelerated_month);
         rows.Show(year_row);
         rows.Record(year_row);
         rows.Next();
@@ -282,12 +340,22 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
     totals.Add(r, a);
     if (ComparisonEndsOnBalance(r)) break;
   }
+  if (by != DisplayBy::ByPaymentNumber && year.months > 0) {
+    ListingRow partial;
+    partial.kind = RowKind::kPartialYear;
+    partial.month = last;
+    SetComparisonYear(partial, year, regular_month, accelerated_month);
+    rows.PartialYear(partial);
+  }
   totals.Finish();
   const PayoffTime& payoff = comparison_.payoff;
   ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
                             {totals.regular_interest, double(payoff.years), double(payoff.months),
                              totals.accelerated_interest, totals.interest_saved},
                             true);
+  line.figures.interest = totals.regular_interest;
+  line.accelerated.interest = totals.accelerated_interest;
+  line.interest_saved = totals.interest_saved;
   rows.Show(line);
   rows.Record(line);
   return std::nullopt;
@@ -300,10 +368,14 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
   RowCounter rows(sinks);
   ListingCalendar calendar{rq.start_month, rq.start_year};
   YearTotals year{rq.arithmetic};
+  RowFigures month;
+  int last = 0;
   const int n = rq.term_months;
   for (int m = 1; m <= n && m < static_cast<int>(amortization_.size()); ++m) {
     const AmortizationRow& row = amortization_[static_cast<size_t>(m)];
     const double extra = row.extra;
+    month = MonthFigures(row, extra);
+    last = m;
     if (by != DisplayBy::ByYear) {
       std::vector<double> values;
       if (plain) {
@@ -325,6 +397,7 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
       }
       ListingRow month_row =
           MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(), std::move(values), false);
+      month_row.figures = month;
       rows.Show(month_row);
       rows.Record(month_row);
     }
@@ -348,6 +421,7 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
           year_row = MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
                              std::move(values), false);
         }
+        SetAmortizationYear(year_row, year, month);
         rows.Show(year_row);
         rows.Record(year_row);
         year.Reset();
@@ -356,6 +430,13 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
       }
     }
     if (AmortizationEndsOnBalance(row)) break;
+  }
+  if (by != DisplayBy::ByPaymentNumber && year.months > 0) {
+    ListingRow partial;
+    partial.kind = RowKind::kPartialYear;
+    partial.month = last;
+    SetAmortizationYear(partial, year, month);
+    rows.PartialYear(partial);
   }
   return std::nullopt;
 }
