@@ -1109,6 +1109,59 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
       << exact.out;
 }
 
+// The summary and JSON say which arithmetic ran and carry its figures: the largest
+// loan keeps its cents, and its regular schedule ends with 291,235.99 (interest
+// 8,253.65 and the balance 282,982.34 left).
+TEST_F(CommandLineTest, CentsSummaryAndJsonNameTheArithmetic) {
+  const Args loan = Report({"summary", "--amount", "9999999.99", "--rate", "35", "--years", "30",
+                            "--start", "01/26", "--extra", "100", "--json"});
+  const auto classic = JsonOf(Run(loan));
+  ASSERT_TRUE(classic.has_value());
+  EXPECT_EQ((*classic)["arithmetic"].text, "classic");
+  EXPECT_EQ((*classic)["amount"].text, "10000000.00");
+  Args cents_args = loan;
+  cents_args.push_back("--cents");
+  const auto cents = JsonOf(Run(cents_args));
+  ASSERT_TRUE(cents.has_value());
+  EXPECT_EQ((*cents)["arithmetic"].text, "cents");
+  EXPECT_EQ((*cents)["amount"].text, "9999999.99");
+  EXPECT_EQ((*cents)["rate"].text, "35.000");
+  EXPECT_EQ((*cents)["payment"].text, "291676.00");
+  EXPECT_EQ((*cents)["regular"]["last_payment"].text, "291235.99");
+  EXPECT_EQ((*cents)["accelerated"]["extra"].text, "27400.00");
+
+  Args text = cents_args;
+  text.pop_back();
+  text.pop_back();  // the summary as text, --cents without --json
+  text.push_back("--cents");
+  EXPECT_EQ(Run(text).out.rfind("Loan 9,999,999.99 at 35.000 %", 0), 0u) << Run(text).out;
+
+  // A table's JSON: the rows' balances follow each other to the cent.
+  const auto table =
+      JsonOf(Run(Report({"accelerated", "--amount", "300000", "--rate", "6.5", "--years", "30",
+                         "--start", "01/26", "--extra", "0.01", "--json", "--cents"})));
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ((*table)["summary"]["arithmetic"].text, "cents");
+  std::int64_t balance = 30'000'000;
+  std::int64_t principal_sum = 0;
+  std::vector<std::int64_t> extras;
+  for (const JsonValue& row : (*table)["rows"].items) {
+    if (row["kind"].text != "month") continue;
+    const std::int64_t principal = CentsOf(row["principal"].text);
+    EXPECT_EQ(CentsOf(row["balance"].text), balance - principal) << row["number"].text;
+    extras.push_back(CentsOf(row["extra"].text));
+    balance -= principal;
+    principal_sum += principal;
+  }
+  // The cent is paid every month but the last, which pays only what is left.
+  ASSERT_GT(extras.size(), 300u);
+  EXPECT_EQ(std::count(extras.begin(), extras.end() - 1, 1),
+            static_cast<std::ptrdiff_t>(extras.size()) - 1);
+  EXPECT_LE(extras.back(), 1);
+  EXPECT_EQ(balance, 0);
+  EXPECT_EQ(principal_sum, 30'000'000);
+}
+
 // ---- Limits and refusals --------------------------------------------------------
 
 struct Refusal {
