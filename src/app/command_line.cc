@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/chart_command.h"
 #include "app/report_output.h"
+#include "app/report_pdf.h"
 #include "app/report_request.h"
 
 #ifndef MORVALE_VERSION
@@ -131,10 +133,11 @@ const char* HelpText() { return kHelp; }
 const char* VersionText() { return kVersion; }
 
 std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
-                                  std::ostream& out, std::ostream& err) {
+                                  std::ostream& out, std::ostream& err,
+                                  const CommandOutputs& outputs) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first != "report" && !first.starts_with("-")) return std::nullopt;
+  if (first != "report" && first != "chart" && !first.starts_with("-")) return std::nullopt;
 
   if (first == "--help" || first == "-h") {
     out << kHelp << std::flush;
@@ -144,13 +147,38 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     out << kVersion << std::flush;
     return out.good() ? kExitOk : kExitOutputFailed;
   }
-  if (first != "report") {
+  if (first != "report" && first != "chart") {
     return Refuse(err, "unrecognized option '" + std::string(first) + "'");
   }
 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
-  const ReportParse parsed = ParseReport(args, files);
+  if (first == "chart") {
+    const ChartParse chart = ParseChart(args, files);
+    switch (chart.report.status) {
+      case ReportParse::Status::kHelp:
+        out << kHelp << std::flush;
+        return out.good() ? kExitOk : kExitOutputFailed;
+      case ReportParse::Status::kVersion:
+        out << kVersion << std::flush;
+        return out.good() ? kExitOk : kExitOutputFailed;
+      case ReportParse::Status::kError:
+        return Refuse(err, "chart: " + chart.report.error);
+      case ReportParse::Status::kJob:
+        break;
+    }
+    return WriteChart(chart, outputs.unicode, outputs.files, out, err);
+  }
+  PdfOptions pdf;
+  ReportSyntax syntax;
+  syntax.more = &pdf;
+  ReportParse parsed = ParseReport(args, files, syntax);
+  if (parsed.status == ReportParse::Status::kJob) {
+    if (const std::optional<std::string> conflict = pdf.Conflict(parsed.job)) {
+      parsed.status = ReportParse::Status::kError;
+      parsed.error = *conflict;
+    }
+  }
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
       out << kHelp << std::flush;
@@ -163,6 +191,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     case ReportParse::Status::kJob:
       break;
   }
+  if (pdf.path()) return WritePdfReport(parsed.job, pdf, outputs.files, err);
   const bool written = parsed.job.format == ReportFormat::kCsv ? WriteCsv(parsed.job, out)
                                                                : WriteReport(parsed.job, out);
   if (!written) {

@@ -165,11 +165,15 @@ std::string CsvNumber(double value) {
 }
 
 bool WriteReport(const ReportJob& job, std::ostream& out) {
+  StreamPrinter printer(out);
+  return WriteReport(job, printer) && out.good();
+}
+
+bool WriteReport(const ReportJob& job, PrinterChannel& printer) {
   const TableRequest& rq = job.request;
   NoInputTerminal terminal;
   FakeClock clock;
   Console console(terminal, clock);
-  StreamPrinter printer(out);
   OutputFailure errors;
   PrintedReport report(console, printer, errors, rq, EffectiveKind(rq));
   report.StartReport();
@@ -177,7 +181,7 @@ bool WriteReport(const ReportJob& job, std::ostream& out) {
   const std::array<ListingSink*, 1> sinks{&report};
   listing.Run(sinks);
   report.Finish();
-  return !errors.failed() && !report.Abandoned() && out.good();
+  return !errors.failed() && !report.Abandoned();
 }
 
 bool WriteCsv(const ReportJob& job, std::ostream& out) {

@@ -36,6 +36,9 @@ class StreamPrinter : public PrinterChannel {
 // The printed report of the job, exactly as the printer channel receives it on
 // continuous paper. False when the stream failed.
 bool WriteReport(const ReportJob& job, std::ostream& out);
+// The same into a printer channel (a StreamPrinter, or one that also keeps the page
+// ends). False when the channel failed.
+bool WriteReport(const ReportJob& job, PrinterChannel& printer);
 
 // The CSV of the job (RFC 4180, CR LF line ends): a header row, then one row per
 // month of the listing with its payment number, its date YYYY-MM (empty without a

@@ -21,6 +21,15 @@ class FileStore {
   virtual ErrorCode Remove(std::string_view name) = 0;
 };
 
+// Output files a command writes where the user names them (--pdf, --png): any path.
+class OutputFiles {
+ public:
+  virtual ~OutputFiles() = default;
+  // Creates or replaces the file at `path` atomically: written to a temporary file
+  // in the same folder and renamed, so that a failure leaves no partial file.
+  virtual ErrorCode WriteFile(std::string_view path, std::string_view contents) = 0;
+};
+
 // Files in memory, for tests; the next operations can be told to fail.
 class MemoryFileStore : public FileStore {
  public:

@@ -25,6 +25,9 @@ class PrinterChannel {
   // over here. The next Print starts a new job. Returns a printer code when the job
   // could not be completed.
   virtual ErrorCode Finish() { return kNoError; }
+  // A page of the printout is complete (its trailing blank lines sent); a channel
+  // that sets sheets (a PDF) begins the next one here. Paper that runs on ignores it.
+  virtual void PageEnded() {}
 };
 
 // A printer that keeps what it was sent, for tests; it can be told to fail.
