@@ -1,6 +1,6 @@
 // The non-interactive front door: `morvale report KIND [options]`, `morvale chart
-// [options]`, `morvale --help` and `morvale --version`. A report is listed by the same calculation and listing
-// engine as the full-screen tables; its text is what the printer channel receives on
+// [options]`, `morvale --help` and `morvale --version`. A report is listed by the same calculation
+// and listing engine as the full-screen tables; its text is what the printer channel receives on
 // continuous paper, its CSV form another sink of the same rows.
 //
 // Which arguments belong here: a first argument "report", "chart" or one that starts
@@ -8,10 +8,9 @@
 // Anything else (no arguments, "/B", any other word) means the full-screen program,
 // and RunCommandLine hands back nothing without touching either stream.
 //
-// Exit status: 0 done; 1 the output (or an output file) could not be written; 2 a bad argument, a value
-// outside its limit, a missing required value or an unusable loan file. On status 2
-// exactly one line goes to `err` (naming the option and the limit) and nothing to
-// `out`.
+// Exit status: 0 done; 1 the output (or an output file) could not be written; 2 a bad argument, a
+// value outside its limit, a missing required value or an unusable loan file. On status 2 exactly
+// one line goes to `err` (naming the option and the limit) and nothing to `out`.
 #pragma once
 
 #include <iosfwd>

@@ -298,9 +298,8 @@ struct Arguments {
 
 // The options of the loan and its extras, all that a command with terms_only takes.
 bool IsTermsOption(std::string_view name) {
-  static constexpr std::string_view kTerms[] = {"--amount", "--rate",  "--years",
-                                                "--months", "--start", "--extra",
-                                                "--period", "--loan"};
+  static constexpr std::string_view kTerms[] = {"--amount", "--rate",  "--years",  "--months",
+                                                "--start",  "--extra", "--period", "--loan"};
   for (std::string_view option : kTerms) {
     if (option == name) return true;
   }
