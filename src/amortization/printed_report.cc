@@ -36,8 +36,8 @@ PrintedReport::PrintedReport(Console& console, PrinterChannel& printer, ErrorHan
 
 void PrintedReport::Send(std::string_view text) {
   if (abandoned_) return;
-  abandoned_ =
-      !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Print(text); });
+  abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace,
+                                 [&] { return printer_.Print(text); });
 }
 
 void PrintedReport::EndLine() {
