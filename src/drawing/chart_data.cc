@@ -49,7 +49,7 @@ std::string ChartData::DateOf(int m) const {
   if (has_start) {
     std::snprintf(text, sizeof text, "%02d/%04d", MonthOf(m), YearOf(m));
   } else {
-    std::snprintf(text, sizeof text, "month %d", m);
+    std::snprintf(text, sizeof text, "at payment %d", m);
   }
   return text;
 }

@@ -49,7 +49,7 @@ struct ChartData {
   // Months from the start in which month m falls: calendar (year, month) of payment m.
   int YearOf(int m) const;
   int MonthOf(int m) const;
-  // "MM/YYYY" of payment m with a start, "month m" without.
+  // "MM/YYYY" of payment m with a start, "at payment m" without.
   std::string DateOf(int m) const;
 };
 
