@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kHelp =
     R"(Usage: morvale [/B]
   or:  morvale report KIND [OPTION]...
+  or:  morvale chart [OPTION]...
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and how much interest it saves.
 
@@ -55,11 +56,25 @@ Report options (a value may also follow as --option=VALUE):
   --csv             write CSV (RFC 4180): a header row and one row per month
                     with its payment number, its date YYYY-MM and the month's
                     figures, two decimals and no thousands separators
+  --pdf FILE        write the printed report to FILE as a PDF instead, page
+                    for page, then a page with the chart
+  --paper SIZE      the PDF's paper: letter (the default) or a4
   -h, --help        show this help and exit
       --version     show the version and exit
 
 The comparison and accelerated tables need an extra: --extra above 0, --period,
 or a --loan file with extra payment periods.
+
+'morvale chart' draws the balance month by month with and without the extras,
+the payoff month of each, and the interest and principal paid per year. It takes
+the loan and extra options above (--amount, --rate, --years, --months, --start,
+--extra, --period, --loan) and an extra, and writes
+  --svg FILE        the chart as SVG
+  --png FILE        the chart as PNG
+  --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
+or without a file a text chart, 80 columns, to standard output (block
+characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
+whole or not at all.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
@@ -88,9 +103,9 @@ Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
 current directory; MORVAL.DOC, the documentation, in the current directory or as
 installed in share/morvale.
 
-Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a
-value outside its limit or an unusable loan file (with a message on standard
-error and nothing on standard output).
+Exit status: 0 done; 1 the output or an output file could not be written; 2 a
+bad argument, a value outside its limit or an unusable loan file (with a
+message on standard error and nothing on standard output).
 
 See also: man morvale.
 )";

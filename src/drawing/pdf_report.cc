@@ -81,10 +81,14 @@ std::string PdfOf(const PdfReport& report, const ChartData& chart) {
       }
       cairo_show_page(cr);
     }
+    // The chart page: the report's title over a chart as tall as it is wide.
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, kMargin, kMargin * 2);
+    cairo_show_text(cr, report.title.c_str());
     cairo_save(cr);
-    cairo_translate(cr, kMargin, kMargin * 2);
+    cairo_translate(cr, kMargin, kMargin * 2 + pitch);
     const double width = paper.width - 2 * kMargin;
-    DrawChart(cr, chart, width, width * 2 / 3);
+    DrawChart(cr, chart, width, width);
     cairo_restore(cr);
     cairo_show_page(cr);
     Check(cairo_status(cr));

@@ -688,8 +688,9 @@ TEST(ManualPage, MatchesTheProgram) {
   version.pop_back();
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
-  for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra", "period",
-                             "loan", "csv", "help", "version"}) {
+  for (const char* option :
+       {"amount", "rate", "years", "months", "start", "by", "extra", "period", "loan", "csv", "pdf",
+        "paper", "svg", "png", "size", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   for (const char* word : {"MORVALE_PRINTER", "NO_COLOR", "MORVAL.DOC", "EXIT STATUS", "KEYS"}) {
