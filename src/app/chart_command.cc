@@ -95,6 +95,11 @@ int WriteChart(const ChartParse& chart, bool unicode, OutputFiles* outputs, std:
   } kinds[] = {{files.svg, "--svg", ChartSvg}, {files.png, "--png", ChartPng}};
   for (const auto& kind : kinds) {
     if (!kind.path) continue;
+    // Nowhere to write: refused before the picture is made.
+    if (outputs == nullptr) {
+      WriteOutputFile(outputs, "chart", kind.option, *kind.path, {}, err);
+      return kExitOutputFailed;
+    }
     std::string bytes;
     try {
       bytes = kind.render(data, files.width, files.height);

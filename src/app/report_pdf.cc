@@ -119,6 +119,10 @@ std::string PdfOfReport(const ReportJob& job, Paper paper) {
 
 int WritePdfReport(const ReportJob& job, const PdfOptions& options, OutputFiles* files,
                    std::ostream& err) {
+  if (files == nullptr) {
+    WriteOutputFile(files, "report", "--pdf", *options.path(), {}, err);
+    return kExitOutputFailed;
+  }
   std::string pdf;
   try {
     pdf = PdfOfReport(job, options.paper());
