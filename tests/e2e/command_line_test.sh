@@ -17,7 +17,9 @@ cd "$work"
 
 version=$("$binary" --version </dev/null)
 [[ "$version" =~ ^morvale\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
-"$binary" --help </dev/null | head -1 | grep -qF "Usage: morvale [/B]" || fail "--help"
+# Into a file: a pipe to head would close under a help text longer than one write.
+"$binary" --help </dev/null >help.txt || fail "--help exited $?"
+head -1 help.txt | grep -qF "Usage: morvale [/B]" || fail "--help"
 
 "$binary" report comparison --amount 100000 --rate 10 --years 30 --start 11/92 --extra 100 \
   --by payment </dev/null >comparison.txt 2>err.txt || fail "report exited $?: $(cat err.txt)"
