@@ -46,7 +46,7 @@ struct ChartData {
   // Per year of the accelerated schedule, or of the regular one without extras.
   std::vector<YearBar> years;
 
-  // Months from the start in which month m falls: calendar (year, month) of payment m.
+  // The calendar year (four digits) and month of payment m.
   int YearOf(int m) const;
   int MonthOf(int m) const;
   // "MM/YYYY" of payment m with a start, "at payment m" without.
