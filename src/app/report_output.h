@@ -1,7 +1,7 @@
 // The output of a command-line report: the table listed by the listing engine into a
 // sink of its own. The printed form is the printed report's sink writing to a stream
-// through a printer channel with the line printer's rules; the CSV form is a sink
-// that writes one record per listed month.
+// through the line printer's channel; the CSV form is a sink that writes one record
+// per listed month.
 #pragma once
 
 #include <iosfwd>
@@ -13,32 +13,12 @@
 
 namespace morvale {
 
-// A printer channel writing to a stream, with the line printer's rules: 80 columns,
-// a line break sent before a character would land in column 81, an empty line sent
-// as one space and a line break, an unfinished line ended by Finish. Line breaks
-// are "\n". A stream that fails reports kDeviceFault.
-class StreamPrinter : public PrinterChannel {
- public:
-  static constexpr int kColumns = 80;
-
-  explicit StreamPrinter(std::ostream& out) : out_(out) {}
-
-  ErrorCode Print(std::string_view text) override;
-  ErrorCode EndLine() override;
-  int Column() const override { return column_; }
-  ErrorCode Finish() override;
-
- private:
-  std::ostream& out_;
-  int column_ = 1;
-};
-
 // The printed report of the job, exactly as the printer channel receives it on
 // continuous paper. False when the stream failed.
 bool WriteReport(const ReportJob& job, std::ostream& out);
-// The same into a printer channel (a StreamPrinter, or one that also keeps the page
-// ends). False when the channel failed.
-bool WriteReport(const ReportJob& job, PrinterChannel& printer);
+// The same into a printer output (one that also keeps where the pages end, say),
+// through the line printer's channel. False when the output failed.
+bool WriteReport(const ReportJob& job, PrinterOutput& output);
 
 // The CSV of the job (RFC 4180, CR LF line ends): a header row, then one row per
 // month of the listing with its payment number, its date YYYY-MM (empty without a

@@ -1,7 +1,6 @@
 #include "app/report_pdf.h"
 
 #include <ostream>
-#include <sstream>
 
 #include "app/command_line.h"
 #include "app/output_file.h"
@@ -18,36 +17,33 @@ namespace morvale {
 namespace {
 
 // The text of the report on continuous paper, and where each of its pages ends.
-class PagedPrinter : public PrinterChannel {
+class PagedOutput : public PrinterOutput {
  public:
-  PagedPrinter() : stream_(text_) {}
-  ErrorCode Print(std::string_view text) override { return stream_.Print(text); }
-  ErrorCode EndLine() override { return stream_.EndLine(); }
-  int Column() const override { return stream_.Column(); }
-  ErrorCode Finish() override { return stream_.Finish(); }
-  void PageEnded() override { ends_.push_back(text_.str().size()); }
+  ErrorCode Write(std::string_view bytes) override {
+    text_ += bytes;
+    return kNoError;
+  }
+  void PageEnded() override { ends_.push_back(text_.size()); }
 
   std::vector<std::vector<std::string>> Pages() const {
-    const std::string text = text_.str();
     std::vector<std::vector<std::string>> pages(1);
     std::size_t next_end = 0;
     std::size_t start = 0;
-    while (start < text.size()) {
+    while (start < text_.size()) {
       if (next_end < ends_.size() && start >= ends_[next_end]) {
         pages.emplace_back();
         ++next_end;
       }
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      pages.back().push_back(text.substr(start, end - start));
+      std::size_t end = text_.find('\n', start);
+      if (end == std::string::npos) end = text_.size();
+      pages.back().push_back(text_.substr(start, end - start));
       start = end + 1;
     }
     return pages;
   }
 
  private:
-  std::ostringstream text_;
-  StreamPrinter stream_;
+  std::string text_;
   std::vector<std::size_t> ends_;
 };
 
@@ -103,9 +99,9 @@ std::optional<std::string> PdfOptions::Conflict(const ReportJob& job) const {
 }
 
 std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job) {
-  PagedPrinter printer;
-  WriteReport(job, printer);
-  return printer.Pages();
+  PagedOutput output;
+  WriteReport(job, output);
+  return output.Pages();
 }
 
 std::string PdfOfReport(const ReportJob& job, Paper paper) {

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "console/files.h"
 #include "platform/disk_files.h"
+#include "support/memory_files.h"
 #include "support/scratch_dir.h"
 
 namespace morvale {
