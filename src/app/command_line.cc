@@ -52,7 +52,8 @@ Report options (a value may also follow as --option=VALUE):
   --loan NN         the terms and periods of LOANnn.DAT in the current
                     directory (NN 0 to 99); the options above override them:
                     --years or --months its term, --start its start, --extra or
-                    --period its periods
+                    --period its periods; lines of the file that cannot be
+                    read are named on standard error
   --csv             write CSV (RFC 4180): a header row and one row per month
                     with its payment number, its date YYYY-MM and the month's
                     figures, two decimals and no thousands separators
@@ -170,6 +171,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
   if (first == "chart") {
     const ChartParse chart = ParseChart(args, files);
+    for (const std::string& note : chart.report.notes)
+      err << "morvale: chart: " << Printable(note) << '\n';
     switch (chart.report.status) {
       case ReportParse::Status::kHelp:
         out << kHelp << std::flush;
@@ -194,6 +197,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       parsed.error = *conflict;
     }
   }
+  for (const std::string& note : parsed.notes)
+    err << "morvale: report: " << Printable(note) << '\n';
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
       out << kHelp << std::flush;

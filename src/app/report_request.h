@@ -11,7 +11,9 @@
 // --period, or a --loan file with periods.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
-// screen: texts outside a field's limits are not taken). Options override its terms:
+// screen: a loan line with a text outside its field's limits is refused, naming the
+// text and the limit; period lines that cannot be read are dropped and noted; a name
+// that is no regular file is refused as what it is). Options override its terms:
 // --years or --months replace its whole term, --start its start, --extra or --period
 // its periods.
 #pragma once
@@ -20,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "amortization/calculation.h"
 #include "console/files.h"
@@ -44,6 +47,9 @@ struct ReportParse {
   Status status = Status::kError;
   ReportJob job;
   std::string error;  // one line, without the program name; set for kError
+  // Lines for standard error whatever the status, without the program name: each line
+  // of the --loan file that was not read, with why.
+  std::vector<std::string> notes;
 };
 
 // Options a command adds to those of report (report's --pdf, the chart's output
