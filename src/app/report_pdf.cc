@@ -92,6 +92,9 @@ std::optional<std::string> PdfOptions::Take(std::string_view name, std::string_v
 
 std::optional<std::string> PdfOptions::Conflict(const ReportJob& job) const {
   if (paper_given_ && !path_) return std::string("--paper applies only with --pdf");
+  if (path_ && job.summary) {
+    return std::string("--pdf holds the printed report of a table, not the summary");
+  }
   if (path_ && job.format != ReportFormat::kPrinted) {
     return std::string("--pdf holds the printed report and cannot be combined with another format");
   }

@@ -136,6 +136,8 @@ TEST_F(ChartCommandTest, RefusedArgumentsAreUsageErrors) {
   for (const Case& c : {
            Case{With(kLoan, {"comparison"}), "unexpected argument 'comparison'"},
            Case{With(kLoan, {"--csv"}), "--csv does not apply to the chart"},
+           Case{With(kLoan, {"--json"}), "--json does not apply to the chart"},
+           Case{With(kLoan, {"summary"}), "unexpected argument 'summary'"},
            Case{With(kLoan, {"--by", "year"}), "--by does not apply to the chart"},
            Case{With(kLoan, {"--pdf", "x.pdf"}), "--pdf does not apply to the chart"},
            Case{With(kLoan, {"--size", "640x480"}), "--size applies only with --png or --svg"},

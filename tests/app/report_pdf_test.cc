@@ -210,6 +210,13 @@ TEST_F(ReportPdfTest, UnwritablePathIsOneLineStatusOneAndNoFile) {
 }
 
 TEST_F(ReportPdfTest, PdfOptionsThatDoNotGoTogetherAreUsageErrors) {
+  // The summary is no table: it has no printed pages.
+  const Outcome summary = Run({"report", "summary", "--amount", "5000", "--rate", "12", "--months",
+                               "14", "--pdf", dir_.File("s.pdf")});
+  EXPECT_EQ(summary.status, kExitUsage);
+  EXPECT_EQ(summary.err,
+            "morvale: report: --pdf holds the printed report of a table, not the summary\n");
+
   const Args report = {"report", "plain",    "--amount", "5000",    "--rate",
                        "12",     "--months", "14",       "--start", "11/92"};
   struct Case {
@@ -219,6 +226,7 @@ TEST_F(ReportPdfTest, PdfOptionsThatDoNotGoTogetherAreUsageErrors) {
   const std::string pdf = dir_.File("r.pdf");
   for (const Case& c : {
            Case{{"--pdf", pdf, "--csv"}, "--pdf holds the printed report"},
+           Case{{"--pdf", pdf, "--json"}, "--pdf holds the printed report"},
            Case{{"--paper", "a4"}, "--paper applies only with --pdf"},
            Case{{"--pdf", pdf, "--paper", "legal"}, "--paper: 'legal' is not letter or a4"},
            Case{{"--pdf="}, "--pdf needs a file name"},
