@@ -5,14 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "app/review_fixture.h"
+#include "app/shell.h"
+#include "console/files.h"
 #include "shell_fixture.h"
 
 namespace morvale {
 namespace {
 
-class LoanEntryTest : public ReviewTest {
+class LoanEntryTest : public ShellTest {
  protected:
+  // A mouse, for the clicks that leave the loan number.
+  LoanEntryTest() : ShellTest(DisplayInfo{.mouse = true}) {}
+
+  void Route(const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) vt_.Type(step);
+  }
   std::vector<std::string> Periods() const {
     std::vector<std::string> out;
     for (const ExtraPaymentPeriod& p : ctx_->loan_schedule.periods().Periods())
@@ -37,7 +44,9 @@ constexpr const char* kLoan08Saved =
 struct Leaving {
   const char* name;
   std::vector<std::string> keys;  // after the "8"
-  bool click_f4 = false;          // the on-screen F4 key instead of the keys' F4
+  int click_row = 0;              // then a click there (0: none)
+  int click_col = 0;
+  std::vector<std::string> after_click = {};
 };
 
 const std::vector<Leaving>& Leavings() {
@@ -50,8 +59,9 @@ const std::vector<Leaving>& Leavings() {
       {"ShiftTab", {"{ShiftTab}", "{F4}"}},
       {"CtrlEnd", {"{CtrlEnd}", "{F4}"}},
       {"F3 then F4", {"{F3}", "{F4}"}},
-      {"F1 then F4", {"{F1}", "{Esc}", "{F4}"}},
-      {"on-screen F4 key", {}, true},
+      {"F1 then F4", {"{F1}", "{F4}"}},
+      {"click on the amount", {}, 9, 30, {"{F4}"}},
+      {"click on the on-screen F4 key", {}, 20, 44},
   };
   return cases;
 }
@@ -59,7 +69,8 @@ const std::vector<Leaving>& Leavings() {
 void TypeSwitch(VirtualTerminal& vt, const Leaving& c) {
   vt.Type("x").Type("1").Type("7{Enter}").Type("{ShiftTab}").Type("8");
   for (const std::string& key : c.keys) vt.Type(key);
-  if (c.click_f4) vt.Click(20, 44);
+  if (c.click_row != 0) vt.Click(c.click_row, c.click_col);
+  for (const std::string& key : c.after_click) vt.Type(key);
   vt.Type("{Wait:10}");
 }
 
@@ -106,9 +117,10 @@ TEST_F(LoanEntryTest, ANewNumberWithoutAFileStartsAnEmptyList) {
          "{Wait:10}"});
   RunShell();
   EXPECT_EQ(files_.files()["LOAN07.DAT"], kLoan07);
-  EXPECT_EQ(files_.files()["LOAN09.DAT"],
-            "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME                \",\"1\",\"   \"\r\n"
-            "\"199203199206\",\"    30.00\"\r\n");
+  EXPECT_EQ(
+      files_.files()["LOAN09.DAT"],
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME                \",\"1\",\"   \"\r\n"
+      "\"199203199206\",\"    30.00\"\r\n");
 }
 
 // F2 and F3 with the cursor still on a changed number act on that loan's terms.
@@ -137,15 +149,16 @@ TEST_F(LoanEntryTest, TheNumberChangedBackOrBlanked) {
          "{Wait:10}"});
   RunShell();
   EXPECT_EQ(files_.files()["LOAN08.DAT"], kLoan08) << Text();
-  EXPECT_EQ(files_.files()["LOAN07.DAT"],
-            "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME                \",\"1\",\"   \"\r\n"
-            "\"199202199212\",\"    25.00\"\r\n");
+  EXPECT_EQ(
+      files_.files()["LOAN07.DAT"],
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME                \",\"1\",\"   \"\r\n"
+      "\"199202199212\",\"    25.00\"\r\n");
   EXPECT_EQ(Cols(7, 52, 55), "HOME") << Text();
 
   // Typed over and back before leaving: the periods in memory stay (nothing re-read).
   files_.files()["LOAN07.DAT"] = kLoan07;
-  Route({"x", "1", "7{Enter}", "{F4}", "0392", "0692", "30{Enter}", "{F6}", "{Esc}", "y", "1",
-         "{ShiftTab}", "8", "{Left}", "7", "{F4}", "{Wait:10}"});
+  Route({"x", "1", "7{Enter}", "{F4}", "0392", "0692", "30{Enter}", "{F6}", "{Esc}", "y", "1", "8",
+         "{Left}", "7", "{F4}", "{Wait:10}"});
   RunShell();
   EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Text();
   EXPECT_EQ(Periods(), std::vector<std::string>{"199203199206     30.00"});
@@ -162,6 +175,43 @@ TEST_F(LoanEntryTest, TheNumberChangedBackOrBlanked) {
   RunShell();
   EXPECT_EQ(files_.files()["LOAN07.DAT"], kLoan07);
   EXPECT_EQ(files_.files()["LOAN08.DAT"], kLoan08Saved);
+}
+
+// The number on the screen can differ from the loan in memory without being typed:
+// the reset trap starts the form again from the texts kept before, and a read that
+// failed leaves the list empty. F4 in the loan number then reads the file first.
+TEST_F(LoanEntryTest, F4ReadsTheFileWhenTheListIsNotTheLoanOnTheScreen) {
+  files_.files()["LOAN07.DAT"] = kLoan07;
+  files_.files()["LOAN08.DAT"] = kLoan08;
+  // Loan 7 kept by the menu; 8 read; the reset brings 7 back on the screen.
+  Route({"x", "1", "7{Enter}", "{Esc}", "y", "1", "8{Enter}", "{Reset}", "y", "{F4}", "{Wait:10}"});
+  RunShell();
+  EXPECT_EQ(Periods(), std::vector<std::string>{"199202199212     25.00"}) << Text();
+  EXPECT_EQ(ctx_->loan_schedule.file_name(), "LOAN07.DAT");
+  Route({"x", "1", "7{Enter}", "{Esc}", "y", "1", "8{Enter}", "{Reset}", "y", "{F4}", "{F3}",
+         "{Wait:10}"});
+  RunShell();
+  EXPECT_EQ(files_.files()["LOAN08.DAT"], kLoan08) << Text();
+  EXPECT_EQ(Cols(7, 24, 25), " 7");
+
+  // A read that failed, given up: back on the loan number, F4 reads it again rather
+  // than open an empty list that F3 would write over the file.
+  files_.files()["LOAN07.DAT"] = kLoan07;
+  files_.FailNext(kDeviceIoError, 1);
+  Route({"x", "1", "7{Enter}", "x", "{F4}", "{Wait:10}"});
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Text();
+  EXPECT_EQ(Periods(), std::vector<std::string>{"199202199212     25.00"});
+
+  // The same loan read whole is not read again: its terms changed on the screen stay.
+  files_.files()["LOAN07.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
+  Route({"x", "1", "7{Enter}", "{Enter}", "90000{Enter}", "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}",
+         "100{Enter}", "{F2}", "1", "{F3}", "{Wait:10}"});
+  RunShell();
+  EXPECT_EQ(ctx_->form_state.currentField, 1) << Text();
+  EXPECT_EQ(Cols(9, 28, 39), "   90,000.00") << Text();
+  EXPECT_EQ(Cols(11, 66, 75), "    823.27");
 }
 
 // What the screen says about the loan's file names the new number's file.
