@@ -236,7 +236,7 @@ struct Terms {
   std::vector<PeriodArg> periods;
 };
 
-constexpr std::string_view kKinds = "comparison, accelerated or plain";
+constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
 std::string KindName(TableKind kind) {
   switch (kind) {
@@ -321,7 +321,9 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
 
 struct Arguments {
   std::optional<TableKind> kind;
+  bool summary = false;
   bool csv = false;
+  bool json = false;
   std::optional<int> loan;
   Terms given;
 };
@@ -338,7 +340,11 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
     }
     if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
       if (out.kind) Fail("unexpected argument " + Quoted(arg));
-      if (arg == "comparison") {
+      if (arg == "summary") {
+        // The comparison of the extras given, or the plain loan (BuildJob decides).
+        out.kind = TableKind::ComparisonTable;
+        out.summary = true;
+      } else if (arg == "comparison") {
         out.kind = TableKind::ComparisonTable;
       } else if (arg == "accelerated") {
         out.kind = TableKind::AcceleratedTable;
@@ -356,9 +362,9 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name == "--csv") {
-      if (value) Fail("--csv takes no value");
-      out.csv = true;
+    if (name == "--csv" || name == "--json") {
+      if (value) Fail(std::string(name) + " takes no value");
+      (name == "--csv" ? out.csv : out.json) = true;
       continue;
     }
     static constexpr std::string_view kValued[] = {"--amount", "--rate",   "--years",
@@ -425,12 +431,17 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
   if (years > 0 && months > 11) Fail("--months: below 12 when --years is given");
   const DisplayBy by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
   const std::optional<MonthAndYear> start = given.start ? given.start : loan.start;
-  if (!start && by != DisplayBy::ByPaymentNumber) {
+  if (!start && by != DisplayBy::ByPaymentNumber && !args.summary) {
     Fail("--start is required unless --by payment" + from_file);
   }
+  if (args.csv && args.json) Fail("--csv and --json cannot be combined");
+  if (args.csv && args.summary) Fail("--csv: the summary has no CSV; use --json");
 
   ReportJob job;
-  job.format = args.csv ? ReportFormat::kCsv : ReportFormat::kPrinted;
+  job.format = args.csv    ? ReportFormat::kCsv
+               : args.json ? ReportFormat::kJson
+                           : ReportFormat::kPrinted;
+  job.summary = args.summary;
   job.has_start = start.has_value();
   TableRequest& rq = job.request;
   rq.kind = kind;
@@ -452,13 +463,25 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
     rq.fixed_extra = kPlainExtraMarker;
   } else {
     if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
+    // The summary of a loan without extras is that of the plain loan.
+    const auto plain_summary = [&] {
+      rq.kind = TableKind::PlainTable;
+      rq.fixed_extra = kPlainExtraMarker;
+    };
     if (given.extra) {
-      if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
-      rq.fixed_extra = static_cast<float>(*given.extra);
+      if (*given.extra == 0 && args.summary) {
+        plain_summary();
+      } else if (*given.extra == 0) {
+        Fail("--extra: " + table + " needs an extra above 0");
+      } else {
+        rq.fixed_extra = static_cast<float>(*given.extra);
+      }
     } else if (!given.periods.empty()) {
       periods = &given.periods;
     } else if (!loan.periods.empty()) {
       periods = &loan.periods;
+    } else if (args.summary) {
+      plain_summary();
     } else {
       Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
     }
