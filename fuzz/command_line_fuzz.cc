@@ -4,8 +4,8 @@
 // and nothing to standard output; status 0 writes something; status 1 only for an
 // output file (--pdf, --png, --svg: no place to write them is given here), with one
 // line to standard error. The full-screen answer comes exactly when the first word is
-// neither "report", "chart" nor an option, and the directory is never changed. LOAN07.DAT exists,
-// with two periods; LOAN12.DAT is damaged.
+// neither "report", "chart" nor an option, and the directory is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT is
+// damaged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
