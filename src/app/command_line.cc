@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/compare_command.h"
+#include "app/plan_command.h"
 #include "app/report_output.h"
 #include "app/report_request.h"
 
@@ -130,6 +132,8 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
 int Refuse(std::ostream& err, std::string_view message) {
   err << "morvale: " << Printable(message);
   // A mistyped word is best answered with where the right ones are.
@@ -141,7 +145,9 @@ int Refuse(std::ostream& err, std::string_view message) {
   return kExitUsage;
 }
 
-}  // namespace
+void Tell(std::ostream& err, std::string_view message) {
+  err << "morvale: " << Printable(message) << '\n';
+}
 
 const char* HelpText() { return kHelp; }
 const char* VersionText() { return kVersion; }
@@ -150,7 +156,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
                                   std::ostream& out, std::ostream& err) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first != "report" && !first.starts_with("-")) return std::nullopt;
+  if (first != "report" && first != "plan" && first != "compare" && !first.starts_with("-")) {
+    return std::nullopt;
+  }
 
   if (first == "--help" || first == "-h") {
     out << kHelp << std::flush;
@@ -160,12 +168,14 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     out << kVersion << std::flush;
     return out.good() ? kExitOk : kExitOutputFailed;
   }
-  if (first != "report") {
+  if (first != "report" && first != "plan" && first != "compare") {
     return Refuse(err, "unrecognized option '" + std::string(first) + "'");
   }
 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  if (first == "plan") return RunPlanCommand(args, files, out, err);
+  if (first == "compare") return RunCompareCommand(args, files, out, err);
   const ReportParse parsed = ParseReport(args, files);
   switch (parsed.status) {
     case ReportParse::Status::kHelp:

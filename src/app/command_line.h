@@ -15,6 +15,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 #include "console/files.h"
 
@@ -22,6 +23,8 @@ namespace morvale {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitOutputFailed = 1;
+// A valid request that cannot be done (a goal no extra reaches).
+inline constexpr int kExitNotPossible = 1;
 inline constexpr int kExitUsage = 2;
 
 // `files` is the current directory (LOANnn.DAT for --loan). Returns nullopt when the
@@ -32,5 +35,11 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
 // The texts of --help and --version.
 const char* HelpText();
 const char* VersionText();
+
+// A command's one-line message on `err`, "morvale: " first, the user's words in it
+// made printable (control characters as \xNN). Refuse is for bad usage (status 2, with
+// where to look for an unknown word); Tell for a request that cannot be done.
+int Refuse(std::ostream& err, std::string_view message);
+void Tell(std::ostream& err, std::string_view message);
 
 }  // namespace morvale
