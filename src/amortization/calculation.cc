@@ -274,12 +274,12 @@ float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
   return extra < 0.0f ? 0.0f : extra;
 }
 
-float PaymentMade(const ScheduleRow& row) {
-  return Store(static_cast<Wide>(row.interest) + row.principal);
+double PaymentMade(const ScheduleRow& row) {
+  return static_cast<double>(row.interest) + row.principal;
 }
 
-float PaymentMade(const AmortizationRow& row) {
-  return Store(static_cast<Wide>(row.interest) + row.principal);
+double PaymentMade(const AmortizationRow& row) {
+  return static_cast<double>(row.interest) + row.principal;
 }
 
 std::optional<std::int16_t> ListingCalendar::Advance() {

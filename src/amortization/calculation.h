@@ -200,9 +200,10 @@ AmortizationRows AmortizationSchedule(const TableRequest& request);
 // Extra paid in a month: (interest + principal) − monthly payment, 0 when negative.
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment);
 float ExtraPaid(const AmortizationRow& row, float monthly_payment);
-// Everything paid in a month: interest + principal (the extra included).
-float PaymentMade(const ScheduleRow& row);
-float PaymentMade(const AmortizationRow& row);
+// Everything paid in a month: interest + principal (the extra included), exactly:
+// the sum of two floats always fits a double, so no cent is lost to a float store.
+double PaymentMade(const ScheduleRow& row);
+double PaymentMade(const AmortizationRow& row);
 
 // The month and two-digit year counter of a listing.
 struct ListingCalendar {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "console/picture.h"
 #include "console/primitives.h"
 
@@ -17,14 +18,6 @@ constexpr std::string_view kAdvancePaper =
 
 }  // namespace
 
-std::string ReadTableKey(Console& console) {
-  const char c = console.WaitKey();
-  if (c != '\0') return std::string(1, c);
-  std::string key(1, '\0');
-  key += console.WaitKey();
-  return key;
-}
-
 PrintedReport::PrintedReport(Console& console, PrinterChannel& printer, ErrorHandler& errors,
                              const TableRequest& request, TableKind kind)
     : console_(console),
@@ -36,8 +29,8 @@ PrintedReport::PrintedReport(Console& console, PrinterChannel& printer, ErrorHan
 
 void PrintedReport::Send(std::string_view text) {
   if (abandoned_) return;
-  abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace,
-                                 [&] { return printer_.Print(text); });
+  abandoned_ =
+      !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Print(text); });
 }
 
 void PrintedReport::EndLine() {
@@ -53,7 +46,7 @@ void PrintedReport::BlankLine() {
 void PrintedReport::WaitKeyAtPrompt(std::string_view prompt) {
   PrintAt(console_.screen(), prompt, 25, 1, console_.screen().CurrentAttribute());
   console_.screen().SetCursor(25, static_cast<int>(prompt.size()) + 1);
-  ReadTableKey(console_);
+  WaitForKey(console_);
 }
 
 void PrintedReport::StartReport() {
@@ -135,11 +128,11 @@ void PrintedReport::AdvancePaper() {
 }
 
 void PrintedReport::Finish() {
-  if (abandoned_) {
-    printer_.Finish();
-    return;
+  if (!abandoned_) {
+    abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Finish(); });
   }
-  abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Finish(); });
+  // A printout the error handler gave up is dropped, not handed over in part.
+  if (abandoned_) printer_.Abandon();
 }
 
 }  // namespace morvale

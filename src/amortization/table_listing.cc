@@ -228,12 +228,12 @@ ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& t
 }
 
 RowFigures MonthFigures(const ScheduleRow& row, const RunningTotals& sums, double extra) {
-  return {D(PaymentMade(row)), D(row.interest),  D(row.principal), extra,
+  return {PaymentMade(row), D(row.interest),  D(row.principal), extra,
           D(row.end_balance),  D(sums.interest), D(sums.principal)};
 }
 
 RowFigures MonthFigures(const AmortizationRow& row, double extra) {
-  return {D(PaymentMade(row)),        D(row.interest),
+  return {PaymentMade(row),        D(row.interest),
           D(row.principal),           extra,
           D(row.end_balance),         D(row.cumulative_interest),
           D(row.cumulative_principal)};

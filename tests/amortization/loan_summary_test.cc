@@ -125,7 +125,7 @@ void ExpectSummaryMatchesReference(const TableRequest& rq, bool has_start,
     }
   }
   const auto paid = [](const ref::RefScheduleRow& row) {
-    return static_cast<float>(static_cast<long double>(row.interest) + row.principal);
+    return static_cast<double>(row.interest) + static_cast<double>(row.principal);
   };
   EXPECT_EQ(s.regular.payments, end);
   EXPECT_EQ(s.regular.last_payment, paid(schedules.regular[end]));

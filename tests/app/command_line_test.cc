@@ -19,12 +19,12 @@
 #include "app/report_request.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/files.h"
-#include "console/printer.h"
-#include "console/virtual_terminal.h"
 #include "export/csv_sink.h"
 #include "export/formats.h"
 #include "support/json_reader.h"
+#include "support/memory_files.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
@@ -1158,10 +1158,14 @@ TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
 }
 
 TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
-  for (const char* format : {"", "--csv"}) {
+  const auto loan = [](const char* kind, std::initializer_list<const char*> format) {
     Args args =
-        Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment"});
-    if (*format) args.push_back(format);
+        Report({kind, "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment"});
+    args.insert(args.end(), format.begin(), format.end());
+    return args;
+  };
+  for (const Args& args : {loan("plain", {}), loan("plain", {"--csv"}), loan("plain", {"--json"}),
+                           loan("summary", {}), loan("summary", {"--json"})}) {
     std::vector<const char*> argv{"morvale"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/virtual_terminal.h"
+#include "console/keys.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -28,7 +28,9 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/keys.h"
 #include "console/primitives.h"
+#include "support/fake_clock.h"
 
 namespace morvale {
 namespace {
