@@ -8,7 +8,7 @@
 
 #include "amortization/goal_search.h"
 #include "app/command_line.h"
-#include "console/files.h"
+#include "support/memory_files.h"
 
 namespace morvale {
 namespace {
@@ -59,14 +59,6 @@ void BM_PlanSave(benchmark::State& state) {
   Search(state, goal, std::nullopt);
 }
 
-// A directory without loan files: the plan reads none.
-class NoFiles : public FileStore {
- public:
-  ErrorCode Read(std::string_view, std::string&) override { return kFileNotFound; }
-  ErrorCode Write(std::string_view, std::string_view) override { return kDeviceFault; }
-  ErrorCode Remove(std::string_view) override { return kFileNotFound; }
-};
-
 // The whole command as a user runs it, its text written to a string.
 void BM_PlanCommand(benchmark::State& state) {
   const std::vector<std::string> words = {"morvale", "plan",  "--amount", "250000",
@@ -74,7 +66,7 @@ void BM_PlanCommand(benchmark::State& state) {
                                           "--start", "01/25", "--save",   "100000"};
   std::vector<const char*> argv;
   for (const std::string& w : words) argv.push_back(w.c_str());
-  NoFiles files;
+  MemoryFileStore files;  // no loan files: the plan reads none
   for (auto _ : state) {
     std::ostringstream out, err;
     const auto status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err);
