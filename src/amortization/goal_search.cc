@@ -127,12 +127,22 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
   };
   if (!limit) {
     // The interest saved never shrinks as the extra grows (the property tests check it),
-    // so the search runs on the goal itself.
+    // so the search runs on the goal itself: first on the totals line's sum straight
+    // from the schedules, fifty times cheaper than the summary, which then confirms the
+    // extra found and decides alone should the two ever differ.
     const auto saves = [&](std::int64_t cents) {
       return GoalReached(goal, base, summary_with(cents));
     };
+    const auto saves_by_totals = [&](std::int64_t cents) {
+      ++result.schedules_run;
+      const ComparisonSchedule schedule = ComparisonScheduleOf(WithMonthlyExtra(base, cents, from));
+      return Cents(ComparisonTotalsOf(schedule, DisplayBy::ByMonth).interest_saved) >=
+             goal.save_cents;
+    };
     if (!saves(max_cents)) return beyond_limit();
-    result.extra_cents = first_extra(saves);
+    std::int64_t cents = saves_by_totals(max_cents) ? first_extra(saves_by_totals) : max_cents;
+    if (!saves(cents) || (cents > 1 && saves(cents - 1))) cents = first_extra(saves);
+    result.extra_cents = cents;
   } else {
     // The payments can grow by one cent more: the single-precision arithmetic may leave
     // a remainder of less than half a cent, paid in a month of its own (a last payment

@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kHelp =
     R"(Usage: morvale [/B]
   or:  morvale report KIND [OPTION]...
+  or:  morvale plan GOAL [--from MM/YY] [OPTION]...
+  or:  morvale compare --scenario "OPTIONS"... [OPTION]...
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and how much interest it saves.
 
@@ -58,6 +60,9 @@ Report options (a value may also follow as --option=VALUE):
                     date; repeat for more periods. Periods lie within the loan
                     (up to the month after its last payment), do not overlap,
                     and their AMOUNT (0 to 99999.99) is not above the loan
+  --lump MM/YY=AMOUNT
+                    one extra payment in that month: a period of one month
+                    (repeatable), its AMOUNT up to the loan amount
   --loan NN         the terms and periods of LOANnn.DAT in the current
                     directory (NN 0 to 99); the options above override them:
                     --years or --months its term, --start its start, --extra or
@@ -76,6 +81,43 @@ Report options (a value may also follow as --option=VALUE):
 
 The comparison and accelerated tables need an extra: --extra above 0, --period,
 or a --loan file with extra payment periods.
+
+'morvale plan' finds the smallest fixed monthly extra, to the cent, that
+reaches one goal (one cent less does not), then writes the loan summary with it.
+GOAL is one of
+  --payoff-by MM/YY paid off with the payment of that month or earlier
+  --payments N      at most N payments
+  --save AMOUNT     at least AMOUNT of interest saved
+  --from MM/YY      the extra is paid from that month to the end of the loan
+                    (a period, so at most the loan amount), not from the first
+                    payment
+Months may also be typed MM/YYYY or YYYY-MM. The loan options are report's
+(--amount, --rate, --years, --months, --start, --loan); the extra replaces the
+periods of a loan file. A goal met without extra gives 0.00; a goal that no
+extra up to 99999.99 reaches gives one line and exit status 1.
+
+  morvale plan --amount 100000 --rate 10 --years 30 --start 11/92 \
+      --payoff-by 12/12
+
+'morvale compare' lists 2 to 20 scenarios side by side after the loan without
+extra: extra paid, payments, paid off, months saved, interest paid and saved,
+and interest saved per 1.00 extra. Every row is what 'morvale report summary'
+gives for that scenario alone; a * marks the soonest payoff and the most
+interest saved per 1.00 extra.
+  --scenario "OPTIONS"
+                    one scenario: --extra AMOUNT, --period MM/YY-MM/YY=AMOUNT
+                    and --lump MM/YY=AMOUNT (both repeatable), --name TEXT;
+                    quote a word with spaces: --name 'after the raise'
+
+  morvale compare --amount 100000 --rate 10 --years 30 --start 11/92 \
+      --scenario "--name '100 a month' --extra 100" \
+      --scenario "--name 'lump 20,000' --lump 11/93=20000"
+
+Both take report's loan options and --json or --csv: a plan is
+{"goal": {"kind", "value"}, "from", "extra", "summary": {...}}, a comparison
+{"scenarios": [{"name", "options", "extra_paid", "payments", "last_date",
+"months_saved", "interest", "interest_saved", "saved_per_extra"}, ...],
+"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
@@ -104,9 +146,9 @@ Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
 current directory; MORVAL.DOC, the documentation, in the current directory or as
 installed in share/morvale.
 
-Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a
-value outside its limit or an unusable loan file (with a message on standard
-error and nothing on standard output).
+Exit status: 0 done; 1 the output could not be written, or a plan's goal is
+out of reach; 2 a bad argument, a value outside its limit or an unusable loan
+file (with a message on standard error and nothing on standard output).
 
 See also: man morvale.
 )";
