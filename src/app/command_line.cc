@@ -66,7 +66,8 @@ Report options (a value may also follow as --option=VALUE):
   --loan NN         the terms and periods of LOANnn.DAT in the current
                     directory (NN 0 to 99); the options above override them:
                     --years or --months its term, --start its start, --extra or
-                    --period its periods
+                    --period its periods; lines of the file that cannot be
+                    read are named on standard error
   --csv             write a table as CSV (RFC 4180): a header row, then one
                     row per month: number,date, then payment,interest,
                     principal,extra,balance,cumulative_interest,
@@ -219,6 +220,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   if (first == "plan") return RunPlanCommand(args, files, out, err);
   if (first == "compare") return RunCompareCommand(args, files, out, err);
   const ReportParse parsed = ParseReport(args, files);
+  for (const std::string& note : parsed.notes)
+    err << "morvale: report: " << Printable(note) << '\n';
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
       out << kHelp << std::flush;

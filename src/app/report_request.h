@@ -13,7 +13,9 @@
 // --json exclude each other, and the summary has no CSV.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
-// screen: texts outside a field's limits are not taken). Options override its terms:
+// screen: a loan line with a text outside its field's limits is refused, naming the
+// text and the limit; period lines that cannot be read are dropped and noted; a name
+// that is no regular file is refused as what it is). Options override its terms:
 // --years or --months replace its whole term, --start its start, --extra or --period
 // its periods.
 #pragma once
@@ -21,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "amortization/calculation.h"
 #include "console/files.h"
@@ -49,6 +52,9 @@ struct ReportParse {
   Status status = Status::kError;
   ReportJob job;
   std::string error;  // one line, without the program name; set for kError
+  // Lines for standard error whatever the status, without the program name: each line
+  // of the --loan file that was not read, with why.
+  std::vector<std::string> notes;
 };
 
 // `args` are the words after "report". Never throws for any input.
