@@ -1,16 +1,18 @@
-// The non-interactive front door: `morvale report KIND [options]`, `morvale --help`
+// The non-interactive front door: `morvale report KIND [options]`, `morvale plan`
+// (app/plan_command.h), `morvale compare` (app/compare_command.h), `morvale --help`
 // and `morvale --version`. A report is listed by the same calculation and listing
 // engine as the full-screen tables; its text is what the printer channel receives on
 // continuous paper, its CSV form another sink of the same rows.
 //
-// Which arguments belong here: a first argument "report" or one that starts with "-".
-// Anything else (no arguments, "/B", any other word) means the full-screen program,
-// and RunCommandLine hands back nothing without touching either stream.
+// Which arguments belong here: a first argument "report", "plan", "compare" or one
+// that starts with "-". Anything else (no arguments, "/B", any other word) means the
+// full-screen program, and RunCommandLine hands back nothing without touching either
+// stream.
 //
-// Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a value
-// outside its limit, a missing required value or an unusable loan file. On status 2
-// exactly one line goes to `err` (naming the option and the limit) and nothing to
-// `out`.
+// Exit status: 0 done; 1 the output could not be written, or a plan's goal no extra
+// reaches; 2 a bad argument, a value outside its limit, a missing required value or
+// an unusable loan file. On status 2, and on 1 for a goal, exactly one line goes to
+// `err` (naming the option and the limit) and nothing to `out`.
 #pragma once
 
 #include <iosfwd>
