@@ -121,10 +121,4 @@ int ReadCount(std::string_view option, std::string_view text, int max) {
   return Number(text);
 }
 
-std::string MonthText(const CalendarMonth& month) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02d/%04d", month.month, month.year);
-  return text;
-}
-
 }  // namespace morvale

@@ -44,7 +44,4 @@ std::int64_t ReadCents(std::string_view option, std::string_view text, std::int6
 // A whole number from 0 to `max`.
 int ReadCount(std::string_view option, std::string_view text, int max);
 
-// "MM/YYYY".
-std::string MonthText(const CalendarMonth& month);
-
 }  // namespace morvale

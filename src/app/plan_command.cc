@@ -95,8 +95,8 @@ PlanRequest ReadPlan(const CommandArguments& args, FileStore& files) {
     const int payment = PaymentNumberOf(loan, *plan.from);
     if (payment < 1 || payment > loan.term_months) {
       throw CommandUsageError(plan.from_option + ": not within the loan's payments " +
-                              MonthText(PaymentMonth(loan, 1)) + " to " +
-                              MonthText(PaymentMonth(loan, loan.term_months)));
+                              MonthYearText(PaymentMonth(loan, 1)) + " to " +
+                              MonthYearText(PaymentMonth(loan, loan.term_months)));
     }
   }
   return plan;
@@ -110,7 +110,8 @@ std::string UnreachableMessage(const PlanRequest& plan, const GoalResult& result
       if (plan.goal.kind == GoalKind::kPayments) {
         return plan.goal_option + ": a loan takes at least one payment";
       }
-      return plan.goal_option + ": before the first payment " + MonthText(PaymentMonth(loan, 1));
+      return plan.goal_option + ": before the first payment " +
+             MonthYearText(PaymentMonth(loan, 1));
     case GoalOutcome::kBeforeFrom:
       return plan.goal_option + ": the loan would end before the extra starts (" +
              plan.from_option + ")";
@@ -127,7 +128,7 @@ std::string UnreachableMessage(const PlanRequest& plan, const GoalResult& result
     message += " (with " + Amount(result.extra_cents) + ": " +
                std::to_string(best.accelerated->payments) + " payments";
     if (best.accelerated->last_date)
-      message += ", paid off " + MonthText(*best.accelerated->last_date);
+      message += ", paid off " + MonthYearText(*best.accelerated->last_date);
     message += ", " + Amount(Cents(best.interest_saved.value_or(0))) + " saved)";
   }
   return message;

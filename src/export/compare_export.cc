@@ -1,29 +1,15 @@
 #include "export/compare_export.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <vector>
 
-#include "console/picture.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/summary_text.h"
 
 namespace morvale {
 namespace {
-
-std::string Grouped(double value) {
-  std::string text = FormatReport("###,###,###,###.##", {value});
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
-std::string MonthYear(const CalendarMonth& month) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02d/%04d", month.month, month.year);
-  return text;
-}
 
 // A name on one line of the table: control characters would break it.
 std::string OneLine(std::string_view text) {
@@ -56,14 +42,6 @@ Figures FiguresOf(const LoanSummary& s) {
   f.interest_saved = s.interest_saved.value_or(0);
   f.saved_per_extra = s.saved_per_extra;
   return f;
-}
-
-void CsvRecord(std::ostream& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out << ',';
-    out << CsvField(fields[i]);
-  }
-  out << "\r\n";
 }
 
 }  // namespace
@@ -100,13 +78,15 @@ std::string CompareText(std::span<const ScenarioRow> rows, const ScenarioMarks& 
     const std::string best = marks.most_saved_per_extra == i ? "*" : " ";
     std::size_t c = 0;
     columns[c++].cells.push_back(OneLine(rows[i].name));
-    columns[c++].cells.push_back(Grouped(f.extra_paid));
+    columns[c++].cells.push_back(GroupedMoney(f.extra_paid));
     columns[c++].cells.push_back(std::to_string(f.payments) + (dates ? "" : soonest));
-    if (dates) columns[c++].cells.push_back((f.last_date ? MonthYear(*f.last_date) : "") + soonest);
+    if (dates)
+      columns[c++].cells.push_back((f.last_date ? MonthYearText(*f.last_date) : "") + soonest);
     columns[c++].cells.push_back(std::to_string(f.months_saved));
-    columns[c++].cells.push_back(Grouped(f.interest));
-    columns[c++].cells.push_back(Grouped(f.interest_saved));
-    columns[c++].cells.push_back((f.saved_per_extra ? Grouped(*f.saved_per_extra) : "-") + best);
+    columns[c++].cells.push_back(GroupedMoney(f.interest));
+    columns[c++].cells.push_back(GroupedMoney(f.interest_saved));
+    columns[c++].cells.push_back((f.saved_per_extra ? GroupedMoney(*f.saved_per_extra) : "-") +
+                                 best);
   }
   for (Column& column : columns) {
     if (!column.marked) continue;
@@ -185,17 +165,17 @@ void WriteCompareJson(std::ostream& out, std::span<const ScenarioRow> rows,
 
 void WriteCompareCsv(std::ostream& out, std::span<const ScenarioRow> rows,
                      const ScenarioMarks& marks) {
-  CsvRecord(out,
-            {"name", "options", "extra_paid", "payments", "last_date", "months_saved", "interest",
-             "interest_saved", "saved_per_extra", "most_saved_per_extra", "soonest"});
+  out << CsvRecord({"name", "options", "extra_paid", "payments", "last_date", "months_saved",
+                    "interest", "interest_saved", "saved_per_extra", "most_saved_per_extra",
+                    "soonest"});
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Figures f = FiguresOf(rows[i].summary);
-    CsvRecord(out,
-              {rows[i].name, rows[i].options, MoneyText(f.extra_paid), std::to_string(f.payments),
-               f.last_date ? DateText(*f.last_date) : "", std::to_string(f.months_saved),
-               MoneyText(f.interest), MoneyText(f.interest_saved),
-               f.saved_per_extra ? MoneyText(*f.saved_per_extra) : "",
-               marks.most_saved_per_extra == i ? "1" : "0", marks.soonest == i ? "1" : "0"});
+    out << CsvRecord({rows[i].name, rows[i].options, MoneyText(f.extra_paid),
+                      std::to_string(f.payments), f.last_date ? DateText(*f.last_date) : "",
+                      std::to_string(f.months_saved), MoneyText(f.interest),
+                      MoneyText(f.interest_saved),
+                      f.saved_per_extra ? MoneyText(*f.saved_per_extra) : "",
+                      marks.most_saved_per_extra == i ? "1" : "0", marks.soonest == i ? "1" : "0"});
   }
 }
 

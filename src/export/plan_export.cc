@@ -1,11 +1,9 @@
 #include "export/plan_export.h"
 
-#include <cstdio>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
-#include "console/picture.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/summary_json.h"
@@ -14,31 +12,19 @@
 namespace morvale {
 namespace {
 
-std::string Grouped(double value) {
-  std::string text = FormatReport("###,###,###,###.##", {value});
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
-std::string MonthYear(const CalendarMonth& month) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02d/%04d", month.month, month.year);
-  return text;
-}
-
 double Money(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
 std::string GoalWords(const Goal& goal) {
   switch (goal.kind) {
     case GoalKind::kPayoffBy:
-      return "paid off by " + MonthYear(goal.payoff_by);
+      return "paid off by " + MonthYearText(goal.payoff_by);
     case GoalKind::kPayments:
       return "at most " + std::to_string(goal.payments) +
              (goal.payments == 1 ? " payment" : " payments");
     case GoalKind::kSave:
       break;
   }
-  return "save at least " + Grouped(Money(goal.save_cents)) + " in interest";
+  return "save at least " + GroupedMoney(Money(goal.save_cents)) + " in interest";
 }
 
 std::string GoalValueText(const Goal& goal) {
@@ -51,14 +37,6 @@ std::string GoalValueText(const Goal& goal) {
       break;
   }
   return MoneyText(Money(goal.save_cents));
-}
-
-void CsvRecord(std::ostream& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out << ',';
-    out << CsvField(fields[i]);
-  }
-  out << "\r\n";
 }
 
 }  // namespace
@@ -77,12 +55,13 @@ std::string_view GoalKindName(GoalKind kind) {
 
 std::string PlanText(const PlanReport& plan) {
   std::string text = "Goal          " + GoalWords(plan.goal) + "\n";
-  const std::string when = plan.from ? "every month from " + MonthYear(*plan.from) : "every month";
+  const std::string when =
+      plan.from ? "every month from " + MonthYearText(*plan.from) : "every month";
   if (plan.extra_cents == 0) {
     text += "Extra needed  0.00: the goal is met without any extra\n";
   } else {
-    text += "Extra needed  " + Grouped(Money(plan.extra_cents)) + " " + when + " (" +
-            Grouped(Money(plan.extra_cents - 1)) + " does not reach the goal)\n";
+    text += "Extra needed  " + GroupedMoney(Money(plan.extra_cents)) + " " + when + " (" +
+            GroupedMoney(Money(plan.extra_cents - 1)) + " does not reach the goal)\n";
   }
   text += '\n';
   text += SummaryText(plan.summary);
@@ -121,17 +100,16 @@ void WritePlanJson(std::ostream& out, const PlanReport& plan) {
 }
 
 void WritePlanCsv(std::ostream& out, const PlanReport& plan) {
-  CsvRecord(out, {"goal", "value", "from", "extra", "regular_payments", "regular_last_date",
-                  "regular_interest", "payments", "last_date", "last_payment", "interest",
-                  "extra_paid", "months_saved", "interest_saved", "saved_per_extra"});
+  out << CsvRecord({"goal", "value", "from", "extra", "regular_payments", "regular_last_date",
+                    "regular_interest", "payments", "last_date", "last_payment", "interest",
+                    "extra_paid", "months_saved", "interest_saved", "saved_per_extra"});
   const LoanSummary& s = plan.summary;
   const ScheduleSummary& r = s.regular;
   const ScheduleSummary& a = s.accelerated ? *s.accelerated : s.regular;
   const auto date = [](const std::optional<CalendarMonth>& m) {
     return m ? DateText(*m) : std::string();
   };
-  CsvRecord(
-      out,
+  out << CsvRecord(
       {std::string(GoalKindName(plan.goal.kind)), GoalValueText(plan.goal), date(plan.from),
        MoneyText(Money(plan.extra_cents)), std::to_string(r.payments), date(r.last_date),
        MoneyText(r.interest), std::to_string(a.payments), date(a.last_date),
