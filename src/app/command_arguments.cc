@@ -60,12 +60,13 @@ CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
 }
 
 ReportJob SummaryJob(const std::vector<std::string>& loan, const std::vector<std::string>& extras,
-                     FileStore& files) {
+                     FileStore& files, std::vector<std::string>* notes) {
   std::vector<std::string_view> words{"summary"};
   // Options first: a "--" among the loan words must not swallow the extras.
   for (const std::string& word : extras) words.emplace_back(word);
   for (const std::string& word : loan) words.emplace_back(word);
   const ReportParse parsed = ParseReport(words, files);
+  if (notes != nullptr) notes->insert(notes->end(), parsed.notes.begin(), parsed.notes.end());
   if (parsed.status != ReportParse::Status::kJob) {
     throw CommandUsageError(parsed.status == ReportParse::Status::kError
                                 ? parsed.error

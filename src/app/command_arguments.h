@@ -38,9 +38,10 @@ CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
                                        std::span<const std::string_view> refused,
                                        std::string_view why);
 
-// The job of `report summary` with the loan words and then `extras`. Throws
+// The job of `report summary` with the loan words and then `extras`; report's notes
+// (the lines of a --loan file not read) are added to `notes` when it is given. Throws
 // CommandUsageError with report's message when the words are refused.
 ReportJob SummaryJob(const std::vector<std::string>& loan, const std::vector<std::string>& extras,
-                     FileStore& files);
+                     FileStore& files, std::vector<std::string>* notes = nullptr);
 
 }  // namespace morvale

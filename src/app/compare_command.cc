@@ -97,6 +97,11 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
                       std::ostream& err) {
   std::vector<ScenarioRow> rows;
   Format format = Format::kText;
+  // Report's notes on the loan file, told once: every scenario reads the same file.
+  std::vector<std::string> notes;
+  const auto tell_notes = [&] {
+    for (const std::string& note : notes) Tell(err, "compare: " + note);
+  };
   try {
     const CommandArguments split = SplitCommandArguments(args, kCompareOptions, kScenarioOptions,
                                                          "belongs inside a --scenario \"OPTIONS\"");
@@ -128,7 +133,7 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
                               std::to_string(texts.size()));
     }
     // The loan first, so that its faults are told as the loan's.
-    const ReportJob plain = SummaryJob(split.loan, {"--extra", "0"}, files);
+    const ReportJob plain = SummaryJob(split.loan, {"--extra", "0"}, files, &notes);
     rows.push_back({"no extra", "", SummarizeLoan(plain.request, plain.has_start)});
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const int number = static_cast<int>(i) + 1;
@@ -142,8 +147,10 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
       }
     }
   } catch (const CommandUsageError& error) {
+    tell_notes();
     return Refuse(err, "compare: " + std::string(error.what()));
   }
+  tell_notes();
 
   std::vector<LoanSummary> summaries;
   for (const ScenarioRow& row : rows) summaries.push_back(row.summary);

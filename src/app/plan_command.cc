@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "amortization/goal_search.h"
 #include "app/command_arguments.h"
@@ -43,9 +44,11 @@ std::int64_t Cents(double value) { return std::llround(value * 100.0); }
 
 std::string Amount(std::int64_t cents) { return MoneyText(static_cast<double>(cents) / 100.0); }
 
-PlanRequest ReadPlan(const CommandArguments& args, FileStore& files) {
+// Report's notes on the loan file go to `notes`, also when the plan is refused.
+PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
+                     std::vector<std::string>& notes) {
   PlanRequest plan;
-  plan.job = SummaryJob(args.loan, {"--extra", "0"}, files);
+  plan.job = SummaryJob(args.loan, {"--extra", "0"}, files, &notes);
   const TableRequest& loan = plan.job.request;
   const GivenOption* goal = nullptr;
   const GivenOption* from = nullptr;
@@ -139,6 +142,10 @@ std::string UnreachableMessage(const PlanRequest& plan, const GoalResult& result
 int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std::ostream& out,
                    std::ostream& err) {
   PlanRequest plan;
+  std::vector<std::string> notes;
+  const auto tell_notes = [&] {
+    for (const std::string& note : notes) Tell(err, "plan: " + note);
+  };
   try {
     const CommandArguments split =
         SplitCommandArguments(args, kPlanOptions, kExtraOptions,
@@ -151,10 +158,12 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
       out << VersionText() << std::flush;
       return out.good() ? kExitOk : kExitOutputFailed;
     }
-    plan = ReadPlan(split, files);
+    plan = ReadPlan(split, files, notes);
   } catch (const CommandUsageError& error) {
+    tell_notes();
     return Refuse(err, "plan: " + std::string(error.what()));
   }
+  tell_notes();
 
   const TableRequest& loan = plan.job.request;
   const std::int64_t max_cents =

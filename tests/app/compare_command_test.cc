@@ -269,6 +269,15 @@ TEST_F(CompareCommandTest, TwentyScenariosAreListed) {
   EXPECT_EQ(json["most_saved_per_extra"].text, "1");
 }
 
+// A loan file's lines that are not read are named once, not once a scenario.
+TEST_F(CompareCommandTest, DroppedLinesOfTheLoanFileAreNamedOnce) {
+  files_.files()["LOAN07.DAT"] += "\"199213199303\",\"    25.00\"\r\n";
+  const CommandOutcome o =
+      Run(Join({"compare", "--loan", "7"}, Scenarios({"--extra 5", "--extra 6", "--extra 7"})));
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "morvale: compare: LOAN07.DAT line 5 not read: month 13 is outside 01 to 12\n");
+}
+
 TEST(ScenarioWords, SplitsAtSpacesAndKeepsQuotedParts) {
   using Words = std::vector<std::string>;
   EXPECT_EQ(ScenarioWords("--extra 100"), (Words{"--extra", "100"}));

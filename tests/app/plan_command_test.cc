@@ -288,6 +288,20 @@ TEST_F(PlanCommandTest, BadUsageIsOneLineAndStatusTwo) {
   }
 }
 
+// A loan file's lines that are not read are named as report names them, also when
+// the plan is refused.
+TEST_F(PlanCommandTest, DroppedLinesOfTheLoanFileAreNamed) {
+  files_.files()["LOAN07.DAT"] += "\"199213199303\",\"    25.00\"\r\n";
+  const std::string note =
+      "morvale: plan: LOAN07.DAT line 5 not read: month 13 is outside 01 to 12\n";
+  const CommandOutcome o = Run({"plan", "--loan", "7", "--payments", "200"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, note);
+  const CommandOutcome refused = Run({"plan", "--loan", "7", "--payments", "x"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, note + "morvale: plan: --payments: 'x' is not a whole number\n");
+}
+
 TEST_F(PlanCommandTest, HelpAndVersionAnywhere) {
   const CommandOutcome help = Run({"plan", "--payments", "3", "--help"});
   EXPECT_EQ(help.status, 0);

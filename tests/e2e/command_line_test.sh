@@ -3,8 +3,9 @@
 # output and error are not a tty). The report of the 360-month comparison is the golden
 # printer file that the full-screen program's printout must equal too; the report of a
 # LOAN07.DAT loan and the CSV are the command-line fixtures; refusals exit 2 with one
-# line on standard error; the install rules put the binary, the manual page and
-# MORVAL.DOC under the prefix.
+# line on standard error; the text chart follows the locale, chart and PDF files are
+# written; the install rules put the binary, the manual page and MORVAL.DOC under the
+# prefix.
 set -euo pipefail
 
 binary=$(realpath "$1")
@@ -16,7 +17,9 @@ cd "$work"
 
 version=$("$binary" --version </dev/null)
 [[ "$version" =~ ^morvale\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
-"$binary" --help </dev/null | head -1 | grep -qF "Usage: morvale [/B]" || fail "--help"
+# Into a file: a pipe to head would close under a help text longer than one write.
+"$binary" --help </dev/null >help.txt || fail "--help exited $?"
+head -1 help.txt | grep -qF "Usage: morvale [/B]" || fail "--help"
 
 "$binary" report comparison --amount 100000 --rate 10 --years 30 --start 11/92 --extra 100 \
   --by payment </dev/null >comparison.txt 2>err.txt || fail "report exited $?: $(cat err.txt)"
@@ -63,16 +66,34 @@ set -e
 [ "$status" -eq 1 ] || fail "a closed standard output exited $status"
 grep -qF "could not be written" err.txt || fail "no message for a closed standard output"
 
+# The text chart follows the locale: block characters in UTF-8, ASCII in C.
+loan=(--amount 100000 --rate 10 --years 30 --start 11/92 --extra 100)
+LC_ALL=C.UTF-8 "$binary" chart "${loan[@]}" </dev/null >chart.txt
+cmp -s chart.txt "$src/tests/drawing/golden/chart_comparison.txt" || fail "UTF-8 text chart"
+LC_ALL=C "$binary" chart "${loan[@]}" </dev/null >chart.txt
+cmp -s chart.txt "$src/tests/drawing/golden/chart_comparison_ascii.txt" || fail "ASCII text chart"
+"$binary" chart "${loan[@]}" --png chart.png --size 640x480 </dev/null
+[ "$(head -c 8 chart.png | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "not a PNG"
+"$binary" report comparison "${loan[@]}" --pdf report.pdf </dev/null
+[ "$(head -c 5 report.pdf)" = "%PDF-" ] || fail "not a PDF"
+set +e
+"$binary" chart "${loan[@]}" --png missing/chart.png </dev/null >out.txt 2>err.txt
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "an unwritable chart file exited $status"
+[ "$(wc -l <err.txt)" -eq 1 ] || fail "unwritable chart file: $(cat err.txt)"
+[ ! -e missing ] || fail "a folder was made for the chart"
+
 # plan and compare: the worked examples of the README, and a goal out of reach.
-loan=(--amount 100000 --rate 10 --years 30 --start 11/92)
-"$binary" plan "${loan[@]}" --payoff-by 12/12 </dev/null >plan.txt 2>err.txt ||
+terms=(--amount 100000 --rate 10 --years 30 --start 11/92)
+"$binary" plan "${terms[@]}" --payoff-by 12/12 </dev/null >plan.txt 2>err.txt ||
   fail "plan exited $?: $(cat err.txt)"
 grep -qxF "Extra needed  84.95 every month (84.94 does not reach the goal)" plan.txt ||
   fail "plan: $(cat plan.txt)"
 grep -qF "$(sed -n 4,5p plan.txt)" "$src/README.md" || fail "the README's plan example"
-"$binary" report summary "${loan[@]}" --extra 84.95 </dev/null >summary_84_95.txt
+"$binary" report summary "${terms[@]}" --extra 84.95 </dev/null >summary_84_95.txt
 [ "$(tail -n +4 plan.txt)" = "$(cat summary_84_95.txt)" ] || fail "plan's summary is not report's"
-"$binary" compare "${loan[@]}" --scenario "--name '100 a month' --extra 100" \
+"$binary" compare "${terms[@]}" --scenario "--name '100 a month' --extra 100" \
   --scenario "--name 'lump 20,000' --lump 11/93=20000" \
   --scenario "--name 'after the raise' --period 11/92-10/97=100 --period 11/97-10/22=400" \
   </dev/null >compare.txt 2>err.txt || fail "compare exited $?: $(cat err.txt)"
@@ -80,14 +101,14 @@ while IFS= read -r line; do
   [ -z "$line" ] || grep -qF -- "    $line" "$src/README.md" || fail "README lacks compare line: $line"
 done <compare.txt
 if command -v python3 >/dev/null; then
-  "$binary" compare "${loan[@]}" --scenario "--extra 100" --scenario "--lump 11/93=20000" \
+  "$binary" compare "${terms[@]}" --scenario "--extra 100" --scenario "--lump 11/93=20000" \
     --json </dev/null >compare.json
-  "$binary" report summary "${loan[@]}" --lump 11/93=20000 --json </dev/null >lump.json
+  "$binary" report summary "${terms[@]}" --lump 11/93=20000 --json </dev/null >lump.json
   python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); s=json.load(open(sys.argv[2])); r=c["scenarios"][2]; assert c["soonest"] == 2 and r["payments"] == s["accelerated"]["payments"] and r["interest_saved"] == s["interest_saved"] and r["extra_paid"] == s["accelerated"]["extra"]' compare.json lump.json ||
     fail "compare's JSON row differs from report summary"
 fi
 set +e
-"$binary" plan "${loan[@]}" --payments 0 </dev/null >out.txt 2>err.txt
+"$binary" plan "${terms[@]}" --payments 0 </dev/null >out.txt 2>err.txt
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "an unreachable goal exited $status"
