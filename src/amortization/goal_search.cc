@@ -42,22 +42,18 @@ TableRequest WithMonthlyExtra(const TableRequest& base, std::int64_t cents,
   char amount[32];
   std::snprintf(amount, sizeof amount, "%lld.%02lld", static_cast<long long>(cents / 100),
                 static_cast<long long>(cents % 100));
+  const float value = static_cast<float>(std::strtod(amount, nullptr));
+  rq.periods.clear();
   if (!from) {
-    rq.fixed_extra = static_cast<float>(std::strtod(amount, nullptr));
+    rq.fixed_extra = value;
     rq.variable_schedule = false;
-    rq.periods.clear();
     return rq;
   }
   // To the month after the last payment, the latest month a period may reach.
-  char dates[16];
-  std::snprintf(dates, sizeof dates, "%06d%06d", Yyyymm(*from),
-                Yyyymm(PaymentMonth(base, base.term_months + 1)));
   rq.fixed_extra = 0;
   rq.variable_schedule = true;
-  rq.periods.clear();
-  if (std::optional<ExtraPeriod> period = ExtraPeriodFromTexts(dates, amount)) {
-    rq.periods.push_back(*period);
-  }
+  rq.periods.push_back(
+      ExtraPeriod{Yyyymm(*from), Yyyymm(PaymentMonth(base, base.term_months + 1)), value});
   return rq;
 }
 
