@@ -116,6 +116,9 @@ extra up to 99999.99 reaches gives one line and exit status 1.
 
   morvale plan --amount 100000 --rate 10 --years 30 --start 11/92 \
       --payoff-by 12/12
+    Goal          paid off by 12/2012
+    Extra needed  84.95 every month (84.94 does not reach the goal)
+    (then the loan summary with that extra, as 'report summary' writes it)
 
 'morvale compare' lists 2 to 20 scenarios side by side after the loan without
 extra: extra paid, payments, paid off, months saved, interest paid and saved,
@@ -130,6 +133,17 @@ interest saved per 1.00 extra.
   morvale compare --amount 100000 --rate 10 --years 30 --start 11/92 \
       --scenario "--name '100 a month' --extra 100" \
       --scenario "--name 'lump 20,000' --lump 11/93=20000"
+    Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992
+    Monthly payment             877.57
+
+                     extra  pay-    paid  months   interest   interest    saved
+    scenario          paid ments     off   saved       paid      saved per 1.00
+    no extra          0.00   360 10/2022       0 215,928.39       0.00        -
+    100 a month  23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94
+    lump 20,000  20,000.00   182 12/2007*    178  79,680.37 136,248.03     6.81*
+
+    * paid off soonest: lump 20,000
+    * most interest saved per 1.00 extra: lump 20,000
 
 Both take report's loan options and --json or --csv: a plan is
 {"goal": {"kind", "value"}, "from", "extra", "summary": {...}}, a comparison

@@ -166,6 +166,24 @@ TEST_F(CompareCommandTest, TextMarksTheBestRowsWithFootnotes) {
   EXPECT_EQ(json["scenarios"].items[1]["name"].text, "scenario 1");
 }
 
+// The example of --help is the command's real output.
+TEST_F(CompareCommandTest, HelpShowsTheRealOutputOfItsExample) {
+  const CommandOutcome o = Run(Join(
+      Join({"compare"}, kClassic),
+      Scenarios({"--name '100 a month' --extra 100", "--name 'lump 20,000' --lump 11/93=20000"})));
+  ASSERT_EQ(o.status, 0);
+  std::string indented;
+  std::size_t start = 0;
+  for (std::size_t end; (end = o.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = o.out.substr(start, end - start);
+    indented += line.empty() ? "\n" : "    " + line + "\n";
+  }
+  EXPECT_NE(std::string(HelpText())
+                .find("--scenario \"--name 'lump 20,000' --lump 11/93=20000\"\n" + indented),
+            std::string::npos)
+      << o.out;
+}
+
 TEST_F(CompareCommandTest, WithoutStartTheSoonestIsMarkedOnThePayments) {
   const CommandOutcome o =
       Run(Join({"compare", "--amount", "5000", "--rate", "12", "--months", "10"},

@@ -302,6 +302,18 @@ TEST_F(PlanCommandTest, DroppedLinesOfTheLoanFileAreNamed) {
   EXPECT_EQ(refused.err, note + "morvale: plan: --payments: 'x' is not a whole number\n");
 }
 
+// The example of --help is the command's real output (its first lines).
+TEST_F(PlanCommandTest, HelpShowsTheRealOutputOfItsExample) {
+  const CommandOutcome o = Run(Join({"plan"}, Join(kClassic, {"--payoff-by", "12/12"})));
+  ASSERT_EQ(o.status, 0);
+  const std::size_t second = o.out.find('\n', o.out.find('\n') + 1);
+  const std::string first_lines = "    " + o.out.substr(0, o.out.find('\n') + 1) + "    " +
+                                  o.out.substr(o.out.find('\n') + 1, second - o.out.find('\n'));
+  EXPECT_NE(std::string(HelpText()).find("      --payoff-by 12/12\n" + first_lines),
+            std::string::npos)
+      << first_lines;
+}
+
 TEST_F(PlanCommandTest, HelpAndVersionAnywhere) {
   const CommandOutcome help = Run({"plan", "--payments", "3", "--help"});
   EXPECT_EQ(help.status, 0);
