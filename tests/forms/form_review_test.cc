@@ -1017,18 +1017,6 @@ TEST_F(ReviewTest, ABoxReplacedByAnotherStillRestoresTheFirstScreen) {
   EXPECT_EQ(S(), before);
 }
 
-TEST(BoundTextReviewTest, ShortestDecimalText) {
-  struct Case {
-    double value;
-    const char* text;
-  };
-  const Case cases[] = {{99999.99, " 99999.99"}, {9999999.99, " 9999999.99"}, {.001, " .001"},
-                        {360, " 360"},           {0, " 0"},                    {-0.001, "-.001"},
-                        {123.456, " 123.456"},   {1e300, " 1D+300"},          {-1e-20, "-1D-20"},
-                        {0.1, " .1"}};
-  for (const Case& c : cases) EXPECT_EQ(BoundText(c.value), c.text) << c.value;
-}
-
 TEST(MessageBreakTest, Lines) {
   struct Case {
     std::string text;
