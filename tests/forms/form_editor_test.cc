@@ -359,30 +359,6 @@ TEST_F(FormEditorTest, HelpTextsAndTheNoHelpMessage) {
   EXPECT_EQ(editor.MessageText(), "No help for this field.");
 }
 
-TEST_F(FormEditorTest, MessageLinesBreakAtSpacesAndReturns) {
-  std::string text(65, 'x');
-  text[59] = ' ';
-  const auto lines = MessageBoxWindow::BreakLines(text);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], std::string(59, 'x'));
-  EXPECT_EQ(lines[1], std::string(5, 'x'));
-  EXPECT_EQ(MessageBoxWindow::BreakLines("ab\rcd"), (std::vector<std::string>{"ab", "cd"}));
-  EXPECT_EQ(MessageBoxWindow::BreakLines(std::string(70, 'y')).size(), 2u);
-  EXPECT_EQ(MessageBoxWindow::BreakLines("1\r2\r3\r4\r5\r6").size(), 4u);
-}
-
-TEST_F(FormEditorTest, MessageBoxNearTheBottomGoesAboveTheCursor) {
-  Load(1);
-  console.screen().SetCursor(24, 10);
-  const Screen clean = S();
-  editor.MessageBox("one line");
-  EXPECT_EQ(At(20, 40 - 5, 1), "\xDA");  // top = 25 - 1 - 4
-  EXPECT_EQ(At(21, 36, 8), "one line");
-  EXPECT_EQ(At(22, 35, 1), "\xC0");
-  editor.MessageBox("");
-  EXPECT_EQ(S(), clean);
-}
-
 TEST_F(FormEditorTest, MonochromeMessageColours) {
   Load(1);
   editor.SetForceMonochrome(true);

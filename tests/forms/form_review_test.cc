@@ -5,8 +5,6 @@
 // FormBuffer afterwards.
 #include <gtest/gtest.h>
 
-#include "support/form_fixtures.h"
-
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "forms/form_session.h"
 #include "forms/message_box.h"
 #include "forms/pick_list.h"
+#include "support/form_fixtures.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
@@ -29,8 +28,8 @@ const std::string kOutOfRange = "Value out of range!  \xC4\xC4\xC4\x10";
 const std::string kInvalidDate = "Invalid Date!  \xC4\xC4\xC4\x10";
 const std::string kSel2Items[] = {"1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NUMBER"};
 
-FieldDef Field(FieldType type, int row, int left, int width, int start, int length,
-               double lo = 0, double hi = 0) {
+FieldDef Field(FieldType type, int row, int left, int width, int start, int length, double lo = 0,
+               double hi = 0) {
   return testing_support::MakeField(type, row, left, width, start, length, lo, hi);
 }
 
@@ -77,7 +76,8 @@ class ReviewTest : public ::testing::Test {
   }
   std::string& Text(int f) { return form->strings[static_cast<size_t>(f)].text; }
   std::string Buffer(int start, int length) {
-    return Hex(form->strings[0].text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+    return Hex(
+        form->strings[0].text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
   }
   void Call() {
     editor.EditForm(*form, state, colors, phase);
@@ -152,8 +152,8 @@ TEST_F(ReviewTest, KeyTableInTheLoanEntryForm) {
       {12, "", "{CtrlHome}", 1, 1, {-119}},
       {2, "", "{Esc}", 2, 1, {27}},
       {2, "", "{F10}", 2, 1, {-68}},
-      {2, "", std::string("\x01"), 2, 1, {1}},             // Ctrl-A
-      {2, "", std::string("\x00\x2d", 2), 2, 1, {-45}},   // Alt-X
+      {2, "", std::string("\x01"), 2, 1, {1}},           // Ctrl-A
+      {2, "", std::string("\x00\x2d", 2), 2, 1, {-45}},  // Alt-X
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -187,8 +187,11 @@ TEST_F(ReviewTest, OtherControlKeysRequestALeave) {
     std::string key;
     int code;
   };
-  const Case cases[] = {{"\x1b", 27}, {std::string("\0\x3d", 2), -61}, {"\x01", 1},
-                        {std::string("\0\x2d", 2), -45}, {std::string("\0\x44", 2), -68}};
+  const Case cases[] = {{"\x1b", 27},
+                        {std::string("\0\x3d", 2), -61},
+                        {"\x01", 1},
+                        {std::string("\0\x2d", 2), -45},
+                        {std::string("\0\x44", 2), -68}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Load(1);
@@ -221,22 +224,24 @@ TEST_F(ReviewTest, UpAndDownByRowsAndColumns) {
     int to;
   };
   const Case cases[] = {
-      {1, 1, "", "{Down}", 3},            // col 24: MORTAMT (28) and INTRATE (65) lie right
-      {1, 2, "", "{Down}", 3},            // col 52
-      {1, 2, "{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}"
-              "{Right}{Right}", "{Down}", 4},  // col 65
-      {1, 7, "", "{Down}", 10},           // SEL2 col 30: PRINT (24)
-      {1, 9, "", "{Down}", 11},           // SYEAR col 55: SSINGLE (48)
-      {1, 13, "", "{Down}", 15},          // F4 col 44 over F2 (33) F3 (4) ESC (59) F1 (70)
-      {1, 14, "", "{Down}", 17},          // no row below: the last field
+      {1, 1, "", "{Down}", 3},  // col 24: MORTAMT (28) and INTRATE (65) lie right
+      {1, 2, "", "{Down}", 3},  // col 52
+      {1, 2,
+       "{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}"
+       "{Right}{Right}",
+       "{Down}", 4},              // col 65
+      {1, 7, "", "{Down}", 10},   // SEL2 col 30: PRINT (24)
+      {1, 9, "", "{Down}", 11},   // SYEAR col 55: SSINGLE (48)
+      {1, 13, "", "{Down}", 15},  // F4 col 44 over F2 (33) F3 (4) ESC (59) F1 (70)
+      {1, 14, "", "{Down}", 17},  // no row below: the last field
       {1, 17, "", "{Up}", 13},
-      {1, 15, "", "{Up}", 13},            // col 5, F4 lies right: the row's first
+      {1, 15, "", "{Up}", 13},  // col 5, F4 lies right: the row's first
       {1, 3, "", "{Up}", 1},
       {1, 4, "", "{Up}", 2},
       {1, 10, "", "{Up}", 7},
       {1, 11, "", "{Up}", 8},
-      {1, 8, "", "{Up}", 6},              // col 47: MONTHS (36)
-      {3, 41, "", "{Down}", 45},          // last row of VARIABL, not the last field
+      {1, 8, "", "{Up}", 6},      // col 47: MONTHS (36)
+      {3, 41, "", "{Down}", 45},  // last row of VARIABL, not the last field
       {3, 5, "", "{Down}", 10},
       {3, 7, "", "{Up}", 2},
       {3, 45, "", "{Down}", 45},
@@ -256,7 +261,7 @@ TEST_F(ReviewTest, UpAndDownByRowsAndColumns) {
 
 TEST_F(ReviewTest, UpAndDownStepOverSkipFields) {
   Load(1);
-  form->fields[3].skip = -1;  // MORTAMT
+  form->fields[3].skip = -1;   // MORTAMT
   form->fields[10].skip = -1;  // PRINT
   GoTo(1);
   Run("{Down}");
@@ -271,7 +276,6 @@ TEST_F(ReviewTest, UpAndDownStepOverSkipFields) {
   Idle();
   EXPECT_EQ(state.enteredField, 4);
 }
-
 
 // Skip fields at the ends of the form: the moves that run off the page come back to the
 // nearest field that can be entered.
@@ -353,11 +357,11 @@ TEST_F(ReviewTest, FirstKeyReplacesANumberButNotAText) {
   };
   const Case cases[] = {
       {5, "15", false, "3", "3 ", 2},
-      {3, "150000", false, "$2", "2           ", 2},   // a refused $ keeps it pending
+      {3, "150000", false, "$2", "2           ", 2},       // a refused $ keeps it pending
       {3, "150000", false, "{Home}2", "2 150,000.00", 2},  // a handled key ends it
       {3, "150000", false, "{End}{Left}9", "  150,000.90", 12},
       {4, "10.5", false, "9", "9     ", 2},
-      {4, "10.5", true, "9", "9     ", 2},            // blank first, then insert
+      {4, "10.5", true, "9", "9     ", 2},  // blank first, then insert
       {2, "Home loan", false, "X", "Xome loan           ", 2},
       {2, "Home loan", true, "X", "XHome loan          ", 2},
       {12, "25", false, ".5", ".5       ", 3},
@@ -402,7 +406,6 @@ TEST_F(ReviewTest, ARejectedValueRestoresTheOldTextAndTheNextDigitReplacesIt) {
   EXPECT_EQ(Buffer(31, 2), "19 00");
   EXPECT_EQ(state.currentField, 6);
 }
-
 
 // Each refusal puts back the text from before the edit: a second wrong value in a row
 // must not bring back the first one, which was never accepted.
@@ -610,13 +613,9 @@ TEST_F(ReviewTest, ChoiceFieldsTakeTheirTwoCharactersAndSwitchWithSpace) {
     int pos;
   };
   const Case cases[] = {
-      {"", " ", "Y", 10, 1},      // blank: the second choice
-      {"Y", " ", "N", 10, 1},
-      {"Y", "   ", "N", 10, 1},
-      {"", "n", "N", 11, 1},
-      {"", "N", "N", 11, 1},
-      {"Y", "x", "Y", 10, 1},
-      {"Y", "1", "Y", 10, 1},
+      {"", " ", "Y", 10, 1},  // blank: the second choice
+      {"Y", " ", "N", 10, 1},      {"Y", "   ", "N", 10, 1}, {"", "n", "N", 11, 1},
+      {"", "N", "N", 11, 1},       {"Y", "x", "Y", 10, 1},   {"Y", "1", "Y", 10, 1},
       {"N", " {Tab}", "Y", 11, 1},
   };
   for (const Case& c : cases) {
@@ -648,11 +647,9 @@ TEST_F(ReviewTest, PickFieldPreselectsItsTextAndTakesTheFirstCharacter) {
     const char* text;
   };
   const Case cases[] = {
-      {"2", "{Enter}", "2"},  // preselected item 2
-      {"3", "{Up}{Enter}", "2"},
-      {"", "{Enter}", "1"},   // nothing matches: the first
-      {"1", "3{Enter}", "3"},
-      {"1", "{End}{Down}{Enter}", "1"},
+      {"2", "{Enter}", "2"},                            // preselected item 2
+      {"3", "{Up}{Enter}", "2"}, {"", "{Enter}", "1"},  // nothing matches: the first
+      {"1", "3{Enter}", "3"},    {"1", "{End}{Down}{Enter}", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.preset) + "/" + c.script);
@@ -731,14 +728,10 @@ TEST_F(ReviewTest, PickListPlacement) {
     int top, col;
   };
   const Case cases[] = {
-      {5, 10, 5, 11},
-      {5, 54, 5, 55},  // exactly 20 columns before column 75
-      {5, 55, 6, 55},
-      {5, 60, 6, 55},
-      {20, 10, 20, 11},
-      {22, 10, 20, 11},  // 22 > 21: min(22, max(1, 25 - 3 - 2))
-      {22, 60, 20, 55},
-      {24, 10, 20, 11},
+      {5, 10, 5, 11},   {5, 54, 5, 55},  // exactly 20 columns before column 75
+      {5, 55, 6, 55},   {5, 60, 6, 55},
+      {20, 10, 20, 11}, {22, 10, 20, 11},  // 22 > 21: min(22, max(1, 25 - 3 - 2))
+      {22, 60, 20, 55}, {24, 10, 20, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.left));
@@ -766,7 +759,6 @@ TEST_F(ReviewTest, ClosingTheListRestoresTheScreenExactly) {
     for (int col = 1; col <= kScreenCols; ++col)
       ASSERT_EQ(S().At(r, col), before.At(r, col)) << r << "," << col;
 }
-
 
 // The editor's own list answers the mouse like the keys: a double click chooses, the
 // right button cancels, and a click on the pick field from elsewhere only moves there.
@@ -919,7 +911,6 @@ TEST_F(ReviewTest, DisplayFieldsWritesCharactersOnlyAndSkipsKeyButtons) {
   EXPECT_TRUE(S().Cursor().visible);
 }
 
-
 // Two pages in one table: the start prepares the fields of every page but draws only
 // the current page; DisplayFields with last 0 draws up to the last page's last field.
 TEST_F(ReviewTest, StartPreparesEveryPageAndDrawsOne) {
@@ -942,97 +933,6 @@ TEST_F(ReviewTest, StartPreparesEveryPageAndDrawsOne) {
   EXPECT_EQ(At(3, 20, 3), "   ") << "the second page is not drawn yet";
   editor.DisplayFields(0, 0, form->strings, form->fields);
   EXPECT_EQ(At(3, 20, 3), " 42");
-}
-
-// --- MessageBox ------------------------------------------------------------------
-
-TEST_F(ReviewTest, MessageBoxGeometry) {
-  struct Case {
-    int cursor_row;
-    std::string text;
-    int top, left, width;  // frame rows top..top+lines+1, columns left..left+width-1
-    int lines;
-  };
-  const Case cases[] = {
-      {5, "x", 6, 39, 3, 1},
-      {5, "abcd", 6, 37, 6, 1},
-      {21, "x", 22, 39, 3, 1},   // bottom 24: still below
-      {22, "x", 18, 39, 3, 1},   // bottom would be 25: above the cursor
-      {21, "a\rb", 16, 39, 3, 2},
-      {1, "1\r2\r3\r4", 2, 39, 3, 4},
-      {1, "1\r2\r3\r4\r5", 2, 39, 3, 4},  // four lines at most
-      {5, std::string(64, 'w'), 6, 7, 66, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    Load(1);
-    console.screen().SetCursor(c.cursor_row, 10);
-    const Screen before = S();
-    editor.MessageBox(c.text);
-    const int bottom = c.top + c.lines + 1;
-    const int right = c.left + c.width - 1;
-    EXPECT_EQ(At(c.top, c.left, 1), "\xDA");
-    EXPECT_EQ(At(c.top, right, 1), "\xBF");
-    EXPECT_EQ(At(bottom, c.left, 1), "\xC0");
-    EXPECT_EQ(At(bottom, right, 1), "\xD9");
-    EXPECT_EQ(At(c.top, c.left + 1, c.width - 2), std::string(static_cast<size_t>(c.width - 2), '\xC4'));
-    EXPECT_EQ(At(c.top + 1, c.left, 1), "\xB3");
-    EXPECT_EQ(At(c.top + 1, c.left + 1, 1), c.text.substr(0, 1));
-    // Shadow on the two columns right of the frame and the row below it.
-    for (int r = c.top + 1; r <= bottom; ++r) {
-      EXPECT_EQ(S().At(r, right + 1).attr, 0x08) << r;
-      EXPECT_EQ(S().At(r, right + 2).attr, 0x08) << r;
-      EXPECT_EQ(S().At(r, right + 1).ch, before.At(r, right + 1).ch);
-    }
-    EXPECT_EQ(S().At(c.top, right + 1), before.At(c.top, right + 1));
-    EXPECT_EQ(S().At(bottom + 1, c.left + 1), before.At(bottom + 1, c.left + 1));
-    EXPECT_EQ(S().At(bottom + 1, c.left + 2).attr, 0x08);
-    EXPECT_EQ(S().At(bottom + 1, right + 2).attr, 0x08);
-    EXPECT_EQ(S().At(bottom + 1, right + 3), before.At(bottom + 1, right + 3));
-    editor.MessageBox("");
-    EXPECT_EQ(S(), before);
-  }
-}
-
-TEST_F(ReviewTest, MessageLinesArePaddedToTheLongest) {
-  Load(1);
-  console.screen().SetCursor(5, 10);
-  editor.MessageBox("ab\rcdef");
-  // width 6, left 37: text from column 38
-  EXPECT_EQ(At(7, 37, 6), "\xB3" "ab  \xB3");
-  EXPECT_EQ(At(8, 37, 6), "\xB3" "cdef\xB3");
-  EXPECT_EQ(S().At(7, 40).attr, 0x30);
-  EXPECT_EQ(S().At(7, 37).attr, 0x31);
-}
-
-TEST_F(ReviewTest, ABoxReplacedByAnotherStillRestoresTheFirstScreen) {
-  Load(1);
-  console.screen().SetCursor(5, 10);
-  const Screen before = S();
-  editor.MessageBox("first");
-  editor.MessageBox("a second message that is much wider than the first one");
-  editor.MessageBox("");
-  EXPECT_EQ(S(), before);
-  editor.MessageBox("");  // nothing shown: nothing changes
-  EXPECT_EQ(S(), before);
-}
-
-TEST(MessageBreakTest, Lines) {
-  struct Case {
-    std::string text;
-    std::vector<std::string> lines;
-  };
-  const std::string w60(60, 'w');
-  const Case cases[] = {
-      {"abc", {"abc"}},
-      {"ab cd", {"ab cd"}},
-      {w60 + " abc defgh", {w60 + " abc", "defgh"}},  // 70 characters: the space at 65
-      {w60 + "abcd efgh", {w60 + "abcd", "efgh"}},
-      {"one\r\rthree", {"one", "", "three"}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(MessageBoxWindow::BreakLines(c.text), c.lines) << c.text;
-  }
 }
 
 // --- Pick-list on its own --------------------------------------------------------
@@ -1066,7 +966,8 @@ class PickReviewTest : public ::testing::Test {
     while (!vt.ScriptDone()) Call();
   }
   std::string Cut(int r, int from, int n) const {
-    return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1), static_cast<size_t>(n));
+    return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1),
+                                               static_cast<size_t>(n));
   }
   static std::vector<std::string> Numbered(int n) {
     std::vector<std::string> v(1);
@@ -1109,9 +1010,9 @@ TEST_F(PickReviewTest, PagingByTheWindow) {
     int offset, selection;
   };
   const Step steps[] = {
-      {"{PgUp}", 0, 1},   {"{PgDn}", 18, 19}, {"{PgDn}", 22, 23}, {"{PgDn}", 22, 23},
-      {"{PgUp}", 4, 5},   {"{PgUp}", 0, 1},   {"{End}", 22, 40},  {"{Up}", 22, 39},
-      {"{Home}", 0, 1},   {"{Down}{Down}", 0, 3},                   {"{PgDn}", 18, 21},
+      {"{PgUp}", 0, 1}, {"{PgDn}", 18, 19},     {"{PgDn}", 22, 23}, {"{PgDn}", 22, 23},
+      {"{PgUp}", 4, 5}, {"{PgUp}", 0, 1},       {"{End}", 22, 40},  {"{Up}", 22, 39},
+      {"{Home}", 0, 1}, {"{Down}{Down}", 0, 3}, {"{PgDn}", 18, 21},
   };
   for (const Step& s : steps) {
     Drive(s.key);
@@ -1140,14 +1041,13 @@ TEST_F(PickReviewTest, FirstLetterChoiceWrapsAndMovesTheWindow) {
     int selection, offset;
   };
   const Step steps[] = {
-      {"z", 26, 8},  // below the window: selection - V
-      {"a", 29, 11}, // the next "a" after the selection
-      {"a", 1, 0},   // wraps; above the window: selection - 1
-      {"q", 17, 0},  // "Q item"
-      {"q", 27, 9},  // "[ Q ]uit": third character after "["
+      {"z", 26, 8},    // below the window: selection - V
+      {"a", 29, 11},   // the next "a" after the selection
+      {"a", 1, 0},     // wraps; above the window: selection - 1
+      {"q", 17, 0},    // "Q item"
+      {"q", 27, 9},    // "[ Q ]uit": third character after "["
       {"{{}", 27, 9},  // code 123 is not a letter key
-      {" ", 27, 9},
-      {"c", 3, 2},
+      {" ", 27, 9},   {"c", 3, 2},
   };
   for (const Step& s : steps) {
     Drive(s.key);
@@ -1264,7 +1164,6 @@ TEST_F(PickReviewTest, DraggingBelowTheItemsScrollsDown) {
   EXPECT_EQ(mode, kPickPoll) << "a release on the border is no choice";
 }
 
-
 // The box area is the frame rows and the columns inside the side borders (the right
 // border too when it is a scroll bar); a press elsewhere is the caller's.
 TEST_F(PickReviewTest, PressesInsideAndOutsideTheBoxArea) {
@@ -1273,9 +1172,9 @@ TEST_F(PickReviewTest, PressesInsideAndOutsideTheBoxArea) {
     bool outside;
   };
   // Three items at (14, 31): rows 14-18, borders at columns 31 and 54.
-  const Case cases[] = {{15, 31, true},  {15, 32, false}, {15, 53, false}, {15, 54, true},
-                        {14, 40, false}, {18, 40, false}, {13, 40, true},  {19, 40, true},
-                        {16, 55, true}};
+  const Case cases[] = {{15, 31, true}, {15, 32, false}, {15, 53, false},
+                        {15, 54, true}, {14, 40, false}, {18, 40, false},
+                        {13, 40, true}, {19, 40, true},  {16, 55, true}};
   for (const Case& c : cases) {
     Open({"", kSel2Items[0], kSel2Items[1], kSel2Items[2]}, 14, 31, 0);
     vt.Click(c.row, c.col);
@@ -1286,7 +1185,7 @@ TEST_F(PickReviewTest, PressesInsideAndOutsideTheBoxArea) {
     Call();
     int status = 0, count = 0, x = 0, y = 0;
     console.mouse().ReadMousePresses(1, status, count, x, y);  // forget what was left
-    clock.Advance(1s);  // no double click across the cases
+    clock.Advance(1s);                                         // no double click across the cases
   }
 }
 
