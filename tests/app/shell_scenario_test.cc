@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/review_fixture.h"
 #include "app/shell.h"
 #include "platform/printer_device.h"
 #include "platform/steady_clock.h"
