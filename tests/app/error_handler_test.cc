@@ -393,5 +393,43 @@ TEST_F(ErrorPromptsInTheProgramTest, PrinterPromptInTheDocumentationViewer) {
   EXPECT_EQ(ctx_->state.form_index, 0);
 }
 
+TEST_F(ErrorPromptsInTheProgramTest, PrinterNotReadyThenEnterPrintsTheSameLine) {
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  const std::vector<std::string> expected = printer_.Lines();
+  ASSERT_FALSE(expected.empty());
+
+  printer_ = RecordingPrinter();
+  printer_.FailNext(kDeviceUnavailable, 2);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  EXPECT_EQ(Cols(23, 5, 80),
+            "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn");
+
+  printer_ = RecordingPrinter();
+  printer_.FailNext(kDeviceUnavailable, 2);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}").Type("q").Type("{Enter}").Type("{Enter}");
+  RunShell();
+  EXPECT_EQ(printer_.Lines(), expected);
+}
+
+TEST_F(ErrorPromptsInTheProgramTest, PrinterNotReadyThenRReturnsToTheLoanWithItsValues) {
+  printer_.FailNext(kOutOfPaper, 100);
+  vt_.Type("x").Type("1");
+  TypePrintedLoan(vt_);
+  vt_.Type("{F2}").Type("r");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+  EXPECT_EQ(ctx_->state.table_reply, "1");
+}
+
 }  // namespace
 }  // namespace morvale

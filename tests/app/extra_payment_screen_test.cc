@@ -14,7 +14,6 @@
 #include "app/shell_fixture.h"
 #include "console/files.h"
 #include "console/printer.h"
-#include "shell_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {

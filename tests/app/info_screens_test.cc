@@ -348,5 +348,21 @@ TEST_F(InfoScreensInTheProgramTest, ExtraPaymentHelpPagesLineByLine) {
   EXPECT_EQ(ctx_->state.form_index, kExtraPaymentEntry);
 }
 
+TEST_F(InfoScreensInTheProgramTest, DescriptionThenAnyKeyReturnsToTheMenu) {
+  vt_.Type("x").Type("4").Type("a").Type("M");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+}
+
+TEST_F(InfoScreensInTheProgramTest, DocumentationMissingFromTheDescription) {
+  vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "You do not have the MORVAL.DOC on this disk."))
+      << console_.screen().Text();
+  vt_.Type("x").Type("4").Type("a").Type("d").Type("{Enter}").Type("{Enter}").Type("q");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+}
+
 }  // namespace
 }  // namespace morvale

@@ -81,5 +81,376 @@ TEST_F(LoanEntryScreenTest, ValuesDroppedByTheResetDoNotReachTheTable) {
   EXPECT_TRUE(Shows("AMOUNT EXTRA PER MONTH MUST BE ENTERED")) << Text();
 }
 
+TEST_F(LoanEntryScreenTest, MonthlyPaymentOnF3) {
+  vt_.Type("x")
+      .Type("1")
+      .Type("{F3}")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("30")
+      .Type("{F3}");
+  RunShell();
+  EXPECT_EQ(Cols(11, 66, 75), "    914.74") << console_.screen().Text();
+}
+
+TEST_F(LoanEntryScreenTest, PaymentBeforeAnyAmountIsZero) {
+  vt_.Type("x").Type("1").Type("{F3}");
+  RunShell();
+  EXPECT_EQ(Cols(11, 66, 75), "      0.00");
+}
+
+TEST_F(LoanEntryScreenTest, YearsWithTwelveMonthsIsRefusedAndThePaymentStays) {
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("30")
+      .Type("{F3}");
+  vt_.Type("{ShiftTab}").Type("2{Enter}").Type("12").Type("{F3}");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_TRUE(ScreenShows(screen, "IF YEARS ENTERED MONTHS MUST BE < 12")) << screen.Text();
+  EXPECT_EQ(Cols(11, 66, 75), "    914.74");
+  ASSERT_NE(ctx_, nullptr);
+  EXPECT_EQ(ctx_->form_state.currentField, 6);
+  EXPECT_EQ(ctx_->state.message_number, 16);
+}
+
+TEST_F(LoanEntryScreenTest, TheSevenChecksOfF2InTheirOrder) {
+  struct Case {
+    int typed;  // how many groups of kLoanKeysFromNumber are typed before F2
+    std::string message;
+  } cases[] = {
+      {1, "MORTGAGE AMOUNT MUST BE ENTERED"},    {3, "YEARS OR MONTHS MUST BE ENTERED"},
+      {5, "DISPLAY BY MUST BE MUST BE ENTERED"}, {7, "START MONTH MUST BE ENTERED"},
+      {8, "START YEAR MUST BE ENTERED"},         {10, "AMOUNT EXTRA PER MONTH MUST BE ENTERED"},
+  };
+  for (const auto& c : cases) {
+    vt_.Type("x").Type("1");
+    for (int i = 0; i < c.typed; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+    vt_.Type("{F2}");
+    RunShell();
+    EXPECT_TRUE(ScreenShows(console_.screen(), c.message)) << c.typed << "\n"
+                                                           << console_.screen().Text();
+  }
+}
+
+TEST_F(LoanEntryScreenTest, RateMissingWhenTheCursorReachesTheYears) {
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("10.5{Enter}")
+      .Type("{ShiftTab}");
+  vt_.Type("{Del}{Del}{Del}{Del}{Del}{Del}").Type("{Tab}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "INTEREST RATE MUST BE ENTERED"))
+      << console_.screen().Text();
+  EXPECT_EQ(ctx_->form_state.currentField, 4);
+  EXPECT_EQ(ctx_->state.message_number, 2);
+}
+
+TEST_F(LoanEntryScreenTest, AmountMissingWhenTheCursorReachesTheRate) {
+  vt_.Type("x").Type("1").Type("{Enter}").Type("{Tab}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "MORTGAGE AMOUNT MUST BE ENTERED"));
+  EXPECT_EQ(ctx_->form_state.currentField, 3);
+}
+
+TEST_F(LoanEntryScreenTest, ByPaymentNumberNeedsNoStartDates) {
+  vt_.Type("x").Type("2");
+  for (int i = 0; i < 5; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("3")
+      .Type("{Enter}")
+      .Type("{Tab}")
+      .Type("{Tab}")
+      .Type("N")
+      .Type("100{Enter}")
+      .Type("{F2}");
+  RunShell();
+  EXPECT_FALSE(ScreenShows(console_.screen(), "MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_FALSE(ScreenShows(console_.screen(), "ERROR")) << console_.screen().Text();
+  EXPECT_EQ(ctx_->terms.display_by, 3);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
+}
+
+TEST_F(LoanEntryScreenTest, PlainTableScreenHidesTheExtraPaymentParts) {
+  vt_.Type("x").Type("3");
+  RunShell();
+  const Screen& screen = console_.screen();
+  EXPECT_EQ(Cols(5, 25, 60), "       AMORTIZATION TABLE           ");
+  for (int row : {7, 16, 18})
+    EXPECT_EQ(Cols(row, 12, 71), std::string(60, ' ')) << row << "\n" << screen.Text();
+  EXPECT_EQ(ctx_->terms.fixed_extra, -1.0f);
+  EXPECT_EQ(ctx_->form_state.currentField, 3);  // loan number and description skipped
+}
+
+// An extra typed on another loan entry screen stands on row 18 of the plain-table
+// screen without its label unless it is hidden with it.
+TEST_F(LoanEntryScreenTest, PlainTableScreenHidesAnExtraTypedElsewhere) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{Esc}").Type("y").Type("3");
+  RunShell();
+  EXPECT_EQ(Cols(18, 12, 71), std::string(60, ' ')) << Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");  // the loan itself stays
+
+  // Back on an extra payment screen, F2 asks for the extra again.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{Esc}").Type("y").Type("3").Type("{Esc}").Type("y").Type("1").Type("{F2}");
+  RunShell();
+  EXPECT_TRUE(Shows("AMOUNT EXTRA PER MONTH MUST BE ENTERED")) << Text();
+}
+
+TEST_F(LoanEntryScreenTest, PlainTableNeedsNoExtraAndF4AsksForTheLoanNumber) {
+  vt_.Type("x").Type("3");
+  for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "LOAN NUMBER MUST BE ENTERED"))
+      << console_.screen().Text();
+
+  vt_.Type("x").Type("3");
+  for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("{F2}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
+}
+
+TEST_F(LoanEntryScreenTest, MessageStaysUntilEnterAndF2MeanwhileOnlyRewritesThePayment) {
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 10; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("{F2}").Type("{F2}");
+  RunShell();
+  EXPECT_EQ(ctx_->state.message_number, 4);
+  EXPECT_EQ(Cols(11, 66, 75), "    914.74");
+  EXPECT_FALSE(ScreenShows(console_.screen(), "Press ENTER to continue"));
+
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 10; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("{F2}").Type("{Enter}");
+  RunShell();
+  EXPECT_EQ(ctx_->state.message_number, 0);
+  EXPECT_FALSE(ctx_->state.message_shown);
+}
+
+// The plain-table screen hides and skips the print options, so a choice made on another
+// loan entry screen must neither show through there nor print the plain table.
+TEST_F(LoanEntryScreenTest, PlainTableScreenNeitherShowsNorUsesEarlierPrintChoices) {
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 9; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("Y").Type("Y").Type("100{Enter}");
+  vt_.Type("{Esc}").Type("y").Type("3");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "AMORTIZATION TABLE")) << console_.screen().Text();
+  EXPECT_EQ(Cols(16, 12, 71), std::string(60, ' ')) << console_.screen().Text();
+
+  vt_.Type("x").Type("1");
+  for (int i = 0; i < 9; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("Y").Type("Y").Type("100{Enter}");
+  vt_.Type("{Esc}").Type("y").Type("3").Type("{F2}");
+  RunShell();
+  EXPECT_EQ(Row(1).substr(25, 26), "Loan Amortization Schedule") << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
+  EXPECT_EQ(printer_.Lines(), std::vector<std::string>{""});  // nothing was sent
+}
+
+TEST_F(LoanEntryScreenTest, SingleSheetIsEnteredOnlyWhenPrinting) {
+  for (const char* answer : {"N", "Y"}) {
+    vt_.Type("x").Type("1");
+    for (int i = 0; i < 9; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+    vt_.Type(answer).Type("{Wait:10}");
+    RunShell();
+    const bool printing = std::string(answer) == "Y";
+    EXPECT_EQ(ctx_->terms.print, printing ? 1 : 0) << answer;
+    EXPECT_EQ(ctx_->form_state.enteredField, printing ? 11 : 12) << answer;
+  }
+}
+
+TEST_F(LoanEntryScreenTest, LoanNumberLoadsItsFileWhenTheCursorReachesTheDescription) {
+  files_.files()["LOAN07.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n"
+      "\"199202199212\",\"    25.00\"\r\n";
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00") << console_.screen().Text();
+  EXPECT_EQ(Cols(7, 52, 55), "HOME");
+  EXPECT_EQ(Cols(14, 47, 48), "01");
+  EXPECT_EQ(Cols(14, 55, 56), "92");
+  EXPECT_FALSE(ctx_->loan_schedule.periods().empty());
+  EXPECT_EQ(ctx_->form_state.currentField, 2);
+
+  // A number without a file: no message, an empty list.
+  vt_.Type("x").Type("1").Type("8{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(ctx_->loan_schedule.periods().empty());
+  EXPECT_EQ(ctx_->loan_schedule.file_state(), ScheduleFileState::kNotFound);
+  EXPECT_FALSE(ctx_->state.message_shown);
+}
+
+// Loan 51 has a term in months only, loan 08 one in years only: each file sets both
+// term fields, blank where it has blank, so 08 is not "30 years 6 months".
+TEST_F(LoanEntryScreenTest, ALoanReadFromItsFileSetsBothTermFields) {
+  files_.files()["LOAN51.DAT"] =
+      "\"   50,000.00\",\" 8.000\",\"  \",\"199501\",\"BOAT\",\"1\",\"  6\"\r\n";
+  files_.files()["LOAN08.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199306\",\"HOUSE\",\"1\",\"   \"\r\n";
+  vt_.Type("x").Type("1").Type("51").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(11, 19, 20), "  ") << Text();
+  EXPECT_EQ(Cols(11, 36, 38), "  6");
+
+  vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(7, 52, 56), "HOUSE") << Text();
+  EXPECT_EQ(Cols(11, 19, 20), "30");
+  EXPECT_EQ(Cols(11, 36, 38), "   ");
+
+  // The term the extra payment screen gets and the months F3 writes back.
+  vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("{F4}").Type("{F8}");
+  RunShell();
+  EXPECT_TRUE(Shows("MTHS= 360 FROM 06/93 TO 06/23")) << Text();
+  vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("{F4}").Type("{F3}");
+  RunShell();
+  EXPECT_EQ(files_.files()["LOAN08.DAT"],
+            "\"  100,000.00\",\"10.500\",\"30\",\"199306\",\"HOUSE               \",\"1\","
+            "\"   \"\r\n");
+}
+
+// A loan line that cannot be read whole is an end of file: the prompt, the main menu,
+// and none of the loan shown before under the new number.
+TEST_F(LoanEntryScreenTest, ADamagedLoanLineShowsTheEndOfFilePromptAndLeavesTheFieldsBlank) {
+  files_.files()["LOAN51.DAT"] =
+      "\"   50,000.00\",\" 8.000\",\"15\",\"199501\",\"BOAT\",\"2\",\"   \"\r\n";
+  const std::string damaged[] = {
+      "\"  100,000.00\",\"10.500\"\r\n",                                           // truncated
+      "\"  100,000.00\",\"10.500\",\"30\",\"199306\",\"HOUSE\",\"1\",\"   \r\n",   // open quote
+      "\"99999999999\",\"10.500\",\"30\",\"199306\",\"HOUSE\",\"1\",\"   \"\r\n",  // huge
+      "\"  100,000.00\",\"1000\",\"30\",\"199306\",\"HOUSE\",\"1\",\"   \"\r\n",
+  };
+  for (const std::string& bytes : damaged) {
+    files_.files()["LOAN08.DAT"] = bytes + "\"199307199312\",\"    25.00\"\r\n";
+    vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("{Wait:10}");
+    RunShell();
+    EXPECT_EQ(Cols(23, 5, 46), " Press any key to return to the Main Menu ") << bytes << Text();
+
+    vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("x").Type("1");
+    RunShell();
+    EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << bytes << Text();
+    EXPECT_EQ(Cols(7, 24, 25), " 8") << bytes;
+    EXPECT_EQ(Cols(7, 52, 71), std::string(20, ' ')) << bytes;  // description
+    EXPECT_EQ(Cols(9, 28, 39), std::string(12, ' ')) << bytes;  // amount
+    EXPECT_EQ(Cols(9, 65, 70), std::string(6, ' ')) << bytes;   // rate
+    EXPECT_EQ(Cols(11, 19, 20), "  ") << bytes;                 // years
+    EXPECT_EQ(Cols(14, 30, 30), " ") << bytes;                  // display by
+    EXPECT_EQ(Cols(14, 47, 48), "  ") << bytes;                 // start month
+    EXPECT_TRUE(ctx_->loan_schedule.periods().empty()) << bytes;
+  }
+}
+
+TEST_F(LoanEntryScreenTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPaymentScreen) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "LOAN NUMBER MUST BE ENTERED"))
+      << console_.screen().Text();
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+
+  // Loan 5 without a start month: message 14, and F2 afterwards lists the table.
+  vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+  for (int i = 1; i < 7; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("{Tab}").Type("92").Type("N").Type("100{Enter}").Type("{F4}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "START MONTH MUST BE ENTERED"))
+      << console_.screen().Text();
+  EXPECT_EQ(ctx_->state.form_index, 1);
+
+  bool opened = false;
+  vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
+  for (int i = 1; i < 11; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt_.Type("{F4}");
+  shell_.reset();
+  shell_.emplace(ShellWorld{console_, files_, printer_, "", {}});
+  ctx_ = &shell_->Context();
+  ctx_->extra_payment_screen = [&](ShellContext& ctx, bool resume, int) {
+    opened = !resume;
+    EXPECT_EQ(ctx.forms.Form().FieldCount(), 45);
+    EXPECT_EQ(ctx.state.loan_screen, 1);
+    EXPECT_EQ(ctx.loan_schedule.start_date(), 199201);
+    EXPECT_EQ(ctx.loan_schedule.end_date(), 202201);
+    EXPECT_EQ(ctx.state.messages.Text(11),
+              "FROM/DATE NOT WITHIN START DATE 01/92 AND END DATE 01/22 ");
+    ctx.state.form_index = kMainMenu;
+    return Leave::ReturnToScreen();
+  };
+  EXPECT_THROW(shell_->Run(), ScriptExhausted);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>"));
+}
+
+TEST_F(LoanEntryScreenTest, LoanFileErrorsGoBackToTheLoanEntryScreen) {
+  files_.files()["LOAN07.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME\",\"1\",\"   \"\r\n";
+  // Disk not ready, "R": the editing loop again, the form as it was.
+  files_.FailNext(kDiskNotReady, 5);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("r").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(Cols(7, 24, 25), " 7");
+  EXPECT_EQ(Cols(23, 5, 69), std::string(65, ' '));
+  EXPECT_EQ(ctx_->state.form_index, 1);
+
+  // Device I/O error, any other key: the editing loop with the cursor on field 1.
+  files_.FailNext(kDeviceIoError, 5);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("x").Type("{Wait:10}");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+
+  // Enter retries the read, which then works.
+  files_.FailNext(kDeviceIoError, 1);
+  vt_.Type("x").Type("1").Type("7{Enter}").Type("{Enter}").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(7, 52, 55), "HOME") << console_.screen().Text();
+}
+
+TEST_F(LoanEntryScreenTest, EscAnsweredNoGoesOnInTheSameField) {
+  vt_.Type("x")
+      .Type("1")
+      .Type("{Enter}")
+      .Type("100000{Enter}")
+      .Type("{Esc}")
+      .Type("n")
+      .Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(ctx_->form_state.currentField, 4);
+  EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));
+  EXPECT_EQ(ctx_->state.table_reply, "");
+}
+
+TEST_F(LoanEntryScreenTest, ResetOnTheLoanEntryScreenStartsItFromItsDefinition) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  // Kept by the menu; then the amount is changed and the reset drops the change.
+  vt_.Type("{Esc}").Type("y").Type("1").Type("{Enter}").Type("5{Enter}").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00") << console_.screen().Text();
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+
+  vt_.Type("x").Type("{Reset}").Type("n").Type("{Esc}");
+  EXPECT_EQ(RunShell(), 0);
+  vt_.Type("x").Type("{Reset}").Type("y").Type("{Esc}");
+  EXPECT_EQ(RunShell(), 0);
+}
+
 }  // namespace
 }  // namespace morvale

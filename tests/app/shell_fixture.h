@@ -104,4 +104,19 @@ inline std::string NumberedDoc(int end_line) {
   return text + "END of the guide\r\n";
 }
 
+// The keys of LoanKeys() typed from the loan number on (Enter leaves the number first).
+// The cursor ends on the F4 key.
+inline const std::vector<std::string> kLoanKeysFromNumber = Join({"{Enter}"}, LoanKeys());
+inline void TypeLoan(VirtualTerminal& vt) {
+  for (const std::string& keys : kLoanKeysFromNumber) vt.Type(keys);
+}
+// The same loan printed: PRINT "Y", SINGLE SHEET "N".
+inline void TypePrintedLoan(VirtualTerminal& vt) {
+  for (int i = 0; i < 9; ++i) vt.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
+  vt.Type("Y").Type("N").Type("100{Enter}");
+}
+inline bool ScreenShows(const Screen& screen, std::string_view text) {
+  return screen.Text().find(text) != std::string::npos;
+}
+
 }  // namespace morvale

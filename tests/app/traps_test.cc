@@ -290,5 +290,83 @@ TEST_F(TrapsOnEveryScreenTest, AnsweredNoAMessageBoxStaysAsItWas) {
   }
 }
 
+TEST_F(TrapsOnEveryScreenTest, ResetOnATable) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Reset}").Type("n");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
+
+  // "Y": the loan entry screen starts again from its definition.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(ctx_->form_state.currentField, 1);
+}
+
+TEST_F(TrapsOnEveryScreenTest, ResetOnTheDescriptionShowsItAgain) {
+  vt_.Type("x").Type("4").Type("{Reset}").Type("y");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "The MORVALE is a program that will help"))
+      << console_.screen().Text();
+}
+
+TEST_F(TrapsOnEveryScreenTest, BreakOnTheMenuTableAndLoanEntry) {
+  // Menu, "n": the menu as it was, the notice under the prompt included.
+  vt_.Type("x");
+  RunShell();
+  const Screen menu = console_.screen();
+  vt_.Type("x").Type("{Break}").Type("n");
+  RunShell();
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(console_.screen().RowText(row), menu.RowText(row)) << row;
+  }
+
+  // Table, "n" keeps the table, its row under the prompt too; "y" leads to the menu.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  const std::string table_row = Cols(23, 1, 80);
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Break}").Type("n");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
+  EXPECT_EQ(Cols(23, 1, 80), table_row);
+  EXPECT_NE(table_row, std::string(80, ' '));
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("{Break}").Type("y");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << console_.screen().Text();
+
+  // Loan entry, "y": the menu, or the loan entry screen right after a table left with "1".
+  vt_.Type("x").Type("2").Type("{Break}").Type("Y");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>"));
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}").Type("1").Type("{Break}").Type("y");
+  RunShell();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+}
+
+TEST_F(TrapsOnEveryScreenTest, TrapsOnTheWelcomeScreenLeadToTheMenu) {
+  for (const char* trap : {"{Break}", "{Reset}"}) {
+    vt_.Type(trap).Type("y");
+    RunShell();
+    EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n"
+                                                                    << console_.screen().Text();
+  }
+}
+
 }  // namespace
 }  // namespace morvale
