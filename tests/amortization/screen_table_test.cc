@@ -1,3 +1,5 @@
+#include "amortization/screen_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "support/recording_printer.h"
