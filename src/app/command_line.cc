@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/chart_command.h"
 #include "app/report_output.h"
+#include "app/report_pdf.h"
 #include "app/report_request.h"
 
 #ifndef MORVALE_VERSION
@@ -19,6 +21,7 @@ namespace {
 constexpr const char* kHelp =
     R"(Usage: morvale [/B]
   or:  morvale report KIND [OPTION]...
+  or:  morvale chart [OPTION]...
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and how much interest it saves.
 
@@ -26,12 +29,21 @@ Without arguments Morvale runs full screen in the terminal, which must be at
 least 80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
 monochrome look.
 
-'morvale report' writes one table to standard output instead, computed and
-listed exactly as the full-screen program lists it: the printed report as the
-printer receives it on continuous paper, or CSV with --csv. KIND is one of
+'morvale report' writes a loan summary or one table to standard output
+instead, computed and listed exactly as the full-screen program lists them.
+KIND is one of
+  summary       what the extras change: payments, paid-off months, last
+                payments, interest paid, extra paid, interest saved and what
+                each 1.00 of extra saves (the comparison table's figures);
+                without any extra, the summary of the plain loan
   comparison    regular and accelerated amortization side by side
   accelerated   amortization table with the extra payments
   plain         amortization table without extra payments
+A table is the printed report as the printer receives it on continuous paper,
+or CSV with --csv; --json gives one JSON object for every kind.
+
+  morvale report summary --amount 100000 --rate 10 --years 30 --start 11/92 \
+      --extra 100
 
 Report options (a value may also follow as --option=VALUE):
   --amount N        loan amount, 1 to 9999999.99
@@ -39,6 +51,7 @@ Report options (a value may also follow as --option=VALUE):
   --years Y         term in years, 1 to 30
   --months M        term in months, 1 to 360; with --years, below 12
   --start MM/YY     month of the first payment; required unless --by payment
+                    (the summary needs it only with periods)
   --by GROUPING     list by month (the default), year or payment (number)
   --extra AMOUNT    the extra paid every month, 0 to 99999.99
   --period MM/YY-MM/YY=AMOUNT
@@ -51,14 +64,34 @@ Report options (a value may also follow as --option=VALUE):
                     --years or --months its term, --start its start, --extra or
                     --period its periods; lines of the file that cannot be
                     read are named on standard error
-  --csv             write CSV (RFC 4180): a header row and one row per month
-                    with its payment number, its date YYYY-MM and the month's
-                    figures, two decimals and no thousands separators
+  --csv             write a table as CSV (RFC 4180): a header row, then one
+                    row per month: number,date, then payment,interest,
+                    principal,extra,balance,cumulative_interest,
+                    cumulative_principal (for the comparison these twice,
+                    prefixed regular_ and accelerated_); with --by year one
+                    row per year, the last, unfinished one included:
+                    year,months, then the same money columns
+  --json            write one JSON object: the summary's figures, and for a
+                    table {"summary": {...}, "rows": [one per listed row]}
+  --pdf FILE        write the printed report of a table to FILE as a PDF
+                    instead, page for page, then a page with the chart
+  --paper SIZE      the PDF's paper: letter (the default) or a4
   -h, --help        show this help and exit
       --version     show the version and exit
 
 The comparison and accelerated tables need an extra: --extra above 0, --period,
 or a --loan file with extra payment periods.
+
+'morvale chart' draws the balance month by month with and without the extras,
+the payoff month of each, and the interest and principal paid per year. It takes
+the loan and extra options above (--amount, --rate, --years, --months, --start,
+--extra, --period, --loan) and an extra, and writes
+  --svg FILE        the chart as SVG
+  --png FILE        the chart as PNG
+  --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
+or without a file a text chart, 80 columns, to standard output (block
+characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
+whole or not at all.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
@@ -87,9 +120,9 @@ Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
 current directory; MORVAL.DOC, the documentation, in the current directory or as
 installed in share/morvale.
 
-Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a
-value outside its limit or an unusable loan file (with a message on standard
-error and nothing on standard output).
+Exit status: 0 done; 1 the output or an output file could not be written; 2 a
+bad argument, a value outside its limit or an unusable loan file (with a
+message on standard error and nothing on standard output).
 
 See also: man morvale.
 )";
@@ -132,10 +165,11 @@ const char* HelpText() { return kHelp; }
 const char* VersionText() { return kVersion; }
 
 std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
-                                  std::ostream& out, std::ostream& err) {
+                                  std::ostream& out, std::ostream& err,
+                                  const CommandOutputs& outputs) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first != "report" && !first.starts_with("-")) return std::nullopt;
+  if (first != "report" && first != "chart" && !first.starts_with("-")) return std::nullopt;
 
   if (first == "--help" || first == "-h") {
     out << kHelp << std::flush;
@@ -145,13 +179,40 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     out << kVersion << std::flush;
     return out.good() ? kExitOk : kExitOutputFailed;
   }
-  if (first != "report") {
+  if (first != "report" && first != "chart") {
     return Refuse(err, "unrecognized option '" + std::string(first) + "'");
   }
 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
-  const ReportParse parsed = ParseReport(args, files);
+  if (first == "chart") {
+    const ChartParse chart = ParseChart(args, files);
+    for (const std::string& note : chart.report.notes)
+      err << "morvale: chart: " << Printable(note) << '\n';
+    switch (chart.report.status) {
+      case ReportParse::Status::kHelp:
+        out << kHelp << std::flush;
+        return out.good() ? kExitOk : kExitOutputFailed;
+      case ReportParse::Status::kVersion:
+        out << kVersion << std::flush;
+        return out.good() ? kExitOk : kExitOutputFailed;
+      case ReportParse::Status::kError:
+        return Refuse(err, "chart: " + chart.report.error);
+      case ReportParse::Status::kJob:
+        break;
+    }
+    return WriteChart(chart, outputs.unicode, outputs.files, out, err);
+  }
+  PdfOptions pdf;
+  ReportSyntax syntax;
+  syntax.more = &pdf;
+  ReportParse parsed = ParseReport(args, files, syntax);
+  if (parsed.status == ReportParse::Status::kJob) {
+    if (const std::optional<std::string> conflict = pdf.Conflict(parsed.job)) {
+      parsed.status = ReportParse::Status::kError;
+      parsed.error = *conflict;
+    }
+  }
   for (const std::string& note : parsed.notes)
     err << "morvale: report: " << Printable(note) << '\n';
   switch (parsed.status) {
@@ -166,8 +227,20 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     case ReportParse::Status::kJob:
       break;
   }
-  const bool written = parsed.job.format == ReportFormat::kCsv ? WriteCsv(parsed.job, out)
-                                                               : WriteReport(parsed.job, out);
+  if (pdf.path()) return WritePdfReport(parsed.job, pdf, outputs.files, err);
+  const ReportJob& job = parsed.job;
+  bool written = false;
+  switch (job.format) {
+    case ReportFormat::kCsv:
+      written = WriteCsv(job, out);
+      break;
+    case ReportFormat::kJson:
+      written = WriteJson(job, out);
+      break;
+    case ReportFormat::kPrinted:
+      written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
+      break;
+  }
   if (!written) {
     err << "morvale: report: the output could not be written\n";
     return kExitOutputFailed;

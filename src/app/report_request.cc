@@ -236,7 +236,7 @@ struct Terms {
   std::vector<PeriodArg> periods;
 };
 
-constexpr std::string_view kKinds = "comparison, accelerated or plain";
+constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
 std::string KindName(TableKind kind) {
   switch (kind) {
@@ -321,12 +321,24 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
 
 struct Arguments {
   std::optional<TableKind> kind;
+  bool summary = false;
   bool csv = false;
+  bool json = false;
   std::optional<int> loan;
   Terms given;
 };
 
-Arguments ReadArguments(std::span<const std::string_view> args) {
+// The options of the loan and its extras, all that a command with terms_only takes.
+bool IsTermsOption(std::string_view name) {
+  static constexpr std::string_view kTerms[] = {"--amount", "--rate",  "--years",  "--months",
+                                                "--start",  "--extra", "--period", "--loan"};
+  for (std::string_view option : kTerms) {
+    if (option == name) return true;
+  }
+  return false;
+}
+
+Arguments ReadArguments(std::span<const std::string_view> args, const ReportSyntax& syntax) {
   Arguments out;
   Terms& given = out.given;
   bool options_end = false;
@@ -337,8 +349,12 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       continue;
     }
     if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
-      if (out.kind) Fail("unexpected argument " + Quoted(arg));
-      if (arg == "comparison") {
+      if (out.kind || syntax.kind) Fail("unexpected argument " + Quoted(arg));
+      if (arg == "summary") {
+        // The comparison of the extras given, or the plain loan (BuildJob decides).
+        out.kind = TableKind::ComparisonTable;
+        out.summary = true;
+      } else if (arg == "comparison") {
         out.kind = TableKind::ComparisonTable;
       } else if (arg == "accelerated") {
         out.kind = TableKind::AcceleratedTable;
@@ -356,9 +372,28 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name == "--csv") {
-      if (value) Fail("--csv takes no value");
-      out.csv = true;
+    if (syntax.more != nullptr) {
+      const MoreOptions::Arity arity = syntax.more->Knows(name);
+      if (arity == MoreOptions::Arity::kFlag) {
+        if (value) Fail(std::string(name) + " takes no value");
+        if (auto refused = syntax.more->Take(name, {})) Fail(*refused);
+        continue;
+      }
+      if (arity == MoreOptions::Arity::kValued) {
+        if (!value) {
+          if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
+          value = args[++i];
+        }
+        if (auto refused = syntax.more->Take(name, *value)) Fail(*refused);
+        continue;
+      }
+    }
+    if (syntax.terms_only && !IsTermsOption(name)) {
+      Fail(std::string(name) + " does not apply to " + std::string(syntax.subject));
+    }
+    if (name == "--csv" || name == "--json") {
+      if (value) Fail(std::string(name) + " takes no value");
+      (name == "--csv" ? out.csv : out.json) = true;
       continue;
     }
     static constexpr std::string_view kValued[] = {"--amount", "--rate",   "--years",
@@ -400,11 +435,13 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       out.loan = ParseWhole(name, v, 0, 99);
     }
   }
+  if (syntax.kind) out.kind = syntax.kind;
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
   return out;
 }
 
-ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::string>& notes) {
+ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,
+                   std::vector<std::string>& notes) {
   const TableKind kind = *args.kind;
   const Terms& given = args.given;
   Terms loan;
@@ -425,12 +462,17 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
   if (years > 0 && months > 11) Fail("--months: below 12 when --years is given");
   const DisplayBy by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
   const std::optional<MonthAndYear> start = given.start ? given.start : loan.start;
-  if (!start && by != DisplayBy::ByPaymentNumber) {
+  if (!start && by != DisplayBy::ByPaymentNumber && !args.summary) {
     Fail("--start is required unless --by payment" + from_file);
   }
+  if (args.csv && args.json) Fail("--csv and --json cannot be combined");
+  if (args.csv && args.summary) Fail("--csv: the summary has no CSV; use --json");
 
   ReportJob job;
-  job.format = args.csv ? ReportFormat::kCsv : ReportFormat::kPrinted;
+  job.format = args.csv    ? ReportFormat::kCsv
+               : args.json ? ReportFormat::kJson
+                           : ReportFormat::kPrinted;
+  job.summary = args.summary;
   job.has_start = start.has_value();
   TableRequest& rq = job.request;
   rq.kind = kind;
@@ -443,7 +485,8 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
   rq.start_month = static_cast<std::int16_t>(start ? start->month : 1);
   rq.start_year = static_cast<std::int16_t>(start ? start->year : 0);
 
-  const std::string table = "the " + KindName(kind) + " table";
+  const std::string table =
+      syntax.subject.empty() ? "the " + KindName(kind) + " table" : std::string(syntax.subject);
   const std::vector<PeriodArg>* periods = nullptr;
   if (kind == TableKind::PlainTable) {
     if (given.extra || !given.periods.empty()) {
@@ -452,13 +495,25 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
     rq.fixed_extra = kPlainExtraMarker;
   } else {
     if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
+    // The summary of a loan without extras is that of the plain loan.
+    const auto plain_summary = [&] {
+      rq.kind = TableKind::PlainTable;
+      rq.fixed_extra = kPlainExtraMarker;
+    };
     if (given.extra) {
-      if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
-      rq.fixed_extra = static_cast<float>(*given.extra);
+      if (*given.extra == 0 && args.summary) {
+        plain_summary();
+      } else if (*given.extra == 0) {
+        Fail("--extra: " + table + " needs an extra above 0");
+      } else {
+        rq.fixed_extra = static_cast<float>(*given.extra);
+      }
     } else if (!given.periods.empty()) {
       periods = &given.periods;
     } else if (!loan.periods.empty()) {
       periods = &loan.periods;
+    } else if (args.summary) {
+      plain_summary();
     } else {
       Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
     }
@@ -519,6 +574,11 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
 }  // namespace
 
 ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
+  return ParseReport(args, files, ReportSyntax{});
+}
+
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        const ReportSyntax& syntax) {
   ReportParse result;
   for (std::string_view arg : args) {
     if (arg == "--") break;
@@ -532,7 +592,7 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     }
   }
   try {
-    result.job = BuildJob(ReadArguments(args), files, result.notes);
+    result.job = BuildJob(ReadArguments(args, syntax), files, syntax, result.notes);
     result.status = ReportParse::Status::kJob;
   } catch (const UsageError& error) {
     result.status = ReportParse::Status::kError;

@@ -8,7 +8,9 @@
 // checks a stored row (amount not above the loan, both dates within the loan's start
 // date and end date, from not after to, an amount above 0), then sorted and checked
 // for overlaps. The comparison and accelerated tables need an extra: --extra above 0,
-// --period, or a --loan file with periods.
+// --period, or a --loan file with periods; the summary takes them when given and is
+// that of the plain loan otherwise, and needs --start only with periods. --csv and
+// --json exclude each other, and the summary has no CSV.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: a loan line with a text outside its field's limits is refused, naming the
@@ -18,6 +20,7 @@
 // its periods.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,15 +32,19 @@
 namespace morvale {
 
 enum class ReportFormat {
-  kPrinted,  // the printed report on continuous paper
-  kCsv,      // one header row and one row per listed month
+  kPrinted,  // the printed report on continuous paper (the summary: its text)
+  kCsv,      // one header row and one row per listed month or year
+  kJson,     // one JSON object: the summary, and for a table its rows
 };
 
 struct ReportJob {
   TableRequest request;  // complete: payment computed, periods sorted
   ReportFormat format = ReportFormat::kPrinted;
-  // False when the table is listed by payment number without a start month; the CSV
-  // then leaves its date column empty.
+  // `morvale report summary`: the request is a comparison with the extras given, or
+  // a plain table without any.
+  bool summary = false;
+  // False without a start month (a listing by payment number, or a summary); the
+  // exports then leave their dates empty.
   bool has_start = false;
 };
 
@@ -51,7 +58,34 @@ struct ReportParse {
   std::vector<std::string> notes;
 };
 
+// Options a command adds to those of report (report's --pdf, the chart's output
+// files). The parser asks about every option name it does not know itself.
+class MoreOptions {
+ public:
+  enum class Arity { kUnknown, kFlag, kValued };
+  virtual ~MoreOptions() = default;
+  virtual Arity Knows(std::string_view name) const = 0;
+  // Takes the option (a flag gets an empty value); returns the one-line message
+  // when its value is refused.
+  virtual std::optional<std::string> Take(std::string_view name, std::string_view value) = 0;
+};
+
+// How a command uses the report's options.
+struct ReportSyntax {
+  // Set: the command takes no KIND word and lists this kind (chart).
+  std::optional<TableKind> kind;
+  // What the messages call the request ("the chart"); empty: "the KIND table".
+  std::string_view subject;
+  // Only the loan and extra options (--amount, --rate, --years, --months, --start,
+  // --extra, --period, --loan) and the command's own are taken.
+  bool terms_only = false;
+  MoreOptions* more = nullptr;
+};
+
 // `args` are the words after "report". Never throws for any input.
 ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files);
+// The same for a command with its own syntax; `args` are the words after its name.
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        const ReportSyntax& syntax);
 
 }  // namespace morvale
