@@ -22,9 +22,10 @@
 namespace morvale {
 namespace {
 
-class ShellScenarioTest : public ShellTest {};
+// The whole program, for journeys from screen to screen.
+class ShellJourneyTest : public ShellTest {};
 
-TEST_F(ShellScenarioTest, WelcomeThenMenuThenEscEndsInLightGreyOnBlack) {
+TEST_F(ShellJourneyTest, WelcomeThenMenuThenEscEndsInLightGreyOnBlack) {
   vt_.Type("x");
   EXPECT_EQ(RunShell(), -1);
   EXPECT_NE(Row(19).find("SELECT 1 - 4 ==>"), std::string::npos) << console_.screen().Text();
@@ -36,7 +37,7 @@ TEST_F(ShellScenarioTest, WelcomeThenMenuThenEscEndsInLightGreyOnBlack) {
   EXPECT_EQ(console_.screen().At(25, 80).attr, 0x07);
 }
 
-TEST_F(ShellScenarioTest, TableLeftWithOneComesBackWithTheValues) {
+TEST_F(ShellJourneyTest, TableLeftWithOneComesBackWithTheValues) {
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("1");
@@ -48,7 +49,7 @@ TEST_F(ShellScenarioTest, TableLeftWithOneComesBackWithTheValues) {
   EXPECT_EQ(ctx_->state.table_reply, "1");
 }
 
-TEST_F(ShellScenarioTest, ValuesAreKeptAcrossTheMenu) {
+TEST_F(ShellJourneyTest, ValuesAreKeptAcrossTheMenu) {
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{Esc}").Type("y").Type("3").Type("{Esc}").Type("n");
@@ -60,7 +61,7 @@ TEST_F(ShellScenarioTest, ValuesAreKeptAcrossTheMenu) {
   EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));  // the question was erased
 }
 
-TEST_F(ShellScenarioTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSchedule) {
+TEST_F(ShellJourneyTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSchedule) {
   vt_.Type("x").Type("1").Type("5{Enter}").Type("{Enter}");
   for (int i = 1; i < 11; ++i) vt_.Type(kLoanKeysFromNumber[static_cast<size_t>(i)]);
   vt_.Type("{F4}");
@@ -84,7 +85,7 @@ TEST_F(ShellScenarioTest, ExtraPaymentScreenRequestsTheTableWithTheVariableSched
 
 // The shell on the real printer device, for what print commands and printer files do
 // themselves: the virtual terminal stays, the device waits on the given clock.
-class RealPrinterScenarioTest : public ShellScenarioTest {
+class RealPrinterScenarioTest : public ShellJourneyTest {
  protected:
   struct Outcome {
     int status = -1;
@@ -254,7 +255,7 @@ namespace {
 // Wherever the program waits for the key that answers a prompt, the cursor shows after
 // the prompt, whatever the user did just before (a field changed and left with F2 or
 // Esc hides it while the field is redrawn).
-TEST_F(ShellScenarioTest, TheCursorShowsAfterEveryPromptThatWaits) {
+TEST_F(ShellJourneyTest, TheCursorShowsAfterEveryPromptThatWaits) {
   const std::vector<std::string> typed = {"x", "1", "{Enter}", "100000{Enter}", "10.5"};
   const std::vector<std::string> loan = Join(Join({"x", "1", "{Enter}"}, LoanKeys(false)), {"100"});
   const struct {
