@@ -186,6 +186,8 @@ TEST_F(TrapsOnEveryScreenTest, AnsweredYesLandsOnTheScreenItsRulesName) {
     std::string shown;
     int form_index;
   } cases[] = {
+      {"welcome", {}, "{Break}", menu, 0},
+      {"welcome", {}, "{Reset}", menu, 0},
       {"menu", kToMenu, "{Break}", menu, 0},
       {"menu", kToMenu, "{Reset}", menu, 0},
       {"loan entry", kToLoanEntry, "{Break}", menu, 0},
@@ -194,6 +196,7 @@ TEST_F(TrapsOnEveryScreenTest, AnsweredYesLandsOnTheScreenItsRulesName) {
       {"second table", Join(ToTable(), {"1", "{F2}"}), "{Break}", comparison, 1},
       {"extra payment", ToExtraPayment(), "{Break}", comparison, 1},
       {"description 1", kToDescription1, "{Break}", menu, 0},
+      {"description 1", kToDescription1, "{Reset}", description1, 4},
       {"description 2", kToDescription2, "{Break}", menu, 0},
       {"description 2", kToDescription2, "{Reset}", description1, 4},
       {"extra payment help", ToHelp(), "{Break}", comparison, 1},
@@ -308,13 +311,6 @@ TEST_F(TrapsOnEveryScreenTest, ResetOnATable) {
   EXPECT_EQ(ctx_->form_state.currentField, 1);
 }
 
-TEST_F(TrapsOnEveryScreenTest, ResetOnTheDescriptionShowsItAgain) {
-  vt_.Type("x").Type("4").Type("{Reset}").Type("y");
-  RunShell();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "The MORVALE is a program that will help"))
-      << console_.screen().Text();
-}
-
 TEST_F(TrapsOnEveryScreenTest, BreakOnTheMenuTableAndLoanEntry) {
   // Menu, "n": the menu as it was, the notice under the prompt included.
   vt_.Type("x");
@@ -357,15 +353,6 @@ TEST_F(TrapsOnEveryScreenTest, BreakOnTheMenuTableAndLoanEntry) {
   EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
       << console_.screen().Text();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
-}
-
-TEST_F(TrapsOnEveryScreenTest, TrapsOnTheWelcomeScreenLeadToTheMenu) {
-  for (const char* trap : {"{Break}", "{Reset}"}) {
-    vt_.Type(trap).Type("y");
-    RunShell();
-    EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n"
-                                                                    << console_.screen().Text();
-  }
 }
 
 }  // namespace
