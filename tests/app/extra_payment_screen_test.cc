@@ -439,14 +439,29 @@ TEST_F(ExtraPaymentScreenTest, F7ShowsTheHelpAndOpensTheScreenAgain) {
   EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00");
 }
 
+// Esc asks on row 23 from column 8 with the cursor after the question. Any answer but
+// "y" takes the question away and the screen goes on where it was (the editor formats
+// the months it validated as numbers).
 TEST_F(ExtraPaymentScreenTest, EscAsksTheMenuQuestion) {
-  OpenScreen();
-  TypeRow("0192", "0692", "25");
-  vt_.Type("{Esc}").Type("n");
-  RunShell();
-  EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' '));
-  EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00");
-  EXPECT_EQ(ctx_->state.form_index, kExtraPaymentEntry);
+  Reach(Join(OpenRoute(), {"0192", "{Esc}"}));
+  EXPECT_EQ(Cols(23, 8, 40), "Do you want to Return to Menu Y/N") << Text();
+  EXPECT_EQ(console_.screen().Cursor().row, 23);
+  EXPECT_EQ(console_.screen().Cursor().col, 41);
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // after the screen opened
+  } cases[] = {
+      {"n after a whole row", {"0192", "0692", "25{Enter}", "{Esc}", "n"}},
+      {"n", {"0192", "{Esc}", "n", "0692", "25{Enter}"}},
+      {"Enter", {"0192", "{Esc}", "{Enter}", "0692", "25{Enter}"}},
+      {"Esc", {"0192", "{Esc}", "{Esc}", "0692", "25{Enter}"}},
+  };
+  for (const Case& c : cases) {
+    Reach(Join(OpenRoute(), c.keys));
+    EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' ')) << c.name;
+    EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00") << c.name << "\n" << Text();
+    EXPECT_EQ(ctx_->state.form_index, kExtraPaymentEntry) << c.name;
+  }
 
   // "y": the main menu; the page was not stored, earlier pages stay in memory.
   OpenScreen();
@@ -752,19 +767,6 @@ TEST_F(ExtraPaymentScreenTest, F3WithARefusedRowStaysAndSavesNothing) {
   EXPECT_TRUE(Shows("FROM OR TO DATE ENTERED WITHOUT AN AMOUNT")) << Text();
   EXPECT_EQ(ctx_->state.form_index, kExtraPaymentEntry);
   EXPECT_EQ(files_.files().count("LOAN05.DAT"), 0u);
-}
-
-TEST_F(ExtraPaymentScreenTest, EscQuestionStandsOnRowTwentyThreeColumnEight) {
-  Reach(Join(OpenRoute(), {"0192", "{Esc}"}));
-  EXPECT_EQ(Cols(23, 8, 40), "Do you want to Return to Menu Y/N") << Text();
-  EXPECT_EQ(console_.screen().Cursor().row, 23);
-  EXPECT_EQ(console_.screen().Cursor().col, 41);
-  for (const char* no : {"n", "{Enter}", "{Esc}"}) {
-    Reach(Join(OpenRoute(), {"0192", "{Esc}", no, "0692", "25{Enter}"}));
-    EXPECT_EQ(Cols(23, 8, 77), std::string(70, ' ')) << no;
-    // (the editor formats the months it validated as numbers)
-    EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00") << no << "\n" << Text();
-  }
 }
 
 TEST_F(ExtraPaymentScreenTest, LoanInformationMessageGoesOnEnter) {
