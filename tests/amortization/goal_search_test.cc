@@ -238,10 +238,11 @@ TEST(GoalSearch, ExtraFromAMonthIsAPeriodToTheEndOfTheLoan) {
   const TableRequest rq = WithMonthlyExtra(loan, 12345, CalendarMonth{2000, 6});
   ASSERT_TRUE(rq.variable_schedule);
   ASSERT_EQ(rq.periods.size(), 1u);
-  EXPECT_EQ(rq.periods[0], (ExtraPeriod{200006, 202211, 123.45f}));
+  EXPECT_EQ(rq.periods[0], (ExtraPeriod{200006, 202211, 123.45f, 12345}));
   const TableRequest fixed = WithMonthlyExtra(loan, 12345, std::nullopt);
   EXPECT_FALSE(fixed.variable_schedule);
   EXPECT_EQ(fixed.fixed_extra, 123.45f);
+  EXPECT_EQ(fixed.exact.fixed_extra_cents, 12345);
   EXPECT_EQ(fixed.kind, TableKind::ComparisonTable);
   EXPECT_EQ(WithMonthlyExtra(loan, 0, std::nullopt).kind, TableKind::PlainTable);
   EXPECT_EQ(PaymentNumberOf(loan, {1992, 11}), 1);

@@ -1310,7 +1310,8 @@ TEST_F(CommandLineTest, LumpIsAOneMonthPeriod) {
   EXPECT_EQ(job({"--lump", "06/25=2500"}).periods, job({"--period", "06/25-06/25=2500"}).periods);
   const TableRequest big = job({"--lump=06/25=150,000.50", "--period", "01/26-12/26=100"});
   EXPECT_TRUE(big.variable_schedule);
-  EXPECT_EQ(big.periods, (ExtraPeriods{{202506, 202506, 150000.5f}, {202601, 202612, 100.0f}}));
+  EXPECT_EQ(big.periods,
+            (ExtraPeriods{{202506, 202506, 150000.5f, 15000050}, {202601, 202612, 100.0f, 10000}}));
 
   const auto refused = [&](const Args& extras, const std::string& message) {
     Args args{"report", "summary"};
