@@ -1,6 +1,7 @@
 #include "amortization/table_listing.h"
 
 #include <cassert>
+#include <optional>
 #include <utility>
 
 #include "console/picture.h"
@@ -164,7 +165,7 @@ TableListing::TableListing(const TableRequest& request, ComparisonSchedule sched
 TableListing::TableListing(const TableRequest& request, AmortizationRows rows)
     : request_(request),
       kind_(EffectiveKind(request) == TableKind::PlainTable ? TableKind::PlainTable
-                                                             : TableKind::AcceleratedTable),
+                                                            : TableKind::AcceleratedTable),
       amortization_(std::move(rows)),
       templates_(kind_, request.display_by) {}
 
@@ -252,18 +253,20 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
       if (auto reply = rows.Check()) return reply;
       if (ComparisonEndsOnInterest(r, by)) break;
     } else {
-      ListingRow row = MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
-                               {double(calendar.month), double(calendar.year), D(r.interest),
-                                D(r.principal), D(r.end_balance), extra, D(a.interest),
-                                D(a.principal), D(a.end_balance)},
-                               false);
+      // By year only the year rows are shown: the months are summed, never formatted.
+      std::optional<ListingRow> month_row;
       if (by == DisplayBy::ByMonth) {
-        rows.Show(row);
+        month_row =
+            MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+                    {double(calendar.month), double(calendar.year), D(r.interest), D(r.principal),
+                     D(r.end_balance), extra, D(a.interest), D(a.principal), D(a.end_balance)},
+                    false);
+        rows.Show(*month_row);
         rows.Next();
       }
       year.Add(r, a, payment);
       if (auto reply = rows.Check()) return reply;
-      if (by == DisplayBy::ByMonth) rows.Record(row);
+      if (month_row) rows.Record(*month_row);
       rows.MonthPassed();
       if (const auto ended = calendar.Advance()) {
         templates_.AdjustForYear(year, r.end_balance);
@@ -290,11 +293,11 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
   }
   totals.Finish();
   const PayoffTime& payoff = comparison_.payoff;
-  ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
-                            {D(totals.regular_interest), double(payoff.years),
-                             double(payoff.months), D(totals.accelerated_interest),
-                             D(totals.interest_saved)},
-                            true);
+  ListingRow line =
+      MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
+              {D(totals.regular_interest), double(payoff.years), double(payoff.months),
+               D(totals.accelerated_interest), D(totals.interest_saved)},
+              true);
   rows.Show(line);
   rows.Record(line);
   return std::nullopt;
@@ -328,9 +331,9 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
         } else {
           values = {double(m)};
         }
-        values.insert(values.end(), {D(row.interest), D(row.cumulative_interest), extra,
-                                     D(row.principal), D(row.cumulative_principal),
-                                     D(row.end_balance)});
+        values.insert(values.end(),
+                      {D(row.interest), D(row.cumulative_interest), extra, D(row.principal),
+                       D(row.cumulative_principal), D(row.end_balance)});
       }
       ListingRow month_row =
           MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(), std::move(values), false);

@@ -19,12 +19,12 @@ InputEvent Extended(int scan) { return KeyEvent(std::string{'\0', static_cast<ch
 const std::map<std::string, InputEvent, std::less<>>& Names() {
   static const auto* names = [] {
     auto* m = new std::map<std::string, InputEvent, std::less<>>{
-        {"Enter", KeyEvent("\r")},    {"Esc", KeyEvent("\x1b")},    {"Tab", KeyEvent("\t")},
-        {"BS", KeyEvent("\b")},       {"ShiftTab", Extended(15)},   {"Home", Extended(71)},
-        {"Up", Extended(72)},         {"PgUp", Extended(73)},       {"Left", Extended(75)},
-        {"Right", Extended(77)},      {"End", Extended(79)},        {"Down", Extended(80)},
-        {"PgDn", Extended(81)},       {"Ins", Extended(82)},        {"Del", Extended(83)},
-        {"CtrlEnd", Extended(117)},   {"CtrlHome", Extended(119)},  {"{", KeyEvent("{")},
+        {"Enter", KeyEvent("\r")},  {"Esc", KeyEvent("\x1b")},   {"Tab", KeyEvent("\t")},
+        {"BS", KeyEvent("\b")},     {"ShiftTab", Extended(15)},  {"Home", Extended(71)},
+        {"Up", Extended(72)},       {"PgUp", Extended(73)},      {"Left", Extended(75)},
+        {"Right", Extended(77)},    {"End", Extended(79)},       {"Down", Extended(80)},
+        {"PgDn", Extended(81)},     {"Ins", Extended(82)},       {"Del", Extended(83)},
+        {"CtrlEnd", Extended(117)}, {"CtrlHome", Extended(119)}, {"{", KeyEvent("{")},
     };
     for (int f = 1; f <= 10; ++f) (*m)["F" + std::to_string(f)] = Extended(58 + f);
     InputEvent e;
@@ -152,8 +152,11 @@ void VirtualTerminal::WaitForInput(std::chrono::milliseconds timeout) {
   if (steps_.empty()) throw ScriptExhausted();
   Step& step = steps_.front();
   if (step.events.empty()) {
-    // A pause: time passes in slices of the caller's timeout.
-    const auto slice = std::max(std::chrono::milliseconds(1), std::min(step.wait, timeout));
+    // A pause: time passes in slices of the caller's timeout, all at once for a wait
+    // without one.
+    const auto slice = timeout < std::chrono::milliseconds::zero()
+                           ? step.wait
+                           : std::max(std::chrono::milliseconds(1), std::min(step.wait, timeout));
     clock_.Advance(slice);
     step.wait -= slice;
     if (step.wait.count() <= 0) steps_.pop_front();
