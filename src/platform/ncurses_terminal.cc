@@ -758,17 +758,20 @@ void NcursesTerminal::Present(const Screen& screen) {
   move(m.top + std::clamp(cur.row, 1, kScreenRows) - 1,
        m.left + std::clamp(cur.col, 1, kScreenCols) - 1);
   curs_set(cur.visible ? 1 : 0);
+  wnoutrefresh(stdscr);
+  doupdate();
   if (!m.cursor_shape_on.empty() && cur.visible) {
     // The half block reads as a block cursor, the underline as an underline (both blink).
-    // Queued in ncurses' buffer, so it goes out with the update.
+    // Sent only when it changes, after the update (putp would write to stdout).
     const int shape = cur.first_line <= (screen.LastScanLine() / 2) ? 1 : 3;
     if (shape != m.cursor_shape) {
       m.cursor_shape = shape;
-      if (const char* s = tiparm(m.cursor_shape_on.c_str(), shape)) putp(s);
+      if (const char* s = tiparm(m.cursor_shape_on.c_str(), shape)) {
+        std::fputs(s, m.out);
+        std::fflush(m.out);
+      }
     }
   }
-  wnoutrefresh(stdscr);
-  doupdate();
 }
 
 }  // namespace morvale

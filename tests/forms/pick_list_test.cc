@@ -56,7 +56,8 @@ class PickListTest : public ::testing::Test {
   }
   std::string Row(int r) const { return console.screen().RowText(r); }
   std::string Cut(int r, int from, int to) const {
-    return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1));
+    return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1),
+                                               static_cast<size_t>(to - from + 1));
   }
 
   FakeClock clock;
@@ -109,7 +110,8 @@ TEST_F(PickListTest, CloseRestoresTheScreenExactly) {
   EXPECT_EQ(mode, kPickClose);
   EXPECT_FALSE(list.IsOpen());
   for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenCols; ++c) ASSERT_EQ(console.screen().At(r, c), before.At(r, c)) << r << "," << c;
+    for (int c = 1; c <= kScreenCols; ++c)
+      ASSERT_EQ(console.screen().At(r, c), before.At(r, c)) << r << "," << c;
 }
 
 TEST_F(PickListTest, KeysMoveTheSelection) {
@@ -319,6 +321,30 @@ TEST_F(PickListTest, HeldArrowRepeatsAfterAPauseThenEveryTwoTicks) {
   vt.Wait(300ms);
   Call();
   EXPECT_EQ(list.Offset(), stopped);
+}
+
+TEST_F(PickListTest, HeldArrowRepeatsThroughOneLongPause) {
+  // Nothing but time passes while the button is held: the wait for input must still come
+  // back at the repeat pace (an idle wait has no timeout), so the list keeps scrolling.
+  Open30();
+  const int r = list.RightColumn();
+  Drive("{End}");
+  ASSERT_EQ(list.Offset(), 12);
+  vt.Press(6, r).Wait(1000ms);
+  int ups = 0;
+  while (!vt.ScriptDone()) {
+    Call();
+    if (key == std::string("\0H", 2)) ++ups;
+  }
+  EXPECT_GE(ups, 6) << "the press, then a repeat every two ticks after the first pause";
+  EXPECT_LE(ups, 10);
+  EXPECT_LE(list.Offset(), 12 - 5);
+  vt.Release(6, r).Wait(1000ms);
+  while (!vt.ScriptDone()) Call();
+  const int stopped = list.Offset();
+  vt.Wait(1000ms);
+  Call();
+  EXPECT_EQ(list.Offset(), stopped) << "released: no more repeats";
 }
 
 }  // namespace
