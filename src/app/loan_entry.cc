@@ -4,17 +4,13 @@
 #include <string>
 
 #include "app/prompt.h"
+#include "console/keys.h"
 #include "console/picture.h"
 #include "schedule/form_loan_fields.h"
 
 namespace morvale {
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kF2 = -60;
-constexpr int kF3 = -61;
-constexpr int kF4 = -62;
 constexpr int kSkip = -1;
 
 constexpr int kPaymentRow = 11;

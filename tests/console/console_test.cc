@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "console/keys.h"
 #include "console/virtual_terminal.h"
 
 namespace morvale {

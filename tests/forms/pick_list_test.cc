@@ -247,6 +247,27 @@ TEST_F(PickListTest, MouseClickDoubleClickAndRightButton) {
   EXPECT_EQ(mode, kPickChosen);
 }
 
+// Only a right button pressed or held while the list is open ends it.
+TEST_F(PickListTest, RightButtonBeforeTheListOpensDoesNotEndIt) {
+  vt.Click(3, 3, 1);
+  console.AwaitInput(1ms);  // the click reaches the driver while no list is open
+  Open3();
+  EXPECT_EQ(mode, kPickPoll);
+  EXPECT_EQ(key, "");
+  EXPECT_TRUE(list.IsOpen());
+  vt.Click(3, 3, 1);
+  Call();
+  EXPECT_EQ(key, "\x1b") << "a right click while the list is open still ends it";
+  mode = kPickClose;
+  Call();
+
+  vt.Press(3, 3, 1);
+  console.AwaitInput(1ms);
+  Open3();
+  EXPECT_EQ(key, "\x1b") << "a right button still held when the list opens ends it";
+  EXPECT_EQ(mode, kPickChosen);
+}
+
 TEST_F(PickListTest, DragFollowsThePointer) {
   Open3();
   vt.Press(15, 40).Move(16, 40).Move(17, 41);
