@@ -37,8 +37,9 @@ namespace {
 
 // ---- Signal-side state ----------------------------------------------------------------
 // Signal handlers cannot reach an object, so the little they need lives here: a flag
-// for the orderly way out and a prepared byte string plus the saved tty modes for the
-// crash path. Nothing else in the program is global.
+// for the orderly way out, the wake pipe and ncurses' resize handler for the wait, and a
+// prepared byte string plus the saved tty modes for the crash path. Nothing else in the
+// program is global.
 volatile sig_atomic_t g_exit_signal = 0;
 struct CrashRestore {
   int fd = -1;
@@ -49,7 +50,7 @@ struct CrashRestore {
 };
 CrashRestore g_restore;
 // The write end of the pipe that wakes a wait for input when a signal arrives (-1 for
-// none), and the handler ncurses installed for SIGWINCH, which ours passes the signal on to.
+// none), and the handler ncurses installed for SIGWINCH, which ours passes it on to.
 volatile sig_atomic_t g_wake_fd = -1;
 void (*g_curses_resize_handler)(int) = nullptr;
 
@@ -417,10 +418,9 @@ void NcursesTerminal::Impl::PrepareCrashRestore(bool mouse) {
 void NcursesTerminal::Impl::WatchResizes() {
   struct sigaction current {};
   sigaction(SIGWINCH, nullptr, &current);
-  if ((current.sa_flags & SA_SIGINFO) != 0) return;  // not ncurses' handler: leave it be
-  if (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN) {
-    g_curses_resize_handler = current.sa_handler;
-  }
+  // Ignored, or a handler that is not ncurses' kind: left as it is.
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_IGN) return;
+  if (current.sa_handler != SIG_DFL) g_curses_resize_handler = current.sa_handler;
   struct sigaction sa = current;
   sa.sa_handler = OnResizeSignal;
   sigaction(SIGWINCH, &sa, nullptr);
