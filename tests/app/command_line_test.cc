@@ -18,9 +18,9 @@
 #include "app/report_request.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/files.h"
-#include "console/printer.h"
-#include "console/virtual_terminal.h"
+#include "support/memory_files.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "forms/form_session.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
