@@ -274,6 +274,14 @@ float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
   return extra < 0.0f ? 0.0f : extra;
 }
 
+double PaymentMade(const ScheduleRow& row) {
+  return static_cast<double>(row.interest) + row.principal;
+}
+
+double PaymentMade(const AmortizationRow& row) {
+  return static_cast<double>(row.interest) + row.principal;
+}
+
 std::optional<std::int16_t> ListingCalendar::Advance() {
   ++month;
   if (month < 13) return std::nullopt;
@@ -287,6 +295,8 @@ void YearTotals::Add(const AmortizationRow& row, float monthly_payment) {
   interest = Store(static_cast<Wide>(interest) + row.interest);
   principal = Store(static_cast<Wide>(principal) + row.principal);
   extra = Store(static_cast<Wide>(extra) + ExtraPaid(row, monthly_payment));
+  payment = Store(static_cast<Wide>(payment) + PaymentMade(row));
+  ++months;
 }
 
 void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated,
@@ -297,6 +307,14 @@ void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& ac
   accelerated_principal =
       Store(static_cast<Wide>(accelerated_principal) + accelerated.principal);
   extra = Store(static_cast<Wide>(extra) + ExtraPaid(accelerated, monthly_payment));
+  regular_payment = Store(static_cast<Wide>(regular_payment) + PaymentMade(regular));
+  accelerated_payment = Store(static_cast<Wide>(accelerated_payment) + PaymentMade(accelerated));
+  ++months;
+}
+
+void RunningTotals::Add(const ScheduleRow& row) {
+  interest = Store(static_cast<Wide>(interest) + row.interest);
+  principal = Store(static_cast<Wide>(principal) + row.principal);
 }
 
 void ComparisonTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {

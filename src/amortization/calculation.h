@@ -200,6 +200,10 @@ AmortizationRows AmortizationSchedule(const TableRequest& request);
 // Extra paid in a month: (interest + principal) − monthly payment, 0 when negative.
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment);
 float ExtraPaid(const AmortizationRow& row, float monthly_payment);
+// Everything paid in a month: interest + principal (the extra included), exactly:
+// the sum of two floats always fits a double, so no cent is lost to a float store.
+double PaymentMade(const ScheduleRow& row);
+double PaymentMade(const AmortizationRow& row);
 
 // The month and two-digit year counter of a listing.
 struct ListingCalendar {
@@ -212,11 +216,14 @@ struct ListingCalendar {
   std::optional<std::int16_t> Advance();
 };
 
-// Sums of the current calendar year of an amortization listing.
+// Sums of the current calendar year of an amortization listing. The payment sum
+// and the month count are not shown by the tables; exports list them.
 struct YearTotals {
   float interest = 0.0f;
   float principal = 0.0f;
   float extra = 0.0f;
+  float payment = 0.0f;
+  int months = 0;
 
   void Add(const AmortizationRow& row, float monthly_payment);
   void Reset() { *this = YearTotals{}; }
@@ -229,10 +236,23 @@ struct ComparisonYearTotals {
   float accelerated_interest = 0.0f;
   float accelerated_principal = 0.0f;
   float extra = 0.0f;
+  float regular_payment = 0.0f;      // like YearTotals' payment and months:
+  float accelerated_payment = 0.0f;  // for exports only
+  int months = 0;
 
   void Add(const ScheduleRow& regular, const ScheduleRow& accelerated,
            float monthly_payment);
   void Reset() { *this = ComparisonYearTotals{}; }
+};
+
+// Running sums of one comparison schedule from month 1, summed as the totals line
+// sums the interest: the cumulative columns of exports, whose interest after the
+// last listed month is the totals line's.
+struct RunningTotals {
+  float interest = 0.0f;
+  float principal = 0.0f;
+
+  void Add(const ScheduleRow& row);
 };
 
 // The totals line of the comparison table, summed over the months listed.

@@ -192,14 +192,37 @@ class TextFields : public LoanEntryFields {
 class FirstFailure : public ErrorHandler {
  public:
   Outcome Handle(ErrorCode code, ErrorPlace) override {
-    if (code_ == kNoError) code_ = code;
+    if (code_ == kNoError) {
+      code_ = code;
+      reason_ = reason();
+    }
     return Outcome::kAbandon;
   }
   ErrorCode code() const { return code_; }
+  // The system's words for it ("LOAN07.DAT: Is a directory"), or "".
+  const std::string& first_reason() const { return reason_; }
 
  private:
   ErrorCode code_ = kNoError;
+  std::string reason_;
 };
+
+// The lines of the loan's file that were not read, one note each.
+void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes) {
+  const std::string& name = schedule.file_name();
+  int named = 0;
+  for (const DroppedLine& line : schedule.dropped()) {
+    const std::string where =
+        line.last_line == line.line
+            ? " line " + std::to_string(line.line)
+            : " lines " + std::to_string(line.line) + "-" + std::to_string(line.last_line);
+    notes.push_back(name + where + " not read: " + line.why);
+    named += line.last_line - line.line + 1;
+  }
+  if (const int more = schedule.dropped_lines() - named; more > 0) {
+    notes.push_back(name + ": " + std::to_string(more) + " more lines not read");
+  }
+}
 
 // What the options and the loan's file give; nothing where they are silent.
 struct Terms {
@@ -213,7 +236,7 @@ struct Terms {
   std::vector<PeriodArg> periods;
 };
 
-constexpr std::string_view kKinds = "comparison, accelerated or plain";
+constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
 std::string KindName(TableKind kind) {
   switch (kind) {
@@ -227,8 +250,10 @@ std::string KindName(TableKind kind) {
   return "plain";
 }
 
-// The terms and periods of LOANnn.DAT, read as the loan entry screen reads them.
-Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name) {
+// The terms and periods of LOANnn.DAT, read as the loan entry screen reads them; the
+// lines it drops are noted.
+Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name,
+               std::vector<std::string>& notes) {
   FirstFailure errors;
   Schedule schedule(files, errors);
   TextFields fields;
@@ -239,9 +264,14 @@ Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name) {
   if (schedule.file_state() == ScheduleFileState::kNotFound) {
     Fail(option + ": " + file_name + " is not in the current directory");
   }
+  // The value the loan entry screen would refuse, and its limit.
+  if (!schedule.load_fault().empty())
+    Fail(option + ": " + file_name + ": " + schedule.load_fault());
   if (errors.code() != kNoError) {
+    if (!errors.first_reason().empty()) Fail(option + ": " + errors.first_reason());
     Fail(option + ": " + file_name + ": " + std::string(ErrorText(errors.code())));
   }
+  NoteDroppedLines(schedule, notes);
   Terms terms;
   if (!fields.Blank(LoanField::kAmount)) {
     terms.amount = LeadingNumber(WithoutCommas(fields.Text(LoanField::kAmount)));
@@ -291,7 +321,9 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
 
 struct Arguments {
   std::optional<TableKind> kind;
+  bool summary = false;
   bool csv = false;
+  bool json = false;
   std::optional<int> loan;
   Terms given;
 };
@@ -308,7 +340,11 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
     }
     if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
       if (out.kind) Fail("unexpected argument " + Quoted(arg));
-      if (arg == "comparison") {
+      if (arg == "summary") {
+        // The comparison of the extras given, or the plain loan (BuildJob decides).
+        out.kind = TableKind::ComparisonTable;
+        out.summary = true;
+      } else if (arg == "comparison") {
         out.kind = TableKind::ComparisonTable;
       } else if (arg == "accelerated") {
         out.kind = TableKind::AcceleratedTable;
@@ -326,9 +362,9 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name == "--csv") {
-      if (value) Fail("--csv takes no value");
-      out.csv = true;
+    if (name == "--csv" || name == "--json") {
+      if (value) Fail(std::string(name) + " takes no value");
+      (name == "--csv" ? out.csv : out.json) = true;
       continue;
     }
     static constexpr std::string_view kValued[] = {"--amount", "--rate",   "--years",
@@ -374,12 +410,12 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
   return out;
 }
 
-ReportJob BuildJob(const Arguments& args, FileStore& files) {
+ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::string>& notes) {
   const TableKind kind = *args.kind;
   const Terms& given = args.given;
   Terms loan;
   std::string file_name;
-  if (args.loan) loan = LoadLoan(*args.loan, files, file_name);
+  if (args.loan) loan = LoadLoan(*args.loan, files, file_name, notes);
   // Where a value that nobody gave should have come from, for the message.
   const std::string from_file = args.loan ? " (" + file_name + " has none)" : "";
 
@@ -395,12 +431,17 @@ ReportJob BuildJob(const Arguments& args, FileStore& files) {
   if (years > 0 && months > 11) Fail("--months: below 12 when --years is given");
   const DisplayBy by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
   const std::optional<MonthAndYear> start = given.start ? given.start : loan.start;
-  if (!start && by != DisplayBy::ByPaymentNumber) {
+  if (!start && by != DisplayBy::ByPaymentNumber && !args.summary) {
     Fail("--start is required unless --by payment" + from_file);
   }
+  if (args.csv && args.json) Fail("--csv and --json cannot be combined");
+  if (args.csv && args.summary) Fail("--csv: the summary has no CSV; use --json");
 
   ReportJob job;
-  job.format = args.csv ? ReportFormat::kCsv : ReportFormat::kPrinted;
+  job.format = args.csv    ? ReportFormat::kCsv
+               : args.json ? ReportFormat::kJson
+                           : ReportFormat::kPrinted;
+  job.summary = args.summary;
   job.has_start = start.has_value();
   TableRequest& rq = job.request;
   rq.kind = kind;
@@ -422,13 +463,25 @@ ReportJob BuildJob(const Arguments& args, FileStore& files) {
     rq.fixed_extra = kPlainExtraMarker;
   } else {
     if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
+    // The summary of a loan without extras is that of the plain loan.
+    const auto plain_summary = [&] {
+      rq.kind = TableKind::PlainTable;
+      rq.fixed_extra = kPlainExtraMarker;
+    };
     if (given.extra) {
-      if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
-      rq.fixed_extra = static_cast<float>(*given.extra);
+      if (*given.extra == 0 && args.summary) {
+        plain_summary();
+      } else if (*given.extra == 0) {
+        Fail("--extra: " + table + " needs an extra above 0");
+      } else {
+        rq.fixed_extra = static_cast<float>(*given.extra);
+      }
     } else if (!given.periods.empty()) {
       periods = &given.periods;
     } else if (!loan.periods.empty()) {
       periods = &loan.periods;
+    } else if (args.summary) {
+      plain_summary();
     } else {
       Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
     }
@@ -502,7 +555,7 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     }
   }
   try {
-    result.job = BuildJob(ReadArguments(args), files);
+    result.job = BuildJob(ReadArguments(args), files, result.notes);
     result.status = ReportParse::Status::kJob;
   } catch (const UsageError& error) {
     result.status = ReportParse::Status::kError;

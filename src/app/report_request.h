@@ -8,10 +8,14 @@
 // checks a stored row (amount not above the loan, both dates within the loan's start
 // date and end date, from not after to, an amount above 0), then sorted and checked
 // for overlaps. The comparison and accelerated tables need an extra: --extra above 0,
-// --period, or a --loan file with periods.
+// --period, or a --loan file with periods; the summary takes them when given and is
+// that of the plain loan otherwise, and needs --start only with periods. --csv and
+// --json exclude each other, and the summary has no CSV.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
-// screen: texts outside a field's limits are not taken). Options override its terms:
+// screen: a loan line with a text outside its field's limits is refused, naming the
+// text and the limit; period lines that cannot be read are dropped and noted; a name
+// that is no regular file is refused as what it is). Options override its terms:
 // --years or --months replace its whole term, --start its start, --extra or --period
 // its periods.
 #pragma once
@@ -19,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "amortization/calculation.h"
 #include "console/files.h"
@@ -26,15 +31,19 @@
 namespace morvale {
 
 enum class ReportFormat {
-  kPrinted,  // the printed report on continuous paper
-  kCsv,      // one header row and one row per listed month
+  kPrinted,  // the printed report on continuous paper (the summary: its text)
+  kCsv,      // one header row and one row per listed month or year
+  kJson,     // one JSON object: the summary, and for a table its rows
 };
 
 struct ReportJob {
   TableRequest request;  // complete: payment computed, periods sorted
   ReportFormat format = ReportFormat::kPrinted;
-  // False when the table is listed by payment number without a start month; the CSV
-  // then leaves its date column empty.
+  // `morvale report summary`: the request is a comparison with the extras given, or
+  // a plain table without any.
+  bool summary = false;
+  // False without a start month (a listing by payment number, or a summary); the
+  // exports then leave their dates empty.
   bool has_start = false;
 };
 
@@ -43,6 +52,9 @@ struct ReportParse {
   Status status = Status::kError;
   ReportJob job;
   std::string error;  // one line, without the program name; set for kError
+  // Lines for standard error whatever the status, without the program name: each line
+  // of the --loan file that was not read, with why.
+  std::vector<std::string> notes;
 };
 
 // `args` are the words after "report". Never throws for any input.
