@@ -16,7 +16,10 @@ cd "$work"
 
 version=$("$binary" --version </dev/null)
 [[ "$version" =~ ^morvale\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
-"$binary" --help </dev/null | head -1 | grep -qF "Usage: morvale [/B]" || fail "--help"
+# Into a file first: the help is longer than a pipe write, and `head` leaving early would
+# make the program's second write fail with SIGPIPE under pipefail.
+"$binary" --help </dev/null >"$work/help.txt" || fail "--help exit status"
+head -1 "$work/help.txt" | grep -qF "Usage: morvale [/B]" || fail "--help"
 
 "$binary" report comparison --amount 100000 --rate 10 --years 30 --start 11/92 --extra 100 \
   --by payment </dev/null >comparison.txt 2>err.txt || fail "report exited $?: $(cat err.txt)"
