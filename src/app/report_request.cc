@@ -328,7 +328,17 @@ struct Arguments {
   Terms given;
 };
 
-Arguments ReadArguments(std::span<const std::string_view> args) {
+// The options of the loan and its extras, all that a command with terms_only takes.
+bool IsTermsOption(std::string_view name) {
+  static constexpr std::string_view kTerms[] = {"--amount", "--rate",  "--years",  "--months",
+                                                "--start",  "--extra", "--period", "--loan"};
+  for (std::string_view option : kTerms) {
+    if (option == name) return true;
+  }
+  return false;
+}
+
+Arguments ReadArguments(std::span<const std::string_view> args, const ReportSyntax& syntax) {
   Arguments out;
   Terms& given = out.given;
   bool options_end = false;
@@ -339,7 +349,7 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       continue;
     }
     if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
-      if (out.kind) Fail("unexpected argument " + Quoted(arg));
+      if (out.kind || syntax.kind) Fail("unexpected argument " + Quoted(arg));
       if (arg == "summary") {
         // The comparison of the extras given, or the plain loan (BuildJob decides).
         out.kind = TableKind::ComparisonTable;
@@ -361,6 +371,25 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
     if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
+    }
+    if (syntax.more != nullptr) {
+      const MoreOptions::Arity arity = syntax.more->Knows(name);
+      if (arity == MoreOptions::Arity::kFlag) {
+        if (value) Fail(std::string(name) + " takes no value");
+        if (auto refused = syntax.more->Take(name, {})) Fail(*refused);
+        continue;
+      }
+      if (arity == MoreOptions::Arity::kValued) {
+        if (!value) {
+          if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
+          value = args[++i];
+        }
+        if (auto refused = syntax.more->Take(name, *value)) Fail(*refused);
+        continue;
+      }
+    }
+    if (syntax.terms_only && !IsTermsOption(name)) {
+      Fail(std::string(name) + " does not apply to " + std::string(syntax.subject));
     }
     if (name == "--csv" || name == "--json") {
       if (value) Fail(std::string(name) + " takes no value");
@@ -406,11 +435,13 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       out.loan = ParseWhole(name, v, 0, 99);
     }
   }
+  if (syntax.kind) out.kind = syntax.kind;
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
   return out;
 }
 
-ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::string>& notes) {
+ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,
+                   std::vector<std::string>& notes) {
   const TableKind kind = *args.kind;
   const Terms& given = args.given;
   Terms loan;
@@ -454,7 +485,8 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
   rq.start_month = static_cast<std::int16_t>(start ? start->month : 1);
   rq.start_year = static_cast<std::int16_t>(start ? start->year : 0);
 
-  const std::string table = "the " + KindName(kind) + " table";
+  const std::string table =
+      syntax.subject.empty() ? "the " + KindName(kind) + " table" : std::string(syntax.subject);
   const std::vector<PeriodArg>* periods = nullptr;
   if (kind == TableKind::PlainTable) {
     if (given.extra || !given.periods.empty()) {
@@ -542,6 +574,11 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
 }  // namespace
 
 ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
+  return ParseReport(args, files, ReportSyntax{});
+}
+
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        const ReportSyntax& syntax) {
   ReportParse result;
   for (std::string_view arg : args) {
     if (arg == "--") break;
@@ -555,7 +592,7 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     }
   }
   try {
-    result.job = BuildJob(ReadArguments(args), files, result.notes);
+    result.job = BuildJob(ReadArguments(args, syntax), files, syntax, result.notes);
     result.status = ReportParse::Status::kJob;
   } catch (const UsageError& error) {
     result.status = ReportParse::Status::kError;

@@ -1264,8 +1264,9 @@ TEST(ManualPage, MatchesTheProgram) {
   version.pop_back();
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
-  for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra", "period",
-                             "loan", "csv", "json", "help", "version"}) {
+  for (const char* option :
+       {"amount", "rate", "years", "months", "start", "by", "extra", "period", "loan", "csv",
+        "json", "pdf", "paper", "svg", "png", "size", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   // The export's names, in the manual page and in the README.
