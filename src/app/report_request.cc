@@ -166,6 +166,24 @@ PeriodArg ParsePeriod(std::string_view text) {
   return period;
 }
 
+// MM/YY=AMOUNT: one extra payment in one month, a period of that month alone. Its
+// amount is not held to the monthly extra's limit, only to the period check's "not
+// above the loan".
+PeriodArg ParseLump(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    Fail("--lump: " + Quoted(text) + " is not MM/YY=AMOUNT");
+  }
+  const MonthAndYear month = ParseMonthYear("--lump", text.substr(0, equals));
+  const std::string_view amount = text.substr(equals + 1);
+  ParseLimited("--lump", amount, 2, 0, 9999999.99, "0 to 9999999.99");
+  PeriodArg period;
+  period.label = "--lump " + std::string(text);
+  period.row = {TwoDigits(month.month), TwoDigits(month.year), TwoDigits(month.month),
+                TwoDigits(month.year), std::string(amount)};
+  return period;
+}
+
 // The loan entry form as plain texts, for the schedule's reading of LOANnn.DAT and
 // its loan dates.
 class TextFields : public LoanEntryFields {
@@ -398,7 +416,8 @@ Arguments ReadArguments(std::span<const std::string_view> args, const ReportSynt
     }
     static constexpr std::string_view kValued[] = {"--amount", "--rate",   "--years",
                                                    "--months", "--by",     "--start",
-                                                   "--extra",  "--period", "--loan"};
+                                                   "--extra",  "--period", "--lump",
+                                                   "--loan"};
     bool known = false;
     for (std::string_view option : kValued) known = known || option == name;
     if (!known) Fail("unrecognized option " + Quoted(name));
@@ -431,6 +450,8 @@ Arguments ReadArguments(std::span<const std::string_view> args, const ReportSynt
       given.extra = ParseLimited(name, v, 2, 0, 99999.99, "0 to 99999.99");
     } else if (name == "--period") {
       given.periods.push_back(ParsePeriod(v));
+    } else if (name == "--lump") {
+      given.periods.push_back(ParseLump(v));
     } else {
       out.loan = ParseWhole(name, v, 0, 99);
     }
@@ -488,6 +509,12 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   const std::string table =
       syntax.subject.empty() ? "the " + KindName(kind) + " table" : std::string(syntax.subject);
   const std::vector<PeriodArg>* periods = nullptr;
+  // A lump is a one-month period, and refused where a period is, by its own name.
+  for (const PeriodArg& period : given.periods) {
+    if (!period.label.starts_with("--lump")) continue;
+    if (kind == TableKind::PlainTable) Fail("--lump does not apply to " + table);
+    if (given.extra) Fail("--extra and --lump cannot be combined");
+  }
   if (kind == TableKind::PlainTable) {
     if (given.extra || !given.periods.empty()) {
       Fail("--extra and --period do not apply to " + table);
