@@ -5,31 +5,38 @@
 #include "console/picture.h"
 
 namespace morvale {
+namespace {
+
+// A figure through one of the report pictures, without the picture's leading blanks.
+std::string FigureText(std::string_view picture, double value) {
+  std::string text = FormatReport(picture, {value});
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+// A number with leading zeros to the width ("%0*d": a wider number keeps its digits).
+std::string Padded(int value, int width) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*d", width, value);
+  return text;
+}
+
+}  // namespace
 
 std::string MoneyText(double value) {
   // The table's own report picture, wide enough for every figure, rounds the same
   // way as the table columns do.
-  std::string text = FormatReport("#################.##", {value});
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
+  return FigureText("#################.##", value);
 }
 
 std::string DateText(const CalendarMonth& month) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d-%02d", month.year, month.month);
-  return text;
+  return Padded(month.year, 4) + '-' + Padded(month.month, 2);
 }
 
-std::string GroupedMoney(double value) {
-  std::string text = FormatReport("###,###,###,###.##", {value});
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
+std::string GroupedMoney(double value) { return FigureText("###,###,###,###.##", value); }
 
 std::string MonthYearText(const CalendarMonth& month) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02d/%04d", month.month, month.year);
-  return text;
+  return Padded(month.month, 2) + '/' + Padded(month.year, 4);
 }
 
 std::string CsvRecord(const std::vector<std::string>& fields) {

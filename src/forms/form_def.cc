@@ -147,28 +147,27 @@ void StoreBlank(FormBuffer& buffer, const FieldDef& field) {
   }
 }
 
+namespace {
+
+// A stored number, or nothing for the blank value of its encoding.
+template <typename T>
+std::optional<double> UnlessBlank(T value, T blank) {
+  if (value == blank) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 std::optional<double> LoadNumber(const FormBuffer& buffer, const FieldDef& field) {
   switch (EncodingOf(field.EffectiveType())) {
-    case ValueEncoding::kInteger: {
-      const int16_t v = LoadInteger(buffer, field.start);
-      if (v == kBlankInteger) return std::nullopt;
-      return v;
-    }
-    case ValueEncoding::kLong: {
-      const int32_t v = LoadLong(buffer, field.start);
-      if (v == kBlankLong) return std::nullopt;
-      return v;
-    }
-    case ValueEncoding::kSingle: {
-      const float v = LoadSingle(buffer, field.start);
-      if (v == kBlankSingle) return std::nullopt;
-      return v;
-    }
-    case ValueEncoding::kDouble: {
-      const double v = LoadDouble(buffer, field.start);
-      if (v == kBlankDouble) return std::nullopt;
-      return v;
-    }
+    case ValueEncoding::kInteger:
+      return UnlessBlank(LoadInteger(buffer, field.start), kBlankInteger);
+    case ValueEncoding::kLong:
+      return UnlessBlank(LoadLong(buffer, field.start), kBlankLong);
+    case ValueEncoding::kSingle:
+      return UnlessBlank(LoadSingle(buffer, field.start), kBlankSingle);
+    case ValueEncoding::kDouble:
+      return UnlessBlank(LoadDouble(buffer, field.start), kBlankDouble);
     case ValueEncoding::kText:
     case ValueEncoding::kNone:
       break;

@@ -121,39 +121,21 @@ std::span<const KnownSequence> KnownSequences() { return kSequences; }
 
 // The PC scan codes of ncurses' own key codes.
 int ScanOfCursesKey(int code) {
-  switch (code) {
-    case KEY_HOME:
-    case KEY_A1:
-    case KEY_FIND:
-      return ScanCode(kHome);
-    case KEY_UP:
-      return ScanCode(kUp);
-    case KEY_PPAGE:
-    case KEY_A3:
-      return ScanCode(kPgUp);
-    case KEY_LEFT:
-      return ScanCode(kLeft);
-    case KEY_B2:
-      return ScanCode(kCentre);
-    case KEY_RIGHT:
-      return ScanCode(kRight);
-    case KEY_END:
-    case KEY_C1:
-    case KEY_SELECT:
-      return ScanCode(kEnd);
-    case KEY_DOWN:
-      return ScanCode(kDown);
-    case KEY_NPAGE:
-    case KEY_C3:
-      return ScanCode(kPgDn);
-    case KEY_IC:
-      return ScanCode(kIns);
-    case KEY_DC:
-      return ScanCode(kDel);
-    case KEY_BTAB:
-      return ScanCode(kShiftTab);
-    default:
-      break;
+  struct CursesKey {
+    int code;
+    KeyCode key;
+  };
+  // The keypad's corners and centre (A1 ... C3) and the editing keypad's Find and
+  // Select mean what they stand in place of.
+  static constexpr CursesKey kCursesKeys[] = {
+      {KEY_HOME, kHome},   {KEY_A1, kHome},       {KEY_FIND, kHome}, {KEY_UP, kUp},
+      {KEY_PPAGE, kPgUp},  {KEY_A3, kPgUp},       {KEY_LEFT, kLeft}, {KEY_B2, kCentre},
+      {KEY_RIGHT, kRight}, {KEY_END, kEnd},       {KEY_C1, kEnd},    {KEY_SELECT, kEnd},
+      {KEY_DOWN, kDown},   {KEY_NPAGE, kPgDn},    {KEY_C3, kPgDn},   {KEY_IC, kIns},
+      {KEY_DC, kDel},      {KEY_BTAB, kShiftTab},
+  };
+  for (const CursesKey& k : kCursesKeys) {
+    if (k.code == code) return ScanCode(k.key);
   }
   if (code >= KEY_F(1) && code <= KEY_F(10)) return ScanCode(FunctionKey(code - KEY_F(0)));
   if (code == KEY_F(11)) return ScanCode(kF11);
