@@ -63,24 +63,12 @@ void PrintedReport::BeginPage() {
   if (comparison) {
     PrintAt(console_.screen(), std::string(79, ' '), 25, 1, console_.screen().CurrentAttribute());
   }
-  const TableRequest& rq = request_;
-  const HeaderFigures figures = HeaderFiguresOf(rq);
-  const double extra = figures.fixed_extra;
-  const std::string rate = FormatReport("Interest Rate ##.###", {figures.annual_rate});
   for (int i = 0; i < 3; ++i) BlankLine();
   if (comparison) {
     Send(std::string(25, ' ') + "Accelerated Loan Comparison" + std::string(18, ' ') +
          FormatReport("Page ####", {double(page_)}));
     EndLine();
-    Send(FormatReport("     Loan Amount  ##,###,###.##", {figures.loan_amount}) +
-         std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, true));
-    EndLine();
-    std::string payment =
-        FormatReport("     Monthly Payment####,###.##", {figures.monthly_payment}) +
-        std::string(8, ' ');
-    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {extra});
-    Send(payment);
-    EndLine();
+    SendLoanLines("     Loan Amount  ##,###,###.##", "     Monthly Payment####,###.##");
     BlankLine();
     Send("       **** Regular Amortization ****          *** Accelerated Amortization ****");
   } else {
@@ -89,19 +77,28 @@ void PrintedReport::BeginPage() {
                 : std::string(20, ' ') + "Accelerated Loan Amortization Schedule") +
          std::string(10, ' ') + FormatReport("Page ###", {double(page_)}));
     EndLine();
-    Send(FormatReport("     Loan Amount  ##,####,###.##", {figures.loan_amount}) +
-         std::string(8, ' ') + rate + std::string(4, ' ') + TermText(rq, true));
-    EndLine();
-    std::string payment =
-        FormatReport("     Monthly Payment ####,###.##", {figures.monthly_payment}) +
-        std::string(8, ' ');
-    if (extra > 0) payment += FormatReport("####.## Extra Per Month", {extra});
-    Send(payment);
-    EndLine();
+    SendLoanLines("     Loan Amount  ##,####,###.##", "     Monthly Payment ####,###.##");
   }
   // The heading lines are 80 columns and carry no line break of their own.
   for (const std::string& heading : headings_.Headings()) Send(heading);
   lines_ = kHeaderLines;
+}
+
+// The loan's figures under the title; the tables differ only in the pictures' widths.
+void PrintedReport::SendLoanLines(std::string_view amount_picture,
+                                  std::string_view payment_picture) {
+  const HeaderFigures figures = HeaderFiguresOf(request_);
+  Send(FormatReport(amount_picture, {figures.loan_amount}) + std::string(8, ' ') +
+       FormatReport("Interest Rate ##.###", {figures.annual_rate}) + std::string(4, ' ') +
+       TermText(request_, true));
+  EndLine();
+  std::string payment =
+      FormatReport(payment_picture, {figures.monthly_payment}) + std::string(8, ' ');
+  if (figures.fixed_extra > 0) {
+    payment += FormatReport("####.## Extra Per Month", {figures.fixed_extra});
+  }
+  Send(payment);
+  EndLine();
 }
 
 void PrintedReport::Count() {

@@ -52,6 +52,7 @@ class PrintedReport : public ListingSink {
 
  private:
   void BeginPage();
+  void SendLoanLines(std::string_view amount_picture, std::string_view payment_picture);
   void Count();
   void Send(std::string_view text);
   void EndLine();

@@ -25,6 +25,21 @@ constexpr std::string_view kDiskNotReadyPrompt =
 constexpr std::string_view kIoErrorPrompt =
     "File I/O error - Press ENTER to Re-try or R to return to entry screen";
 
+enum class Reply { kRetry, kGiveUp, kOther };
+
+// The prompt of a failure that may be tried again: Enter erases it (`blank` columns)
+// and retries, R gives up; any other key is neither.
+Reply AskRetry(Console& console, std::string_view prompt, int blank) {
+  Screen& screen = console.screen();
+  WriteAt(screen, kPromptRow, kPromptCol, prompt);
+  const std::string key = WaitForKey(console);
+  if (KeyCodeOf(key) == kEnter) {
+    BlankAt(screen, kPromptRow, kPromptCol, blank);
+    return Reply::kRetry;
+  }
+  return AnswerOf(key) == 'R' ? Reply::kGiveUp : Reply::kOther;
+}
+
 }  // namespace
 
 ErrorHandler::Outcome ShellErrorHandler::Handle(ErrorCode code, ErrorPlace place) {
@@ -54,15 +69,10 @@ ErrorHandler::Outcome ShellErrorHandler::Handle(ErrorCode code, ErrorPlace place
 }
 
 ErrorHandler::Outcome ShellErrorHandler::PrinterNotReady() {
-  Screen& screen = console_.screen();
   for (;;) {
-    WriteAt(screen, kPromptRow, kPromptCol, kPrinterPrompt);
-    const std::string key = WaitForKey(console_);
-    if (KeyCodeOf(key) == kEnter) {
-      BlankAt(screen, kPromptRow, kPromptCol, 76);
-      return Outcome::kRetry;
-    }
-    if (AnswerOf(key) == 'R') {
+    const Reply reply = AskRetry(console_, kPrinterPrompt, 76);
+    if (reply == Reply::kRetry) return Outcome::kRetry;
+    if (reply == Reply::kGiveUp) {
       state_.table_reply.assign(1, '1');  // "1": back with the same values
       NavigateTo(Leave::ReturnToScreen());
     }
@@ -97,37 +107,27 @@ ErrorHandler::Outcome ShellErrorHandler::EndOfFile() {
 }
 
 ErrorHandler::Outcome ShellErrorHandler::DiskNotReady() {
-  Screen& screen = console_.screen();
   for (;;) {
-    WriteAt(screen, kPromptRow, kPromptCol, kDiskNotReadyPrompt);
-    const std::string key = WaitForKey(console_);
-    if (KeyCodeOf(key) == kEnter) {
-      BlankAt(screen, kPromptRow, kPromptCol, 65);
-      return Outcome::kRetry;
-    }
-    if (AnswerOf(key) == 'R') {
-      BlankAt(screen, kPromptRow, kPromptCol, 65);
+    const Reply reply = AskRetry(console_, kDiskNotReadyPrompt, 65);
+    if (reply == Reply::kRetry) return Outcome::kRetry;
+    if (reply == Reply::kGiveUp) {
+      BlankAt(console_.screen(), kPromptRow, kPromptCol, 65);
       NavigateTo(Leave::ResumeEditing());
     }
   }
 }
 
 ErrorHandler::Outcome ShellErrorHandler::DeviceIoError() {
-  Screen& screen = console_.screen();
-  WriteAt(screen, kPromptRow, kPromptCol, kIoErrorPrompt);
-  const std::string key = WaitForKey(console_);
-  if (KeyCodeOf(key) == kEnter) {
-    BlankAt(screen, kPromptRow, kPromptCol, 69);
-    return Outcome::kRetry;
-  }
-  if (AnswerOf(key) == 'R') {
+  const Reply reply = AskRetry(console_, kIoErrorPrompt, 69);
+  if (reply == Reply::kRetry) return Outcome::kRetry;
+  if (reply == Reply::kGiveUp) {
     state_.form_index = state_.loan_screen;
     state_.table_reply.assign(1, '1');  // "1": back with the same values
     NavigateTo(Leave::ReturnToScreen());
   }
   // The prompt would otherwise stay on the entry screen, offering a retry that is no
   // longer pending.
-  BlankAt(screen, kPromptRow, kPromptCol, 69);
+  BlankAt(console_.screen(), kPromptRow, kPromptCol, 69);
   NavigateTo(Leave::ResumeEditing(1));
 }
 

@@ -144,25 +144,20 @@ void DrawBox(Screen& screen, int top, int left, int bottom, int right, int style
   struct Frame {
     uint8_t horizontal, vertical, top_left, top_right, bottom_left, bottom_right;
   };
-  // CP437 codes: ─ 196, │ 179, ═ 205, ║ 186 and the matching corners.
+  // CP437 codes: ─ 196, │ 179, ═ 205, ║ 186 and the matching corners, by style 1-4.
+  static constexpr Frame kFrames[] = {
+      {196, 179, 218, 191, 192, 217},  // kBoxSingle
+      {205, 186, 201, 187, 200, 188},  // kBoxDouble
+      {205, 179, 213, 184, 212, 190},  // kBoxDoubleHorizontal
+      {196, 186, 214, 183, 211, 189},  // kBoxDoubleVertical
+  };
   Frame f;
-  switch (style) {
-    case kBoxSingle:
-      f = {196, 179, 218, 191, 192, 217};
-      break;
-    case kBoxDouble:
-      f = {205, 186, 201, 187, 200, 188};
-      break;
-    case kBoxDoubleHorizontal:
-      f = {205, 179, 213, 184, 212, 190};
-      break;
-    case kBoxDoubleVertical:
-      f = {196, 186, 214, 183, 211, 189};
-      break;
-    default: {
-      const auto v = static_cast<uint8_t>(style);
-      f = {v, v, v, v, v, v};
-    }
+  if (style >= kBoxSingle && style <= kBoxDoubleVertical) {
+    f = kFrames[style - kBoxSingle];
+  } else {
+    // Any other style draws the whole frame with that character code.
+    const auto v = static_cast<uint8_t>(style);
+    f = {v, v, v, v, v, v};
   }
   screen.Put(top, left, f.top_left, attr);
   screen.Put(top, right, f.top_right, attr);
