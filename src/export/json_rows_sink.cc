@@ -33,37 +33,32 @@ constexpr std::string_view kPlainMonth[] = {"interest", "cumulative_interest", "
 constexpr std::string_view kPlainYear[] = {"interest", "principal", "balance"};
 constexpr std::string_view kPlainYearTotal[] = {"interest", "principal"};
 
+struct TableRowNames {
+  TableKind table;
+  RowKind row;
+  Names names;
+};
+// A row kind a table has no entry for is named as that table's month rows.
+constexpr TableRowNames kRowNames[] = {
+    {TableKind::ComparisonTable, RowKind::kMonth, kComparisonMonth},
+    {TableKind::ComparisonTable, RowKind::kYearTotal, kComparisonYearTotal},
+    {TableKind::ComparisonTable, RowKind::kTotals, kComparisonTotals},
+    {TableKind::AcceleratedTable, RowKind::kMonth, kAcceleratedMonth},
+    {TableKind::AcceleratedTable, RowKind::kYearTotal, kAcceleratedYearTotal},
+    {TableKind::AcceleratedTable, RowKind::kYearRow, kAcceleratedYear},
+    {TableKind::PlainTable, RowKind::kMonth, kPlainMonth},
+    {TableKind::PlainTable, RowKind::kYearTotal, kPlainYearTotal},
+    {TableKind::PlainTable, RowKind::kYearRow, kPlainYear},
+};
+
 Names NamesOf(TableKind kind, RowKind row) {
-  switch (kind) {
-    case TableKind::ComparisonTable:
-      switch (row) {
-        case RowKind::kYearTotal:
-          return kComparisonYearTotal;
-        case RowKind::kTotals:
-          return kComparisonTotals;
-        default:
-          return kComparisonMonth;
-      }
-    case TableKind::AcceleratedTable:
-      switch (row) {
-        case RowKind::kYearTotal:
-          return kAcceleratedYearTotal;
-        case RowKind::kYearRow:
-          return kAcceleratedYear;
-        default:
-          return kAcceleratedMonth;
-      }
-    case TableKind::PlainTable:
-      break;
+  Names month = kPlainMonth;
+  for (const TableRowNames& entry : kRowNames) {
+    if (entry.table != kind) continue;
+    if (entry.row == row) return entry.names;
+    if (entry.row == RowKind::kMonth) month = entry.names;
   }
-  switch (row) {
-    case RowKind::kYearTotal:
-      return kPlainYearTotal;
-    case RowKind::kYearRow:
-      return kPlainYear;
-    default:
-      return kPlainMonth;
-  }
+  return month;
 }
 
 std::string_view KindName(RowKind row) {
