@@ -5,6 +5,7 @@
 
 #include "app/prompt.h"
 #include "console/picture.h"
+#include "forms/field_text.h"
 #include "schedule/form_loan_fields.h"
 
 namespace morvale {
@@ -56,7 +57,7 @@ bool IsYes(std::string_view text) {
 bool Plain(const ShellContext& ctx) { return ctx.state.plain_marker == "2"; }
 
 float ReadAmount(ShellContext& ctx, int field, int length) {
-  return static_cast<float>(LeadingNumber(StripCommas(Text(ctx, field), length)));
+  return static_cast<float>(LeadingNumber(WithoutCommas(Text(ctx, field).substr(0, static_cast<size_t>(length)))));
 }
 
 // The monthly rate is worked out in double precision and kept as single.

@@ -11,16 +11,14 @@
 #include "schedule/period_list.h"
 #include "schedule/period_page.h"
 #include "schedule/schedule.h"
+#include "forms/field_text.h"
 #include "schedule/text_number.h"
 #include "schedule/variable_schedule.h"
 
 namespace morvale {
 namespace {
 
-using schedule_text::IntegerOf;
 using schedule_text::IsBlankText;
-using schedule_text::LeadingNumber;
-using schedule_text::WithoutCommas;
 
 // Parsing stops at the first fault; ParseReport turns it into its one-line message.
 struct UsageError : std::runtime_error {
@@ -247,14 +245,14 @@ Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name) {
     terms.amount = LeadingNumber(WithoutCommas(fields.Text(LoanField::kAmount)));
   }
   if (!fields.Blank(LoanField::kRate)) terms.rate = LeadingNumber(fields.Text(LoanField::kRate));
-  if (!fields.Blank(LoanField::kYears)) terms.years = IntegerOf(fields.Text(LoanField::kYears));
-  if (!fields.Blank(LoanField::kMonths)) terms.months = IntegerOf(fields.Text(LoanField::kMonths));
+  if (!fields.Blank(LoanField::kYears)) terms.years = WholeNumber(fields.Text(LoanField::kYears));
+  if (!fields.Blank(LoanField::kMonths)) terms.months = WholeNumber(fields.Text(LoanField::kMonths));
   if (!fields.Blank(LoanField::kDisplayBy)) {
-    terms.by = static_cast<DisplayBy>(IntegerOf(fields.Text(LoanField::kDisplayBy)));
+    terms.by = static_cast<DisplayBy>(WholeNumber(fields.Text(LoanField::kDisplayBy)));
   }
   if (!fields.Blank(LoanField::kStartMonth) && !fields.Blank(LoanField::kStartYear)) {
-    terms.start = MonthAndYear{IntegerOf(fields.Text(LoanField::kStartMonth)),
-                               IntegerOf(fields.Text(LoanField::kStartYear))};
+    terms.start = MonthAndYear{WholeNumber(fields.Text(LoanField::kStartMonth)),
+                               WholeNumber(fields.Text(LoanField::kStartYear))};
   }
   const PeriodList& list = schedule.periods();
   for (int slot = 1; slot < list.end_index(); ++slot) {

@@ -18,7 +18,6 @@ namespace morvale {
 namespace {
 
 constexpr std::string_view kDigitChars = "+- 1234567890";
-constexpr std::string_view kNumberChars = " +-.1234567890EeDd";
 constexpr std::string_view kMoneyChars = " $+-,.1234567890";
 
 bool IsWholeNumberType(FieldType t) { return t == FieldType::kInteger || t == FieldType::kLong; }
@@ -154,7 +153,7 @@ bool TypeCharacter(FieldEntry& entry, std::string& text, int& cursor_pos, bool i
       if (!entry.mask.empty() ? !in(kDigitChars.substr(2)) : !in(kDigitChars)) return false;
       break;
     case InputClass::kNumbers:
-      if (!in(kNumberChars)) return false;
+      if (!in(kNumberCharacters)) return false;
       break;
     case InputClass::kMoney:
       if (!in(kMoneyChars)) return false;
@@ -195,76 +194,6 @@ void DeleteCharacter(const FieldEntry& entry, std::string& text, int pos) {
   const int stop = NextLiteral(entry.mask, pos, width);
   for (int p = pos; p < stop - 1; ++p) text[static_cast<size_t>(p - 1)] = text[static_cast<size_t>(p)];
   text[static_cast<size_t>(stop - 2)] = ' ';
-}
-
-ParsedNumber ParseNumber(std::string_view input) {
-  ParsedNumber result;
-  std::string s = TrimRight(input);
-  int signs = 0, sign_pos = 0, point_pos = 0, exp_pos = 0;
-  bool digit_seen = false;
-  size_t i = 0;
-  while (i < s.size()) {
-    int k = static_cast<int>(kNumberChars.find(s[i]));
-    k = k < 0 ? 0 : k + 1;
-    if (!digit_seen && k >= 15) k = 0;
-    if (k <= 1) {
-      s.erase(i, 1);
-      continue;
-    }
-    const int pos = static_cast<int>(i) + 1;
-    if (k <= 3) {
-      if (++signs == 3) break;
-      if (exp_pos == 0) sign_pos = pos;
-    } else if (k == 4) {
-      if (point_pos != 0) break;
-      point_pos = pos;
-    } else if (k <= 14) {
-      digit_seen = true;
-    } else {
-      if (exp_pos != 0) break;
-      exp_pos = pos;
-    }
-    ++i;
-  }
-  s.resize(i);
-
-  // The number the cleaned text starts with: sign, digits, point and digits, exponent.
-  size_t p = 0;
-  std::string number;
-  if (p < s.size() && (s[p] == '+' || s[p] == '-')) number += s[p++];
-  size_t mantissa_digits = 0;
-  while (p < s.size() && s[p] >= '0' && s[p] <= '9') { number += s[p++]; ++mantissa_digits; }
-  if (p < s.size() && s[p] == '.') {
-    number += s[p++];
-    while (p < s.size() && s[p] >= '0' && s[p] <= '9') { number += s[p++]; ++mantissa_digits; }
-  }
-  std::string exponent;
-  if (mantissa_digits > 0 && p < s.size() && std::string_view("EeDd").find(s[p]) != std::string_view::npos) {
-    size_t q = p + 1;
-    std::string e = "e";
-    if (q < s.size() && (s[q] == '+' || s[q] == '-')) e += s[q++];
-    size_t exp_digits = 0;
-    while (q < s.size() && s[q] >= '0' && s[q] <= '9') { e += s[q++]; ++exp_digits; }
-    if (exp_digits > 0) exponent = e;
-  }
-
-  const int d = point_pos - sign_pos - 1;
-  if (d > 308) return result;
-  if (exp_pos != 0) {
-    const double m0 = std::strtod(s.substr(0, static_cast<size_t>(exp_pos - 1)).c_str(), nullptr);
-    const double x = std::nearbyint(std::strtod(s.substr(static_cast<size_t>(exp_pos)).c_str(), nullptr));
-    const double m = m0 / std::pow(10.0, d - 1);
-    const double t = std::fabs(d + x - 1);
-    if (!std::isfinite(x) || t > 308 || (t == 308 && std::fabs(m) > 1.79769313486232)) return result;
-  }
-  double value = 0;
-  if (mantissa_digits > 0) value = std::strtod((number + exponent).c_str(), nullptr);
-  // The checks above follow the digit counts; a value that still does not fit (many
-  // digits without a point) is refused here rather than shown as infinity.
-  if (!std::isfinite(value)) return result;
-  result.value = value;
-  result.error = false;
-  return result;
 }
 
 std::string FormatFieldValue(const std::string& text, const FieldDef& field, double value) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/field_text.h"  // ParseNumber, the reading ValidateField uses
 #include "forms/form_def.h"
 
 namespace morvale {
@@ -64,14 +65,6 @@ bool TypeCharacter(FieldEntry& entry, std::string& text, int& cursor_pos, bool i
 // Del at pos: the characters after it up to the next literal (or the end) move left and
 // a blank fills the gap. Nothing happens outside the text or on a literal.
 void DeleteCharacter(const FieldEntry& entry, std::string& text, int pos);
-
-struct ParsedNumber {
-  double value = 0;
-  bool error = true;
-};
-// Reads the leading decimal number of a field text, ignoring characters that cannot be
-// part of one; refuses numbers whose size does not fit a double.
-ParsedNumber ParseNumber(std::string_view text);
 
 // The display form of a numeric field's value: a picture built from the field's width
 // and decimals, currency sign and symbol, or the plain number when decimals < 0.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "forms/field_text.h"
 #include "schedule/text_number.h"
 
 namespace morvale {
@@ -41,7 +42,7 @@ std::optional<std::string> AmountText(std::string_view amount) {
   const std::string_view used = end == std::string_view::npos ? "" : amount.substr(0, end + 1);
   if (used.size() > kAmountWidth) return std::nullopt;
   if (!schedule_text::OnlyCharacters(used, " +-.,0123456789")) return std::nullopt;
-  const double value = schedule_text::LeadingNumber(schedule_text::WithoutCommas(used));
+  const double value = LeadingNumber(WithoutCommas(used));
   if (value < 0 || value > kMaxAmount) return std::nullopt;
   return std::string(amount.substr(0, kAmountWidth));
 }

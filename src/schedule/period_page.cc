@@ -2,24 +2,24 @@
 
 #include <cstdio>
 
+#include "forms/field_text.h"
 #include "schedule/text_number.h"
 
 namespace morvale {
 
 using schedule_text::FourDigitYear;
-using schedule_text::IntegerOf;
 
 namespace {
 
 int DateOf(const std::string& month_text, const std::string& year_text) {
-  const int month = IntegerOf(month_text);
-  const int year = IntegerOf(year_text);
+  const int month = WholeNumber(month_text);
+  const int year = WholeNumber(year_text);
   return (month > 0 ? FourDigitYear(year) : year) * 100 + month;
 }
 
 double AmountOf(const PeriodRow& row) {
   // The value of the first ten characters with the thousands separators left out.
-  return schedule_text::LeadingNumber(schedule_text::WithoutCommas(row.amount.substr(0, 10)));
+  return LeadingNumber(WithoutCommas(row.amount.substr(0, 10)));
 }
 
 std::string SixDigits(int date) {

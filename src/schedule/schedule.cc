@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "forms/field_text.h"
 #include "schedule/text_number.h"
 
 namespace morvale {
 
 using schedule_text::FitToWidth;
 using schedule_text::FourDigitYear;
-using schedule_text::IntegerOf;
-using schedule_text::LeadingNumber;
 
 namespace {
 
@@ -48,7 +47,7 @@ std::optional<std::string> NumberFieldText(LoanField field, std::string_view tex
   std::string fitted = FitToWidth(Printable(text), static_cast<std::size_t>(rule.width));
   if (schedule_text::IsBlankText(fitted)) return fitted;
   if (!schedule_text::OnlyCharacters(fitted, " +-.,0123456789")) return std::nullopt;
-  const double value = LeadingNumber(schedule_text::WithoutCommas(fitted));
+  const double value = LeadingNumber(WithoutCommas(fitted));
   if (value < rule.min || value > rule.max) return std::nullopt;
   return fitted;
 }
@@ -85,7 +84,7 @@ void Schedule::CloseFile() {
 }
 
 void Schedule::LoadSchedule(LoanEntryFields& fields) {
-  Load(IntegerOf(fields.Text(LoanField::kLoanNumber)), &fields);
+  Load(WholeNumber(fields.Text(LoanField::kLoanNumber)), &fields);
 }
 
 void Schedule::LoadSchedule(int loan_number) { Load(loan_number, nullptr); }
@@ -199,12 +198,12 @@ void Schedule::CaptureLoanHeader(const LoanEntryFields& fields, int term_months,
   header_.description = fields.Text(LoanField::kDescription);
   header_.display_by = fields.Text(LoanField::kDisplayBy);
   header_.months = fields.Text(LoanField::kMonths);
-  header_loan_number_ = IntegerOf(fields.Text(LoanField::kLoanNumber));
+  header_loan_number_ = WholeNumber(fields.Text(LoanField::kLoanNumber));
 
   const std::string start_month_text = fields.Text(LoanField::kStartMonth);
   const std::string start_year_text = fields.Text(LoanField::kStartYear);
-  const int start_month = IntegerOf(start_month_text);
-  const int start_year = IntegerOf(start_year_text);
+  const int start_month = WholeNumber(start_month_text);
+  const int start_year = WholeNumber(start_year_text);
   start_date_ = FourDigitYear(start_year) * 100 + start_month;
   header_.start_date = std::to_string(start_date_);
 
