@@ -18,8 +18,6 @@ float InterestOn(float monthly_rate, float balance) {
   return RoundToCents(Store(static_cast<Wide>(monthly_rate) * balance));
 }
 
-constexpr std::size_t kMaxPeriods = 361;
-
 void Require(const TableRequest& request) {
   if (auto reason = CheckRequest(request)) throw RequestRefused(*reason);
 }
@@ -32,12 +30,14 @@ bool IsPlain(const TableRequest& request) {
 
 std::optional<std::string> CheckRequest(const TableRequest& request) {
   if (request.term_months < 1 || request.term_months > kMaxTermMonths)
-    return "term of " + std::to_string(request.term_months) +
-           " months is outside 1 to 371 months";
+    return "term of " + std::to_string(request.term_months) + " months is outside 1 to " +
+           std::to_string(kMaxTermMonths) + " months";
   if (!(request.loan_amount > 0.0f) || request.loan_amount > kMaxLoanAmount)
-    return std::string("loan amount must be above 0 and at most 9,999,999.99");
+    return "loan amount must be above 0 and at most " +
+           BoundNumber(kLoanAmountLimit.max, kLoanAmountLimit.decimals);
   if (!(request.monthly_rate >= 0.0f) || request.monthly_rate > kMaxMonthlyRate)
-    return std::string("interest rate must be from 0 to 35 percent");
+    return "interest rate must be from 0 to " + BoundNumber(kRateLimit.max, kRateLimit.decimals) +
+           " percent";
   if (!std::isfinite(request.fixed_extra) || !std::isfinite(request.monthly_payment))
     return std::string("fixed extra and monthly payment must be numbers");
   if (request.start_month < 1 || request.start_month > 12)
@@ -61,8 +61,8 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
       return std::string("unknown grouping of the listing");
   }
   if (request.variable_schedule) {
-    if (request.periods.size() > kMaxPeriods)
-      return std::string("more than 361 extra payment periods");
+    if (request.periods.size() > static_cast<std::size_t>(kMaxExtraPeriods))
+      return "more than " + std::to_string(kMaxExtraPeriods) + " extra payment periods";
     for (const ExtraPeriod& period : request.periods)
       if (!std::isfinite(period.amount))
         return std::string("extra payment amount must be a number");

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/entry_limits.h"
+
 namespace morvale {
 
 // Main menu option 1, 2, 3.
@@ -33,9 +35,9 @@ enum class DisplayBy : std::int16_t {
 };
 
 // Entry limits a request must keep (see CheckRequest).
-inline constexpr std::int16_t kMaxTermMonths = 371;
-inline constexpr float kMaxLoanAmount = 9999999.99f;  // held as ten million
-inline constexpr float kMaxMonthlyRate = static_cast<float>(35.0L / 1200);  // 35 %
+inline constexpr float kMaxLoanAmount = static_cast<float>(kLoanAmountLimit.max);  // ten million
+inline constexpr float kMaxMonthlyRate =
+    static_cast<float>(static_cast<long double>(kRateLimit.max) / 1200);
 // The fixed extra with which the loan entry screen marks a table without extras.
 inline constexpr float kPlainExtraMarker = -1.0f;
 

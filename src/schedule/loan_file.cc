@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/entry_limits.h"
 #include "forms/field_text.h"
 #include "schedule/text_number.h"
 
@@ -10,7 +11,6 @@ namespace morvale {
 namespace {
 
 constexpr std::size_t kAmountWidth = 9;  // the AMT fields of the extra payment form
-constexpr double kMaxAmount = 99999.99;
 
 void AppendItem(std::string& out, std::string_view text) {
   out += '"';
@@ -43,7 +43,7 @@ std::optional<std::string> AmountText(std::string_view amount) {
   if (used.size() > kAmountWidth) return std::nullopt;
   if (!schedule_text::OnlyCharacters(used, " +-.,0123456789")) return std::nullopt;
   const double value = LeadingNumber(WithoutCommas(used));
-  if (value < 0 || value > kMaxAmount) return std::nullopt;
+  if (value < 0 || value > kExtraLimit.max) return std::nullopt;
   return std::string(amount.substr(0, kAmountWidth));
 }
 

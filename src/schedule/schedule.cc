@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "console/entry_limits.h"
 #include "forms/field_text.h"
 #include "schedule/text_number.h"
 
@@ -17,16 +18,15 @@ namespace {
 struct FieldRule {
   LoanField field;
   int width;
-  double min;  // numeric fields: the limits of the loan entry form
-  double max;
+  EntryLimit limit;  // numeric fields: the limits of the loan entry form
 };
 
 constexpr FieldRule kRules[] = {
-    {LoanField::kLoanNumber, 2, 0, 99},      {LoanField::kDescription, 20, 0, 0},
-    {LoanField::kAmount, 12, 1, 9999999.99}, {LoanField::kRate, 6, .001, 35},
-    {LoanField::kYears, 2, 1, 30},           {LoanField::kMonths, 3, 1, 360},
-    {LoanField::kDisplayBy, 1, 1, 3},        {LoanField::kStartMonth, 2, 1, 12},
-    {LoanField::kStartYear, 2, 0, 99},
+    {LoanField::kLoanNumber, 2, kLoanNumberLimit}, {LoanField::kDescription, 20, {}},
+    {LoanField::kAmount, 12, kLoanAmountLimit},    {LoanField::kRate, 6, kRateLimit},
+    {LoanField::kYears, 2, kYearsLimit},           {LoanField::kMonths, 3, kMonthsLimit},
+    {LoanField::kDisplayBy, 1, {1, 3, 0}},         {LoanField::kStartMonth, 2, kStartMonthLimit},
+    {LoanField::kStartYear, 2, kStartYearLimit},
 };
 
 const FieldRule& RuleOf(LoanField field) { return kRules[static_cast<int>(field) - 1]; }
@@ -48,7 +48,7 @@ std::optional<std::string> NumberFieldText(LoanField field, std::string_view tex
   if (schedule_text::IsBlankText(fitted)) return fitted;
   if (!schedule_text::OnlyCharacters(fitted, " +-.,0123456789")) return std::nullopt;
   const double value = LeadingNumber(WithoutCommas(fitted));
-  if (value < rule.min || value > rule.max) return std::nullopt;
+  if (value < rule.limit.min || value > rule.limit.max) return std::nullopt;
   return fitted;
 }
 
