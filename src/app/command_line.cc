@@ -163,6 +163,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     case ReportParse::Status::kJob:
       break;
   }
+  for (const std::string& warning : parsed.warnings) {
+    err << "morvale: report: " << Printable(warning) << '\n';
+  }
   const bool written = parsed.job.format == ReportFormat::kCsv ? WriteCsv(parsed.job, out)
                                                                : WriteReport(parsed.job, out);
   if (!written) {

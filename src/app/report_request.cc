@@ -1,17 +1,18 @@
 #include "app/report_request.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "app/option_values.h"
+#include "console/entry_limits.h"
 #include "console/errors.h"
+#include "forms/field_text.h"
 #include "schedule/period_list.h"
 #include "schedule/period_page.h"
 #include "schedule/schedule.h"
-#include "forms/field_text.h"
 #include "schedule/text_number.h"
 #include "schedule/variable_schedule.h"
 
@@ -19,11 +20,6 @@ namespace morvale {
 namespace {
 
 using schedule_text::IsBlankText;
-
-// Parsing stops at the first fault; ParseReport turns it into its one-line message.
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 [[noreturn]] void Fail(const std::string& message) { throw UsageError(message); }
 
@@ -52,117 +48,32 @@ std::string Money(double value) {
   return text;
 }
 
-// A decimal number as the entry fields take it: digits with an optional point and
-// at most `decimals` digits after it; commas in the whole part are thousands
-// separators and ignored. No sign, no exponent.
-double ParseDecimal(std::string_view option, std::string_view text, int decimals) {
-  std::string digits;
-  bool point = false;
-  int whole = 0;
-  int fraction = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      digits += c;
-      (point ? fraction : whole)++;
-    } else if (c == '.' && !point) {
-      point = true;
-      digits += c;
-    } else if (c == ',' && !point) {
-      continue;
-    } else {
-      Fail(std::string(option) + ": " + Quoted(text) + " is not a number");
+// The years a start month can have: the loan's calendar holds two digits.
+constexpr int kFirstStartYear = 1965;
+constexpr int kLastStartYear = 2064;
+
+// The start month as the loan keeps it, a two-digit year.
+MonthDate ReadStart(std::string_view option, std::string_view text) {
+  MonthDate date = ReadMonthDate(option, text);
+  if (date.full_year) {
+    if (date.year < kFirstStartYear || date.year > kLastStartYear) {
+      Fail(std::string(option) + ": year " + std::to_string(date.year) + " is outside " +
+           std::to_string(kFirstStartYear) + " to " + std::to_string(kLastStartYear));
     }
-  }
-  if (whole + fraction == 0) Fail(std::string(option) + ": " + Quoted(text) + " is not a number");
-  if (fraction > decimals) {
-    Fail(std::string(option) + ": at most " + std::to_string(decimals) + " decimals in " +
-         Quoted(text));
-  }
-  // Far beyond every limit: refuse before the conversion could overflow.
-  if (whole > 12) Fail(std::string(option) + ": " + Quoted(text) + " is far too large");
-  return std::strtod(digits.c_str(), nullptr);
-}
-
-double ParseLimited(std::string_view option, std::string_view text, int decimals, double min,
-                    double max, std::string_view limits) {
-  const double value = ParseDecimal(option, text, decimals);
-  if (value < min || value > max) {
-    Fail(std::string(option) + ": " + std::string(text) + " is outside " + std::string(limits));
-  }
-  return value;
-}
-
-int ParseWhole(std::string_view option, std::string_view text, int min, int max) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ptr != end || ec != std::errc{} || text.front() == '-' ||
-      text.front() == '+') {
-    Fail(std::string(option) + ": " + Quoted(text) + " is not a whole number");
-  }
-  if (value < min || value > max) {
-    Fail(std::string(option) + ": " + std::string(text) + " is outside " + std::to_string(min) +
-         " to " + std::to_string(max));
-  }
-  return value;
-}
-
-struct MonthAndYear {
-  int month = 0;
-  int year = 0;  // two digits
-};
-
-// MM/YY: a month of one or two digits, 1 to 12, and a two-digit year.
-MonthAndYear ParseMonthYear(std::string_view option, std::string_view text) {
-  const std::size_t slash = text.find('/');
-  const auto digits = [](std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (slash == std::string_view::npos || slash == 0 || slash > 2 ||
-      !digits(text.substr(0, slash)) || text.size() - slash - 1 != 2 ||
-      !digits(text.substr(slash + 1))) {
-    Fail(std::string(option) + ": " + Quoted(text) + " is not a month MM/YY");
-  }
-  const auto number = [](std::string_view s) {
-    int value = 0;
-    for (char c : s) value = value * 10 + (c - '0');
-    return value;
-  };
-  MonthAndYear date;
-  date.month = number(text.substr(0, slash));
-  date.year = number(text.substr(slash + 1));
-  if (date.month < 1 || date.month > 12) {
-    Fail(std::string(option) + ": month " + std::string(text.substr(0, slash)) +
-         " is outside 01 to 12");
+    date.year %= 100;
+    date.full_year = false;
   }
   return date;
 }
 
-// One period, its row texts as the extra payment screen would hold them, and how
-// messages name it.
+// One extra payment period as given: its dates (the TO month nothing for "end") and
+// amount, and how messages name it.
 struct PeriodArg {
   std::string label;
-  PeriodRow row;
+  MonthDate from;
+  std::optional<MonthDate> to;
+  double amount = 0;
 };
-
-// MM/YY-MM/YY=AMOUNT.
-PeriodArg ParsePeriod(std::string_view text) {
-  const std::string label = "--period " + std::string(text);
-  const std::size_t equals = text.find('=');
-  const std::size_t dash = text.find('-');
-  if (equals == std::string_view::npos || dash == std::string_view::npos || dash > equals) {
-    Fail("--period: " + Quoted(text) + " is not MM/YY-MM/YY=AMOUNT");
-  }
-  const MonthAndYear from = ParseMonthYear("--period", text.substr(0, dash));
-  const MonthAndYear to = ParseMonthYear("--period", text.substr(dash + 1, equals - dash - 1));
-  const std::string_view amount = text.substr(equals + 1);
-  ParseLimited("--period", amount, 2, 0, 99999.99, "0 to 99999.99");
-  PeriodArg period;
-  period.label = label;
-  period.row = {TwoDigits(from.month), TwoDigits(from.year), TwoDigits(to.month),
-                TwoDigits(to.year), std::string(amount)};
-  return period;
-}
 
 // The loan entry form as plain texts, for the schedule's reading of LOANnn.DAT and
 // its loan dates.
@@ -206,7 +117,7 @@ struct Terms {
   std::optional<int> years;
   std::optional<int> months;
   std::optional<DisplayBy> by;
-  std::optional<MonthAndYear> start;
+  std::optional<MonthDate> start;  // two-digit year
   std::optional<double> extra;
   std::vector<PeriodArg> periods;
 };
@@ -246,25 +157,30 @@ Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name) {
   }
   if (!fields.Blank(LoanField::kRate)) terms.rate = LeadingNumber(fields.Text(LoanField::kRate));
   if (!fields.Blank(LoanField::kYears)) terms.years = WholeNumber(fields.Text(LoanField::kYears));
-  if (!fields.Blank(LoanField::kMonths)) terms.months = WholeNumber(fields.Text(LoanField::kMonths));
+  if (!fields.Blank(LoanField::kMonths)) {
+    terms.months = WholeNumber(fields.Text(LoanField::kMonths));
+  }
   if (!fields.Blank(LoanField::kDisplayBy)) {
     terms.by = static_cast<DisplayBy>(WholeNumber(fields.Text(LoanField::kDisplayBy)));
   }
   if (!fields.Blank(LoanField::kStartMonth) && !fields.Blank(LoanField::kStartYear)) {
-    terms.start = MonthAndYear{WholeNumber(fields.Text(LoanField::kStartMonth)),
-                               WholeNumber(fields.Text(LoanField::kStartYear))};
+    terms.start = MonthDate{WholeNumber(fields.Text(LoanField::kStartMonth)),
+                            WholeNumber(fields.Text(LoanField::kStartYear)), false};
   }
   const PeriodList& list = schedule.periods();
   for (int slot = 1; slot < list.end_index(); ++slot) {
     if (list.IsCleared(slot)) continue;
     const ExtraPaymentPeriod& period = list.slot(slot);
+    // The file holds yyyymm dates: their years are taken as stored.
     const std::string& d = period.dates;
     PeriodArg arg;
-    arg.row = {d.substr(4, 2), d.substr(2, 2), d.substr(10, 2), d.substr(8, 2), period.amount};
+    arg.from = MonthDate{std::stoi(d.substr(4, 2)), std::stoi(d.substr(0, 4)), true};
+    arg.to = MonthDate{std::stoi(d.substr(10, 2)), std::stoi(d.substr(6, 4)), true};
+    arg.amount = LeadingNumber(WithoutCommas(period.amount));
     std::string amount = period.amount;
     amount.erase(0, amount.find_first_not_of(' '));
-    arg.label = file_name + " period " + arg.row.from_month + "/" + arg.row.from_year + "-" +
-                arg.row.to_month + "/" + arg.row.to_year + "=" + amount;
+    arg.label = file_name + " period " + d.substr(4, 2) + "/" + d.substr(2, 2) + "-" +
+                d.substr(10, 2) + "/" + d.substr(8, 2) + "=" + amount;
     terms.periods.push_back(std::move(arg));
   }
   return terms;
@@ -292,11 +208,89 @@ struct Arguments {
   bool csv = false;
   std::optional<int> loan;
   Terms given;
+  std::vector<std::string> warnings;
 };
+
+// ---- The options ----------------------------------------------------------------
+
+// One option: its name, whether it takes a value, and what it does with it.
+struct OptionRule {
+  std::string_view name;
+  bool takes_value;
+  void (*apply)(Arguments& args, std::string_view name, std::string_view value);
+};
+
+constexpr OptionRule kOptionRules[] = {
+    {"--amount", true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.amount = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
+     }},
+    {"--rate", true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.rate = ReadNumber(n, v, kRateLimit, NumberMark::kPercent);
+       if (auto warning = LowRateWarning(n, v, *a.given.rate)) a.warnings.push_back(*warning);
+     }},
+    {"--years", true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.years = ReadWholeNumber(n, v, kYearsLimit);
+     }},
+    {"--months", true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.months = ReadWholeNumber(n, v, kMonthsLimit);
+     }},
+    {"--by", true,
+     [](Arguments& a, std::string_view, std::string_view v) {
+       if (v == "month") {
+         a.given.by = DisplayBy::ByMonth;
+       } else if (v == "year") {
+         a.given.by = DisplayBy::ByYear;
+       } else if (v == "payment") {
+         a.given.by = DisplayBy::ByPaymentNumber;
+       } else {
+         Fail("--by: " + Quoted(v) + " is not month, year or payment");
+       }
+     }},
+    {"--start", true,
+     [](Arguments& a, std::string_view n, std::string_view v) { a.given.start = ReadStart(n, v); }},
+    {"--extra", true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
+     }},
+    {"--period", true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       const PeriodValue value = ReadPeriod(n, v);
+       a.given.periods.push_back(
+           {std::string(n) + " " + std::string(v), value.from, value.to, value.amount});
+     }},
+    {"--loan", true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.loan = ReadWholeNumber(n, v, kLoanNumberLimit);
+     }},
+    {"--csv", false, [](Arguments& a, std::string_view, std::string_view) { a.csv = true; }},
+};
+
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& rule : kOptionRules) {
+    if (rule.name == name) return &rule;
+  }
+  return nullptr;
+}
+
+void ReadKind(Arguments& out, std::string_view word) {
+  if (out.kind) Fail("unexpected argument " + Quoted(word));
+  if (word == "comparison") {
+    out.kind = TableKind::ComparisonTable;
+  } else if (word == "accelerated") {
+    out.kind = TableKind::AcceleratedTable;
+  } else if (word == "plain") {
+    out.kind = TableKind::PlainTable;
+  } else {
+    Fail("unknown table " + Quoted(word) + ": " + std::string(kKinds));
+  }
+}
 
 Arguments ReadArguments(std::span<const std::string_view> args) {
   Arguments out;
-  Terms& given = out.given;
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -305,16 +299,7 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       continue;
     }
     if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
-      if (out.kind) Fail("unexpected argument " + Quoted(arg));
-      if (arg == "comparison") {
-        out.kind = TableKind::ComparisonTable;
-      } else if (arg == "accelerated") {
-        out.kind = TableKind::AcceleratedTable;
-      } else if (arg == "plain") {
-        out.kind = TableKind::PlainTable;
-      } else {
-        Fail("unknown table " + Quoted(arg) + ": " + std::string(kKinds));
-      }
+      ReadKind(out, arg);
       continue;
     }
     if (!arg.starts_with("--")) Fail("unrecognized option " + Quoted(arg));
@@ -324,158 +309,161 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name == "--csv") {
-      if (value) Fail("--csv takes no value");
-      out.csv = true;
-      continue;
-    }
-    static constexpr std::string_view kValued[] = {"--amount", "--rate",   "--years",
-                                                   "--months", "--by",     "--start",
-                                                   "--extra",  "--period", "--loan"};
-    bool known = false;
-    for (std::string_view option : kValued) known = known || option == name;
-    if (!known) Fail("unrecognized option " + Quoted(name));
-    if (!value) {
+    const OptionRule* rule = FindOption(name);
+    if (rule == nullptr) Fail("unrecognized option " + Quoted(name));
+    if (!rule->takes_value && value) Fail(std::string(name) + " takes no value");
+    if (rule->takes_value && !value) {
       if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
       value = args[++i];
     }
-    const std::string_view v = *value;
-    if (name == "--amount") {
-      given.amount = ParseLimited(name, v, 2, 1, 9999999.99, "1 to 9999999.99");
-    } else if (name == "--rate") {
-      given.rate = ParseLimited(name, v, 3, .001, 35, ".001 to 35");
-    } else if (name == "--years") {
-      given.years = ParseWhole(name, v, 1, 30);
-    } else if (name == "--months") {
-      given.months = ParseWhole(name, v, 1, 360);
-    } else if (name == "--by") {
-      if (v == "month") {
-        given.by = DisplayBy::ByMonth;
-      } else if (v == "year") {
-        given.by = DisplayBy::ByYear;
-      } else if (v == "payment") {
-        given.by = DisplayBy::ByPaymentNumber;
-      } else {
-        Fail("--by: " + Quoted(v) + " is not month, year or payment");
-      }
-    } else if (name == "--start") {
-      given.start = ParseMonthYear(name, v);
-    } else if (name == "--extra") {
-      given.extra = ParseLimited(name, v, 2, 0, 99999.99, "0 to 99999.99");
-    } else if (name == "--period") {
-      given.periods.push_back(ParsePeriod(v));
-    } else {
-      out.loan = ParseWhole(name, v, 0, 99);
-    }
+    rule->apply(out, name, value.value_or(""));
   }
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
   return out;
 }
 
+// ---- The request ------------------------------------------------------------------
+
+// The loan's terms once the options and the file are merged, all checked.
+struct LoanValues {
+  double amount = 0;
+  double rate = 0;
+  int years = 0;
+  int months = 0;
+  DisplayBy by = DisplayBy::ByMonth;
+  std::optional<MonthDate> start;
+};
+
+LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& from_file) {
+  LoanValues values;
+  const std::optional<double> amount = given.amount ? given.amount : loan.amount;
+  if (!amount) Fail("--amount is required" + from_file);
+  const std::optional<double> rate = given.rate ? given.rate : loan.rate;
+  if (!rate) Fail("--rate is required" + from_file);
+  values.amount = *amount;
+  values.rate = *rate;
+  // The term is one value: either option replaces the file's years and months.
+  const bool term_given = given.years || given.months;
+  values.years = (term_given ? given.years : loan.years).value_or(0);
+  values.months = (term_given ? given.months : loan.months).value_or(0);
+  if (values.years == 0 && values.months == 0) {
+    Fail("--years or --months is required" + from_file);
+  }
+  if (values.years > 0 && values.months > 11) Fail("--months: below 12 when --years is given");
+  values.by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
+  values.start = given.start ? given.start : loan.start;
+  if (!values.start && values.by != DisplayBy::ByPaymentNumber) {
+    Fail("--start is required unless --by payment" + from_file);
+  }
+  return values;
+}
+
+TableRequest BaseRequest(TableKind kind, const LoanValues& values) {
+  TableRequest rq;
+  rq.kind = kind;
+  rq.loan_amount = static_cast<float>(values.amount);
+  rq.monthly_rate = static_cast<float>(values.rate / 1200.0);
+  rq.years = static_cast<std::int16_t>(values.years);
+  rq.term_months = static_cast<std::int16_t>(values.months + 12 * values.years);
+  rq.display_by = values.by;
+  // A listing by payment number needs no start; its calendar then starts in January.
+  rq.start_month = static_cast<std::int16_t>(values.start ? values.start->month : 1);
+  rq.start_year = static_cast<std::int16_t>(values.start ? values.start->year : 0);
+  return rq;
+}
+
+// The fixed extra of the request, or the periods it takes its extras from.
+const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
+                                           const Terms& loan) {
+  const std::string table = "the " + KindName(rq.kind) + " table";
+  if (rq.kind == TableKind::PlainTable) {
+    if (given.extra || !given.periods.empty()) {
+      Fail("--extra and --period do not apply to " + table);
+    }
+    rq.fixed_extra = kPlainExtraMarker;
+    return nullptr;
+  }
+  if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
+  if (given.extra) {
+    if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
+    rq.fixed_extra = static_cast<float>(*given.extra);
+    return nullptr;
+  }
+  if (!given.periods.empty()) return &given.periods;
+  if (!loan.periods.empty()) return &loan.periods;
+  Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
+}
+
+// The loan's dates as the extra payment screen gets them.
+PeriodLimits LimitsOf(const TableRequest& rq, const MonthDate& start, FileStore& files) {
+  FirstFailure unused;
+  Schedule schedule(files, unused);
+  TextFields fields;
+  fields.SetText(LoanField::kStartMonth, TwoDigits(start.month));
+  fields.SetText(LoanField::kStartYear, TwoDigits(start.year));
+  std::string information, range;
+  schedule.CaptureLoanHeader(fields, rq.term_months, information, range);
+  return PeriodLimits{rq.loan_amount, schedule.start_date(), schedule.end_date()};
+}
+
+// The periods checked as the extra payment screen checks them, sorted and free of
+// overlaps, as the request's variable schedule.
+void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
+                const std::optional<MonthDate>& start, FileStore& files) {
+  if (!start) Fail("--start is required with extra payment periods");
+  if (periods.size() > static_cast<std::size_t>(PeriodList::kMaxPeriods)) {
+    Fail("--period: at most " + std::to_string(PeriodList::kMaxPeriods) + " periods");
+  }
+  const PeriodLimits limits = LimitsOf(rq, *start, files);
+  PeriodList list;
+  std::vector<std::string> labels;  // by the dates text of the list
+  std::vector<std::string> dates;
+  int slot = 1;
+  for (const PeriodArg& period : periods) {
+    const int from = ResolveInSpan(period.from, limits.start_date, limits.end_date);
+    const int to =
+        period.to ? ResolveInSpan(*period.to, limits.start_date, limits.end_date) : limits.end_date;
+    const float amount = static_cast<float>(period.amount);
+    if (const int message = CheckPeriod(from, to, amount, limits); message != 0) {
+      Fail(PeriodMessage(period, message, limits));
+    }
+    list.slot(slot++) = ExtraPaymentPeriod{SixDigits(from) + SixDigits(to), Money(period.amount)};
+    labels.push_back(period.label);
+    dates.push_back(SixDigits(from) + SixDigits(to) + Money(period.amount));
+  }
+  list.PlaceEndMarker(slot);
+  list.Sort();
+  if (const int k = FindOverlap(list); k != 0) {
+    const auto label_of = [&](int s) {
+      const ExtraPaymentPeriod& p = list.slot(s);
+      for (std::size_t i = 0; i < dates.size(); ++i) {
+        if (dates[i] == p.dates + p.amount) return labels[i];
+      }
+      return std::string("a period");
+    };
+    Fail(label_of(k) + ": overlaps " + label_of(k - 1));
+  }
+  rq.periods = VariableSchedule(list);
+  rq.variable_schedule = true;
+  rq.fixed_extra = 0;
+}
+
 ReportJob BuildJob(const Arguments& args, FileStore& files) {
-  const TableKind kind = *args.kind;
-  const Terms& given = args.given;
   Terms loan;
   std::string file_name;
   if (args.loan) loan = LoadLoan(*args.loan, files, file_name);
   // Where a value that nobody gave should have come from, for the message.
   const std::string from_file = args.loan ? " (" + file_name + " has none)" : "";
-
-  const std::optional<double> amount = given.amount ? given.amount : loan.amount;
-  if (!amount) Fail("--amount is required" + from_file);
-  const std::optional<double> rate = given.rate ? given.rate : loan.rate;
-  if (!rate) Fail("--rate is required" + from_file);
-  // The term is one value: either option replaces the file's years and months.
-  const bool term_given = given.years || given.months;
-  const int years = (term_given ? given.years : loan.years).value_or(0);
-  const int months = (term_given ? given.months : loan.months).value_or(0);
-  if (years == 0 && months == 0) Fail("--years or --months is required" + from_file);
-  if (years > 0 && months > 11) Fail("--months: below 12 when --years is given");
-  const DisplayBy by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
-  const std::optional<MonthAndYear> start = given.start ? given.start : loan.start;
-  if (!start && by != DisplayBy::ByPaymentNumber) {
-    Fail("--start is required unless --by payment" + from_file);
-  }
+  const LoanValues values = MergeTerms(args.given, loan, from_file);
 
   ReportJob job;
   job.format = args.csv ? ReportFormat::kCsv : ReportFormat::kPrinted;
-  job.has_start = start.has_value();
+  job.has_start = values.start.has_value();
   TableRequest& rq = job.request;
-  rq.kind = kind;
-  rq.loan_amount = static_cast<float>(*amount);
-  rq.monthly_rate = static_cast<float>(*rate / 1200.0);
-  rq.years = static_cast<std::int16_t>(years);
-  rq.term_months = static_cast<std::int16_t>(months + 12 * years);
-  rq.display_by = by;
-  // A listing by payment number needs no start; its calendar then starts in January.
-  rq.start_month = static_cast<std::int16_t>(start ? start->month : 1);
-  rq.start_year = static_cast<std::int16_t>(start ? start->year : 0);
-
-  const std::string table = "the " + KindName(kind) + " table";
-  const std::vector<PeriodArg>* periods = nullptr;
-  if (kind == TableKind::PlainTable) {
-    if (given.extra || !given.periods.empty()) {
-      Fail("--extra and --period do not apply to " + table);
-    }
-    rq.fixed_extra = kPlainExtraMarker;
-  } else {
-    if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
-    if (given.extra) {
-      if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
-      rq.fixed_extra = static_cast<float>(*given.extra);
-    } else if (!given.periods.empty()) {
-      periods = &given.periods;
-    } else if (!loan.periods.empty()) {
-      periods = &loan.periods;
-    } else {
-      Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
-    }
+  rq = BaseRequest(*args.kind, values);
+  if (const std::vector<PeriodArg>* periods = ChooseExtras(rq, args.given, loan)) {
+    AddPeriods(rq, *periods, values.start, files);
   }
-
-  if (periods != nullptr) {
-    if (!start) Fail("--start is required with extra payment periods");
-    if (periods->size() > static_cast<std::size_t>(PeriodList::kMaxPeriods)) {
-      Fail("--period: at most " + std::to_string(PeriodList::kMaxPeriods) + " periods");
-    }
-    // The loan's dates as the extra payment screen gets them.
-    FirstFailure unused;
-    Schedule schedule(files, unused);
-    TextFields fields;
-    fields.SetText(LoanField::kStartMonth, TwoDigits(start->month));
-    fields.SetText(LoanField::kStartYear, TwoDigits(start->year));
-    std::string information, range;
-    schedule.CaptureLoanHeader(fields, rq.term_months, information, range);
-    const PeriodLimits limits{rq.loan_amount, schedule.start_date(), schedule.end_date()};
-
-    PeriodList list;
-    int slot = 1;
-    for (const PeriodArg& period : *periods) {
-      if (const int message = CheckPeriodRow(period.row, limits); message != 0) {
-        Fail(PeriodMessage(period, message, limits));
-      }
-      list.slot(slot++) = ExtraPaymentPeriod{
-          SixDigits(RowFromDate(period.row)) + SixDigits(RowToDate(period.row)), period.row.amount};
-    }
-    list.PlaceEndMarker(slot);
-    list.Sort();
-    if (const int k = FindOverlap(list); k != 0) {
-      const auto label_of = [&](int s) {
-        for (const PeriodArg& period : *periods) {
-          const ExtraPaymentPeriod& p = list.slot(s);
-          if (SixDigits(RowFromDate(period.row)) + SixDigits(RowToDate(period.row)) == p.dates &&
-              period.row.amount == p.amount) {
-            return period.label;
-          }
-        }
-        return std::string("a period");
-      };
-      Fail(label_of(k) + ": overlaps " + label_of(k - 1));
-    }
-    rq.periods = VariableSchedule(list);
-    rq.variable_schedule = true;
-    rq.fixed_extra = 0;
-  }
-
   // Amount, rate and term are all above 0 here, so there is always a payment.
   rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
   if (const std::optional<std::string> refused = CheckRequest(rq)) {
@@ -500,7 +488,9 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     }
   }
   try {
-    result.job = BuildJob(ReadArguments(args), files);
+    const Arguments arguments = ReadArguments(args);
+    result.job = BuildJob(arguments, files);
+    result.warnings = arguments.warnings;
     result.status = ReportParse::Status::kJob;
   } catch (const UsageError& error) {
     result.status = ReportParse::Status::kError;

@@ -38,9 +38,10 @@ int RowFromDate(const PeriodRow& row) { return DateOf(row.from_month, row.from_y
 int RowToDate(const PeriodRow& row) { return DateOf(row.to_month, row.to_year); }
 
 int CheckPeriodRow(const PeriodRow& row, const PeriodLimits& limits) {
-  const int from = RowFromDate(row);
-  const int to = RowToDate(row);
-  const float amount = static_cast<float>(AmountOf(row));
+  return CheckPeriod(RowFromDate(row), RowToDate(row), static_cast<float>(AmountOf(row)), limits);
+}
+
+int CheckPeriod(int from, int to, float amount, const PeriodLimits& limits) {
   int message = 0;
   if (amount > limits.loan_amount) message = kAboveLoanAmountMessage;
   if (from > 0 && to > 0 && (from < limits.start_date || to > limits.end_date)) {
