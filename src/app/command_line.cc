@@ -4,23 +4,22 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/report_output.h"
 #include "app/report_request.h"
-
-#ifndef MORVALE_VERSION
-#define MORVALE_VERSION "unknown"
-#endif
+#include "console/entry_limits.h"
+#include "version.h"
 
 namespace morvale {
 namespace {
 
-constexpr const char* kHelp =
+constexpr std::string_view kHelpTemplate =
     R"(Usage: morvale [/B]
   or:  morvale report KIND [OPTION]...
   or:  morvale --help | --version
-Show how paying extra each month shortens a loan and how much interest it saves.
+Show how paying extra each month shortens a loan and the interest that saves.
 
 Without arguments Morvale runs full screen in the terminal, which must be at
 least 80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
@@ -34,20 +33,21 @@ printer receives it on continuous paper, or CSV with --csv. KIND is one of
   plain         amortization table without extra payments
 
 Report options (a value may also follow as --option=VALUE):
-  --amount N        loan amount, 1 to 9999999.99
-  --rate PERCENT    annual interest rate, .001 to 35
-  --years Y         term in years, 1 to 30
-  --months M        term in months, 1 to 360; with --years, below 12
-  --start MM/YY     month of the first payment; required unless --by payment
+  --amount N        loan amount, @AMOUNT@ ("$" allowed: $200,000)
+  --rate PERCENT    annual interest rate in percent, @RATE@ (6.5 or 6.5%)
+  --years Y         term in years, @YEARS@
+  --months M        term in months, @MONTHS@; with --years, below 12
+  --start MONTH     month of the first payment; required unless --by payment
   --by GROUPING     list by month (the default), year or payment (number)
-  --extra AMOUNT    the extra paid every month, 0 to 99999.99
-  --period MM/YY-MM/YY=AMOUNT
-                    the extra paid in every month from the first to the second
-                    date; repeat for more periods. Periods lie within the loan
-                    (up to the month after its last payment), do not overlap,
-                    and their AMOUNT (0 to 99999.99) is not above the loan
+  --extra AMOUNT    the extra paid every month, @EXTRA@
+  --period FROM-TO=AMOUNT
+                    the extra paid in every month from FROM to TO (TO may be
+                    'end', the month after the last payment); repeat for more
+                    periods, up to @PERIODS@. Periods lie within the loan, do not
+                    overlap, and their AMOUNT (@EXTRA@) is not above
+                    the loan
   --loan NN         the terms and periods of LOANnn.DAT in the current
-                    directory (NN 0 to 99); the options above override them:
+                    directory (NN @LOAN@); the options above override them:
                     --years or --months its term, --start its start, --extra or
                     --period its periods
   --csv             write CSV (RFC 4180): a header row and one row per month
@@ -56,8 +56,11 @@ Report options (a value may also follow as --option=VALUE):
   -h, --help        show this help and exit
       --version     show the version and exit
 
-The comparison and accelerated tables need an extra: --extra above 0, --period,
-or a --loan file with extra payment periods.
+A MONTH (--start, FROM, TO) is MM/YY, MM/YYYY or YYYY-MM; a two-digit year of a
+period is read in the century that puts it within the loan. Numbers take a
+point for decimals; a comma only separates thousands (1,234,567.89). The
+comparison and accelerated tables need an extra: --extra above 0, --period, or
+a --loan file with extra payment periods.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
@@ -65,7 +68,7 @@ Keys of the full-screen program:
   F2              process: list the table (with the entries checked first)
   F3              compute the monthly payment
   F4              the extra payment periods of the loan (loan number needed)
-  Esc             back to the main menu (asks Y/N); Esc at the menu ends Morvale
+  Esc             back to the main menu (asks Y/N); at the menu, ends Morvale
   Enter, Tab, Shift+Tab, arrows, Home, End, Ins, Del   move and edit in a form
   Extra payment periods: F2 list the table, F3 save and go back, F4 clear all
     and delete the file, F5 clear all, F6 sort, F7 help, F8 loan information,
@@ -83,8 +86,8 @@ Environment:
                   as with /B
 
 Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
-current directory; MORVAL.DOC, the documentation, in the current directory or as
-installed in share/morvale.
+current directory; MORVAL.DOC, the documentation, in the current directory or
+as installed in share/morvale.
 
 Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a
 value outside its limit or an unusable loan file (with a message on standard
@@ -93,7 +96,13 @@ error and nothing on standard output).
 See also: man morvale.
 )";
 
-constexpr const char* kVersion = "morvale " MORVALE_VERSION "\n";
+constexpr const char* kVersion =
+    "morvale " MORVALE_VERSION
+    "\n"
+    "Copyright (c) 2026 The Morvale developers.\n"
+    "License MIT: the LICENSE file that comes with the program.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 constexpr std::string_view kTryHelp = " (see 'morvale --help')";
 
@@ -127,7 +136,31 @@ int Refuse(std::ostream& err, std::string_view message) {
 
 }  // namespace
 
-const char* HelpText() { return kHelp; }
+// The help with the entry limits written in where it names them.
+std::string MakeHelp() {
+  const std::pair<std::string_view, std::string> values[] = {
+      {"@AMOUNT@", LimitText(kLoanAmountLimit)},
+      {"@RATE@", LimitText(kRateLimit)},
+      {"@YEARS@", LimitText(kYearsLimit)},
+      {"@MONTHS@", LimitText(kMonthsLimit)},
+      {"@EXTRA@", LimitText(kExtraLimit)},
+      {"@LOAN@", LimitText(kLoanNumberLimit)},
+      {"@PERIODS@", std::to_string(kMaxExtraPeriods)},
+  };
+  std::string help(kHelpTemplate);
+  for (const auto& [marker, value] : values) {
+    for (std::size_t at = help.find(marker); at != std::string::npos;
+         at = help.find(marker, at + value.size())) {
+      help.replace(at, marker.size(), value);
+    }
+  }
+  return help;
+}
+
+const char* HelpText() {
+  static const std::string help = MakeHelp();
+  return help.c_str();
+}
 const char* VersionText() { return kVersion; }
 
 std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
@@ -137,7 +170,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   if (first != "report" && !first.starts_with("-")) return std::nullopt;
 
   if (first == "--help" || first == "-h") {
-    out << kHelp << std::flush;
+    out << HelpText() << std::flush;
     return out.good() ? kExitOk : kExitOutputFailed;
   }
   if (first == "--version") {
@@ -153,7 +186,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   const ReportParse parsed = ParseReport(args, files);
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
-      out << kHelp << std::flush;
+      out << HelpText() << std::flush;
       return out.good() ? kExitOk : kExitOutputFailed;
     case ReportParse::Status::kVersion:
       out << kVersion << std::flush;

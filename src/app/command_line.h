@@ -29,7 +29,7 @@ inline constexpr int kExitUsage = 2;
 std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
                                   std::ostream& out, std::ostream& err);
 
-// The texts of --help and --version.
+// The texts of --help and --version (the version, then the licence).
 const char* HelpText();
 const char* VersionText();
 

@@ -18,9 +18,11 @@
 #include "app/report_request.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/entry_limits.h"
 #include "console/files.h"
 #include "console/printer.h"
 #include "console/virtual_terminal.h"
+#include "version.h"
 
 namespace morvale {
 namespace {
@@ -139,19 +141,37 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
                            "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
-  // Every line fits an 80-column terminal.
-  for (const std::string& line : SplitLines(help)) EXPECT_LE(line.size(), 80u) << line;
+  // Every line fits an 80-column terminal without wrapping, and the limits are the
+  // entry limits.
+  for (const std::string& line : SplitLines(help)) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(help.find('@'), std::string::npos);
+  for (const EntryLimit& limit :
+       {kLoanAmountLimit, kRateLimit, kYearsLimit, kMonthsLimit, kExtraLimit, kLoanNumberLimit}) {
+    EXPECT_NE(help.find(LimitText(limit)), std::string::npos) << LimitText(limit);
+  }
 }
 
-TEST_F(CommandLineTest, VersionIsOneGnuStyleLine) {
+// The version line, GNU style, then the licence; the version is the build's, the
+// one the welcome screen (info_screens_test) and the guide show.
+TEST_F(CommandLineTest, VersionNamesTheBuildsVersionAndTheLicence) {
   const Outcome o = Run({"--version"});
   EXPECT_EQ(o.status, kExitOk);
+  EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out, VersionText());
   EXPECT_EQ(Run(Report({"plain", "--version"})).out, VersionText());
-  EXPECT_EQ(o.out.rfind("morvale ", 0), 0u);
-  EXPECT_NE(o.out, "morvale unknown\n");  // the build hands the version in
+  const std::vector<std::string> lines = SplitLines(o.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string("morvale ") + MORVALE_VERSION);
+  EXPECT_EQ(lines[2], "License MIT: the LICENSE file that comes with the program.");
   EXPECT_EQ(o.out.back(), '\n');
-  EXPECT_EQ(o.out.find('\n'), o.out.size() - 1);
+
+  const std::string source =
+      std::getenv("MORVALE_SOURCE_DIR") ? std::getenv("MORVALE_SOURCE_DIR") : ".";
+  EXPECT_EQ(ReadBytes(source + "/LICENSE").rfind("MIT License\n", 0), 0u);
+  // The guide says the same version on its title and where it asks for it in reports.
+  const std::string guide = ReadBytes(source + "/MORVAL.DOC");
+  EXPECT_NE(guide.find(std::string("Version ") + MORVALE_VERSION + "\n"), std::string::npos);
+  EXPECT_NE(guide.find(std::string("its version (") + MORVALE_VERSION + ")"), std::string::npos);
 }
 
 // ---- Golden reports ----------------------------------------------------------------
@@ -840,11 +860,11 @@ namespace {
 
 // The manual page goes with the program: its version and every option of --help.
 TEST(ManualPage, MatchesTheProgram) {
-  const char* src = std::getenv("MORVALE_SOURCE_DIR");
-  const std::string page = ReadBytes(std::string(src ? src : ".") + "/doc/morvale.1");
+  // The page as the build makes it from doc/morvale.1.in.
+  const char* build = std::getenv("MORVALE_BUILD_DIR");
+  const std::string page = ReadBytes(std::string(build ? build : "..") + "/doc/morvale.1");
   ASSERT_FALSE(page.empty());
-  std::string version = VersionText();  // "morvale X.Y.Z\n"
-  version.pop_back();
+  const std::string version = std::string("morvale ") + MORVALE_VERSION;
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
   for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra", "period",
