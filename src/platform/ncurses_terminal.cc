@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "console/cp437.h"
@@ -382,6 +383,28 @@ chtype FallbackGlyph(uint8_t code) {
   }
 }
 
+// Refuses, before anything is written to it, a terminal type that cannot show a
+// screen: unknown to terminfo, a hardcopy terminal, or one that cannot move its
+// cursor (TERM=dumb). Looking the type up writes nothing.
+void RequireScreenTerminal(const char* term_option, int fd) {
+  const char* term = term_option != nullptr ? term_option : std::getenv("TERM");
+  const std::string name = term != nullptr ? term : "";
+  const std::string no_cursor = "terminal type \"" + name +
+                                "\" cannot move the cursor: Morvale needs a terminal such as "
+                                "xterm (or use 'morvale report')";
+  int status = 0;
+  if (setupterm(term_option, fd, &status) != OK) {
+    if (status == 1) throw TerminalUnavailable(no_cursor);  // a hardcopy terminal
+    throw TerminalUnavailable("unknown terminal type \"" + name +
+                              "\": set TERM to the name of your terminal (for example "
+                              "xterm-256color)");
+  }
+  const int hardcopy = tigetflag(const_cast<char*>("hc"));
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (hardcopy > 0 || !addressable) throw TerminalUnavailable(no_cursor);
+}
 }  // namespace
 
 struct NcursesTerminal::Impl {
@@ -470,6 +493,7 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
     m.in = fdopen(dup(options.in_fd), "r");
     m.out = fdopen(dup(options.out_fd), "w");
     if (m.in == nullptr || m.out == nullptr) throw TerminalUnavailable("cannot open the terminal");
+    RequireScreenTerminal(options.term, options.out_fd);
     m.screen = newterm(options.term, m.out, m.in);
     if (m.screen == nullptr) {
       const char* term = options.term != nullptr ? options.term : std::getenv("TERM");

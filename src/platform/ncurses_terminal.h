@@ -33,7 +33,8 @@
 
 namespace morvale {
 
-// The terminal could not be set up (not a terminal, unknown TERM, ...).
+// The terminal could not be set up (not a terminal, an unknown TERM, a terminal that
+// cannot move its cursor, ...); nothing was written to it.
 struct TerminalUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
