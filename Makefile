@@ -21,7 +21,7 @@ build: deps $(BUILD)/build.ninja
 # Builds only the program (no tests, benchmarks or fuzz targets) and starts it.
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target morvale
-	./$(BUILD)/morvale $(ARGS)
+	$(BUILD)/morvale $(ARGS)
 
 # Every test, then the same suite once more under AddressSanitizer and UBSan.
 test: test-fast test-asan

@@ -13,6 +13,26 @@
 namespace morvale {
 namespace {
 
+// A character as the terminal sent it, for Unrecognised.
+void AppendUtf8(std::string& out, int ch) {
+  const auto c = static_cast<unsigned>(ch);
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 constexpr KeyMeaning Scan(int s) { return KeyMeaning{s, false}; }
 constexpr KeyMeaning kResetKey{0, true};
 constexpr KeyMeaning Char(char c) { return KeyMeaning{0, false, c}; }
@@ -278,6 +298,8 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
       DeliverKind(host, InputEvent::Kind::kReset);
       return;
     }
+    std::string bytes = "\x1b";
+    AppendUtf8(bytes, ch);
     if (ch == '[' || ch == 'O') {
       // CSI: parameters 0x30-0x3F, intermediates 0x20-0x2F, one final 0x40-0x7E. SS3:
       // one more character. The Linux console's "[[" function keys add one letter.
@@ -288,22 +310,36 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
         if (c.is_code) {
           // A key code cannot be part of the sequence: the sequence ends, the key counts
           // (a resize arriving here must not be lost).
+          host.Unrecognised(bytes);
           DecodeCode(c.value, host);
-          break;
+          return;
         }
+        AppendUtf8(bytes, c.value);
         if (ch == 'O') break;
         if (first && c.value == '[') {
           KeyInput last;
-          if (host.NextInput(last, kSequenceWait) && last.is_code) DecodeCode(last.value, host);
+          if (host.NextInput(last, kSequenceWait)) {
+            if (last.is_code) {
+              host.Unrecognised(bytes);
+              DecodeCode(last.value, host);
+              return;
+            }
+            AppendUtf8(bytes, last.value);
+          }
           break;
         }
         first = false;
         if (c.value >= 0x40 && c.value <= 0x7E) break;
         if (c.value < 0x20 || c.value > 0x7E) break;  // not part of a sequence: give up quietly
       }
+      host.Unrecognised(bytes);
       return;
     }
-    if (const int scan = AltScan(ch); scan != 0) DeliverExtended(host, scan);
+    if (const int scan = AltScan(ch); scan != 0) {
+      DeliverExtended(host, scan);
+    } else {
+      host.Unrecognised(bytes);
+    }
     return;
   }
 }

@@ -651,6 +651,9 @@ struct NcursesTerminal::DecoderHost : KeyDecoderHost {
   void Resize() override { terminal.HandleResize(); }
   void MouseReport() override { terminal.HandleMouse(); }
   void Suspend() override { terminal.Suspend(); }
+  void Unrecognised(const std::string& bytes) override {
+    if (terminal.impl_->options.unrecognised) terminal.impl_->options.unrecognised(bytes);
+  }
   NcursesTerminal& terminal;
 };
 

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -47,6 +48,9 @@ class NcursesTerminal : public Terminal {
     const char* term = nullptr;  // terminfo name; nullptr takes $TERM
     bool mouse = true;
     bool install_signal_handlers = true;
+    // Told the bytes of every escape sequence that decodes to no key (keycheck shows
+    // them); such sequences are dropped either way.
+    std::function<void(const std::string& bytes)> unrecognised;
   };
 
   // The notice shown while the terminal is too small (first line).
