@@ -871,6 +871,11 @@ TEST(ManualPage, MatchesTheProgram) {
                              "loan", "csv", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
+  // Its limits are the entry limits.
+  for (const EntryLimit& limit :
+       {kLoanAmountLimit, kRateLimit, kYearsLimit, kMonthsLimit, kExtraLimit, kLoanNumberLimit}) {
+    EXPECT_NE(page.find(LimitText(limit)), std::string::npos) << LimitText(limit);
+  }
   for (const char* word : {"MORVALE_PRINTER", "NO_COLOR", "MORVAL.DOC", "EXIT STATUS", "KEYS"}) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
   }
