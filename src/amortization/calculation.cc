@@ -71,8 +71,7 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
 }
 
 TableKind EffectiveKind(const TableRequest& request) {
-  if (request.kind == TableKind::AcceleratedTable &&
-      request.fixed_extra == kPlainExtraMarker)
+  if (request.kind == TableKind::AcceleratedTable && request.fixed_extra == kPlainExtraMarker)
     return TableKind::PlainTable;
   return request.kind;
 }
@@ -88,8 +87,7 @@ float RoundToCents(float x) {
   return Store(std::trunc(static_cast<Wide>(x) * 100.0f + 0.5f) / 100.0f);
 }
 
-std::optional<float> MonthlyPayment(float amount, float monthly_rate,
-                                    std::int16_t months) {
+std::optional<float> MonthlyPayment(float amount, float monthly_rate, std::int16_t months) {
   if (!(amount > 0.0f) || !(monthly_rate > 0.0f) || months <= 0) return std::nullopt;
   const Wide discount = 1 / (1 + static_cast<Wide>(monthly_rate));
   const Wide power = std::pow(discount, static_cast<Wide>(months));
@@ -114,11 +112,9 @@ float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
   const std::int32_t current = std::int32_t{cursor.year} * 100 + cursor.month;
   std::size_t k = cursor.index < 1 ? 1 : static_cast<std::size_t>(cursor.index);
   // Past the last entry the list reads as its end marker (to-date 0).
-  while (k <= periods.size() && current > periods[k - 1].to_date &&
-         periods[k - 1].to_date > 0)
-    ++k;
-  cursor.index = static_cast<std::int16_t>(
-      std::min<std::size_t>(k, std::numeric_limits<std::int16_t>::max()));
+  while (k <= periods.size() && current > periods[k - 1].to_date && periods[k - 1].to_date > 0) ++k;
+  cursor.index =
+      static_cast<std::int16_t>(std::min<std::size_t>(k, std::numeric_limits<std::int16_t>::max()));
   float extra = 0.0f;
   if (k <= periods.size() && current >= periods[k - 1].from_date &&
       current <= periods[k - 1].to_date)
@@ -130,8 +126,7 @@ float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
   return extra;
 }
 
-std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
-                                                std::string_view amount) {
+std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates, std::string_view amount) {
   if (dates.size() != 12) return std::nullopt;
   for (char c : dates)
     if (c < '0' || c > '9') return std::nullopt;
@@ -167,8 +162,7 @@ std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
 }
 
 PayoffTime PayoffTimeOf(std::int16_t month) {
-  return PayoffTime{static_cast<std::int16_t>(month / 12),
-                    static_cast<std::int16_t>(month % 12)};
+  return PayoffTime{static_cast<std::int16_t>(month / 12), static_cast<std::int16_t>(month % 12)};
 }
 
 ScheduleRows RegularSchedule(const TableRequest& request) {
@@ -263,14 +257,13 @@ AmortizationRows AmortizationSchedule(const TableRequest& request) {
 }
 
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment) {
-  const float extra = Store((static_cast<Wide>(accelerated.interest) + accelerated.principal) -
-                            monthly_payment);
+  const float extra =
+      Store((static_cast<Wide>(accelerated.interest) + accelerated.principal) - monthly_payment);
   return extra < 0.0f ? 0.0f : extra;
 }
 
 float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
-  const float extra =
-      Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
+  const float extra = Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
   return extra < 0.0f ? 0.0f : extra;
 }
 
@@ -294,8 +287,7 @@ void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& ac
   regular_interest = Store(static_cast<Wide>(regular_interest) + regular.interest);
   regular_principal = Store(static_cast<Wide>(regular_principal) + regular.principal);
   accelerated_interest = Store(static_cast<Wide>(accelerated_interest) + accelerated.interest);
-  accelerated_principal =
-      Store(static_cast<Wide>(accelerated_principal) + accelerated.principal);
+  accelerated_principal = Store(static_cast<Wide>(accelerated_principal) + accelerated.principal);
   extra = Store(static_cast<Wide>(extra) + ExtraPaid(accelerated, monthly_payment));
 }
 
@@ -312,13 +304,9 @@ bool ComparisonEndsOnInterest(const ScheduleRow& regular, DisplayBy by) {
   return by == DisplayBy::ByPaymentNumber && regular.interest == 0.0f;
 }
 
-bool ComparisonEndsOnBalance(const ScheduleRow& regular) {
-  return regular.end_balance == 0.0f;
-}
+bool ComparisonEndsOnBalance(const ScheduleRow& regular) { return regular.end_balance == 0.0f; }
 
-bool AmortizationEndsOnBalance(const AmortizationRow& row) {
-  return row.end_balance == 0.0f;
-}
+bool AmortizationEndsOnBalance(const AmortizationRow& row) { return row.end_balance == 0.0f; }
 
 std::int16_t ComparisonLastMonth(const ComparisonSchedule& schedule, DisplayBy by) {
   const std::size_t n = schedule.regular.empty() ? 0 : schedule.regular.size() - 1;

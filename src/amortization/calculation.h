@@ -65,11 +65,11 @@ using ExtraPeriods = std::vector<ExtraPeriod>;
 
 // The inputs of one table request.
 struct TableRequest {
-  float loan_amount = 0.0f;   // MORTAMT, > 0
-  float monthly_rate = 0.0f;  // INTRATE / 1200, as float
-  std::int16_t years = 0;     // YEARS as entered (0 when given in months)
+  float loan_amount = 0.0f;      // MORTAMT, > 0
+  float monthly_rate = 0.0f;     // INTRATE / 1200, as float
+  std::int16_t years = 0;        // YEARS as entered (0 when given in months)
   std::int16_t term_months = 0;  // n = MONTHS + 12 × YEARS, 1..371
-  float fixed_extra = 0.0f;   // AMTEXTRA; kPlainExtraMarker for a plain table
+  float fixed_extra = 0.0f;      // AMTEXTRA; kPlainExtraMarker for a plain table
   DisplayBy display_by = DisplayBy::ByMonth;
   std::int16_t start_month = 1;  // 1..12, month of the first payment
   std::int16_t start_year = 0;   // two digits, 0..99
@@ -110,8 +110,7 @@ float RoundToCents(float x);
 // The level payment P / (1 − (1 / (1 + r))^n) × r rounded to cents, or nothing
 // unless amount > 0, monthly_rate > 0 and months > 0 (the caller then keeps its
 // previous payment).
-std::optional<float> MonthlyPayment(float amount, float monthly_rate,
-                                    std::int16_t months);
+std::optional<float> MonthlyPayment(float amount, float monthly_rate, std::int16_t months);
 
 // Four-digit year of a two-digit year: 0..64 are 2000..2064, 65..99 1965..1999.
 std::int16_t FourDigitYear(std::int16_t two_digit_year);
@@ -136,8 +135,7 @@ float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods);
 // digits (from yyyymm, to yyyymm) and an amount text whose thousands separators
 // are ignored ("1,500.00" is 1500). Nothing for a dates text that is not twelve
 // digits (a cleared entry or the "999999" end marker).
-std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
-                                                std::string_view amount);
+std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates, std::string_view amount);
 
 // Years and months from the start until the accelerated balance reaches zero;
 // both 0 when it is not paid off within the term.
@@ -161,7 +159,7 @@ struct ScheduleRow {
 
 // A row of the amortization tables.
 struct AmortizationRow {
-  float interest = 0.0f;  // rounded to cents
+  float interest = 0.0f;   // rounded to cents
   float principal = 0.0f;  // payment − interest
   float cumulative_interest = 0.0f;
   float cumulative_principal = 0.0f;
@@ -232,8 +230,7 @@ struct ComparisonYearTotals {
   float accelerated_principal = 0.0f;
   float extra = 0.0f;
 
-  void Add(const ScheduleRow& regular, const ScheduleRow& accelerated,
-           float monthly_payment);
+  void Add(const ScheduleRow& regular, const ScheduleRow& accelerated, float monthly_payment);
   void Reset() { *this = ComparisonYearTotals{}; }
 };
 

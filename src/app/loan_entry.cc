@@ -57,7 +57,8 @@ bool IsYes(std::string_view text) {
 bool Plain(const ShellContext& ctx) { return ctx.state.plain_marker == "2"; }
 
 float ReadAmount(ShellContext& ctx, int field, int length) {
-  return static_cast<float>(LeadingNumber(WithoutCommas(Text(ctx, field).substr(0, static_cast<size_t>(length)))));
+  return static_cast<float>(
+      LeadingNumber(WithoutCommas(Text(ctx, field).substr(0, static_cast<size_t>(length)))));
 }
 
 // The monthly rate is worked out in double precision and kept as single.

@@ -1,6 +1,5 @@
 #include "app/loan_terms.h"
 
-
 namespace morvale {
 
 TableKind KindOf(int loan_screen, std::string_view plain_marker) {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "console/dates.h"
 #include "console/picture.h"
@@ -45,7 +45,8 @@ void StoreWithinField(FormBuffer& buffer, const FieldDef& field, Store store) {
   store(scratch);
   const int first = field.start - 1;
   const int end = std::min<int>(static_cast<int>(buffer.size()), first + field.length);
-  for (int i = first; i < end; ++i) buffer[static_cast<size_t>(i)] = scratch[static_cast<size_t>(i)];
+  for (int i = first; i < end; ++i)
+    buffer[static_cast<size_t>(i)] = scratch[static_cast<size_t>(i)];
 }
 
 void StoreFieldText(FormBuffer& buffer, const FieldDef& field, std::string_view text) {
@@ -65,8 +66,10 @@ int NextLiteral(const std::string& mask, int pos, int width) {
 
 InputClass InputClassOf(FieldType type) {
   switch (type) {
-    case FieldType::kText: return InputClass::kAny;
-    case FieldType::kUpperText: return InputClass::kCapitals;
+    case FieldType::kText:
+      return InputClass::kAny;
+    case FieldType::kUpperText:
+      return InputClass::kCapitals;
     case FieldType::kInteger:
     case FieldType::kDigitText:
     case FieldType::kLong:
@@ -74,41 +77,59 @@ InputClass InputClassOf(FieldType type) {
     case FieldType::kEuroDate:
     case FieldType::kPhone:
     case FieldType::kSsn:
-    case FieldType::kZip: return InputClass::kDigits;
+    case FieldType::kZip:
+      return InputClass::kDigits;
     case FieldType::kSingle:
-    case FieldType::kDouble: return InputClass::kNumbers;
-    case FieldType::kCurrency: return InputClass::kMoney;
-    case FieldType::kPick: return InputClass::kPick;
-    case FieldType::kProperText: return InputClass::kProper;
-    case FieldType::kChoice: return InputClass::kChoice;
-    default: return InputClass::kButton;  // KeyButton, Memo and unknown codes take nothing
+    case FieldType::kDouble:
+      return InputClass::kNumbers;
+    case FieldType::kCurrency:
+      return InputClass::kMoney;
+    case FieldType::kPick:
+      return InputClass::kPick;
+    case FieldType::kProperText:
+      return InputClass::kProper;
+    case FieldType::kChoice:
+      return InputClass::kChoice;
+    default:
+      return InputClass::kButton;  // KeyButton, Memo and unknown codes take nothing
   }
 }
 
 std::string EntryMaskOf(FieldType type) {
   switch (type) {
     case FieldType::kUsDate:
-    case FieldType::kEuroDate: return "  L  L    ";
-    case FieldType::kPhone: return "L   LL   L    ";
-    case FieldType::kSsn: return "   L  L    ";
-    case FieldType::kZip: return "     L    ";
-    default: return {};
+    case FieldType::kEuroDate:
+      return "  L  L    ";
+    case FieldType::kPhone:
+      return "L   LL   L    ";
+    case FieldType::kSsn:
+      return "   L  L    ";
+    case FieldType::kZip:
+      return "     L    ";
+    default:
+      return {};
   }
 }
 
 std::string BlankMaskedText(FieldType type) {
   switch (type) {
     case FieldType::kUsDate:
-    case FieldType::kEuroDate: return "  -  -19  ";
-    case FieldType::kPhone: return "(   )    -    ";
-    case FieldType::kSsn: return "   -  -    ";
-    case FieldType::kZip: return "     -    ";
-    default: return {};
+    case FieldType::kEuroDate:
+      return "  -  -19  ";
+    case FieldType::kPhone:
+      return "(   )    -    ";
+    case FieldType::kSsn:
+      return "   -  -    ";
+    case FieldType::kZip:
+      return "     -    ";
+    default:
+      return {};
   }
 }
 
 bool IsMaskLiteral(const std::string& mask, int pos) {
-  return pos >= 1 && pos <= static_cast<int>(mask.size()) && mask[static_cast<size_t>(pos - 1)] == 'L';
+  return pos >= 1 && pos <= static_cast<int>(mask.size()) &&
+         mask[static_cast<size_t>(pos - 1)] == 'L';
 }
 
 void PutMaskLiterals(FieldType type, std::string& text) {
@@ -165,7 +186,7 @@ bool TypeCharacter(FieldEntry& entry, std::string& text, int& cursor_pos, bool i
       c = Upper(c);
       if (c == ' ') {
         c = Upper(text[static_cast<size_t>(cursor_pos - 1)]) == entry.choice2 ? entry.choice1
-                                                                            : entry.choice2;
+                                                                              : entry.choice2;
         switched = true;
       }
       if (c != entry.choice1 && c != entry.choice2) return false;
@@ -192,7 +213,8 @@ void DeleteCharacter(const FieldEntry& entry, std::string& text, int pos) {
   const int width = static_cast<int>(text.size());
   if (pos < 1 || pos > width || IsMaskLiteral(entry.mask, pos)) return;
   const int stop = NextLiteral(entry.mask, pos, width);
-  for (int p = pos; p < stop - 1; ++p) text[static_cast<size_t>(p - 1)] = text[static_cast<size_t>(p)];
+  for (int p = pos; p < stop - 1; ++p)
+    text[static_cast<size_t>(p - 1)] = text[static_cast<size_t>(p)];
   text[static_cast<size_t>(stop - 2)] = ' ';
 }
 
@@ -203,7 +225,8 @@ std::string FormatFieldValue(const std::string& text, const FieldDef& field, dou
   std::string number = NumberText(value);
   if (field.decimals < 0) {
     if (!number.empty() && number[0] == ' ') number.erase(0, 1);
-    if (static_cast<int>(number.size()) >= width) return number.substr(0, static_cast<size_t>(width));
+    if (static_cast<int>(number.size()) >= width)
+      return number.substr(0, static_cast<size_t>(width));
     return std::string(static_cast<size_t>(width) - number.size(), ' ') + number;
   }
   std::string picture(static_cast<size_t>(width), '#');
@@ -258,7 +281,8 @@ std::string BoundText(double value) {
   if (point >= count && point <= kLimit) {
     out += digits + std::string(static_cast<size_t>(point - count), '0');
   } else if (point > 0 && point < count) {
-    out += digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+    out += digits.substr(0, static_cast<size_t>(point)) + "." +
+           digits.substr(static_cast<size_t>(point));
   } else if (point <= 0 && count - point <= kLimit) {
     out += "." + std::string(static_cast<size_t>(-point), '0') + digits;
   } else {
@@ -332,7 +356,8 @@ int ValidateField(const std::vector<FieldDef>& fields, FormStrings& strings, int
       const double hi = type == FieldType::kInteger ? 32767.0 : 2147483647.0;
       if (value < lo || value > hi) return kFieldOutOfRange;
     } else if (type == FieldType::kSingle) {
-      if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) return kFieldOutOfRange;
+      if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return kFieldOutOfRange;
     }
     text = FormatFieldValue(text, field, value);
     StoreWithinField(buffer, field, [&](FormBuffer& b) { StoreNumber(b, field, value); });
@@ -347,13 +372,16 @@ int ValidateField(const std::vector<FieldDef>& fields, FormStrings& strings, int
       day = type == FieldType::kUsDate ? ParseDate(normal) : ParseEuroDate(normal);
       const std::string back = type == FieldType::kUsDate ? FormatDate(day) : FormatEuroDate(day);
       if (back != normal) result = kFieldInvalidDate;
-      if (day > kBlankInteger && (day < field.minValue || day > field.maxValue)) result = kFieldOutOfRange;
+      if (day > kBlankInteger && (day < field.minValue || day > field.maxValue))
+        result = kFieldOutOfRange;
     } else {
       normal = BlankMaskedText(type);
     }
     if (result != kFieldAccepted) return result;
     if (normal.size() == text.size()) text = normal;
-    StoreWithinField(buffer, field, [&](FormBuffer& b) { StoreInteger(b, field.start, static_cast<int16_t>(day)); });
+    StoreWithinField(buffer, field, [&](FormBuffer& b) {
+      StoreInteger(b, field.start, static_cast<int16_t>(day));
+    });
     return kFieldAccepted;
   }
   switch (type) {

@@ -79,7 +79,9 @@ inline constexpr int kFieldInvalidDate = -2;
 // of the text column) and reformats its text. Never writes a buffer byte outside the
 // field's start..start+length-1; a failed validation stores nothing.
 int ValidateField(const std::vector<FieldDef>& fields, FormStrings& strings, int f);
-inline int ValidateField(FormDef& form, int f) { return ValidateField(form.fields, form.strings, f); }
+inline int ValidateField(FormDef& form, int f) {
+  return ValidateField(form.fields, form.strings, f);
+}
 
 // The bound of a limit as the messages show it: " 1", " .001", "-5".
 std::string BoundText(double value);

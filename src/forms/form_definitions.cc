@@ -36,8 +36,8 @@ constexpr LimitMarker kLimitMarkers[] = {
 std::string WithLimits(std::string_view definition) {
   std::string text(definition);
   for (const LimitMarker& m : kLimitMarkers) {
-    const std::string items =
-        BoundNumber(m.limit.min, m.limit.decimals) + ", " + BoundNumber(m.limit.max, m.limit.decimals);
+    const std::string items = BoundNumber(m.limit.min, m.limit.decimals) + ", " +
+                              BoundNumber(m.limit.max, m.limit.decimals);
     for (std::size_t at = text.find(m.marker); at != std::string::npos;
          at = text.find(m.marker, at + items.size())) {
       text.replace(at, m.marker.size(), items);

@@ -8,7 +8,6 @@
 
 namespace morvale {
 
-
 namespace {
 
 int DatePart(std::string_view dates, std::size_t from) {

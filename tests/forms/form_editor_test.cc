@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/form_fixtures.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "console/console.h"
 #include "console/virtual_terminal.h"
 #include "forms/form_session.h"
+#include "support/form_fixtures.h"
 
 namespace morvale {
 namespace {
@@ -40,7 +39,8 @@ class FormEditorTest : public ::testing::Test {
   FormDef& Form() { return session.Form(); }
   std::string& Text(int f) { return Form().strings[static_cast<size_t>(f)].text; }
   std::string Buffer(int start, int length) {
-    return Hex(Form().strings[0].text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+    return Hex(
+        Form().strings[0].text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
   }
 
   // One call per scripted step; keys are the non-zero keys handed back.
@@ -123,34 +123,99 @@ TEST_F(FormEditorTest, CompareVFieldScenarios) {
   };
   const Case cases[] = {
       {5, "", "10", "10", 31, 2, "0A 00", 6, "", {'1', '0'}},
-      {5, "", "40", "  ", 31, 2, "01 80", 5,
-       "Value out of range!  " + kArrow + "(40)\r 1 ..  30", {'4'}},
-      {5, "", "0{Tab}", "  ", 31, 2, "01 80", 5,
-       "Value out of range!  " + kArrow + "(0 )\r 1 ..  30", {'0'}},
+      {5,
+       "",
+       "40",
+       "  ",
+       31,
+       2,
+       "01 80",
+       5,
+       "Value out of range!  " + kArrow + "(40)\r 1 ..  30",
+       {'4'}},
+      {5,
+       "",
+       "0{Tab}",
+       "  ",
+       31,
+       2,
+       "01 80",
+       5,
+       "Value out of range!  " + kArrow + "(0 )\r 1 ..  30",
+       {'0'}},
       {9, "", "0{Tab}", " 0", 38, 2, "00 00", 10, "", {'0', 9}},
       {3, "150000", "2{Tab}", "        2.00", 23, 4, "00 00 00 40", 4, "", {'2', 9}},
       {3, "150000", "{Right}5{Tab}", "5,150,000.00", 23, 4, "60 2A 9D 4A", 4, "", {-77, '5', 9}},
       {3, "", "1E5{Tab}", "  100,000.00", 23, 4, "00 50 C3 47", 4, "", {'1', 'E', '5', 9}},
       {3, "", "$", "            ", 23, 4, "FD FF 7F FF", 3, "", {'$'}},
       {3, "", "E5{Tab}", "        5.00", 23, 4, "00 00 A0 40", 4, "", {'E', '5', 9}},
-      {3, "150000", "           {Tab}", "            ", 23, 4, "FD FF 7F FF", 4, "",
+      {3,
+       "150000",
+       "           {Tab}",
+       "            ",
+       23,
+       4,
+       "FD FF 7F FF",
+       4,
+       "",
        {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 9}},
-      {3, "", "9999999.99{Tab}", "9,999,999.99", 23, 4, "80 96 18 4B", 4, "",
+      {3,
+       "",
+       "9999999.99{Tab}",
+       "9,999,999.99",
+       23,
+       4,
+       "80 96 18 4B",
+       4,
+       "",
        {'9', '9', '9', '9', '9', '9', '9', '.', '9', '9', 9}},
-      {3, "", "1E999{Tab}", "            ", 23, 4, "FD FF 7F FF", 3,
-       "Value out of range!  " + kArrow + "(1E999       )\r 1 ..  9999999.99", {'1', 'E', '9', '9', '9'}},
+      {3,
+       "",
+       "1E999{Tab}",
+       "            ",
+       23,
+       4,
+       "FD FF 7F FF",
+       3,
+       "Value out of range!  " + kArrow + "(1E999       )\r 1 ..  9999999.99",
+       {'1', 'E', '9', '9', '9'}},
       {4, "", "10.5{Tab}", "10.500", 27, 4, "00 00 28 41", 5, "", {'1', '0', '.', '5', 9}},
-      {4, "", ".0005{Tab}", "      ", 27, 4, "FD FF 7F FF", 4,
-       "Value out of range!  " + kArrow + "(.0005 )\r .001 ..  35", {'.', '0', '0', '0', '5'}},
+      {4,
+       "",
+       ".0005{Tab}",
+       "      ",
+       27,
+       4,
+       "FD FF 7F FF",
+       4,
+       "Value out of range!  " + kArrow + "(.0005 )\r .001 ..  35",
+       {'.', '0', '0', '0', '5'}},
       {1, "", ".", "  ", 1, 2, "01 80", 1, "", {'.'}},
       {1, "", "A", "  ", 1, 2, "01 80", 1, "", {'A'}},
-      {1, "", "-5", "  ", 1, 2, "01 80", 1,
-       "Value out of range!  " + kArrow + "(-5)\r 0 ..  99", {'-'}},
+      {1,
+       "",
+       "-5",
+       "  ",
+       1,
+       2,
+       "01 80",
+       1,
+       "Value out of range!  " + kArrow + "(-5)\r 0 ..  99",
+       {'-'}},
       {10, "", "y", "Y", 40, 1, "59", 11, "", {'y'}},
       {10, "N", " ", "Y", 40, 1, "4E", 10, "", {' '}},
       {10, "N", "  ", "N", 40, 1, "4E", 10, "", {' ', ' '}},
       {10, "", "X", " ", 40, 1, "20", 10, "", {'X'}},
-      {2, "", "Home{Tab}", "Home                ", 3, 4, "48 6F 6D 65", 3, "", {'H', 'o', 'm', 'e', 9}},
+      {2,
+       "",
+       "Home{Tab}",
+       "Home                ",
+       3,
+       4,
+       "48 6F 6D 65",
+       3,
+       "",
+       {'H', 'o', 'm', 'e', 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -231,7 +296,8 @@ TEST_F(FormEditorTest, OutOfRangeMessageShowsInABoxAndIsRemovedOnLeaving) {
   Idle();
   EXPECT_EQ(S().Text(), clean.Text());
   for (int r = 12; r <= 16; ++r)
-    for (int col = left; col <= left + width + 1; ++col) EXPECT_EQ(S().At(r, col), clean.At(r, col));
+    for (int col = left; col <= left + width + 1; ++col)
+      EXPECT_EQ(S().At(r, col), clean.At(r, col));
 }
 
 // A text that fails its field's checks when the form starts (an edit cut short by a break
@@ -239,9 +305,9 @@ TEST_F(FormEditorTest, OutOfRangeMessageShowsInABoxAndIsRemovedOnLeaving) {
 // the screens read the field texts, so it would pass every limit. Such a field starts blank.
 TEST_F(FormEditorTest, FormStartBlanksATextThatFailsItsChecks) {
   Load(1);
-  Text(3) = "20000000";   // MORTAMT above 9,999,999.99
-  Text(5) = "40";         // YEARS above 30
-  Text(4) = "10.5";       // INTRATE within its limits
+  Text(3) = "20000000";  // MORTAMT above 9,999,999.99
+  Text(5) = "40";        // YEARS above 30
+  Text(4) = "10.5";      // INTRATE within its limits
   phase = kPhaseStart;
   Idle();
   EXPECT_EQ(Text(3), std::string(12, ' '));
@@ -380,10 +446,10 @@ TEST_F(FormEditorTest, TabShiftTabUpDownAndPageKeys) {
     int to;
   };
   const Case cases[] = {
-      {17, "{Tab}", 17},    {1, "{ShiftTab}", 1}, {1, "{Up}", 1},         {17, "{Down}", 17},
-      {3, "{Down}", 5},     {4, "{Down}", 6},     {5, "{Up}", 3},         {6, "{Up}", 3},
-      {1, "{PgDn}", 17},    {9, "{PgUp}", 1},     {9, "{CtrlEnd}", 17},   {9, "{CtrlHome}", 1},
-      {12, "{Down}", 13},   {12, "{Tab}", 13},    {14, "{ShiftTab}", 13}, {2, "{Enter}", 3},
+      {17, "{Tab}", 17},  {1, "{ShiftTab}", 1}, {1, "{Up}", 1},         {17, "{Down}", 17},
+      {3, "{Down}", 5},   {4, "{Down}", 6},     {5, "{Up}", 3},         {6, "{Up}", 3},
+      {1, "{PgDn}", 17},  {9, "{PgUp}", 1},     {9, "{CtrlEnd}", 17},   {9, "{CtrlHome}", 1},
+      {12, "{Down}", 13}, {12, "{Tab}", 13},    {14, "{ShiftTab}", 13}, {2, "{Enter}", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -520,8 +586,10 @@ TEST_F(FormEditorTest, ButtonFlashShowsTheButtonChangedThenPutsItBack) {
     const ScreenCell was = before.At(24, col);
     EXPECT_EQ(shown.ch, was.ch);
     int fg = was.attr & 15, bg = (was.attr >> 4) & 7;
-    if (was.ch == 221 && fg < 9) fg = 15;
-    else if (was.ch == 222 && fg > 8) fg = 8;
+    if (was.ch == 221 && fg < 9)
+      fg = 15;
+    else if (was.ch == 222 && fg > 8)
+      fg = 8;
     else {
       if (fg > 7) fg -= 7;
       std::swap(fg, bg);
@@ -646,19 +714,19 @@ FormDef OtherTypesForm() {
     form.fields.push_back(f);
   };
   form.fields.push_back(FieldDef{});
-  add(FieldType::kUpperText, 2, 10, 8, 1, 8);                                      // 1
-  add(FieldType::kDouble, 3, 10, 12, 9, 8, -1e300, 1e300, 3);                      // 2
-  add(FieldType::kUsDate, 4, 10, 10, 17, 2, -29219, 31368);                        // 3
-  add(FieldType::kPhone, 5, 10, 14, 19, 10);                                       // 4
-  add(FieldType::kSsn, 6, 10, 11, 29, 9);                                          // 5
-  add(FieldType::kZip, 7, 10, 10, 38, 9);                                          // 6
-  add(FieldType::kCurrency, 8, 10, 10, 47, 8, 0, 99999, 2, "DM");                  // 7
-  add(FieldType::kIndirect, 9, 10, 3, 55, 2, 1, 500, 0, "", 3);                    // 8 (Integer)
-  add(FieldType::kDigitText, 10, 10, 6, 57, 6);                                    // 9
-  add(FieldType::kLong, 11, 10, 11, 63, 4, -2147483647, 2147483647, 0);            // 10
-  add(FieldType::kEuroDate, 12, 10, 10, 67, 2, -29219, 31368);                     // 11
-  add(FieldType::kProperText, 13, 10, 20, 69, 20);                                 // 12
-  add(FieldType::kCurrency, 14, 10, 10, 89, 8, 0, 99999, 2);                       // 13
+  add(FieldType::kUpperText, 2, 10, 8, 1, 8);                            // 1
+  add(FieldType::kDouble, 3, 10, 12, 9, 8, -1e300, 1e300, 3);            // 2
+  add(FieldType::kUsDate, 4, 10, 10, 17, 2, -29219, 31368);              // 3
+  add(FieldType::kPhone, 5, 10, 14, 19, 10);                             // 4
+  add(FieldType::kSsn, 6, 10, 11, 29, 9);                                // 5
+  add(FieldType::kZip, 7, 10, 10, 38, 9);                                // 6
+  add(FieldType::kCurrency, 8, 10, 10, 47, 8, 0, 99999, 2, "DM");        // 7
+  add(FieldType::kIndirect, 9, 10, 3, 55, 2, 1, 500, 0, "", 3);          // 8 (Integer)
+  add(FieldType::kDigitText, 10, 10, 6, 57, 6);                          // 9
+  add(FieldType::kLong, 11, 10, 11, 63, 4, -2147483647, 2147483647, 0);  // 10
+  add(FieldType::kEuroDate, 12, 10, 10, 67, 2, -29219, 31368);           // 11
+  add(FieldType::kProperText, 13, 10, 20, 69, 20);                       // 12
+  add(FieldType::kCurrency, 14, 10, 10, 89, 8, 0, 99999, 2);             // 13
   form.fields[0].start = static_cast<int16_t>(form.fields.size() - 1);
   form.fields[0].row = 96;
   form.strings.resize(form.fields.size());
@@ -691,7 +759,8 @@ class OtherTypesTest : public FormEditorTest {
     Idle2();
   }
   std::string Buf(int start, int length) {
-    return Hex(other.strings[0].text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+    return Hex(
+        other.strings[0].text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
   }
   FormDef other;
 };
