@@ -8,16 +8,17 @@
 //  - the cursor is on the screen and the state names fields of the table.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../tests/support/form_fixtures.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/virtual_terminal.h"
 #include "forms/form_editor.h"
-#include "../tests/support/form_fixtures.h"
 #include "forms/form_session.h"
 
 namespace morvale {
@@ -83,15 +84,51 @@ FormDef TwoPages() {
   return form;
 }
 
+// Extended keys no key of the table produces, scan code 0 included.
 std::string Extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 const std::vector<std::string>& Keys() {
-  static const auto* keys = new std::vector<std::string>{
-      "\b", "\t", "\r", "\x1b", " ", Extended(15), Extended(59), Extended(60), Extended(61),
-      Extended(62), Extended(68), Extended(71), Extended(72), Extended(73), Extended(75),
-      Extended(77), Extended(79), Extended(80), Extended(81), Extended(82), Extended(83),
-      Extended(117), Extended(119), "1", "2", "3", "9", "0", "-", "+", ".", "E", "y", "n",
-      "a", "$", ",", "\x01", "\xFF", Extended(0), Extended(200)};
+  static const auto* keys = new std::vector<std::string>{KeyString(kBackspace),
+                                                         KeyString(kTab),
+                                                         KeyString(kEnter),
+                                                         KeyString(kEsc),
+                                                         KeyString(kSpace),
+                                                         KeyString(kShiftTab),
+                                                         KeyString(kF1),
+                                                         KeyString(kF2),
+                                                         KeyString(kF3),
+                                                         KeyString(kF4),
+                                                         KeyString(kF10),
+                                                         KeyString(kHome),
+                                                         KeyString(kUp),
+                                                         KeyString(kPgUp),
+                                                         KeyString(kLeft),
+                                                         KeyString(kRight),
+                                                         KeyString(kEnd),
+                                                         KeyString(kDown),
+                                                         KeyString(kPgDn),
+                                                         KeyString(kIns),
+                                                         KeyString(kDel),
+                                                         KeyString(kCtrlEnd),
+                                                         KeyString(kCtrlHome),
+                                                         "1",
+                                                         "2",
+                                                         "3",
+                                                         "9",
+                                                         "0",
+                                                         "-",
+                                                         "+",
+                                                         ".",
+                                                         "E",
+                                                         "y",
+                                                         "n",
+                                                         "a",
+                                                         "$",
+                                                         ",",
+                                                         "\x01",
+                                                         "\xFF",
+                                                         Extended(0),
+                                                         Extended(200)};
   return *keys;
 }
 
@@ -204,7 +241,8 @@ void RunOne(const uint8_t* data, size_t size) {
         case 4: {  // the application rewrites a field text and redraws it
           const int f = a.arg % n;
           const FieldDef& d = form->fields[static_cast<size_t>(f)];
-          if (f == 0 || d.IsHeader() || d.Type() == FieldType::kKeyButton || d.Type() == FieldType::kMemo)
+          if (f == 0 || d.IsHeader() || d.Type() == FieldType::kKeyButton ||
+              d.Type() == FieldType::kMemo)
             break;
           std::string& text = form->strings[static_cast<size_t>(f)].text;
           for (char& ch : text) ch = static_cast<char>('0' + (a.arg + ch) % 40);
@@ -213,7 +251,9 @@ void RunOne(const uint8_t* data, size_t size) {
         }
         case 5:
           form->fields[static_cast<size_t>(a.arg % n)].skip =
-              form->fields[static_cast<size_t>(a.arg % n)].IsHeader() ? 0 : static_cast<int16_t>(a.arg % 3 - 1);
+              form->fields[static_cast<size_t>(a.arg % n)].IsHeader()
+                  ? 0
+                  : static_cast<int16_t>(a.arg % 3 - 1);
           break;
         case 6:
           state.insertMode = static_cast<int16_t>(a.arg & 1 ? -1 : 0);
@@ -250,14 +290,17 @@ void RunOne(const uint8_t* data, size_t size) {
     }
     for (size_t f = 1; f < form->fields.size(); ++f) {
       const FieldDef& d = form->fields[f];
-      if (d.IsHeader() || d.Type() == FieldType::kKeyButton || d.Type() == FieldType::kMemo) continue;
+      if (d.IsHeader() || d.Type() == FieldType::kKeyButton || d.Type() == FieldType::kMemo)
+        continue;
       Check(static_cast<int>(form->strings[f].text.size()) == d.Width(), "field text width");
     }
-    Check(state.pageHeader >= 0 && state.pageHeader < static_cast<int>(form->fields.size()), "page");
+    Check(state.pageHeader >= 0 && state.pageHeader < static_cast<int>(form->fields.size()),
+          "page");
     Check(state.enteredField >= 0 && state.enteredField < static_cast<int>(form->fields.size()),
           "entered field");
     const CursorState& cursor = console.screen().Cursor();
-    Check(cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 && cursor.col <= kScreenCols,
+    Check(cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
+              cursor.col <= kScreenCols,
           "cursor on the screen");
     if (phase != kPhaseRunning) {
       have_painted = false;  // a page change: the new page starts at the next call

@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/keys.h"
 #include "console/primitives.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/steady_clock.h"
@@ -22,20 +23,42 @@ namespace {
 
 std::string KeyName(const std::string& key) {
   static const std::map<int, const char*> kNames = {
-      {8, "Backspace"},   {9, "Tab"},     {13, "Enter"},      {27, "Esc"},         {32, "Space"},
-      {-15, "Shift+Tab"}, {-71, "Home"},  {-72, "Up"},        {-73, "PgUp"},       {-75, "Left"},
-      {-76, "Centre"},    {-77, "Right"}, {-79, "End"},       {-80, "Down"},       {-81, "PgDn"},
-      {-82, "Ins"},       {-83, "Del"},   {-117, "Ctrl+End"}, {-119, "Ctrl+Home"}, {-133, "F11"},
-      {-134, "F12"},      {-3, "Ctrl+@"},
+      {kBackspace, "Backspace"},
+      {kTab, "Tab"},
+      {kEnter, "Enter"},
+      {kEsc, "Esc"},
+      {kSpace, "Space"},
+      {kShiftTab, "Shift+Tab"},
+      {kHome, "Home"},
+      {kUp, "Up"},
+      {kPgUp, "PgUp"},
+      {kLeft, "Left"},
+      {kCentre, "Centre"},
+      {kRight, "Right"},
+      {kEnd, "End"},
+      {kDown, "Down"},
+      {kPgDn, "PgDn"},
+      {kIns, "Ins"},
+      {kDel, "Del"},
+      {kCtrlEnd, "Ctrl+End"},
+      {kCtrlHome, "Ctrl+Home"},
+      {kF11, "F11"},
+      {kF12, "F12"},
+      {kNulKey, "Ctrl+@"},
   };
-  const int code = KeyCodeOf(key);
+  // The rows of ten function keys: F1-F10 and the same with Shift, Ctrl and Alt.
+  static constexpr struct {
+    KeyCode first;
+    const char* prefix;
+  } kFunctionRows[] = {{kF1, "F"}, {kShiftF1, "Shift+F"}, {kCtrlF1, "Ctrl+F"}, {kAltF1, "Alt+F"}};
+  const KeyCode code = KeyCodeOf(key);
   if (auto it = kNames.find(code); it != kNames.end()) return it->second;
-  if (code <= -59 && code >= -68) return "F" + std::to_string(-code - 58);
-  if (code <= -84 && code >= -93) return "Shift+F" + std::to_string(-code - 83);
-  if (code <= -94 && code >= -103) return "Ctrl+F" + std::to_string(-code - 93);
-  if (code <= -104 && code >= -113) return "Alt+F" + std::to_string(-code - 103);
-  if (code > 0 && code < 27) return std::string("Ctrl+") + static_cast<char>('A' + code - 1);
-  if (code > 32) return "'" + key + "'";
+  for (const auto& row : kFunctionRows) {
+    if (code <= row.first && code > row.first - 10)
+      return row.prefix + std::to_string(row.first - code + 1);
+  }
+  if (code > 0 && code < kEsc) return std::string("Ctrl+") + static_cast<char>('A' + code - 1);
+  if (code > kSpace) return "'" + key + "'";
   if (code < 0) return "Alt/extended";
   return "?";
 }
@@ -182,12 +205,12 @@ int Run(bool mouse) {
     unrecognised.clear();
     if (key.empty()) continue;
     ++count;
-    const int code = KeyCodeOf(key);
+    const KeyCode code = KeyCodeOf(key);
     ShowLine(console, 18, "#" + std::to_string(count) + " KeyCode: " + std::to_string(code) + " ",
              0x1F);
     ShowLine(console, 19, "name: " + KeyName(key), 0x17);
     ShowLine(console, 20, "key string: " + KeyBytes(key), 0x17);
-    if (code == 27) {
+    if (code == kEsc) {
       if (last_was_esc) break;
       last_was_esc = true;
       ShowLine(console, 16, "Press Esc again to quit.", 0x17, 4);

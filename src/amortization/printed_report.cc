@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "console/picture.h"
 #include "console/primitives.h"
 
@@ -16,14 +17,6 @@ constexpr std::string_view kAdvancePaper =
     "Advance Paper to Head of Form and press Enter                            ";
 
 }  // namespace
-
-std::string ReadTableKey(Console& console) {
-  const char c = console.WaitKey();
-  if (c != '\0') return std::string(1, c);
-  std::string key(1, '\0');
-  key += console.WaitKey();
-  return key;
-}
 
 PrintedReport::PrintedReport(Console& console, PrinterChannel& printer, ErrorHandler& errors,
                              const TableRequest& request, TableKind kind)
@@ -53,7 +46,7 @@ void PrintedReport::BlankLine() {
 void PrintedReport::WaitKeyAtPrompt(std::string_view prompt) {
   PrintAt(console_.screen(), prompt, 25, 1, console_.screen().CurrentAttribute());
   console_.screen().SetCursor(25, static_cast<int>(prompt.size()) + 1);
-  ReadTableKey(console_);
+  WaitForKey(console_);
 }
 
 void PrintedReport::StartReport() {

@@ -67,8 +67,4 @@ class PrintedReport : public ListingSink {
   bool abandoned_ = false;
 };
 
-// Reads one key without echo: one character, or NUL and the scan code of an
-// extended key.
-std::string ReadTableKey(Console& console);
-
 }  // namespace morvale

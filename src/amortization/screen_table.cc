@@ -6,17 +6,15 @@
 #include <string>
 
 #include "amortization/printed_report.h"
+#include "console/keys.h"
 #include "console/picture.h"
 #include "console/primitives.h"
 
 namespace morvale {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
-
 bool LeavesTable(const std::string& key) {
-  return key[0] == kEsc || key[0] == 'M' || key[0] == 'm';
+  return KeyCodeOf(key) == kEsc || key[0] == 'M' || key[0] == 'm';
 }
 
 }  // namespace
@@ -78,7 +76,7 @@ void ScreenTable::Show(const ListingRow& row) {
 std::optional<TableReply> ScreenTable::ScreenFull() {
   WriteAt(25, 1, kScreenFullPrompt);
   console_.screen().SetCursor(25, 70);
-  const std::string key = ReadTableKey(console_);
+  const std::string key = WaitForKey(console_);
   if (key == "1" || LeavesTable(key)) return key;
   BlankPromptRow(80);
   for (int row = 7; row <= 24; ++row) WriteAt(row, 1, std::string(80, ' '));
@@ -88,7 +86,7 @@ std::optional<TableReply> ScreenTable::ScreenFull() {
 std::string ScreenTable::AskEndOfTable() {
   WriteAt(25, 1, kEndOfTablePrompt);
   console_.screen().SetCursor(25, 70);
-  return ReadTableKey(console_);
+  return WaitForKey(console_);
 }
 
 TableReply ProduceTable(const TableRequest& request, Console& console, PrinterChannel& printer,
@@ -145,7 +143,7 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
     if (kind == TableKind::ComparisonTable) screen.BlankPromptRow(79);
     if (std::optional<TableReply> reply = listing->Run(sinks)) return leave(*reply);
     std::string key = screen.AskEndOfTable();
-    if (key[0] == kEnter) key.assign(1, 'M');
+    if (KeyCodeOf(key) == kEnter) key.assign(1, 'M');
     if (key == "1" || LeavesTable(key)) return leave(key);
     screen.BlankPromptRow(79);
     if (key != "2") return leave(key);

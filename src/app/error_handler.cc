@@ -5,6 +5,7 @@
 
 #include "app/navigation.h"
 #include "app/prompt.h"
+#include "console/keys.h"
 #include "console/picture.h"
 
 namespace morvale {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kPromptRow = 23;
 constexpr int kPromptCol = 5;
-constexpr char kEnter = 13;
 
 constexpr std::string_view kPrinterPrompt =
     "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn";
@@ -55,7 +55,7 @@ ErrorHandler::Outcome ShellErrorHandler::PrinterNotReady() {
   for (;;) {
     WriteAt(screen, kPromptRow, kPromptCol, kPrinterPrompt);
     const std::string key = WaitForKey(console_);
-    if (key == std::string(1, kEnter)) {
+    if (KeyCodeOf(key) == kEnter) {
       BlankAt(screen, kPromptRow, kPromptCol, 76);
       return Outcome::kRetry;
     }
@@ -71,7 +71,8 @@ ErrorHandler::Outcome ShellErrorHandler::DiskFull() {
   Screen& screen = console_.screen();
   WriteAt(screen, kPromptRow, kPromptCol, kDiskFullPrompt);
   WaitForKey(console_);
-  BlankAt(screen, kPromptRow, kPromptCol, 76);
+  // Columns 5-79: column 80 is the right side of the extra payment screen's frame.
+  BlankAt(screen, kPromptRow, kPromptCol, 75);
   NavigateTo(Leave::ResumeEditing());
 }
 
@@ -97,7 +98,7 @@ ErrorHandler::Outcome ShellErrorHandler::DiskNotReady() {
   for (;;) {
     WriteAt(screen, kPromptRow, kPromptCol, kDiskNotReadyPrompt);
     const std::string key = WaitForKey(console_);
-    if (key == std::string(1, kEnter)) {
+    if (KeyCodeOf(key) == kEnter) {
       BlankAt(screen, kPromptRow, kPromptCol, 65);
       return Outcome::kRetry;
     }
@@ -112,7 +113,7 @@ ErrorHandler::Outcome ShellErrorHandler::DeviceIoError() {
   Screen& screen = console_.screen();
   WriteAt(screen, kPromptRow, kPromptCol, kIoErrorPrompt);
   const std::string key = WaitForKey(console_);
-  if (key == std::string(1, kEnter)) {
+  if (KeyCodeOf(key) == kEnter) {
     BlankAt(screen, kPromptRow, kPromptCol, 69);
     return Outcome::kRetry;
   }

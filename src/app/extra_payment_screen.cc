@@ -7,22 +7,12 @@
 #include "app/info_screens.h"
 #include "app/loan_entry.h"
 #include "app/prompt.h"
+#include "console/keys.h"
 #include "console/picture.h"
 #include "schedule/period_page.h"
 
 namespace morvale {
 namespace {
-
-constexpr int kEsc = 27;
-constexpr int kF2 = -60;
-constexpr int kF3 = -61;
-constexpr int kF4 = -62;
-constexpr int kF5 = -63;
-constexpr int kF6 = -64;
-constexpr int kF7 = -65;
-constexpr int kF8 = -66;
-constexpr int kF9 = -67;
-constexpr int kF10 = -68;
 
 constexpr int kFieldCount = kPeriodRowsPerPage * kFieldsPerPeriodRow;
 constexpr int kAmountWidth = 9;  // AMT, columns 43-51

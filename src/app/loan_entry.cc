@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/prompt.h"
+#include "console/keys.h"
 #include "console/picture.h"
 #include "forms/field_text.h"
 #include "schedule/form_loan_fields.h"
@@ -11,11 +12,6 @@
 namespace morvale {
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kF2 = -60;
-constexpr int kF3 = -61;
-constexpr int kF4 = -62;
 constexpr int kSkip = -1;
 
 constexpr int kPaymentRow = 11;

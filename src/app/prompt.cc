@@ -4,13 +4,6 @@
 
 namespace morvale {
 
-std::string WaitForKey(Console& console) {
-  for (;;) {
-    std::string key = console.PollKey();
-    if (!key.empty()) return key;
-  }
-}
-
 char AnswerOf(std::string_view key) {
   if (key.empty() || key[0] == '\0') return 0;
   return static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));

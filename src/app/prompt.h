@@ -1,17 +1,15 @@
 // Helpers of the shell's one-key prompts and fixed text screens. Everything is written
-// at the cursor in the current text colours.
+// at the cursor in the current text colours; the prompts wait with WaitForKey
+// (console/keys.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/keys.h"
 
 namespace morvale {
-
-// Waits for one key and returns its whole key string: an extended key comes back as
-// its two bytes, so no half of it is left behind for the next reader.
-std::string WaitForKey(Console& console);
 
 // The first character of a key in capitals; 0 for an extended key.
 char AnswerOf(std::string_view key);

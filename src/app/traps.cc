@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kPromptRow = 23;
 constexpr int kPromptCol = 5;
-constexpr int kBlankedCols = 73;  // columns 5-77
 
 constexpr std::string_view kBreakPrompt = "You've pressed CNTRL BREAK  - Some Data may be lost";
 constexpr std::string_view kBreakQuestion = "Reset anyway  Y/N";
@@ -31,8 +30,8 @@ std::string TakeQueuedKeys(Console& console) {
 void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
   Screen& screen = console.screen();
   const CursorState cursor = screen.Cursor();
-  // The reset prompt reaches past column 77; the row is kept so that "N" gives back
-  // every cell outside the blanked columns.
+  // The row is kept so that any answer but "Y" gives the screen back as it was: the
+  // maker's notice of the menu, a table row, or the question of a prompt still waiting.
   std::array<ScreenCell, kScreenCols + 1> row{};
   for (int col = 1; col <= kScreenCols; ++col)
     row[static_cast<size_t>(col)] = screen.At(kPromptRow, col);
@@ -52,11 +51,8 @@ void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
     schedule.CloseFile();
     NavigateTo(trap == Trap::kBreak ? Leave::ReturnToScreen() : Leave::EnterByFormIndex());
   }
-  BlankAt(screen, kPromptRow, kPromptCol, kBlankedCols);
-  for (int col = 1; col <= kScreenCols; ++col) {
-    if (col < kPromptCol || col >= kPromptCol + kBlankedCols)
-      screen.At(kPromptRow, col) = row[static_cast<size_t>(col)];
-  }
+  for (int col = 1; col <= kScreenCols; ++col)
+    screen.At(kPromptRow, col) = row[static_cast<size_t>(col)];
   screen.Cursor() = cursor;
   console.PushKeys(typed_before + TakeQueuedKeys(console));
 }

@@ -1,8 +1,8 @@
 // The break trap (Ctrl+C) and the reset trap (Ctrl+Alt+Del or its alternative chord,
 // see the terminal). Each asks at row 23, column 5 whether to abandon what the user is
-// doing. "Y" leaves to a safe screen by throwing a NavigationRequest; any other key
-// blanks row 23, columns 5-77 and lets the interrupted step go on with the screen,
-// cursor and keyboard exactly as they were.
+// doing. "Y" leaves to a safe screen by throwing a NavigationRequest; any other key puts
+// row 23 back as it was and lets the interrupted step go on with the screen, cursor and
+// keyboard exactly as they were.
 #pragma once
 
 #include "console/console.h"

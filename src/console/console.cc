@@ -114,10 +114,4 @@ AdapterCode Console::QueryAdapter() {
   return adapter_;
 }
 
-int KeyCodeOf(std::string_view key) {
-  if (key.empty()) return 0;
-  if (key.size() == 1) return static_cast<uint8_t>(key[0]);
-  return -static_cast<int>(static_cast<uint8_t>(key[1]));
-}
-
 }  // namespace morvale

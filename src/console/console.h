@@ -86,8 +86,4 @@ class Console {
   AdapterCode adapter_ = 0;  // 0 until classified
 };
 
-// The KeyCode of a key string: 0 for none, the character code for one byte, minus the
-// scan code for NUL + scan code.
-int KeyCodeOf(std::string_view key);
-
 }  // namespace morvale

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "console/cp437.h"
+#include "console/keys.h"
 
 namespace morvale {
 namespace {
@@ -14,19 +15,31 @@ InputEvent KeyEvent(std::string key) {
   return e;
 }
 
-InputEvent Extended(int scan) { return KeyEvent(std::string{'\0', static_cast<char>(scan)}); }
+InputEvent KeyEvent(KeyCode code) { return KeyEvent(KeyString(code)); }
 
 const std::map<std::string, InputEvent, std::less<>>& Names() {
   static const auto* names = [] {
     auto* m = new std::map<std::string, InputEvent, std::less<>>{
-        {"Enter", KeyEvent("\r")},    {"Esc", KeyEvent("\x1b")},    {"Tab", KeyEvent("\t")},
-        {"BS", KeyEvent("\b")},       {"ShiftTab", Extended(15)},   {"Home", Extended(71)},
-        {"Up", Extended(72)},         {"PgUp", Extended(73)},       {"Left", Extended(75)},
-        {"Right", Extended(77)},      {"End", Extended(79)},        {"Down", Extended(80)},
-        {"PgDn", Extended(81)},       {"Ins", Extended(82)},        {"Del", Extended(83)},
-        {"CtrlEnd", Extended(117)},   {"CtrlHome", Extended(119)},  {"{", KeyEvent("{")},
+        {"Enter", KeyEvent(kEnter)},
+        {"Esc", KeyEvent(kEsc)},
+        {"Tab", KeyEvent(kTab)},
+        {"BS", KeyEvent(kBackspace)},
+        {"ShiftTab", KeyEvent(kShiftTab)},
+        {"Home", KeyEvent(kHome)},
+        {"Up", KeyEvent(kUp)},
+        {"PgUp", KeyEvent(kPgUp)},
+        {"Left", KeyEvent(kLeft)},
+        {"Right", KeyEvent(kRight)},
+        {"End", KeyEvent(kEnd)},
+        {"Down", KeyEvent(kDown)},
+        {"PgDn", KeyEvent(kPgDn)},
+        {"Ins", KeyEvent(kIns)},
+        {"Del", KeyEvent(kDel)},
+        {"CtrlEnd", KeyEvent(kCtrlEnd)},
+        {"CtrlHome", KeyEvent(kCtrlHome)},
+        {"{", KeyEvent("{")},
     };
-    for (int f = 1; f <= 10; ++f) (*m)["F" + std::to_string(f)] = Extended(58 + f);
+    for (int f = 1; f <= 10; ++f) (*m)["F" + std::to_string(f)] = KeyEvent(FunctionKey(f));
     InputEvent e;
     e.kind = InputEvent::Kind::kBreak;
     (*m)["Break"] = e;

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/keys.h"
 #include "version.h"
 
 namespace morvale {
 namespace {
-
-constexpr std::string_view kEsc = "\x1b";
 
 constexpr std::string_view kFirstScreen[] = {
     "  This module will show the instructions on how to use the",
@@ -59,13 +58,6 @@ DocViewer::DocViewer(Console& console, FileStore& files, PrinterChannel& printer
       errors_(errors),
       installed_dir_(std::move(installed_dir)) {}
 
-std::string DocViewer::NextKey() {
-  for (;;) {
-    std::string key = console_.PollKey();
-    if (!key.empty()) return key;
-  }
-}
-
 void DocViewer::WriteLine(std::string_view text) {
   console_.screen().Write(text);
   console_.screen().NewLine();
@@ -90,22 +82,22 @@ DocViewResult DocViewer::ViewDocumentation() {
   for (;;) {
     screen.Clear();
     for (std::string_view line : kFirstScreen) WriteLine(line);
-    const std::string first = NextKey();
-    if (first == "M" || first == "m" || first == kEsc) {
-      return {DocViewExit::kLeft, std::string(kEsc)};
+    const std::string first = WaitForKey(console_);
+    if (first == "M" || first == "m" || KeyCodeOf(first) == kEsc) {
+      return {DocViewExit::kLeft, KeyString(kEsc)};
     }
 
     Viewing v;
     WriteLine("  Press Enter to view documentation on screen only");
     WriteLine("");
     WriteLine("  1 to print it to a printer _");
-    std::string reply = NextKey();
+    std::string reply = WaitForKey(console_);
     v.print = reply == "1";
     if (v.print) {
       WriteLine("  Press Enter for continuous forms");
       WriteLine("");
       screen.Write(" 1 to print 1 sheet at a time ");
-      v.single_sheet = NextKey() == "1";
+      v.single_sheet = WaitForKey(console_) == "1";
     }
 
     // The document is read before the printout begins, so that a missing or broken
@@ -147,13 +139,13 @@ DocViewer::PagingEnd DocViewer::PageThrough(Viewing& v) {
     const int page_bottom = v.page_top + kDocPageLines - 1;
     screen.SetCursor(25, 2);
     screen.Write(page_bottom == length ? kLastPagePrompt : kPagePrompt);
-    const std::string key = NextKey();
+    const std::string key = WaitForKey(console_);
     screen.Clear();
     if (key == "1") {
       v.page_top = 1;
     } else if (key == "M" || key == "m") {
       return PagingEnd::kLeave;
-    } else if (key == kEsc) {
+    } else if (KeyCodeOf(key) == kEsc) {
       return PagingEnd::kFirstScreen;
     } else if (key == "8") {
       if (v.page_top - kDocPageLines < 1) {
@@ -203,7 +195,7 @@ bool DocViewer::BeginSheet(Viewing& v) {
     Screen& screen = console_.screen();
     screen.SetCursor(25, 1);
     screen.Write(kSheetPrompt);
-    NextKey();
+    WaitForKey(console_);
   }
   for (int i = 0; i < 3; ++i) {
     if (!PrintLine(" ")) return false;
@@ -236,8 +228,7 @@ void ShowMissingDocumentation(Console& console) {
     screen.Write(line);
     screen.NewLine();
   }
-  while (console.PollKey().empty()) {
-  }
+  WaitForKey(console);
 }
 
 std::string DocPageHeader(int page) {

@@ -76,7 +76,6 @@ class DocViewer {
   bool BeginSheet(Viewing& v);
   bool EndSheet();
   bool PrintLine(std::string_view text);
-  std::string NextKey();
   void WriteLine(std::string_view text);
 
   Console& console_;

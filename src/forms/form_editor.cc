@@ -4,14 +4,13 @@
 #include <cstdlib>
 
 #include "console/dates.h"
+#include "console/keys.h"
 #include "console/primitives.h"
 
 namespace morvale {
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr char kArrowHead = 16;    // ► in code page 437
+constexpr char kArrowHead = 16;       // ► in code page 437
 constexpr char kHorizontal = '\xC4';  // ─
 
 std::string Fit(const std::string& s, int width) {
@@ -25,10 +24,12 @@ bool ListsField(const std::string& numbers, int f) {
   size_t p = 0;
   while (p <= numbers.size()) {
     const size_t comma = numbers.find(',', p);
-    const std::string part = numbers.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
+    const std::string part =
+        numbers.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
     size_t q = 0;
     while (q < part.size() && part[q] == ' ') ++q;
-    if (q < part.size() && part[q] >= '0' && part[q] <= '9' && std::atoi(part.c_str() + q) == f) return true;
+    if (q < part.size() && part[q] >= '0' && part[q] <= '9' && std::atoi(part.c_str() + q) == f)
+      return true;
     if (comma == std::string::npos) break;
     p = comma + 1;
   }
@@ -144,7 +145,8 @@ void FormEditor::DisplayFields(int first, int last, const FormStrings& strings,
   for (int f = first; f <= last; ++f) {
     const FieldDef& field = fields[static_cast<size_t>(f)];
     if (field.IsHeader() || field.Type() == FieldType::kKeyButton) continue;
-    if (field.row < 1 || field.row > kScreenRows || field.left < 1 || field.left > kScreenCols) continue;
+    if (field.row < 1 || field.row > kScreenRows || field.left < 1 || field.left > kScreenCols)
+      continue;
     // Drawn no wider than the field (and the row), so a long text the application
     // put there cannot spill over the screen.
     const int width = std::min<int>(field.Width(), kScreenCols - field.left + 1);
@@ -168,7 +170,8 @@ void FormEditor::EditForm(FormStrings& strings, std::vector<FieldDef>& fields, F
   Call c{strings, fields, s, colors, phase};
 
   // The page header must be a header record of the table.
-  if (s.pageHeader < 0 || s.pageHeader >= c.Size() || !c.Field(s.pageHeader).IsHeader()) s.pageHeader = 0;
+  if (s.pageHeader < 0 || s.pageHeader >= c.Size() || !c.Field(s.pageHeader).IsHeader())
+    s.pageHeader = 0;
   last_field_ = std::min<int>(c.Field(s.pageHeader).start + s.pageHeader, c.Size() - 1);
 
   if (phase <= kPhaseStart) StartForm(c);
@@ -274,7 +277,8 @@ void FormEditor::ReadEvent(Call& c, std::string& key_string) {
   s.mousePresses = 0;
   MouseDriver& mouse = console_.mouse();
   if (s.pickOpen != 0) {
-    pick_.Run(pick_items_, pick_selection_, pick_width_, pick_lowest_, pick_key_, pick_mode_, c.colors);
+    pick_.Run(pick_items_, pick_selection_, pick_width_, pick_lowest_, pick_key_, pick_mode_,
+              c.colors);
     key_string = pick_key_;
     if (!pick_.PressLeftToCaller()) return;
     // A click beside the open list: close it and let the press act on the form.
@@ -304,7 +308,8 @@ void FormEditor::HandleMouse(Call& c, std::string& key_string, bool& forced, int
   for (int f = s.pageHeader + 1; f <= last_field_; ++f) {
     const FieldDef& field = c.Field(f);
     if (field.IsHeader() || field.skip == -1) continue;
-    const int bottom = field.Type() == FieldType::kMemo ? std::max(field.row, field.keyCode) : field.row;
+    const int bottom =
+        field.Type() == FieldType::kMemo ? std::max(field.row, field.keyCode) : field.row;
     if (s.mouseRow >= field.row && s.mouseRow <= bottom && s.mouseCol >= field.left &&
         s.mouseCol <= field.right) {
       hit = f;
@@ -317,9 +322,9 @@ void FormEditor::HandleMouse(Call& c, std::string& key_string, bool& forced, int
     const FieldDef& field = c.Field(hit);
     const FieldType type = field.EffectiveType();
     if (type == FieldType::kPick) {
-      key_string = "\r";
+      key_string = KeyString(kEnter);
     } else if (type == FieldType::kChoice) {
-      key_string = " ";
+      key_string = KeyString(kSpace);
     } else if (field.Type() != FieldType::kKeyButton) {
       s.cursorPos = static_cast<int16_t>(s.mouseCol - field.left + 1);
       key_string.clear();
@@ -357,101 +362,136 @@ void FormEditor::TypeInto(Call& c, uint8_t ch, bool& refused) {
   s.changed = -1;
 }
 
-void FormEditor::HandleKey(Call& c) {
-  FormState& s = c.state;
-  const int f = s.enteredField;
-  const FieldDef& field = c.Field(f);
-  const bool button = field.Type() == FieldType::kKeyButton;
-  const bool editable = !button && entry_.type != FieldType::kPick && entry_.type != FieldType::kMemo;
-  std::string& text = c.Text(f);
-  step_dir_ = 1;
-  switch (s.key) {
-    case 8:  // Backspace
-      if (!editable) break;
-      s.cursorPos = static_cast<int16_t>(s.cursorPos - 1);
-      step_dir_ = -1;
-      if (s.cursorPos >= 1 && s.cursorPos <= static_cast<int>(text.size()) &&
-          !IsMaskLiteral(entry_.mask, s.cursorPos)) {
-        if (s.insertMode != 0) {
-          DeleteCharacter(entry_, text, s.cursorPos);
-        } else {
-          text[static_cast<size_t>(s.cursorPos - 1)] = ' ';
-        }
-        RedrawField(c, f);
-        s.changed = -1;
-      }
-      break;
-    case 9:
-      s.currentField = static_cast<int16_t>(s.currentField + 1);
-      break;
-    case kEnter:
-      if (entry_.type == FieldType::kPick) {
-        OpenPickList(c, {});
-        s.key = 0;
+// What each key of step 6 does to the entered field. A nested class, so that the actions
+// reach the editor's state; keys not bound here go back to the application.
+struct FormEditor::KeyActions {
+  using Action = void (*)(FormEditor&, Call&);
+  struct Binding {
+    KeyCode key;
+    Action action;
+  };
+
+  static bool Editable(const FormEditor& e, Call& c) {
+    return c.Field(c.state.enteredField).Type() != FieldType::kKeyButton &&
+           e.entry_.type != FieldType::kPick && e.entry_.type != FieldType::kMemo;
+  }
+  static void Backspace(FormEditor& e, Call& c) {
+    if (!Editable(e, c)) return;
+    FormState& s = c.state;
+    std::string& text = c.Text(s.enteredField);
+    s.cursorPos = static_cast<int16_t>(s.cursorPos - 1);
+    e.step_dir_ = -1;
+    if (s.cursorPos >= 1 && s.cursorPos <= static_cast<int>(text.size()) &&
+        !IsMaskLiteral(e.entry_.mask, s.cursorPos)) {
+      if (s.insertMode != 0) {
+        DeleteCharacter(e.entry_, text, s.cursorPos);
       } else {
-        s.currentField = static_cast<int16_t>(s.currentField + 1);
+        text[static_cast<size_t>(s.cursorPos - 1)] = ' ';
       }
-      break;
-    case -15:
-      s.currentField = static_cast<int16_t>(s.currentField - 1);
-      break;
-    case -59:  // F1
-      if (!box_.Shown()) {
-        const std::string& help = c.strings[static_cast<size_t>(f)].help;
-        message_text_ = help.empty() ? "No help for this field." : help;
-        MessageBox(message_text_);
-      }
-      break;
-    case -71:
-      s.cursorPos = 1;
-      break;
-    case -72:
-      UpDown(c, false);
-      break;
-    case -73:
-      s.currentField = s.pageHeader;
-      break;
-    case -75:
-      s.cursorPos = static_cast<int16_t>(s.cursorPos - 1);
-      step_dir_ = -1;
-      break;
-    case -77:
-      if (button) s.currentField = static_cast<int16_t>(s.currentField + 1);
-      else s.cursorPos = static_cast<int16_t>(s.cursorPos + 1);
-      break;
-    case -79: {
-      const size_t last = text.find_last_not_of(std::string(" \0", 2));
-      const int after = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
-      s.cursorPos = static_cast<int16_t>(std::max(1, std::min(after, static_cast<int>(text.size()))));
-      break;
-    }
-    case -80:
-      UpDown(c, true);
-      break;
-    case -81:
-      s.currentField = static_cast<int16_t>(last_field_ + 1);
-      break;
-    case -82:
-      s.insertMode = s.insertMode != 0 ? 0 : -1;
-      SetCursorShape(s.insertMode);
-      break;
-    case -83:  // Del
-      if (!editable) break;
-      DeleteCharacter(entry_, text, s.cursorPos);
-      RedrawField(c, f);
+      e.RedrawField(c, s.enteredField);
       s.changed = -1;
-      break;
-    case -117:
-      s.currentField = static_cast<int16_t>(last_field_);
-      break;
-    case -119:
-      s.currentField = static_cast<int16_t>(s.pageHeader + 1);
-      break;
-    default:
-      // Esc, function keys, Ctrl-letters and the like: the field is validated and the
-      // key goes back to the application.
-      if (s.key < 32 || s.key < 0) leave_request_ = true;
-      break;
+    }
+  }
+  static void Delete(FormEditor& e, Call& c) {
+    if (!Editable(e, c)) return;
+    FormState& s = c.state;
+    DeleteCharacter(e.entry_, c.Text(s.enteredField), s.cursorPos);
+    e.RedrawField(c, s.enteredField);
+    s.changed = -1;
+  }
+  static void Enter(FormEditor& e, Call& c) {
+    if (e.entry_.type == FieldType::kPick) {
+      e.OpenPickList(c, {});
+      c.state.key = 0;
+    } else {
+      NextField(e, c);
+    }
+  }
+  static void Help(FormEditor& e, Call& c) {
+    if (e.box_.Shown()) return;
+    const std::string& help = c.strings[static_cast<size_t>(c.state.enteredField)].help;
+    e.message_text_ = help.empty() ? "No help for this field." : help;
+    e.MessageBox(e.message_text_);
+  }
+  static void ToggleInsert(FormEditor& e, Call& c) {
+    FormState& s = c.state;
+    s.insertMode = s.insertMode != 0 ? 0 : -1;
+    e.SetCursorShape(s.insertMode);
+  }
+
+  // Within the field.
+  static void StartOfField(FormEditor&, Call& c) { c.state.cursorPos = 1; }
+  static void EndOfText(FormEditor&, Call& c) {
+    FormState& s = c.state;
+    const std::string& text = c.Text(s.enteredField);
+    const size_t last = text.find_last_not_of(std::string(" \0", 2));
+    const int after = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
+    s.cursorPos = static_cast<int16_t>(std::max(1, std::min(after, static_cast<int>(text.size()))));
+  }
+  static void Left(FormEditor& e, Call& c) {
+    c.state.cursorPos = static_cast<int16_t>(c.state.cursorPos - 1);
+    e.step_dir_ = -1;
+  }
+  static void Right(FormEditor&, Call& c) {
+    FormState& s = c.state;
+    if (c.Field(s.enteredField).Type() == FieldType::kKeyButton) {
+      NextField(s);
+    } else {
+      s.cursorPos = static_cast<int16_t>(s.cursorPos + 1);
+    }
+  }
+
+  // From field to field; the page rules of step 9 act on a field off the page.
+  static void NextField(FormState& s) { s.currentField = static_cast<int16_t>(s.currentField + 1); }
+  static void NextField(FormEditor&, Call& c) { NextField(c.state); }
+  static void PreviousField(FormEditor&, Call& c) {
+    c.state.currentField = static_cast<int16_t>(c.state.currentField - 1);
+  }
+  static void Up(FormEditor& e, Call& c) { e.UpDown(c, false); }
+  static void Down(FormEditor& e, Call& c) { e.UpDown(c, true); }
+  static void PreviousPage(FormEditor&, Call& c) { c.state.currentField = c.state.pageHeader; }
+  static void NextPage(FormEditor& e, Call& c) {
+    c.state.currentField = static_cast<int16_t>(e.last_field_ + 1);
+  }
+  static void FirstField(FormEditor&, Call& c) {
+    c.state.currentField = static_cast<int16_t>(c.state.pageHeader + 1);
+  }
+  static void LastField(FormEditor& e, Call& c) {
+    c.state.currentField = static_cast<int16_t>(e.last_field_);
+  }
+
+  static constexpr Binding kBindings[] = {
+      {kBackspace, Backspace},
+      {kTab, NextField},
+      {kEnter, Enter},
+      {kShiftTab, PreviousField},
+      {kF1, Help},
+      {kHome, StartOfField},
+      {kUp, Up},
+      {kPgUp, PreviousPage},
+      {kLeft, Left},
+      {kRight, Right},
+      {kEnd, EndOfText},
+      {kDown, Down},
+      {kPgDn, NextPage},
+      {kIns, ToggleInsert},
+      {kDel, Delete},
+      {kCtrlEnd, LastField},
+      {kCtrlHome, FirstField},
+  };
+};
+
+void FormEditor::HandleKey(Call& c) {
+  step_dir_ = 1;
+  const auto& bindings = KeyActions::kBindings;
+  const auto* binding = std::find_if(std::begin(bindings), std::end(bindings),
+                                     [&](const auto& b) { return b.key == c.state.key; });
+  if (binding != std::end(bindings)) {
+    binding->action(*this, c);
+  } else if (c.state.key < kSpace) {
+    // Esc, function keys, Ctrl-letters and the like: the field is validated and the key
+    // goes back to the application.
+    leave_request_ = true;
   }
   entry_.first_key_pending = false;
 }
@@ -526,7 +566,8 @@ bool FormEditor::LeaveField(Call& c) {
   }
   // The box opens below the field the cursor goes back to.
   Screen& screen = console_.screen();
-  screen.SetCursor(std::clamp<int>(field.row, 1, kScreenRows), std::clamp<int>(field.left, 1, kScreenCols));
+  screen.SetCursor(std::clamp<int>(field.row, 1, kScreenRows),
+                   std::clamp<int>(field.left, 1, kScreenCols));
   MessageBox(message_text_);
   s.currentField = s.enteredField;
   s.cursorPos = entry_.type == FieldType::kPhone ? 2 : 1;
@@ -562,7 +603,8 @@ bool FormEditor::PassFirst(Call& c) {
     const int old_header = s.pageHeader;
     s.pageHeader = static_cast<int16_t>(h);
     last_field_ = std::min<int>(c.Field(h).start + h, c.Size() - 1);
-    s.currentField = static_cast<int16_t>(StepOverSkips(c, std::min(old_header - 1, last_field_), -1));
+    s.currentField =
+        static_cast<int16_t>(StepOverSkips(c, std::min(old_header - 1, last_field_), -1));
     c.phase = kPhaseStart;
     return true;
   }
@@ -588,8 +630,14 @@ void FormEditor::UpDown(Call& c, bool down) {
   for (int f = first; f <= last_field_; ++f) {
     const FieldDef& field = c.Field(f);
     if (field.IsHeader() || field.skip != 0) continue;
-    if (down && field.row > row && field.row <= best) { best = field.row; found = true; }
-    if (!down && field.row < row && field.row >= best) { best = field.row; found = true; }
+    if (down && field.row > row && field.row <= best) {
+      best = field.row;
+      found = true;
+    }
+    if (!down && field.row < row && field.row >= best) {
+      best = field.row;
+      found = true;
+    }
   }
   if (!found) {
     s.currentField = static_cast<int16_t>(down ? last_field_ : first);
@@ -657,7 +705,8 @@ void FormEditor::ClosePickList(Call& c) {
   int close = kPickClose;
   int lowest = 0;
   std::string key;
-  if (pick_.IsOpen()) pick_.Run(pick_items_, pick_selection_, pick_width_, lowest, key, close, c.colors);
+  if (pick_.IsOpen())
+    pick_.Run(pick_items_, pick_selection_, pick_width_, lowest, key, close, c.colors);
   c.state.pickOpen = 0;
 }
 

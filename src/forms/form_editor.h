@@ -75,7 +75,8 @@ class FormEditor {
   const PickList& Pick() const { return pick_; }
 
  private:
-  struct Call;  // the arguments of one EditForm call
+  struct Call;        // the arguments of one EditForm call
+  struct KeyActions;  // what the editing keys do (form_editor.cc)
 
   void StartForm(Call& c);
   void ComputeRows(Call& c);

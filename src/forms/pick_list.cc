@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "console/keys.h"
 #include "console/primitives.h"
 
 namespace morvale {
 namespace {
 
 constexpr uint8_t kShadow = 0x08;
-constexpr uint8_t kThumb = 8;      // ◘
-constexpr uint8_t kArrowUp = 24;   // ↑
-constexpr uint8_t kArrowDown = 25; // ↓
-constexpr uint8_t kTrack = 0xB2;   // ▓
-constexpr uint8_t kLine = 196;     // ─
+constexpr uint8_t kThumb = 8;       // ◘
+constexpr uint8_t kArrowUp = 24;    // ↑
+constexpr uint8_t kArrowDown = 25;  // ↓
+constexpr uint8_t kTrack = 0xB2;    // ▓
+constexpr uint8_t kLine = 196;      // ─
 // Double-click window and auto-repeat pacing, in timer ticks of about 55 ms.
 constexpr uint32_t kDoubleClickTicks = 10;
 constexpr uint32_t kRepeatTicks = 1;
@@ -24,12 +25,17 @@ std::string Fit(const std::string& s, int width) {
   return out;
 }
 
-std::string Key(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-
 }  // namespace
 
 bool PickList::IsSeparator(int item) const {
   return item >= 1 && item <= n_ && separator_[static_cast<size_t>(item)];
+}
+
+// A right click made before the list opened (anywhere on the form) is not an answer to
+// it; the driver would otherwise still count it at the first poll.
+void PickList::ForgetRightPresses() {
+  int status = 0, count = 0, x = 0, y = 0;
+  console_.mouse().ReadMousePresses(2, status, count, x, y);
 }
 
 void PickList::FreeMouse() { console_.mouse().ConfineMouse(1, 1, kScreenRows, kScreenCols); }
@@ -46,6 +52,7 @@ void PickList::Run(std::vector<std::string>& items, int& selection, int width, i
     return;
   }
   if (mode == kPickModal || mode == kPickOpen || mode == kPickChosen || !open_) {
+    const bool opening = !open_;
     if (open_) Close();
     Draw(items, selection, width, lowest_row);
     if (!open_) {  // nothing to show
@@ -53,6 +60,7 @@ void PickList::Run(std::vector<std::string>& items, int& selection, int width, i
       if (mode != kPickModal) mode = kPickChosen;
       return;
     }
+    if (opening) ForgetRightPresses();
   } else if (mode == kPickRedraw) {
     Redraw(selection);
   }
@@ -92,32 +100,33 @@ void PickList::Draw(std::vector<std::string>& items, int& selection, int width, 
   items_.resize(static_cast<size_t>(n_) + 1);
 
   // Keep the box on the screen whatever the cursor and the caller passed.
-  t0_ = std::clamp(screen.Cursor().row, 1, last_row - 2);
-  c_ = std::clamp(screen.Cursor().col, 1, std::max(1, kScreenCols - width_ - 5));
-  t_ = t0_ + 1;
-  b_ = t_ + n_ - 1;
+  top_row_ = std::clamp(screen.Cursor().row, 1, last_row - 2);
+  left_col_ = std::clamp(screen.Cursor().col, 1, std::max(1, kScreenCols - width_ - 5));
+  first_item_row_ = top_row_ + 1;
+  last_item_row_ = first_item_row_ + n_ - 1;
   scrolling_ = false;
-  if (lowest_row <= b_) {
+  if (lowest_row <= last_item_row_) {
     scrolling_ = true;
-    b_ = std::max(t_, lowest_row - 1);
+    last_item_row_ = std::max(first_item_row_, lowest_row - 1);
   }
-  if (b_ + 2 > last_row) b_ = std::max(t_, last_row - 2);
-  if (b_ - t_ + 1 < n_) scrolling_ = true;
-  v_ = b_ - t_ + 1;
-  r_ = c_ + width_ + 3;
+  if (last_item_row_ + 2 > last_row) last_item_row_ = std::max(first_item_row_, last_row - 2);
+  if (last_item_row_ - first_item_row_ + 1 < n_) scrolling_ = true;
+  visible_items_ = last_item_row_ - first_item_row_ + 1;
+  right_col_ = left_col_ + width_ + 3;
 
   if (selection < 1 || selection > n_) selection = 1;
   offset_ = 0;
-  if (v_ + offset_ < selection) offset_ = selection - v_;
+  if (visible_items_ + offset_ < selection) offset_ = selection - visible_items_;
   highlight_row_ = 0;
   thumb_row_ = 0;
 
-  saved_top_ = t0_;
-  saved_left_ = c_;
-  saved_bottom_ = std::min(last_row, b_ + 2);
-  saved_right_ = std::min(kScreenCols, r_ + 2);
-  saved_.assign(static_cast<size_t>((saved_bottom_ - saved_top_ + 1) * (saved_right_ - saved_left_ + 1)),
-                ScreenCell{});
+  saved_top_ = top_row_;
+  saved_left_ = left_col_;
+  saved_bottom_ = std::min(last_row, last_item_row_ + 2);
+  saved_right_ = std::min(kScreenCols, right_col_ + 2);
+  saved_.assign(
+      static_cast<size_t>((saved_bottom_ - saved_top_ + 1) * (saved_right_ - saved_left_ + 1)),
+      ScreenCell{});
   SaveBlock(console_, saved_top_, saved_left_, saved_bottom_, saved_right_, saved_);
   open_ = true;
 
@@ -125,23 +134,29 @@ void PickList::Draw(std::vector<std::string>& items, int& selection, int width, 
   FreeMouse();
   mouse.HideMouse();
   const std::string rule(static_cast<size_t>(width_ + 2), static_cast<char>(0xCD));
-  PrintAt(console_.screen(), "\xC9" + rule + "\xBB", t0_, c_, frame_attr_);
-  for (int row = t_; row <= b_; ++row) {
+  PrintAt(console_.screen(), "\xC9" + rule + "\xBB", top_row_, left_col_, frame_attr_);
+  for (int row = first_item_row_; row <= last_item_row_; ++row) {
     const int i = ItemAtRow(row);
-    PrintAt(console_.screen(), "\xBA ", row, c_, frame_attr_);
-    PrintAt(console_.screen(), Fit(items_[static_cast<size_t>(i)], width_ + 1), row, c_ + 2, item_attr_);
+    PrintAt(console_.screen(), "\xBA ", row, left_col_, frame_attr_);
+    PrintAt(console_.screen(), Fit(items_[static_cast<size_t>(i)], width_ + 1), row, left_col_ + 2,
+            item_attr_);
     if (scrolling_) {
-      const uint8_t ch = row == t_ ? kArrowUp : row == b_ ? kArrowDown : kTrack;
-      PrintAt(console_.screen(), std::string(1, static_cast<char>(ch)), row, r_, scroll_attr_);
+      const uint8_t ch = row == first_item_row_  ? kArrowUp
+                         : row == last_item_row_ ? kArrowDown
+                                                 : kTrack;
+      PrintAt(console_.screen(), std::string(1, static_cast<char>(ch)), row, right_col_,
+              scroll_attr_);
     } else {
-      PrintAt(console_.screen(), "\xBA", row, r_, frame_attr_);
+      PrintAt(console_.screen(), "\xBA", row, right_col_, frame_attr_);
     }
   }
-  PrintAt(console_.screen(), "\xC8" + rule + "\xBC", b_ + 1, c_, frame_attr_);
-  if (r_ + 1 <= kScreenCols)
-    PaintAttributes(console_, t_, r_ + 1, b_ + 1, std::min(kScreenCols, r_ + 2), kShadow);
-  if (b_ + 2 <= last_row)
-    PaintAttributes(console_, b_ + 2, c_ + 2, b_ + 2, std::min(kScreenCols, r_ + 2), kShadow);
+  PrintAt(console_.screen(), "\xC8" + rule + "\xBC", last_item_row_ + 1, left_col_, frame_attr_);
+  if (right_col_ + 1 <= kScreenCols)
+    PaintAttributes(console_, first_item_row_, right_col_ + 1, last_item_row_ + 1,
+                    std::min(kScreenCols, right_col_ + 2), kShadow);
+  if (last_item_row_ + 2 <= last_row)
+    PaintAttributes(console_, last_item_row_ + 2, left_col_ + 2, last_item_row_ + 2,
+                    std::min(kScreenCols, right_col_ + 2), kShadow);
   mouse.ShowMouse();
   Highlight(selection);
 }
@@ -158,39 +173,42 @@ void PickList::Close() {
 
 void PickList::Highlight(int selection) {
   Screen& screen = console_.screen();
-  const int row = selection + t_ - offset_ - 1;
+  const int row = selection + first_item_row_ - offset_ - 1;
   if (highlight_row_ != 0 && highlight_row_ != row)
-    PaintAttributes(console_, highlight_row_, c_ + 1, highlight_row_, c_ + width_ + 2, item_attr_);
-  if (row >= t_ && row <= b_) {
-    PaintAttributes(console_, row, c_ + 1, row, c_ + width_ + 2, bar_attr_);
+    PaintAttributes(console_, highlight_row_, left_col_ + 1, highlight_row_, left_col_ + width_ + 2,
+                    item_attr_);
+  if (row >= first_item_row_ && row <= last_item_row_) {
+    PaintAttributes(console_, row, left_col_ + 1, row, left_col_ + width_ + 2, bar_attr_);
     highlight_row_ = row;
   } else {
     highlight_row_ = 0;
   }
   if (scrolling_ && n_ > 1) {
-    const int thumb = t_ + 1 + ((v_ - 3) * selection) / (n_ - 1);
-    if (thumb != thumb_row_ && thumb > t_ && thumb < b_) {
+    const int thumb = first_item_row_ + 1 + ((visible_items_ - 3) * selection) / (n_ - 1);
+    if (thumb != thumb_row_ && thumb > first_item_row_ && thumb < last_item_row_) {
       if (thumb_row_ != 0)
-        PrintAt(console_.screen(), std::string(1, static_cast<char>(kTrack)), thumb_row_, r_, scroll_attr_);
-      PrintAt(console_.screen(), std::string(1, static_cast<char>(kThumb)), thumb, r_, frame_attr_);
+        PrintAt(console_.screen(), std::string(1, static_cast<char>(kTrack)), thumb_row_,
+                right_col_, scroll_attr_);
+      PrintAt(console_.screen(), std::string(1, static_cast<char>(kThumb)), thumb, right_col_,
+              frame_attr_);
       thumb_row_ = thumb;
     }
   }
-  screen.SetCursor(std::clamp(row, t_, b_), c_ + 2);
+  screen.SetCursor(std::clamp(row, first_item_row_, last_item_row_), left_col_ + 2);
 }
 
 void PickList::NormaliseOffset(int selection) {
   if (selection <= offset_) offset_ = selection - 1;
-  if (v_ + offset_ < selection) offset_ = selection - v_;
-  offset_ = std::clamp(offset_, 0, std::max(0, n_ - v_));
+  if (visible_items_ + offset_ < selection) offset_ = selection - visible_items_;
+  offset_ = std::clamp(offset_, 0, std::max(0, n_ - visible_items_));
 }
 
 void PickList::Redraw(int selection) {
   NormaliseOffset(selection);
-  for (int row = t_; row <= b_; ++row) {
+  for (int row = first_item_row_; row <= last_item_row_; ++row) {
     const int i = ItemAtRow(row);
     const std::string text = i >= 1 && i <= n_ ? items_[static_cast<size_t>(i)] : std::string();
-    PrintAt(console_.screen(), Fit(text, width_), row, c_ + 2, kKeepAttribute);
+    PrintAt(console_.screen(), Fit(text, width_), row, left_col_ + 2, kKeepAttribute);
   }
   Highlight(selection);
 }
@@ -199,7 +217,7 @@ bool PickList::Poll(int& selection, std::string& key) {
   key = console_.PollKey();
   press_left_to_caller_ = false;
   if (console_.mouse().Present()) Mouse(selection, key);
-  if (key == "\r" || key == "\x1b") {
+  if (const KeyCode code = KeyCodeOf(key); code == kEnter || code == kEsc) {
     FreeMouse();
     return true;
   }
@@ -210,8 +228,8 @@ bool PickList::Poll(int& selection, std::string& key) {
 
 void PickList::HandleKey(int& selection, const std::string& key) {
   if (key.empty()) return;
-  if (key.size() == 1) {
-    const int code = static_cast<uint8_t>(key[0]);
+  const KeyCode code = KeyCodeOf(key);
+  if (!IsExtended(code)) {
     if (code < 33 || code > 122) return;
     const auto upper = [](int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
     for (int step = 1; step <= n_; ++step) {
@@ -228,9 +246,8 @@ void PickList::HandleKey(int& selection, const std::string& key) {
     }
     return;
   }
-  const int scan = static_cast<uint8_t>(key[1]);
-  switch (scan) {
-    case 72: {  // Up
+  switch (code) {
+    case kUp: {
       if (selection > 1) {
         int s = selection - 1;
         while (s > 1 && IsSeparator(s)) --s;
@@ -241,7 +258,7 @@ void PickList::HandleKey(int& selection, const std::string& key) {
       Redraw(selection);
       break;
     }
-    case 80: {  // Down
+    case kDown: {
       if (selection < n_) {
         int s = selection + 1;
         while (s < n_ && IsSeparator(s)) ++s;
@@ -252,16 +269,17 @@ void PickList::HandleKey(int& selection, const std::string& key) {
       Redraw(selection);
       break;
     }
-    case 73:  // PgUp
-    case 81: {  // PgDn
-      if (scan == 73) {
+    case kPgUp:
+    case kPgDn: {
+      if (code == kPgUp) {
         if (offset_ == 0) return;
-        offset_ = offset_ - v_ > 0 ? offset_ - v_ : 0;
+        offset_ = offset_ - visible_items_ > 0 ? offset_ - visible_items_ : 0;
       } else {
-        offset_ = 2 * v_ + offset_ < n_ ? offset_ + v_ : n_ - v_;
+        offset_ =
+            2 * visible_items_ + offset_ < n_ ? offset_ + visible_items_ : n_ - visible_items_;
         offset_ = std::max(0, offset_);
       }
-      const int row = highlight_row_ != 0 ? highlight_row_ : t_;
+      const int row = highlight_row_ != 0 ? highlight_row_ : first_item_row_;
       int s = std::clamp(ItemAtRow(row), 1, n_);
       // The bar never rests on a separator: take the next item, else the one before.
       int down = s;
@@ -274,14 +292,14 @@ void PickList::HandleKey(int& selection, const std::string& key) {
       Redraw(selection);
       break;
     }
-    case 71:  // Home
+    case kHome:
       selection = 1;
       offset_ = 0;
       Redraw(selection);
       break;
-    case 79:  // End
+    case kEnd:
       selection = n_;
-      offset_ = std::max(0, n_ - v_);
+      offset_ = std::max(0, n_ - visible_items_);
       Redraw(selection);
       break;
     default:
@@ -289,138 +307,182 @@ void PickList::HandleKey(int& selection, const std::string& key) {
   }
 }
 
+// The mouse steps of one poll, in the order they are tried; the first that applies ends
+// the poll's mouse handling, except that 9 always runs.
 void PickList::Mouse(int& selection, std::string& key) {
   MouseDriver& mouse = console_.mouse();
   std::string state(static_cast<size_t>(mouse.MouseStateSize()), '\0');
   mouse.SaveMouseState(state);
-
-  int status = 0, count = 0, x = 0, y = 0;
-  mouse.ReadMousePresses(1, status, count, x, y);
-  if (count > 0 && ignore_press_ && x == ignore_x_ && y == ignore_y_) count = 0;
-  ignore_press_ = false;
-  if (count == 0) {
-    int buttons = 0;
-    mouse.ReadMouse(x, y, buttons);
-    status = buttons;
+  const MouseReading m = ReadPointer();
+  // 1. The right button ends the list like Esc.
+  if (m.right) {
+    key = KeyString(kEsc);
+    return;
   }
+  if (m.new_press && !InPressArea(m)) {
+    HandPressBack(state, m);  // 2.
+    return;
+  }
+  if (m.new_press) StartPress(m);  // 3.
+  if (press_inside_) FollowPress(selection, key, m);
+  RememberPointerCell(m);  // 9.
+}
+
+PickList::MouseReading PickList::ReadPointer() {
+  MouseDriver& mouse = console_.mouse();
+  MouseReading m;
+  int count = 0;
+  mouse.ReadMousePresses(1, m.buttons, count, m.x, m.y);
+  if (count > 0 && ignore_press_ && m.x == ignore_x_ && m.y == ignore_y_) count = 0;
+  ignore_press_ = false;
+  if (count == 0) mouse.ReadMouse(m.x, m.y, m.buttons);
   int right_status = 0, right_count = 0, rx = 0, ry = 0;
   mouse.ReadMousePresses(2, right_status, right_count, rx, ry);
-  const int mrow = y / 8 + 1;
-  const int mcol = x / 8 + 1;
-  const bool new_press = count > 0;
-  const bool held = (status & 1) != 0;
-  const uint32_t now = console_.clock().TickCount();
+  m.row = m.y / 8 + 1;
+  m.col = m.x / 8 + 1;
+  m.new_press = count > 0;
+  m.right = (m.buttons & 2) != 0 || right_count > 0;
+  m.now = console_.clock().TickCount();
+  return m;
+}
 
-  // 1. The right button ends the list like Esc.
-  if ((status & 2) != 0 || right_count > 0) {
-    key = "\x1b";
-    return;
-  }
+int PickList::PressAreaRight() const { return scrolling_ ? right_col_ : right_col_ - 1; }
 
-  const int area_right = scrolling_ ? r_ : r_ - 1;
-  const bool inside = mrow >= t_ - 1 && mrow <= b_ + 1 && mcol >= c_ + 1 && mcol <= area_right;
-  if (new_press && !inside) {
-    // 2. Hand the press back: the caller reads it from the driver as if we had not.
-    mouse.RestoreMouseState(state);
-    ignore_press_ = true;
-    ignore_x_ = x;
-    ignore_y_ = y;
-    press_left_to_caller_ = true;
-    press_inside_ = false;
-    have_cell_ = false;
-    return;
-  }
-  if (new_press) {
-    // 3. A press inside: keep the pointer in the box until the button is released.
-    mouse.ConfineMouse(t_ - 1, c_ + 1, b_ + 1, area_right);
-    press_inside_ = true;
-    on_bar_ = dragging_ = false;
-    if (scrolling_ && mcol == r_ && mrow > t_ && mrow < b_) {
-      on_bar_ = true;
-      if (mrow == thumb_row_) {
-        dragging_ = true;
-        mouse.ConfineMouse(t_ + 1, r_, b_ - 1, r_);
-      }
+bool PickList::InPressArea(const MouseReading& m) const {
+  return m.row >= first_item_row_ - 1 && m.row <= last_item_row_ + 1 && m.col >= left_col_ + 1 &&
+         m.col <= PressAreaRight();
+}
+
+bool PickList::OnItemText(const MouseReading& m) const {
+  return m.row >= first_item_row_ && m.row <= last_item_row_ && m.col > left_col_ &&
+         m.col < right_col_;
+}
+
+// 2. A press outside the box: the caller reads it from the driver as if we had not.
+void PickList::HandPressBack(const std::string& state, const MouseReading& m) {
+  console_.mouse().RestoreMouseState(state);
+  ignore_press_ = true;
+  ignore_x_ = m.x;
+  ignore_y_ = m.y;
+  press_left_to_caller_ = true;
+  press_inside_ = false;
+  have_cell_ = false;
+}
+
+// 3. A press inside: the pointer stays in the box until the button is released, and on
+// the thumb in the scroll bar while it is dragged.
+void PickList::StartPress(const MouseReading& m) {
+  MouseDriver& mouse = console_.mouse();
+  mouse.ConfineMouse(first_item_row_ - 1, left_col_ + 1, last_item_row_ + 1, PressAreaRight());
+  press_inside_ = true;
+  on_bar_ = dragging_ = false;
+  if (scrolling_ && m.col == right_col_ && m.row > first_item_row_ && m.row < last_item_row_) {
+    on_bar_ = true;
+    if (m.row == thumb_row_) {
+      dragging_ = true;
+      mouse.ConfineMouse(first_item_row_ + 1, right_col_, last_item_row_ - 1, right_col_);
     }
   }
+}
 
-  if (press_inside_) {
-    const auto repeat_due = [&] { return now > last_repeat_ + kRepeatTicks || new_press; };
-    const auto repeated = [&] { last_repeat_ = new_press ? now + kFirstRepeatExtra : now; };
-    if (on_bar_) {
-      // 4. The scroll bar: a click pages towards the release row, a drag moves the thumb.
-      if (!held) {
-        if (!dragging_) {
-          if (thumb_row_ != 0 && thumb_row_ < mrow) key = Key(81);
-          else if (thumb_row_ > mrow) key = Key(73);
-        }
-        on_bar_ = dragging_ = false;
-        press_inside_ = false;
-        FreeMouse();
-      } else if (dragging_ && (!have_cell_ || mrow != prev_row_) && v_ > 3) {
-        const int r = std::clamp(mrow, t_ + 1, b_ - 1);
-        selection = ((n_ - 1) * (r - t_ - 1)) / (v_ - 3) + 1;
-        selection = std::clamp(selection, 1, n_);
-        while (selection < n_ && IsSeparator(selection)) ++selection;
-        offset_ = selection - 1;
-        if (offset_ + v_ > n_) offset_ = std::max(0, n_ - v_);
-        Redraw(selection);
-      }
-    } else if ((status & 3) != 0 && scrolling_ && mcol == r_ && (mrow == t_ || mrow == b_)) {
-      // 5. The arrows repeat while held: the first repeat waits a little longer.
-      if (repeat_due()) {
-        if (mrow == t_) {
-          if (offset_ + 1 < selection) selection = offset_ + 2;
-          key = Key(72);
-        } else {
-          if (selection < v_ + offset_ - 1) selection = v_ + offset_ - 1;
-          key = Key(80);
-        }
-        repeated();
-      }
-    } else if (status == 1 && scrolling_ && (mrow < t_ || mrow > b_)) {
-      // 6. Dragging past the top or the bottom scrolls at the same pace.
-      if (repeat_due()) {
-        key = Key(mrow < t_ ? 72 : 80);
-        repeated();
-      }
-    } else {
-      const auto pick_under_pointer = [&] {
-        if (mrow < t_ || mrow > b_ || mcol <= c_ || mcol >= r_) return;
-        const int item = ItemAtRow(mrow);
-        if (item >= 1 && item <= n_ && !IsSeparator(item)) selection = item;
-      };
-      if (held) {
-        // 7. Follow the pointer with the bar.
-        if (!have_cell_ || mrow != prev_row_ || mcol != prev_col_ || new_press) pick_under_pointer();
-      } else {
-        // 8. Released: a press and release that came together still choose the item.
-        if (new_press) pick_under_pointer();
-        if (mrow >= t_ && mrow <= b_ && mcol > c_ && mcol < r_) {
-          if (have_release_ && now - last_release_ < kDoubleClickTicks &&
-              !IsSeparator(release_selection_) && release_selection_ >= 1 &&
-              release_selection_ <= n_) {
-            selection = release_selection_;
-            key = "\r";
-            have_release_ = false;
-          } else {
-            have_release_ = true;
-            last_release_ = now;
-            release_selection_ = selection;
-          }
-        }
-        press_inside_ = false;
-        FreeMouse();
-      }
+void PickList::FollowPress(int& selection, std::string& key, const MouseReading& m) {
+  const bool on_arrow =
+      scrolling_ && m.col == right_col_ && (m.row == first_item_row_ || m.row == last_item_row_);
+  if (on_bar_) {
+    ScrollBar(selection, key, m);
+  } else if ((m.buttons & 3) != 0 && on_arrow) {
+    RepeatArrow(selection, key, m);
+  } else if (m.buttons == 1 && scrolling_ && (m.row < first_item_row_ || m.row > last_item_row_)) {
+    // 6. Dragging past the top or the bottom scrolls at the arrows' pace.
+    if (RepeatDue(m)) {
+      key = KeyString(m.row < first_item_row_ ? kUp : kDown);
+      Repeated(m);
     }
-  }
-  // 9. The pointer cell of the previous poll, while a button is held.
-  if ((status & 7) != 0) {
-    have_cell_ = true;
-    prev_row_ = mrow;
-    prev_col_ = mcol;
+  } else if (m.held()) {
+    // 7. The bar follows the pointer.
+    if (!have_cell_ || m.row != prev_row_ || m.col != prev_col_ || m.new_press)
+      PickUnderPointer(selection, m);
   } else {
-    have_cell_ = false;
+    Release(selection, key, m);
+  }
+}
+
+// 4. The scroll bar: a click pages towards the release row, a drag moves the thumb.
+void PickList::ScrollBar(int& selection, std::string& key, const MouseReading& m) {
+  if (!m.held()) {
+    if (!dragging_) {
+      if (thumb_row_ != 0 && thumb_row_ < m.row)
+        key = KeyString(kPgDn);
+      else if (thumb_row_ > m.row)
+        key = KeyString(kPgUp);
+    }
+    on_bar_ = dragging_ = false;
+    press_inside_ = false;
+    FreeMouse();
+  } else if (dragging_ && (!have_cell_ || m.row != prev_row_) && visible_items_ > 3) {
+    const int row = std::clamp(m.row, first_item_row_ + 1, last_item_row_ - 1);
+    selection = ((n_ - 1) * (row - first_item_row_ - 1)) / (visible_items_ - 3) + 1;
+    selection = std::clamp(selection, 1, n_);
+    while (selection < n_ && IsSeparator(selection)) ++selection;
+    offset_ = selection - 1;
+    if (offset_ + visible_items_ > n_) offset_ = std::max(0, n_ - visible_items_);
+    Redraw(selection);
+  }
+}
+
+// 5. The arrows repeat while held; the first repeat waits a little longer.
+void PickList::RepeatArrow(int& selection, std::string& key, const MouseReading& m) {
+  if (!RepeatDue(m)) return;
+  if (m.row == first_item_row_) {
+    if (offset_ + 1 < selection) selection = offset_ + 2;
+    key = KeyString(kUp);
+  } else {
+    if (selection < visible_items_ + offset_ - 1) selection = visible_items_ + offset_ - 1;
+    key = KeyString(kDown);
+  }
+  Repeated(m);
+}
+
+bool PickList::RepeatDue(const MouseReading& m) const {
+  return m.now > last_repeat_ + kRepeatTicks || m.new_press;
+}
+
+void PickList::Repeated(const MouseReading& m) {
+  last_repeat_ = m.new_press ? m.now + kFirstRepeatExtra : m.now;
+}
+
+void PickList::PickUnderPointer(int& selection, const MouseReading& m) const {
+  if (!OnItemText(m)) return;
+  const int item = ItemAtRow(m.row);
+  if (item >= 1 && item <= n_ && !IsSeparator(item)) selection = item;
+}
+
+// 8. Released: a press and release that came together still choose the item, and a
+// second release on the same item soon after the first chooses it like Enter.
+void PickList::Release(int& selection, std::string& key, const MouseReading& m) {
+  if (m.new_press) PickUnderPointer(selection, m);
+  if (OnItemText(m)) {
+    if (have_release_ && m.now - last_release_ < kDoubleClickTicks &&
+        !IsSeparator(release_selection_) && release_selection_ >= 1 && release_selection_ <= n_) {
+      selection = release_selection_;
+      key = KeyString(kEnter);
+      have_release_ = false;
+    } else {
+      have_release_ = true;
+      last_release_ = m.now;
+      release_selection_ = selection;
+    }
+  }
+  press_inside_ = false;
+  FreeMouse();
+}
+
+// 9. The pointer cell of this poll, kept while a button is held.
+void PickList::RememberPointerCell(const MouseReading& m) {
+  have_cell_ = (m.buttons & 7) != 0;
+  if (have_cell_) {
+    prev_row_ = m.row;
+    prev_col_ = m.col;
   }
 }
 

@@ -49,16 +49,20 @@ class PickList {
 
   bool IsOpen() const { return open_; }
   // Forgets an open box without restoring (the screen under it was repainted).
-  void Forget() { open_ = false; saved_.clear(); press_inside_ = on_bar_ = dragging_ = false; }
+  void Forget() {
+    open_ = false;
+    saved_.clear();
+    press_inside_ = on_bar_ = dragging_ = false;
+  }
   // True after a poll that saw a new left press outside the box; the press is still in
   // the mouse driver for the caller to read. Cleared by the next poll.
   bool PressLeftToCaller() const { return press_left_to_caller_; }
 
   // Geometry of the open box, for tests and callers that place things beside it.
-  int TopRow() const { return t0_; }
-  int LeftColumn() const { return c_; }
-  int RightColumn() const { return r_; }
-  int BottomItemRow() const { return b_; }
+  int TopRow() const { return top_row_; }
+  int LeftColumn() const { return left_col_; }
+  int RightColumn() const { return right_col_; }
+  int BottomItemRow() const { return last_item_row_; }
   int Offset() const { return offset_; }
   bool Scrolling() const { return scrolling_; }
 
@@ -67,14 +71,41 @@ class PickList {
   void Close();
   // One poll: read a key (and the mouse), act on it. Returns true on Enter or Esc.
   bool Poll(int& selection, std::string& key);
+
+  // The mouse in one poll (pick_list.cc numbers its steps).
+  struct MouseReading {
+    int x = 0, y = 0;        // where the new press was, else where the pointer is
+    int row = 1, col = 1;    // the same as a cell
+    int buttons = 0;         // held now: bit 0 left, bit 1 right, bit 2 middle
+    bool new_press = false;  // a left press since the last poll, not one handed back
+    bool right = false;      // the right button pressed or held
+    uint32_t now = 0;        // timer ticks
+    bool held() const { return (buttons & 1) != 0; }
+  };
   void Mouse(int& selection, std::string& key);
+  MouseReading ReadPointer();
+  int PressAreaRight() const;
+  bool InPressArea(const MouseReading& m) const;
+  bool OnItemText(const MouseReading& m) const;
+  void HandPressBack(const std::string& state, const MouseReading& m);
+  void StartPress(const MouseReading& m);
+  void FollowPress(int& selection, std::string& key, const MouseReading& m);
+  void ScrollBar(int& selection, std::string& key, const MouseReading& m);
+  void RepeatArrow(int& selection, std::string& key, const MouseReading& m);
+  bool RepeatDue(const MouseReading& m) const;
+  void Repeated(const MouseReading& m);
+  void PickUnderPointer(int& selection, const MouseReading& m) const;
+  void Release(int& selection, std::string& key, const MouseReading& m);
+  void RememberPointerCell(const MouseReading& m);
+
   void HandleKey(int& selection, const std::string& key);
   void Highlight(int selection);
   void Redraw(int selection);
   void NormaliseOffset(int selection);
   bool IsSeparator(int item) const;
-  int ItemAtRow(int row) const { return offset_ + row - t_ + 1; }
+  int ItemAtRow(int row) const { return offset_ + row - first_item_row_ + 1; }
   void FreeMouse();
+  void ForgetRightPresses();
 
   Console& console_;
   uint8_t frame_attr_ = 0x31, item_attr_ = 0x30, bar_attr_ = 0x40, scroll_attr_ = 0x13;
@@ -83,7 +114,10 @@ class PickList {
   std::vector<std::string> items_;  // 1-based copy of the shown texts
   std::vector<bool> separator_;
   int n_ = 0, width_ = 0;
-  int t0_ = 0, c_ = 0, t_ = 0, b_ = 0, r_ = 0, v_ = 0;
+  // The box: the frame's top row and its left and right columns (the right one carries the
+  // scroll bar), the rows of the items shown and how many of them there are.
+  int top_row_ = 0, left_col_ = 0, right_col_ = 0;
+  int first_item_row_ = 0, last_item_row_ = 0, visible_items_ = 0;
   bool scrolling_ = false;
   int offset_ = 0;
   int highlight_row_ = 0;  // 0: none painted

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/keys.h"
 
 namespace morvale {
 namespace {
@@ -33,82 +34,82 @@ void AppendUtf8(std::string& out, int ch) {
   }
 }
 
-constexpr KeyMeaning Scan(int s) { return KeyMeaning{s, false}; }
+constexpr KeyMeaning Scan(KeyCode key) { return KeyMeaning{ScanCode(key), false}; }
 constexpr KeyMeaning kResetKey{0, true};
 constexpr KeyMeaning Char(char c) { return KeyMeaning{0, false, c}; }
 constexpr KnownSequence kSequences[] = {
     // Ctrl+Home, Ctrl+End: xterm, rxvt, older and VT-style forms.
-    {"\033[1;5H", Scan(119)},
-    {"\033[7^", Scan(119)},
-    {"\033[1;5~", Scan(119)},
-    {"\033O5H", Scan(119)},
-    {"\033[1;5F", Scan(117)},
-    {"\033[8^", Scan(117)},
-    {"\033[4;5~", Scan(117)},
-    {"\033O5F", Scan(117)},
+    {"\033[1;5H", Scan(kCtrlHome)},
+    {"\033[7^", Scan(kCtrlHome)},
+    {"\033[1;5~", Scan(kCtrlHome)},
+    {"\033O5H", Scan(kCtrlHome)},
+    {"\033[1;5F", Scan(kCtrlEnd)},
+    {"\033[8^", Scan(kCtrlEnd)},
+    {"\033[4;5~", Scan(kCtrlEnd)},
+    {"\033O5F", Scan(kCtrlEnd)},
     // The reset chords: Ctrl+Alt+Del and the alternative Ctrl+Alt+End.
     {"\033[3;7~", kResetKey},
     {"\033[1;7F", kResetKey},
     {"\033[4;7~", kResetKey},
     {"\033[8;7~", kResetKey},
     // Plain keys in the forms of xterm, VT220, tmux/screen and the Linux console.
-    {"\033[A", Scan(72)},
-    {"\033[B", Scan(80)},
-    {"\033[C", Scan(77)},
-    {"\033[D", Scan(75)},
-    {"\033OA", Scan(72)},
-    {"\033OB", Scan(80)},
-    {"\033OC", Scan(77)},
-    {"\033OD", Scan(75)},
-    {"\033[H", Scan(71)},
-    {"\033[F", Scan(79)},
-    {"\033OH", Scan(71)},
-    {"\033OF", Scan(79)},
-    {"\033[1~", Scan(71)},
-    {"\033[4~", Scan(79)},
-    {"\033[7~", Scan(71)},
-    {"\033[8~", Scan(79)},
-    {"\033[2~", Scan(82)},
-    {"\033[3~", Scan(83)},
-    {"\033[5~", Scan(73)},
-    {"\033[6~", Scan(81)},
-    {"\033[Z", Scan(15)},
-    {"\033OP", Scan(59)},
-    {"\033OQ", Scan(60)},
-    {"\033OR", Scan(61)},
-    {"\033OS", Scan(62)},
-    {"\033[11~", Scan(59)},
-    {"\033[12~", Scan(60)},
-    {"\033[13~", Scan(61)},
-    {"\033[14~", Scan(62)},
-    {"\033[[A", Scan(59)},
-    {"\033[[B", Scan(60)},
-    {"\033[[C", Scan(61)},
-    {"\033[[D", Scan(62)},
-    {"\033[[E", Scan(63)},
-    {"\033[15~", Scan(63)},
-    {"\033[17~", Scan(64)},
-    {"\033[18~", Scan(65)},
-    {"\033[19~", Scan(66)},
-    {"\033[20~", Scan(67)},
-    {"\033[21~", Scan(68)},
-    {"\033[23~", Scan(133)},
-    {"\033[24~", Scan(134)},
+    {"\033[A", Scan(kUp)},
+    {"\033[B", Scan(kDown)},
+    {"\033[C", Scan(kRight)},
+    {"\033[D", Scan(kLeft)},
+    {"\033OA", Scan(kUp)},
+    {"\033OB", Scan(kDown)},
+    {"\033OC", Scan(kRight)},
+    {"\033OD", Scan(kLeft)},
+    {"\033[H", Scan(kHome)},
+    {"\033[F", Scan(kEnd)},
+    {"\033OH", Scan(kHome)},
+    {"\033OF", Scan(kEnd)},
+    {"\033[1~", Scan(kHome)},
+    {"\033[4~", Scan(kEnd)},
+    {"\033[7~", Scan(kHome)},
+    {"\033[8~", Scan(kEnd)},
+    {"\033[2~", Scan(kIns)},
+    {"\033[3~", Scan(kDel)},
+    {"\033[5~", Scan(kPgUp)},
+    {"\033[6~", Scan(kPgDn)},
+    {"\033[Z", Scan(kShiftTab)},
+    {"\033OP", Scan(kF1)},
+    {"\033OQ", Scan(kF2)},
+    {"\033OR", Scan(kF3)},
+    {"\033OS", Scan(kF4)},
+    {"\033[11~", Scan(kF1)},
+    {"\033[12~", Scan(kF2)},
+    {"\033[13~", Scan(kF3)},
+    {"\033[14~", Scan(kF4)},
+    {"\033[[A", Scan(kF1)},
+    {"\033[[B", Scan(kF2)},
+    {"\033[[C", Scan(kF3)},
+    {"\033[[D", Scan(kF4)},
+    {"\033[[E", Scan(kF5)},
+    {"\033[15~", Scan(kF5)},
+    {"\033[17~", Scan(kF6)},
+    {"\033[18~", Scan(kF7)},
+    {"\033[19~", Scan(kF8)},
+    {"\033[20~", Scan(kF9)},
+    {"\033[21~", Scan(kF10)},
+    {"\033[23~", Scan(kF11)},
+    {"\033[24~", Scan(kF12)},
     // The numeric keypad in application mode (smkx sets it on xterm-like terminals): a
     // terminal that sends digits while Num Lock is on sends these only while it is off,
     // so the keys mean what a PC keypad means without Num Lock; the operators and Enter
     // keep their characters.
-    {"\033Ow", Scan(71)},
-    {"\033Ox", Scan(72)},
-    {"\033Oy", Scan(73)},
-    {"\033Ot", Scan(75)},
-    {"\033Ou", Scan(76)},
-    {"\033Ov", Scan(77)},
-    {"\033Oq", Scan(79)},
-    {"\033Or", Scan(80)},
-    {"\033Os", Scan(81)},
-    {"\033Op", Scan(82)},
-    {"\033On", Scan(83)},
+    {"\033Ow", Scan(kHome)},
+    {"\033Ox", Scan(kUp)},
+    {"\033Oy", Scan(kPgUp)},
+    {"\033Ot", Scan(kLeft)},
+    {"\033Ou", Scan(kCentre)},
+    {"\033Ov", Scan(kRight)},
+    {"\033Oq", Scan(kEnd)},
+    {"\033Or", Scan(kDown)},
+    {"\033Os", Scan(kPgDn)},
+    {"\033Op", Scan(kIns)},
+    {"\033On", Scan(kDel)},
     {"\033OM", Char('\r')},
     {"\033Ok", Char('+')},
     {"\033Om", Char('-')},
@@ -116,11 +117,6 @@ constexpr KnownSequence kSequences[] = {
     {"\033Oo", Char('/')},
     {"\033Ol", Char(',')},
 };
-
-constexpr int kCtrlC = 3;
-constexpr int kCtrlR = 18;
-constexpr int kCtrlZ = 26;
-constexpr int kEsc = 27;
 
 void DeliverKey(KeyDecoderHost& host, std::string key) {
   InputEvent e;
@@ -149,50 +145,50 @@ int ScanOfCursesKey(int code) {
     case KEY_HOME:
     case KEY_A1:
     case KEY_FIND:
-      return 71;
+      return ScanCode(kHome);
     case KEY_UP:
-      return 72;
+      return ScanCode(kUp);
     case KEY_PPAGE:
     case KEY_A3:
-      return 73;
+      return ScanCode(kPgUp);
     case KEY_LEFT:
-      return 75;
+      return ScanCode(kLeft);
     case KEY_B2:
-      return 76;
+      return ScanCode(kCentre);
     case KEY_RIGHT:
-      return 77;
+      return ScanCode(kRight);
     case KEY_END:
     case KEY_C1:
     case KEY_SELECT:
-      return 79;
+      return ScanCode(kEnd);
     case KEY_DOWN:
-      return 80;
+      return ScanCode(kDown);
     case KEY_NPAGE:
     case KEY_C3:
-      return 81;
+      return ScanCode(kPgDn);
     case KEY_IC:
-      return 82;
+      return ScanCode(kIns);
     case KEY_DC:
-      return 83;
+      return ScanCode(kDel);
     case KEY_BTAB:
-      return 15;
+      return ScanCode(kShiftTab);
     default:
       break;
   }
-  if (code >= KEY_F(1) && code <= KEY_F(10)) return 58 + (code - KEY_F(0));
-  if (code == KEY_F(11)) return 133;
-  if (code == KEY_F(12)) return 134;
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return ScanCode(FunctionKey(code - KEY_F(0)));
+  if (code == KEY_F(11)) return ScanCode(kF11);
+  if (code == KEY_F(12)) return ScanCode(kF12);
   // xterm numbers Shift+F1.. as F13.., Ctrl+F1.. as F25.., Alt+F1.. as F49...
-  if (code >= KEY_F(13) && code <= KEY_F(22)) return 84 + (code - KEY_F(13));
-  if (code >= KEY_F(25) && code <= KEY_F(34)) return 94 + (code - KEY_F(25));
-  if (code >= KEY_F(49) && code <= KEY_F(58)) return 104 + (code - KEY_F(49));
+  if (code >= KEY_F(13) && code <= KEY_F(22)) return ScanCode(kShiftF1) + (code - KEY_F(13));
+  if (code >= KEY_F(25) && code <= KEY_F(34)) return ScanCode(kCtrlF1) + (code - KEY_F(25));
+  if (code >= KEY_F(49) && code <= KEY_F(58)) return ScanCode(kAltF1) + (code - KEY_F(49));
   return 0;
 }
 
 // PC scan codes of Alt+letter and Alt+digit.
 int AltScan(int ch) {
   static constexpr const char* kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr int kStarts[] = {16, 30, 44};
+  static constexpr int kStarts[] = {ScanCode(kAltQ), ScanCode(kAltA), ScanCode(kAltZ)};
   // strchr looks at the low byte only: a wide character must not pass for a letter.
   if (ch <= 0 || ch >= 0x80) return 0;
   if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
@@ -201,8 +197,8 @@ int AltScan(int ch) {
       return kStarts[r] + static_cast<int>(p - kRows[r]);
     }
   }
-  if (ch >= '1' && ch <= '9') return 120 + (ch - '1');
-  if (ch == '0') return 129;
+  if (ch >= '1' && ch <= '9') return ScanCode(kAlt1) + (ch - '1');
+  if (ch == '0') return ScanCode(kAlt0);
   return 0;
 }
 
@@ -227,9 +223,9 @@ void KeyDecoder::DecodeChar(int ch, KeyDecoderHost& host) const {
     DecodeEscape(host);
     return;
   }
-  if (ch == 127) ch = 8;  // most terminals send DEL for Backspace
+  if (ch == 127) ch = kBackspace;  // most terminals send DEL for Backspace
   if (ch == 0) {
-    DeliverExtended(host, 3);  // Ctrl+2 / Ctrl+@: the PC's NUL key
+    DeliverExtended(host, ScanCode(kNulKey));  // Ctrl+2 / Ctrl+@: the PC's NUL key
     return;
   }
   if (ch > 0 && ch < 0x80) {
@@ -254,11 +250,11 @@ void KeyDecoder::DecodeCode(int code, KeyDecoderHost& host) const {
     return;
   }
   if (code == KEY_BACKSPACE) {
-    DeliverKey(host, "\b");
+    DeliverKey(host, KeyString(kBackspace));
     return;
   }
   if (code == KEY_ENTER) {
-    DeliverKey(host, "\r");
+    DeliverKey(host, KeyString(kEnter));
     return;
   }
   if (auto it = custom_.find(code); it != custom_.end()) {
@@ -281,7 +277,7 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
   for (;;) {
     KeyInput next;
     if (!host.NextInput(next, std::chrono::milliseconds(0))) {
-      DeliverKey(host, "\x1b");
+      DeliverKey(host, KeyString(kEsc));
       return;
     }
     if (next.is_code) {
@@ -291,7 +287,7 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
     }
     const int ch = next.value;
     if (ch == kEsc) {
-      DeliverKey(host, "\x1b");
+      DeliverKey(host, KeyString(kEsc));
       continue;
     }
     if (ch == kCtrlR) {

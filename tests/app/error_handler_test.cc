@@ -56,11 +56,12 @@ TEST_F(ErrorHandlerTest, PrinterReturnToEntryScreenKeepsTheValues) {
 
 TEST_F(ErrorHandlerTest, DiskFullAbandonsTheSaveAndGoesBackToEditing) {
   schedule_.set_file_state(ScheduleFileState::kOpen);
+  console_.screen().At(23, 80).ch = 0xBA;  // the right side of the screen's frame
   vt_.Type("q");
   const Leave leave = Thrown([&] { handler_.Handle(kDiskFull, 40001); });
   EXPECT_EQ(leave.to, Destination::kResumeEditing);
   EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
-  EXPECT_EQ(Cols(23, 5, 80), std::string(76, ' '));
+  EXPECT_EQ(Cols(23, 5, 80), std::string(75, ' ') + "\xBA");
 }
 
 TEST_F(ErrorHandlerTest, MissingLoanFileIsSilentAndMissingDocumentationHasItsScreen) {

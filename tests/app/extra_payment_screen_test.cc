@@ -394,7 +394,8 @@ TEST_F(ExtraPaymentScreenTest, AFailedSaveComesBackToTheEditingLoop) {
   TypeRow("0192", "0692", "30");
   vt_.Type("{F2}").Type("x").Type("{Wait:10}");
   RunShell();
-  EXPECT_EQ(Cols(23, 5, 80), std::string(76, ' '));
+  // Cleared inside the frame only: its right side stays.
+  EXPECT_EQ(Cols(23, 5, 80), std::string(75, ' ') + "\xBA");
   EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
   EXPECT_EQ(ScreenNumber(), "SCREEN NBR  1");
   EXPECT_EQ(Shown(1), "01/92-06/92     30.00");

@@ -1,6 +1,6 @@
 // The two traps on every screen of the program: answered other than "Y" the program
-// goes on exactly where it was, row 23 columns 5-77 blanked; answered "Y" it lands on
-// the screen its rules name.
+// goes on exactly where it was, with the screen as it was; answered "Y" it lands on the
+// screen its rules name.
 #include <cstdio>
 
 #include "app/review_fixture.h"
@@ -10,9 +10,12 @@ namespace {
 
 class ReviewTrapsTest : public ReviewTest {
  protected:
-  // Cells, attributes and cursor after the keys, the script then used up.
-  Screen After(const std::vector<std::string>& keys) {
+  // Cells, attributes and cursor after the keys, the script then used up. The printer
+  // fails that many times from the start.
+  Screen After(const std::vector<std::string>& keys, int printer_failures = 0) {
     if (files_.files().count("MORVAL.DOC") == 0) files_.files()["MORVAL.DOC"] = NumberedDoc(30);
+    printer_ = RecordingPrinter();
+    if (printer_failures > 0) printer_.FailNext(kDeviceFault, printer_failures);
     Route(keys);
     vt_.Type("{Wait:10}");
     EXPECT_EQ(RunShell(), -1);
@@ -24,7 +27,15 @@ struct Place {
   const char* name;
   std::vector<std::string> route;
   std::vector<std::string> then;  // keys typed after the trap's answer
+  int printer_failures = 0;
 };
+
+// A printed table from menu option 2.
+std::vector<std::string> ToPrintedTable() {
+  return {"x",  "2",       "{Enter}", "100000{Enter}", "10.5{Enter}",
+          "30", "{Enter}", "1",       "{Enter}",       "01",
+          "92", "Y",       "N",       "100{Enter}",    "{F2}"};
+}
 
 std::vector<Place> Places() {
   return {
@@ -39,24 +50,29 @@ std::vector<Place> Places() {
       {"extra payment help 3", Join(ToHelp(), {"a", "b"}), {}},
       {"viewer first screen", kToViewerFirst, {}},
       {"viewer page", kToViewerPage, {"{Enter}"}},
+      // Prompts that wait for their answer: the question stays while they wait.
+      {"menu question", Join(kToLoanEntry, {"{Esc}"}), {}},
+      {"menu question answered", Join(kToLoanEntry, {"{Esc}"}), {"n"}},
+      {"extra payment menu question", Join(ToExtraPayment(), {"{Esc}"}), {}},
+      {"F5 confirmation", Join(ToExtraPayment(), {"{F5}"}), {"{Enter}"}},
+      {"F4 confirmation", Join(ToExtraPayment(), {"{F4}"}), {}},
+      {"printer not ready", ToPrintedTable(), {}, 50},
+      {"printer not ready, another key", ToPrintedTable(), {"x"}, 50},
   };
 }
 
-TEST_F(ReviewTrapsTest, AnsweredNoTheProgramGoesOnWithOnlyThePromptLineBlanked) {
+TEST_F(ReviewTrapsTest, AnsweredNoTheProgramGoesOnWithTheScreenAsItWas) {
   for (const char* trap : {"{Break}", "{Reset}"}) {
     for (const char* answer : {"n", "{Enter}", "{Esc}"}) {
       for (const Place& place : Places()) {
-        const Screen plain = After(Join(place.route, place.then));
-        const Screen trapped = After(Join(Join(place.route, {trap, answer}), place.then));
+        const int failures = place.printer_failures;
+        const Screen plain = After(Join(place.route, place.then), failures);
+        const Screen trapped = After(Join(Join(place.route, {trap, answer}), place.then), failures);
         const std::string label = std::string(trap) + " " + answer + " on the " + place.name;
         int differing = 0;
         for (int row = 1; row <= kScreenRows; ++row) {
           for (int col = 1; col <= kScreenCols; ++col) {
-            if (row == 23 && col >= 5 && col <= 77) {
-              EXPECT_EQ(trapped.At(row, col).ch, ' ') << label << " col " << col;
-            } else if (!(trapped.At(row, col) == plain.At(row, col))) {
-              ++differing;
-            }
+            if (!(trapped.At(row, col) == plain.At(row, col))) ++differing;
           }
         }
         EXPECT_EQ(differing, 0) << label << "\n" << trapped.Text() << "\n" << plain.Text();
@@ -68,14 +84,16 @@ TEST_F(ReviewTrapsTest, AnsweredNoTheProgramGoesOnWithOnlyThePromptLineBlanked) 
 
 TEST_F(ReviewTrapsTest, PromptStandsOnRowTwentyThreeFromColumnFiveOnEveryScreen) {
   for (const Place& place : Places()) {
-    After(Join(place.route, {"{Break}"}));
+    After(Join(place.route, {"{Break}"}), place.printer_failures);
     EXPECT_EQ(Cols(23, 5, 72),
               "You've pressed CNTRL BREAK  - Some Data may be lostReset anyway  Y/N")
-        << place.name << "\n" << Text();
-    After(Join(place.route, {"{Reset}"}));
+        << place.name << "\n"
+        << Text();
+    After(Join(place.route, {"{Reset}"}), place.printer_failures);
     EXPECT_EQ(Cols(23, 5, 78),
               "You've requested a system reset - Some Data may be lost Reset anyway  Y/N ")
-        << place.name << "\n" << Text();
+        << place.name << "\n"
+        << Text();
   }
 }
 
@@ -153,8 +171,8 @@ TEST_F(ReviewTrapsTest, ResetYesOnTheMissingDocumentationScreenShowsTheDescripti
 namespace morvale {
 namespace {
 
-// A trap that comes while a prompt waits for its key: "n" blanks row 23 and the prompt
-// still takes the next key.
+// A trap that comes while a prompt waits for its key: after "n" the prompt still takes
+// the next key.
 TEST_F(ReviewTrapsTest, TrapWhileAPromptWaits) {
   struct Case {
     const char* name;
@@ -180,7 +198,8 @@ TEST_F(ReviewTrapsTest, TrapWhileAPromptWaits) {
   // The F5 question answered "y" after the trap still clears the page.
   After(Join(ToExtraPayment(), {"0692", "25{Enter}", "{F10}", "{F9}"}));
   ASSERT_EQ(ctx_->loan_schedule.periods().Periods().size(), 1u) << Text();
-  After(Join(ToExtraPayment(), {"0692", "25{Enter}", "{F10}", "{F9}", "{F5}", "{Break}", "n", "y"}));
+  After(
+      Join(ToExtraPayment(), {"0692", "25{Enter}", "{F10}", "{F9}", "{F5}", "{Break}", "n", "y"}));
   EXPECT_EQ(Cols(6, 10, 11), "  ") << Text();
   EXPECT_TRUE(ctx_->loan_schedule.periods().Periods().empty());
 }
@@ -191,7 +210,6 @@ TEST_F(ReviewTrapsTest, AnsweredNoAMessageBoxStaysAsItWas) {
   ASSERT_TRUE(Shows("MORTGAGE AMOUNT MUST BE ENTERED")) << Text();
   const Screen trapped = After(Join(with_box, {"{Break}", "n"}));
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (row == 23) continue;
     for (int col = 1; col <= kScreenCols; ++col)
       EXPECT_EQ(trapped.At(row, col), plain.At(row, col)) << row << "," << col;
   }

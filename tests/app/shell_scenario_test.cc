@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/review_fixture.h"
 #include "app/shell.h"
 #include "console/files.h"
 #include "console/printer.h"
@@ -479,26 +480,29 @@ TEST_F(ShellScenarioTest, PrinterNotReadyThenRReturnsToTheLoanWithItsValues) {
 }
 
 TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {
-  // Menu, "n": only the prompt line is blanked.
+  // Menu, "n": the menu as it was, the notice under the prompt included.
   vt_.Type("x");
   RunShell();
   const Screen menu = console_.screen();
   vt_.Type("x").Type("{Break}").Type("n");
   RunShell();
   for (int row = 1; row <= 25; ++row) {
-    if (row != 23) {
-      EXPECT_EQ(console_.screen().RowText(row), menu.RowText(row)) << row;
-    }
+    EXPECT_EQ(console_.screen().RowText(row), menu.RowText(row)) << row;
   }
-  EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
 
-  // Table, "n" keeps the table; "y" leads to the menu.
+  // Table, "n" keeps the table, its row under the prompt too; "y" leads to the menu.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{F2}");
+  RunShell();
+  const std::string table_row = Cols(23, 1, 80);
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Break}").Type("n");
   RunShell();
   EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
-  EXPECT_EQ(Cols(23, 5, 77), std::string(73, ' '));
+  EXPECT_EQ(Cols(23, 1, 80), table_row);
+  EXPECT_NE(table_row, std::string(80, ' '));
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Break}").Type("y");
@@ -565,6 +569,45 @@ TEST(ShellDisplayTest, MonochromeTerminalAndNoColor) {
     EXPECT_EQ(state.image_filter, c.filter);
     EXPECT_EQ(state.color_flag, c.filter == 0);
     EXPECT_EQ(console.screen().Foreground(), c.filter == 0 ? 15 : 2);
+  }
+}
+
+}  // namespace
+}  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// Wherever the program waits for the key that answers a prompt, the cursor shows after
+// the prompt, whatever the user did just before (a field changed and left with F2 or
+// Esc hides it while the field is redrawn).
+TEST_F(ShellScenarioTest, TheCursorShowsAfterEveryPromptThatWaits) {
+  const std::vector<std::string> typed = {"x", "1", "{Enter}", "100000{Enter}", "10.5"};
+  const std::vector<std::string> loan = Join(Join({"x", "1", "{Enter}"}, LoanKeys(false)), {"100"});
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+    int row, col;
+  } cases[] = {
+      {"table prompt, F2 from a changed field", Join(loan, {"{F2}"}), 25, 70},
+      {"table prompt, Enter first", Join(loan, {"{Enter}", "{F2}"}), 25, 70},
+      {"amortization table prompt, F2 from a changed field",
+       Join(Join({"x", "2", "{Enter}"}, LoanKeys(false)), {"100", "{F2}"}), 25, 70},
+      {"return to menu, Esc from a changed field", Join(typed, {"{Esc}"}), 23, 41},
+      {"return to menu, Enter first", Join(typed, {"{Enter}", "{Esc}"}), 23, 41},
+      {"description page 1", {"x", "4"}, 23, 28},
+      {"description page 2", {"x", "4", "a"}, 15, 1},
+      {"extra payment confirmation", Join(ToEmptyExtraPayment(), {"{F5}"}), 24, 68},
+      {"extra payment help", Join(ToEmptyExtraPayment(), {"{F7}"}), 25, 39},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& keys : c.keys) vt_.Type(keys);
+    vt_.Type("{Wait:10}");
+    RunShell();
+    const CursorState& cursor = vt_.Shown().Cursor();
+    EXPECT_TRUE(cursor.visible) << c.name << "\n" << Text();
+    EXPECT_EQ(cursor.row, c.row) << c.name;
+    EXPECT_EQ(cursor.col, c.col) << c.name;
   }
 }
 

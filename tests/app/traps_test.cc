@@ -2,6 +2,7 @@
 
 #include "app/app_fixture.h"
 #include "app/prompt.h"
+#include "console/keys.h"
 
 namespace morvale {
 namespace {
@@ -24,7 +25,7 @@ class TrapsTest : public AppTest {
   }
 };
 
-TEST_F(TrapsTest, AnyOtherAnswerResumesWithOnlyTheLineBlanked) {
+TEST_F(TrapsTest, AnyOtherAnswerGivesBackTheScreenAsItWas) {
   for (const char* trap : {"{Break}", "{Reset}"}) {
     SetUp();
     const Screen before = console_.screen();
@@ -32,13 +33,8 @@ TEST_F(TrapsTest, AnyOtherAnswerResumesWithOnlyTheLineBlanked) {
     EXPECT_EQ(WaitForKey(console_), "k") << trap;
     const Screen& after = console_.screen();
     for (int row = 1; row <= kScreenRows; ++row) {
-      for (int col = 1; col <= kScreenCols; ++col) {
-        if (row == 23 && col >= 5 && col <= 77) {
-          EXPECT_EQ(after.At(row, col), (ScreenCell{' ', 0x1F})) << trap << " col " << col;
-        } else {
-          EXPECT_EQ(after.At(row, col), before.At(row, col)) << trap << " " << row << "," << col;
-        }
-      }
+      for (int col = 1; col <= kScreenCols; ++col)
+        EXPECT_EQ(after.At(row, col), before.At(row, col)) << trap << " " << row << "," << col;
     }
     EXPECT_EQ(after.Cursor(), before.Cursor());
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/keys.h"
 #include "console/virtual_terminal.h"
 
 namespace morvale {

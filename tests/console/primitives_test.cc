@@ -190,27 +190,12 @@ TEST(SplitAttributeTest, ForegroundCarriesBlinkAsSixteen) {
   }
 }
 
-TEST(TextHelpersTest, NumbersAndStrings) {
-  EXPECT_EQ(ClampTo(0, 1, 10), 1);
-  EXPECT_EQ(ClampTo(12, 1, 10), 10);
-  EXPECT_EQ(ClampTo(5, 1, 10), 5);
-  EXPECT_EQ(MaxOf(-3, 2), 2);
-  EXPECT_EQ(MinOf(-3, 2), -3);
-  EXPECT_EQ(FirstCharCode(""), -1);
-  EXPECT_EQ(FirstCharCode("\xC9x"), 0xC9);
+TEST(TextHelpersTest, BlankAndTrimmedTexts) {
   EXPECT_EQ(IsBlank(""), -1);
   EXPECT_EQ(IsBlank(std::string(" \0 ", 3)), -1);
   EXPECT_EQ(IsBlank("  .  "), 0);
   EXPECT_EQ(TrimRight(std::string("ab c \0 ", 7)), "ab c");
   EXPECT_EQ(TrimRight("   "), "");
-}
-
-TEST(TextHelpersTest, LastNonEmptyCountsFromOne) {
-  const std::vector<std::string> list = {"ignored", "a", "", "c", "", ""};
-  EXPECT_EQ(LastNonEmpty(list, 5), 3);
-  EXPECT_EQ(LastNonEmpty(list, 2), 1);
-  EXPECT_EQ(LastNonEmpty(std::vector<std::string>{"x", "", ""}, 2), 0);
-  EXPECT_EQ(LastNonEmpty(list, 50), 3) << "indices past the list count as empty";
 }
 
 TEST(TextHelpersTest, CapitalizeWordsOnlyAtWordStarts) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End to end: Ctrl+C in the real binary shows the break prompt; "n" takes it away and
-# the menu goes on; Ctrl+C answered "y" on the loan entry screen leads to the menu.
+# End to end: Ctrl+C in the real binary shows the break prompt; "n" takes it away, gives
+# back the menu's notice under it and the menu goes on; Ctrl+C answered "y" on the loan
+# entry screen leads to the menu.
 set -euo pipefail
 binary=$(realpath "$1")
 source "$(dirname "$0")/program_lib.sh"
@@ -12,6 +13,8 @@ wait_for "You've pressed CNTRL BREAK  - Some Data may be lostReset anyway  Y/N"
 tm send-keys -t m n
 wait_gone "CNTRL BREAK"
 screen | grep -qF "SELECT 1 - 4 ==>" || fail "menu changed after n"
+screen | grep -qF "Morvale - report problems in the project's issue tracker (README)." ||
+  fail "the notice under the prompt was not given back"
 
 tm send-keys -t m 2
 wait_for "ACCELERATED AMORTIZATION TABLE"

@@ -525,6 +525,19 @@ TEST_F(FormEditorTest, PickFieldOpensItsListAndTakesTheChoice) {
   EXPECT_EQ(Text(7), "3");
 }
 
+TEST_F(FormEditorTest, ARightClickOnTheFormDoesNotCloseTheNextList) {
+  Load(1);
+  vt.Click(9, 60, 1);  // beside every field, no list open
+  Call();
+  GoTo(7);
+  Run("{Enter}");
+  Idle();
+  Idle();
+  EXPECT_EQ(state.pickOpen, -1);
+  EXPECT_EQ(At(14, 31, 1), "\xC9");
+  EXPECT_EQ(At(15, 33, 10), "1  BY MONT");
+}
+
 TEST_F(FormEditorTest, ClickBesideAnOpenListClosesItAndActsOnTheForm) {
   Load(1);
   GoTo(7);

@@ -56,7 +56,8 @@ class PickListTest : public ::testing::Test {
   }
   std::string Row(int r) const { return console.screen().RowText(r); }
   std::string Cut(int r, int from, int to) const {
-    return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1));
+    return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1),
+                                               static_cast<size_t>(to - from + 1));
   }
 
   FakeClock clock;
@@ -109,7 +110,8 @@ TEST_F(PickListTest, CloseRestoresTheScreenExactly) {
   EXPECT_EQ(mode, kPickClose);
   EXPECT_FALSE(list.IsOpen());
   for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenCols; ++c) ASSERT_EQ(console.screen().At(r, c), before.At(r, c)) << r << "," << c;
+    for (int c = 1; c <= kScreenCols; ++c)
+      ASSERT_EQ(console.screen().At(r, c), before.At(r, c)) << r << "," << c;
 }
 
 TEST_F(PickListTest, KeysMoveTheSelection) {
@@ -242,6 +244,27 @@ TEST_F(PickListTest, MouseClickDoubleClickAndRightButton) {
   vt.Click(16, 40, 1);
   Call();
   EXPECT_EQ(key, "\x1b");
+  EXPECT_EQ(mode, kPickChosen);
+}
+
+// Only a right button pressed or held while the list is open ends it.
+TEST_F(PickListTest, RightButtonBeforeTheListOpensDoesNotEndIt) {
+  vt.Click(3, 3, 1);
+  console.AwaitInput(1ms);  // the click reaches the driver while no list is open
+  Open3();
+  EXPECT_EQ(mode, kPickPoll);
+  EXPECT_EQ(key, "");
+  EXPECT_TRUE(list.IsOpen());
+  vt.Click(3, 3, 1);
+  Call();
+  EXPECT_EQ(key, "\x1b") << "a right click while the list is open still ends it";
+  mode = kPickClose;
+  Call();
+
+  vt.Press(3, 3, 1);
+  console.AwaitInput(1ms);
+  Open3();
+  EXPECT_EQ(key, "\x1b") << "a right button still held when the list opens ends it";
   EXPECT_EQ(mode, kPickChosen);
 }
 

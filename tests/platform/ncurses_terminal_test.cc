@@ -30,6 +30,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/keys.h"
 #include "console/primitives.h"
 
 namespace morvale {
