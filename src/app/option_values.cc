@@ -73,7 +73,7 @@ double ReadNumber(std::string_view option, std::string_view text, const EntryLim
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
   const bool commas = whole.find(',') != std::string_view::npos;
-  if ((whole.empty() && fraction.empty()) ||
+  if (number.find_first_of("0123456789") == std::string_view::npos ||
       whole.find_first_not_of("0123456789,") != std::string_view::npos ||
       fraction.find_first_not_of("0123456789,") != std::string_view::npos) {
     Fail(option, Quoted(text) + " is not a number");

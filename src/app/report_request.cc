@@ -1,5 +1,6 @@
 #include "app/report_request.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -48,19 +49,23 @@ std::string Money(double value) {
   return text;
 }
 
-// The years a start month can have: the loan's calendar holds two digits.
-constexpr int kFirstStartYear = 1965;
-constexpr int kLastStartYear = 2064;
-
-// The start month as the loan keeps it, a two-digit year.
+// The start month as the loan keeps it, a two-digit year: a four-digit year must be
+// one the loan's calendar gives back for its last two digits.
 MonthDate ReadStart(std::string_view option, std::string_view text) {
   MonthDate date = ReadMonthDate(option, text);
   if (date.full_year) {
-    if (date.year < kFirstStartYear || date.year > kLastStartYear) {
+    const auto two_digits = static_cast<std::int16_t>(date.year % 100);
+    if (FourDigitYear(two_digits) != date.year) {
+      int first = FourDigitYear(0);
+      int last = first;
+      for (std::int16_t year = 1; year < 100; ++year) {
+        first = std::min<int>(first, FourDigitYear(year));
+        last = std::max<int>(last, FourDigitYear(year));
+      }
       Fail(std::string(option) + ": year " + std::to_string(date.year) + " is outside " +
-           std::to_string(kFirstStartYear) + " to " + std::to_string(kLastStartYear));
+           std::to_string(first) + " to " + std::to_string(last));
     }
-    date.year %= 100;
+    date.year = two_digits;
     date.full_year = false;
   }
   return date;

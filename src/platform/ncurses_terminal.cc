@@ -392,19 +392,30 @@ void RequireScreenTerminal(const char* term_option, int fd) {
   const std::string no_cursor = "terminal type \"" + name +
                                 "\" cannot move the cursor: Morvale needs a terminal such as "
                                 "xterm (or use 'morvale report')";
+  // The description setupterm reads is let go again, whether it was taken or not
+  // (a hardcopy one is read and refused); whatever was current before stays current.
+  TERMINAL* const before = cur_term;
   int status = 0;
-  if (setupterm(term_option, fd, &status) != OK) {
-    if (status == 1) throw TerminalUnavailable(no_cursor);  // a hardcopy terminal
+  const bool found = setupterm(term_option, fd, &status) == OK;
+  bool hardcopy = !found && status == 1;
+  bool addressable = false;
+  if (found) {
+    hardcopy = tigetflag(const_cast<char*>("hc")) > 0;
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  }
+  if (cur_term != before) {
+    del_curterm(cur_term);
+    set_curterm(before);
+  }
+  if (!found && !hardcopy) {
     throw TerminalUnavailable("unknown terminal type \"" + name +
                               "\": set TERM to the name of your terminal (for example "
                               "xterm-256color)");
   }
-  const int hardcopy = tigetflag(const_cast<char*>("hc"));
-  const char* cup = tigetstr(const_cast<char*>("cup"));
-  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
-  del_curterm(cur_term);
-  if (hardcopy > 0 || !addressable) throw TerminalUnavailable(no_cursor);
+  if (hardcopy || !addressable) throw TerminalUnavailable(no_cursor);
 }
+
 }  // namespace
 
 struct NcursesTerminal::Impl {

@@ -760,6 +760,8 @@ TEST_F(CommandLineTest, MisreadableValuesAreRefusedWithAHint) {
       {with({"--rate", "$5", "--extra", "100"}), "report: --rate: '$5' is not a number"},
       {with({"--rate", "5%%", "--extra", "100"}), "report: --rate: '5%%' is not a number"},
       {with({"--amount", "$", "--extra", "100"}), "report: --amount: '$' is not a number"},
+      {with({"--amount", ",", "--extra", "100"}), "report: --amount: ',' is not a number"},
+      {with({"--amount", ".", "--extra", "100"}), "report: --amount: '.' is not a number"},
       {with({"--amount", "+5", "--extra", "100"}), "report: --amount: '+5' is not a number"},
       // Months.
       {with({"--start", "2026-13", "--extra", "100"}),
