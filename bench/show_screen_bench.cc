@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "forms/show_screen.h"
 #include "forms/stored_screens.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "console/files.h"
+#include "support/memory_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace morvale;

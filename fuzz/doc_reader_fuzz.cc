@@ -12,11 +12,11 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/files.h"
 #include "console/printer.h"
-#include "console/virtual_terminal.h"
 #include "docview/doc_reader.h"
 #include "docview/doc_viewer.h"
+#include "support/memory_files.h"
+#include "support/virtual_terminal.h"
 
 namespace {
 
@@ -57,6 +57,12 @@ class AbandoningHandler : public morvale::ErrorHandler {
   Outcome Handle(morvale::ErrorCode, morvale::ErrorPlace) override { return Outcome::kAbandon; }
 };
 
+// The printout goes nowhere: the run checks the viewer, not the paper.
+class DiscardingOutput : public morvale::PrinterOutput {
+ public:
+  morvale::ErrorCode Write(std::string_view) override { return morvale::kNoError; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvale::Console console(vt, clock);
   morvale::MemoryFileStore files;
   files.files()["MORVAL.DOC"] = std::string(contents);
-  morvale::RecordingPrinter printer;
+  DiscardingOutput paper;
+  morvale::PrinterChannel printer(paper);
   AbandoningHandler errors;
   morvale::DocViewer viewer(console, files, printer, errors);
   vt.Type(script);

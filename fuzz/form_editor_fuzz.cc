@@ -17,9 +17,9 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/virtual_terminal.h"
 #include "forms/form_editor.h"
 #include "forms/form_session.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.h"
 #include "schedule/loan_file.h"
 #include "schedule/period_page.h"
 #include "schedule/schedule.h"
+#include "support/memory_files.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "forms/screen_image.h"
 #include "forms/show_screen.h"
+#include "support/virtual_terminal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace morvale;

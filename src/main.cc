@@ -20,22 +20,30 @@ int main(int argc, char** argv) {
       const auto status = RunCommandLine(argc, argv, here, std::cout, std::cerr)) {
     return *status;
   }
+  // The printer outlives the terminal: what it has to tell comes after the terminal
+  // is restored, and leaving waits for a print command only so long.
+  SteadyClock clock;
+  PrinterDevice printer_device(PrinterDevice::DestinationFromEnvironment(), clock);
+  int status = 0;
   try {
     NcursesTerminal terminal;
-    SteadyClock clock;
     Console console(terminal, clock);
     DiskFileStore current_dir;
     const std::string installed_dir = InstalledDocumentationDir();
     FilesWithInstalledCopy files(current_dir, installed_dir);
-    PrinterDevice printer = PrinterDevice::FromEnvironment();
+    PrinterChannel printer(printer_device);
     Shell shell({console, files, printer, JoinCommandLine(argc, argv), installed_dir});
     try {
-      return shell.Run();
+      status = shell.Run();
     } catch (const TerminalClosed&) {
-      return 1;  // hang-up or termination signal: the terminal object restores the tty
+      status = 1;  // hang-up or termination signal: the terminal object restores the tty
     }
   } catch (const TerminalUnavailable& error) {
     std::fprintf(stderr, "morvale: %s\n", error.what());
     return 2;
   }
+  for (const std::string& line : printer_device.Shutdown()) {
+    std::fprintf(stderr, "morvale: %s\n", line.c_str());
+  }
+  return status;
 }

@@ -43,10 +43,10 @@
 #include "app/shell_state.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "platform/disk_files.h"
 #include "platform/printer_device.h"
 #include "schedule/loan_file.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale::soak {
 
@@ -432,7 +432,8 @@ inline Results Run(const Options& options) {
   SoakTerminal terminal(clock, options, results);
   Console console(terminal, clock);
   FaultyDiskStore files(options, results);
-  PrinterDevice printer(options.directory + "/MORVALE.PRN");
+  PrinterDevice printer_device(options.directory + "/MORVALE.PRN", clock);
+  PrinterChannel printer(printer_device);
   for (;;) {
     ++results.runs;
     const std::string command_line = results.runs % 2 == 0 ? "/B" : "";

@@ -29,8 +29,8 @@ PrintedReport::PrintedReport(Console& console, PrinterChannel& printer, ErrorHan
 
 void PrintedReport::Send(std::string_view text) {
   if (abandoned_) return;
-  abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace,
-                                 [&] { return printer_.Print(text); });
+  abandoned_ =
+      !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Print(text); });
 }
 
 void PrintedReport::EndLine() {
@@ -128,11 +128,11 @@ void PrintedReport::AdvancePaper() {
 }
 
 void PrintedReport::Finish() {
-  if (abandoned_) {
-    printer_.Finish();
-    return;
+  if (!abandoned_) {
+    abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Finish(); });
   }
-  abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Finish(); });
+  // A printout the error handler gave up is dropped, not handed over in part.
+  if (abandoned_) printer_.Abandon();
 }
 
 }  // namespace morvale

@@ -9,7 +9,7 @@
 //
 // Printer failures go to the error handler; when it gives the operation up, the rest
 // of the printout is dropped (the table goes on on the screen) until the next
-// StartReport.
+// StartReport, and Finish gives the printout up.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,9 @@ class PrintedReport : public ListingSink {
   void StartReport();
   // Shows the end-of-report prompt and waits for a key; the printout is handed over.
   void AdvancePaper();
-  // Hands the printout over to the printer (a print command sees its end).
+  // Hands the printout over to the printer (a print command sees its end); a failed
+  // hand-over goes to the error handler like every printer operation, and a retry
+  // delivers the whole printout again.
   void Finish();
 
   void Record(const ListingRow& row) override;

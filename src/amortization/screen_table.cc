@@ -1,7 +1,6 @@
 #include "amortization/screen_table.h"
 
 #include <array>
-#include <exception>
 #include <optional>
 #include <string>
 
@@ -99,15 +98,9 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
   const TableKind kind = EffectiveKind(request);
   ScreenTable screen(console, request, kind);
   PrintedReport report(console, printer, errors, request, kind);
-  // Leaving by the navigation exception of an error or trap handler still hands
-  // the printout over, so a print command is not left waiting for more.
-  struct FinishOnUnwind {
-    PrinterChannel& printer;
-    bool armed;
-    ~FinishOnUnwind() {
-      if (armed && std::uncaught_exceptions() > 0) printer.Finish();
-    }
-  } finish_on_unwind{printer, request.print};
+  // Leaving by the navigation exception of an error or trap handler still ends the
+  // printout, so a print command is not left waiting for more.
+  const PrintoutGuard printout_guard(printer, request.print);
   screen.DrawHeader();
   if (request.print) report.StartReport();
 

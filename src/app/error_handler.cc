@@ -27,6 +27,7 @@ constexpr std::string_view kIoErrorPrompt =
 
 ErrorHandler::Outcome ShellErrorHandler::Handle(ErrorCode code, ErrorPlace place) {
   switch (code) {
+    case kDeviceTimeout:
     case kDeviceFault:
     case kOutOfPaper:
     case kDeviceUnavailable:

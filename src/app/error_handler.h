@@ -23,7 +23,7 @@ class ShellErrorHandler : public ErrorHandler {
   ShellErrorHandler(Console& console, ShellState& state, Schedule& schedule)
       : console_(console), state_(state), schedule_(schedule) {}
 
-  // Printer not ready (25, 27, 68): Enter retries, "R" returns to the entry screen.
+  // Printer not ready (24, 25, 27, 68): Enter retries, "R" returns to the entry screen.
   // Disk full (61): the save is abandoned, back to the entry screen's editing loop.
   // File not found (53): the missing documentation screen when the documentation was
   //   asked for; otherwise the loan file does not exist: kAbandon, no message.

@@ -12,6 +12,7 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/picture.h"
+#include "console/printer.h"
 
 namespace morvale {
 namespace {
@@ -27,6 +28,16 @@ class NoInputTerminal : public Terminal {
     throw std::logic_error("a command-line report waited for a key");
   }
   DisplayInfo Display() const override { return DisplayInfo{}; }
+};
+
+// A report on continuous paper has nobody to wait for: its pauses take no time.
+class InstantClock : public Clock {
+ public:
+  Duration Now() override { return now_; }
+  void SleepFor(Duration d) override { now_ += d; }
+
+ private:
+  Duration now_{};
 };
 
 // Output failures are told once and given up: the rest of the report is dropped.
@@ -114,36 +125,22 @@ class CsvSink : public ListingSink {
   CsvLayout layout_;
 };
 
+// The printed report on a stream, line breaks "\n"; the line printer's rules are the
+// channel's. A stream that fails reports kDeviceFault.
+class StreamOutput : public PrinterOutput {
+ public:
+  explicit StreamOutput(std::ostream& out) : out_(out) {}
+  ErrorCode Write(std::string_view bytes) override {
+    return out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ? kNoError
+                                                                                : kDeviceFault;
+  }
+  ErrorCode EndJob() override { return out_.flush() ? kNoError : kDeviceFault; }
+
+ private:
+  std::ostream& out_;
+};
+
 }  // namespace
-
-ErrorCode StreamPrinter::Print(std::string_view text) {
-  std::string bytes;
-  int column = column_;
-  for (char c : text) {
-    if (column > kColumns) {
-      bytes += '\n';
-      column = 1;
-    }
-    bytes += c;
-    ++column;
-  }
-  if (!out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return kDeviceFault;
-  column_ = column;
-  return kNoError;
-}
-
-ErrorCode StreamPrinter::EndLine() {
-  if (!(out_ << (column_ == 1 ? " \n" : "\n"))) return kDeviceFault;
-  column_ = 1;
-  return kNoError;
-}
-
-ErrorCode StreamPrinter::Finish() {
-  if (column_ > 1) {
-    if (const ErrorCode code = EndLine(); code != kNoError) return code;
-  }
-  return out_.flush() ? kNoError : kDeviceFault;
-}
 
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -167,9 +164,10 @@ std::string CsvNumber(double value) {
 bool WriteReport(const ReportJob& job, std::ostream& out) {
   const TableRequest& rq = job.request;
   NoInputTerminal terminal;
-  FakeClock clock;
+  InstantClock clock;
   Console console(terminal, clock);
-  StreamPrinter printer(out);
+  StreamOutput stream(out);
+  PrinterChannel printer(stream);
   OutputFailure errors;
   PrintedReport report(console, printer, errors, rq, EffectiveKind(rq));
   report.StartReport();

@@ -22,15 +22,4 @@ class Clock {
 
 inline constexpr double kTicksPerSecond = 18.2065;
 
-// A clock that moves only when told; SleepFor advances it at once.
-class FakeClock : public Clock {
- public:
-  Duration Now() override { return now_; }
-  void SleepFor(Duration d) override { now_ += d; }
-  void Advance(Duration d) { now_ += d; }
-
- private:
-  Duration now_{std::chrono::seconds(1)};
-};
-
 }  // namespace morvale

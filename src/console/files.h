@@ -2,7 +2,6 @@
 // tests can use memory and inject failures.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -19,33 +18,6 @@ class FileStore {
   virtual ErrorCode Write(std::string_view name, std::string_view contents) = 0;
   // Deletes a file; kFileNotFound when there was none.
   virtual ErrorCode Remove(std::string_view name) = 0;
-};
-
-// Files in memory, for tests; the next operations can be told to fail.
-class MemoryFileStore : public FileStore {
- public:
-  ErrorCode Read(std::string_view name, std::string& contents) override;
-  ErrorCode Write(std::string_view name, std::string_view contents) override;
-  ErrorCode Remove(std::string_view name) override;
-
-  std::map<std::string, std::string, std::less<>>& files() { return files_; }
-  void FailNext(ErrorCode code, int count = 1) {
-    fail_code_ = code;
-    fail_count_ = count;
-  }
-  // Only the next `count` writes fail with `code`; reads and removals keep working.
-  void FailWrites(ErrorCode code, int count = 1) {
-    write_fail_code_ = code;
-    write_fail_count_ = count;
-  }
-
- private:
-  bool Failing();
-  std::map<std::string, std::string, std::less<>> files_;
-  ErrorCode fail_code_ = kNoError;
-  int fail_count_ = 0;
-  ErrorCode write_fail_code_ = kNoError;
-  int write_fail_count_ = 0;
 };
 
 }  // namespace morvale

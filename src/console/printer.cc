@@ -1,46 +1,45 @@
 #include "console/printer.h"
 
+#include <string>
+
 namespace morvale {
 
-bool RecordingPrinter::Failing() {
-  if (fail_count_ <= 0) return false;
-  --fail_count_;
-  return true;
-}
-
-ErrorCode RecordingPrinter::Print(std::string_view text) {
-  if (Failing()) return fail_code_;
+ErrorCode PrinterChannel::Print(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + 2);
+  int column = column_;
   for (char c : text) {
-    if (column_ > 80) {
-      done_ += current_ + "\n";
-      current_.clear();
-      column_ = 1;
+    if (column > kColumns) {
+      bytes += '\n';
+      column = 1;
     }
-    current_ += c;
-    ++column_;
+    bytes += c;
+    ++column;
   }
-  return kNoError;
+  const ErrorCode code = Track(output_->Write(bytes));
+  if (code == kNoError) column_ = column;
+  return code;
 }
 
-ErrorCode RecordingPrinter::EndLine() {
-  if (Failing()) return fail_code_;
-  done_ += current_ + "\n";
-  current_.clear();
+ErrorCode PrinterChannel::EndLine() {
+  const ErrorCode code = Track(output_->Write(column_ == 1 ? " \n" : "\n"));
+  if (code == kNoError) column_ = 1;
+  return code;
+}
+
+ErrorCode PrinterChannel::Finish() {
+  // Rows that fill their 80 columns carry no line break of their own; the job still
+  // ends with a complete line.
+  if (column_ > 1) {
+    if (const ErrorCode code = EndLine(); code != kNoError) return code;
+  }
+  return Track(output_->EndJob());
+}
+
+void PrinterChannel::Abandon() {
+  output_->DropJob();
   column_ = 1;
-  return kNoError;
-}
-
-std::vector<std::string> RecordingPrinter::Lines() const {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < done_.size(); ++i) {
-    if (done_[i] == '\n') {
-      lines.push_back(done_.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  lines.push_back(current_);
-  return lines;
+  failed_ = false;
 }
 
 }  // namespace morvale

@@ -1,54 +1,96 @@
 // The line printer: a text channel of 80 columns. Before a character would land in
-// column 81 the channel sends a line break itself.
+// column 81 the channel sends a line break itself; an empty line is sent as one space
+// and a line break, so that a printer that drops empty lines still feeds the paper.
+// This is the one place of that rule: where the bytes go (a file, a print command,
+// a stream, a test's record) is a PrinterOutput.
 #pragma once
 
-#include <string>
+#include <exception>
 #include <string_view>
-#include <vector>
 
 #include "console/errors.h"
 
 namespace morvale {
 
-class PrinterChannel {
+// Where the bytes of a printout go. One printout is one job: the first Write after
+// EndJob (or DropJob) begins the next.
+class PrinterOutput {
  public:
-  virtual ~PrinterChannel() = default;
-  // Sends text (CP437) without a line end; returns kNoError or a printer code
-  // (kDeviceUnavailable, kDeviceFault, kOutOfPaper). A failed call sent nothing of
-  // its text, so a retry sends the same text again.
-  virtual ErrorCode Print(std::string_view text) = 0;
-  // Ends the current line.
-  virtual ErrorCode EndLine() = 0;
-  // Column the next character would land in, 1-based.
-  virtual int Column() const = 0;
-  // Ends a printout: a device that spools (a pipe to a print command) hands the job
-  // over here. The next Print starts a new job. Returns a printer code when the job
-  // could not be completed.
-  virtual ErrorCode Finish() { return kNoError; }
+  virtual ~PrinterOutput() = default;
+  // Sends bytes of the current job; returns kNoError or a printer code
+  // (kDeviceTimeout, kDeviceFault, kOutOfPaper, kDeviceUnavailable). After a failure
+  // the caller either retries with the same bytes, or gives the job up.
+  virtual ErrorCode Write(std::string_view bytes) = 0;
+  // Hands the job over (a print command sees the end of its input). A failure keeps
+  // the job, so that calling it again delivers it again.
+  virtual ErrorCode EndJob() { return kNoError; }
+  // Gives the job up after a failure the user did not retry.
+  virtual void DropJob() {}
 };
 
-// A printer that keeps what it was sent, for tests; it can be told to fail.
-class RecordingPrinter : public PrinterChannel {
+class PrinterChannel {
  public:
-  ErrorCode Print(std::string_view text) override;
-  ErrorCode EndLine() override;
-  int Column() const override { return column_; }
+  static constexpr int kColumns = 80;
 
-  // The lines received so far, the current unfinished line last.
-  std::vector<std::string> Lines() const;
-  // The next `count` calls fail with `code` (then the printer works again).
-  void FailNext(ErrorCode code, int count = 1) {
-    fail_code_ = code;
-    fail_count_ = count;
+  explicit PrinterChannel(PrinterOutput& output) : output_(&output) {}
+  PrinterChannel(const PrinterChannel&) = delete;
+  PrinterChannel& operator=(const PrinterChannel&) = delete;
+  virtual ~PrinterChannel() = default;
+
+  // Sends text (CP437) without a line end. A failed call counts as sending nothing
+  // of its text: the retry sends the same text again.
+  ErrorCode Print(std::string_view text);
+  // Ends the current line.
+  ErrorCode EndLine();
+  // Column the next character would land in, 1-based.
+  int Column() const { return column_; }
+  // Ends the printout: an unfinished line is ended, then the job is handed over. The
+  // next Print starts a new job. On failure, calling Finish again retries the hand-over.
+  ErrorCode Finish();
+  // Gives the printout up (after a failure the user chose not to retry).
+  void Abandon();
+  // True when the last operation failed and was neither retried nor given up.
+  bool Failed() const { return failed_; }
+
+ protected:
+  // For a double that owns its output: takes over the line position of another.
+  void TakeLineState(const PrinterChannel& other) {
+    column_ = other.column_;
+    failed_ = other.failed_;
   }
 
  private:
-  bool Failing();
-  std::string done_;
-  std::string current_;
+  ErrorCode Track(ErrorCode code) {
+    failed_ = code != kNoError;
+    return code;
+  }
+
+  PrinterOutput* output_;
   int column_ = 1;
-  ErrorCode fail_code_ = kNoError;
-  int fail_count_ = 0;
+  bool failed_ = false;
+};
+
+// Ends a printout that a navigation exception (an error or trap handler leaving for
+// another screen) carries its printer away from: a printout whose last operation
+// failed is given up, any other is handed over (and given up when that fails), so a
+// print command is never left waiting for more.
+class PrintoutGuard {
+ public:
+  PrintoutGuard(PrinterChannel& printer, bool armed)
+      : printer_(printer), armed_(armed), exceptions_(std::uncaught_exceptions()) {}
+  ~PrintoutGuard() {
+    if (!armed_ || std::uncaught_exceptions() <= exceptions_) return;
+    // Nobody is left to tell about a failed hand-over: that printout is given up too,
+    // so that it does not become the start of the next.
+    if (printer_.Failed() || printer_.Finish() != kNoError) printer_.Abandon();
+  }
+  PrintoutGuard(const PrintoutGuard&) = delete;
+  PrintoutGuard& operator=(const PrintoutGuard&) = delete;
+
+ private:
+  PrinterChannel& printer_;
+  bool armed_;
+  int exceptions_;
 };
 
 }  // namespace morvale

@@ -119,8 +119,11 @@ DocViewResult DocViewer::ViewDocumentation() {
     }
     screen.Clear();
 
-    if (v.print && !BeginSheet(v)) return {DocViewExit::kAbandoned, std::move(reply)};
-    switch (PageThrough(v)) {
+    // An error or trap handler that leaves for another screen ends the printout too.
+    const PrintoutGuard printout_guard(printer_, v.print);
+    const PagingEnd end = v.print && !BeginSheet(v) ? PagingEnd::kAbandoned : PageThrough(v);
+    if (v.print && !EndPrintout(end)) return {DocViewExit::kAbandoned, std::move(reply)};
+    switch (end) {
       case PagingEnd::kLeave:
         return {DocViewExit::kLeft, std::move(reply)};
       case PagingEnd::kAbandoned:
@@ -211,6 +214,17 @@ bool DocViewer::EndSheet() {
     if (!PrintLine(" ")) return false;
   }
   return true;
+}
+
+bool DocViewer::EndPrintout(PagingEnd end) {
+  // One job a printout: leaving the pages hands it over, and a failed hand-over is
+  // told (and retried) like a failed line.
+  if (end != PagingEnd::kAbandoned &&
+      WithErrorHandler(errors_, kPlacePrintDocument, [&] { return printer_.Finish(); })) {
+    return true;
+  }
+  printer_.Abandon();
+  return false;
 }
 
 bool DocViewer::PrintLine(std::string_view text) {

@@ -11,7 +11,8 @@
 // Printing: each line of the document (up to its END line) is printed once, in order,
 // the first time it is displayed in a viewing; pages shown again print nothing. A sheet
 // holds three margin lines, the page header and its blank line, 56 document lines and
-// three margin lines; a full sheet is closed only when another line is due.
+// three margin lines; a full sheet is closed only when another line is due. A viewing
+// that prints is one printout: it is handed over to the printer when the viewing ends.
 #pragma once
 
 #include <string>
@@ -75,6 +76,9 @@ class DocViewer {
   bool PrintStep(Viewing& v, int k);
   bool BeginSheet(Viewing& v);
   bool EndSheet();
+  // Hands the printout of a viewing over when the viewing ends; false when it was
+  // given up (then or before).
+  bool EndPrintout(PagingEnd end);
   bool PrintLine(std::string_view text);
   void WriteLine(std::string_view text);
 

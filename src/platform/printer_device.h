@@ -1,65 +1,111 @@
-// The real line printer. The destination comes from MORVALE_PRINTER:
+// Where the real printer's bytes go. The destination comes from MORVALE_PRINTER:
 //   unset or empty  append to MORVALE.PRN in the current directory;
 //   "|command"      pipe to the command, run by /bin/sh -c (for example "|lp");
 //   anything else   a file path to append to.
-// The channel holds 80 columns: before a character would land in column 81 a line
-// break is sent first. An empty line is sent as one space and a line break.
-// The destination is opened on the first output of a printout and closed by Finish
-// (an unfinished line is ended first; a pipe's command then sees the end of its input
-// and is waited for).
+// The 80-column rule is the channel's (console/printer.h); this only delivers bytes.
+//
+// A job is opened by its first bytes and handed over by EndJob. A print command gets
+// one job: its input is closed at EndJob and it is waited for. Its job is kept until
+// it has ended well, so that a retry after any failure sends the whole job again to a
+// new command. A file gets each write at once (a retry resumes a write that stopped
+// part-way, it never appends a part twice).
+//
+// Nothing waits without bound: opening never blocks (a FIFO that nobody reads cannot
+// be opened), and a destination that accepts nothing, or a command that does not
+// end, for kStallLimit on the clock is not ready (kDeviceTimeout); a retry waits again.
 // Failures: cannot open 68 (kDeviceUnavailable), write failure or a printer command
-// that died or failed 25 (kDeviceFault), no space left 27 (kOutOfPaper). A broken
-// pipe is reported as a failure, never delivered as SIGPIPE.
+// that died or failed 25 (kDeviceFault), no space left 27 (kOutOfPaper), stalled 24
+// (kDeviceTimeout). A broken pipe is reported as a failure, never delivered as SIGPIPE.
+//
+// A command's standard error is kept (its last lines) and reported by Shutdown with
+// the exit status when it failed.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/clock.h"
 #include "console/printer.h"
 
 namespace morvale {
 
-class PrinterDevice : public PrinterChannel {
+class PrinterDevice : public PrinterOutput {
  public:
-  static constexpr int kColumns = 80;
+  static constexpr std::chrono::seconds kStallLimit{10};
+  // How long leaving the program waits for print commands still running.
+  static constexpr std::chrono::seconds kExitGrace{3};
 
-  // destination: the value of MORVALE_PRINTER, nullopt when it is not set.
-  explicit PrinterDevice(std::optional<std::string> destination);
-  // Reads MORVALE_PRINTER.
-  static PrinterDevice FromEnvironment();
+  // destination: the value of MORVALE_PRINTER, nullopt when it is not set. Every wait
+  // is measured and slept on the clock.
+  PrinterDevice(std::optional<std::string> destination, Clock& clock);
+  // The value of MORVALE_PRINTER.
+  static std::optional<std::string> DestinationFromEnvironment();
   ~PrinterDevice() override;
-  PrinterDevice(PrinterDevice&& other) noexcept;
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
-  PrinterDevice& operator=(PrinterDevice&&) = delete;
 
-  ErrorCode Print(std::string_view text) override;
-  ErrorCode EndLine() override;
-  int Column() const override { return column_; }
-  ErrorCode Finish() override;
+  ErrorCode Write(std::string_view bytes) override;
+  ErrorCode EndJob() override;
+  void DropJob() override;
+
+  // At exit, after the terminal is restored: an open job is handed over as it is,
+  // print commands still running get kExitGrace to end and are then ended. Returns
+  // the lines to tell the user (without the program's name): each failed command
+  // with its exit status and its last error lines, each command that had to be
+  // ended, and where printout to the default file went. Later calls return nothing.
+  std::vector<std::string> Shutdown();
 
   // What the destination was understood as, for messages and tests.
   bool IsPipe() const { return is_pipe_; }
   const std::string& Target() const { return target_; }
 
  private:
-  ErrorCode Open();
-  // Writes bytes whole; a chunk that failed part-way is resumed, not repeated, when
-  // the same chunk is sent again (the error handler's retry).
-  ErrorCode Send(const std::string& bytes);
-  ErrorCode WriteAll(const char* data, size_t size, size_t& written);
-  ErrorCode ClosePipe();
+  // A print command and what it said on its standard error.
+  struct Command {
+    pid_t pid = -1;
+    int errors_fd = -1;
+    std::string errors;    // the last bytes of its standard error
+    bool dropped = false;  // given up by the user: its end is not reported
+  };
 
+  ErrorCode Deliver();
+  ErrorCode OpenFile();
+  ErrorCode Spawn();
+  ErrorCode WriteOut();
+  // Waits up to `limit` for the command to end; its wait status, or nullopt.
+  std::optional<int> WaitForEnd(Command& command, Clock::Duration limit);
+  // The command's input is gone: waits a little for its end and reports a failure.
+  void CommandEnded();
+  void Drain(Command& command);
+  void CloseErrors(Command& command);
+  // Keeps the failure of an ended command for Shutdown; input_refused: it stopped
+  // reading before the job was written.
+  void Report(const Command& command, int status, bool input_refused);
+  void ReapLingering();
+
+  Clock& clock_;
   std::string target_;
   bool is_pipe_ = false;
+  bool is_default_ = false;
+  bool printed_to_default_ = false;
+  bool shut_down_ = false;
+
   int fd_ = -1;
-  pid_t child_ = -1;
-  int column_ = 1;
-  std::string resume_chunk_;
-  size_t resume_offset_ = 0;
+  Command current_;
+  bool input_closed_ = false;  // EndJob closed the command's input and waits for its end
+
+  // Pipe: the whole job so far. File: what is still to be written.
+  std::string job_;
+  size_t sent_ = 0;        // bytes of job_ the destination has taken
+  size_t retry_tail_ = 0;  // bytes at the end of job_ of a failed Write, awaiting its retry
+
+  std::vector<Command> lingering_;  // commands handed over or given up, not yet ended
+  std::vector<std::string> reports_;
 };
 
 }  // namespace morvale

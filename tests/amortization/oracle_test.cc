@@ -17,8 +17,8 @@
 #include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/printer.h"
-#include "console/virtual_terminal.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 
 // The reference is test-only code; it joins this program's translation unit.
 #include "../oracle/reference_report.cc"
@@ -390,7 +390,17 @@ void CrossCheck(const Case& c, Tally& t) {
     }
   }
   EXPECT_EQ(errors_seen, 0);
-  const std::vector<std::string> theirs = ref::RefPaperLines(ref::RefPrintedStream(c.loan, c.listings));
+  // Each listing is one printout, and the channel ends an unfinished last line when
+  // it hands a printout over; the reference's stream is the paper without that.
+  std::string paper;
+  size_t listed = 0;
+  for (int k = 1; k <= c.listings; ++k) {
+    const std::string stream = ref::RefPrintedStream(c.loan, k);
+    paper += stream.substr(listed);
+    listed = stream.size();
+    if (!paper.empty() && paper.back() != '\n') paper += '\n';
+  }
+  const std::vector<std::string> theirs = ref::RefPaperLines(paper);
   const size_t common = std::min(ours.size(), theirs.size());
   size_t first = common;
   for (size_t i = 0; i < common; ++i) {

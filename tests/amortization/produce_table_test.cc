@@ -8,8 +8,8 @@
 #include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/printer.h"
-#include "console/virtual_terminal.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

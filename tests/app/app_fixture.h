@@ -10,9 +10,9 @@
 #include "app/navigation.h"
 #include "app/shell_state.h"
 #include "console/console.h"
-#include "console/files.h"
-#include "console/virtual_terminal.h"
 #include "schedule/schedule.h"
+#include "support/memory_files.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 

@@ -19,9 +19,9 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/entry_limits.h"
-#include "console/files.h"
-#include "console/printer.h"
-#include "console/virtual_terminal.h"
+#include "support/memory_files.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 #include "version.h"
 
 namespace morvale {

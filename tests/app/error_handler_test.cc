@@ -1,7 +1,7 @@
 #include "app/error_handler.h"
 
 #include "app/app_fixture.h"
-#include "console/printer.h"
+#include "support/recording_printer.h"
 
 namespace morvale {
 namespace {
@@ -16,6 +16,8 @@ TEST_F(ErrorHandlerTest, PromptsStandAtRowTwentyThreeColumnFive) {
     ErrorCode code;
     std::string prompt;
   } cases[] = {
+      {kDeviceTimeout,
+       "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn"},
       {kDeviceFault,
        "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn"},
       {kOutOfPaper, "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn"},

@@ -13,8 +13,8 @@
 #include "app/shell.h"
 #include "console/files.h"
 #include "console/printer.h"
-#include "console/virtual_terminal.h"
 #include "shell_fixture.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -27,12 +27,12 @@
 #include "app/shell_state.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
-#include "support/loan_fields.h"
-#include "support/scratch_dir.h"
 #include "platform/disk_files.h"
 #include "platform/printer_device.h"
 #include "schedule/schedule.h"
+#include "support/loan_fields.h"
+#include "support/scratch_dir.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
@@ -287,7 +287,8 @@ TEST_P(DocumentationFaults, AreShownAndLeftForTheMenu) {
   DocReadingTerminal vt(clock);
   Console console(vt, clock);
   DiskFileStore files(dir.path().string());
-  PrinterDevice printer(dir.File("MORVALE.PRN"));
+  PrinterDevice device(dir.File("MORVALE.PRN"), clock);
+  PrinterChannel printer(device);
   Shell shell({console, files, printer, "", {}});
   int status = -1;
   try {

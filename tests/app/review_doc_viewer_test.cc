@@ -106,5 +106,41 @@ TEST_F(ReviewDocViewerTest, WaysOut) {
   }
 }
 
+// A viewing that prints is one printout: leaving the pages hands it over (a table
+// printed next is a job of its own), and a hand-over that fails gets the printer
+// prompt like a table's: Enter hands it over again, R gives it up.
+TEST_F(ReviewDocViewerTest, APrintedViewingIsOneJobHandedOverWhenItEnds) {
+  files_.files()["MORVAL.DOC"] = NumberedDoc(30);
+  const std::vector<std::string> print_and_leave = {"x", "4", "a", "d", "{Enter}", "1", "{Enter}",
+                                                    "M"};
+  const std::string prompt =
+      "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn";
+  Reach(print_and_leave);
+  EXPECT_TRUE(Text().find("SELECT 1 - 4 ==>") != std::string::npos) << Text();
+  ASSERT_EQ(printer_.Jobs().size(), 1u);
+  EXPECT_EQ(printer_.Jobs()[0], printer_.Bytes());
+  EXPECT_EQ(printer_.Lines()[3], DocPageHeader(1));
+
+  printer_ = RecordingPrinter();
+  printer_.FailJobs(kDeviceFault, 1);
+  Reach(print_and_leave);
+  EXPECT_EQ(Cols(23, 5, 80), prompt) << Text();
+  EXPECT_TRUE(printer_.Jobs().empty());
+
+  printer_ = RecordingPrinter();
+  printer_.FailJobs(kDeviceFault, 1);
+  Reach(Join(print_and_leave, {"{Enter}"}));
+  EXPECT_TRUE(Text().find("SELECT 1 - 4 ==>") != std::string::npos) << Text();
+  ASSERT_EQ(printer_.Jobs().size(), 1u);
+  EXPECT_EQ(printer_.Jobs()[0], printer_.Bytes());
+
+  printer_ = RecordingPrinter();
+  printer_.FailJobs(kDeviceFault, 100);
+  Reach(Join(print_and_leave, {"{Enter}", "r"}));
+  EXPECT_NE(Cols(23, 5, 80), prompt) << Text();
+  EXPECT_TRUE(printer_.Jobs().empty());
+  EXPECT_EQ(printer_.JobsDropped(), 1);
+}
+
 }  // namespace
 }  // namespace morvale

@@ -10,9 +10,9 @@
 
 #include "app/shell.h"
 #include "console/console.h"
-#include "console/files.h"
-#include "console/printer.h"
-#include "console/virtual_terminal.h"
+#include "support/memory_files.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 

@@ -2,14 +2,22 @@
 // recording printer, driven by keys and read off the screen.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/review_fixture.h"
 #include "app/shell.h"
-#include "console/files.h"
-#include "console/printer.h"
-#include "console/virtual_terminal.h"
+#include "platform/printer_device.h"
+#include "platform/steady_clock.h"
 #include "shell_fixture.h"
+#include "support/memory_files.h"
+#include "support/recording_printer.h"
+#include "support/scratch_dir.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
@@ -477,6 +485,142 @@ TEST_F(ShellScenarioTest, PrinterNotReadyThenRReturnsToTheLoanWithItsValues) {
       << console_.screen().Text();
   EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
   EXPECT_EQ(ctx_->state.table_reply, "1");
+}
+
+// The shell on the real printer device, for what print commands and printer files do
+// themselves: the virtual terminal stays, the device waits on the given clock.
+class RealPrinterScenarioTest : public ShellScenarioTest {
+ protected:
+  struct Outcome {
+    int status = -1;
+    std::vector<std::string> told;  // what the device tells on stderr at exit
+  };
+  Outcome RunOn(const std::string& destination, Clock& device_clock) {
+    shell_.reset();
+    ctx_ = nullptr;
+    PrinterDevice device(destination, device_clock);
+    PrinterChannel printer(device);
+    Outcome outcome;
+    {
+      Shell shell({console_, files_, printer, "", {}});
+      try {
+        outcome.status = shell.Run();
+      } catch (const ScriptExhausted&) {
+      }
+    }
+    outcome.told = device.Shutdown();
+    return outcome;
+  }
+  // A command that writes its input to `out` and fails the first time it runs.
+  std::string FailsOnce() const {
+    return "|cat >> '" + dir_.File("out") + "'; [ -e '" + dir_.File("flag") + "' ] || { touch '" +
+           dir_.File("flag") + "'; echo 'lp: No default destination' >&2; exit 1; }";
+  }
+  void TypeTableLeftAtOnce() {
+    vt_.Type("x").Type("1");
+    TypePrintedLoan(vt_);
+    vt_.Type("{F2}").Type("M");
+  }
+  bool ShowsPrinterPrompt() const {
+    return Cols(23, 5, 80) ==
+           "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn";
+  }
+
+  testing_support::ScratchDir dir_;
+  SteadyClock wall_;  // for commands that run as they will
+};
+
+TEST_F(RealPrinterScenarioTest, ACommandFailingAtTheEndOfTheJobIsRetriedWithTheWholeJob) {
+  TypeTableLeftAtOnce();
+  RunShell();
+  ASSERT_EQ(printer_.Jobs().size(), 1u);
+  const std::string job = printer_.Jobs()[0];
+
+  // The command took the whole job and failed: the prompt comes after the table.
+  TypeTableLeftAtOnce();
+  RunOn(FailsOnce(), wall_);
+  EXPECT_TRUE(ShowsPrinterPrompt()) << Text();
+  EXPECT_EQ(dir_.Contents("out"), job);
+
+  // Enter sends the whole job again to a new command, which prints it.
+  std::filesystem::remove(dir_.File("out"));
+  std::filesystem::remove(dir_.File("flag"));
+  TypeTableLeftAtOnce();
+  vt_.Type("{Enter}");
+  const Outcome retried = RunOn(FailsOnce(), wall_);
+  EXPECT_FALSE(ShowsPrinterPrompt()) << Text();
+  EXPECT_TRUE(Shows("SELECT 1 - 4 ==>")) << Text();
+  EXPECT_EQ(dir_.Contents("out"), job + job);
+  ASSERT_EQ(retried.told.size(), 1u);
+  EXPECT_NE(retried.told[0].find("' failed (exit 1): lp: No default destination"),
+            std::string::npos)
+      << retried.told[0];
+
+  // A command that always fails: the prompt comes back after each retry; R returns
+  // to the loan with its values.
+  std::filesystem::remove(dir_.File("out"));
+  const std::string failing = "|cat >> '" + dir_.File("out") + "'; exit 1";
+  TypeTableLeftAtOnce();
+  vt_.Type("{Enter}");
+  RunOn(failing, wall_);
+  EXPECT_TRUE(ShowsPrinterPrompt()) << Text();
+  EXPECT_EQ(dir_.Contents("out"), job + job);
+  std::filesystem::remove(dir_.File("out"));
+  TypeTableLeftAtOnce();
+  vt_.Type("{Enter}").Type("r");
+  RunOn(failing, wall_);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");
+}
+
+// Printing the documentation into a long-document command that reads nothing, or a
+// FIFO that nobody reads: the prompt comes (on the program's clock, so the test does
+// not wait the ten seconds), Enter tries again, R returns.
+TEST_F(RealPrinterScenarioTest, APrinterThatTakesNothingIsNotReady) {
+  const std::vector<std::string> print_docs = {"x", "4", "a", "d", "{Enter}", "1", "{Enter}"};
+  // Lines far wider than the page: page 1 alone is more than a pipe holds.
+  std::string doc;
+  for (int i = 0; i < 30; ++i) doc += std::string(8000, 'w') + "\r\n";
+  files_.files()["MORVAL.DOC"] = doc + "END\r\n";
+  const auto wall_start = std::chrono::steady_clock::now();
+
+  for (const std::string& key : print_docs) vt_.Type(key);
+  Clock::Duration start = clock_.Now();
+  RunOn("|sleep 20", clock_);
+  EXPECT_TRUE(ShowsPrinterPrompt()) << Text();
+  EXPECT_GE(clock_.Now() - start, PrinterDevice::kStallLimit);
+
+  for (const std::string& key : print_docs) vt_.Type(key);
+  vt_.Type("{Enter}").Type("r");
+  start = clock_.Now();
+  RunOn("|sleep 20", clock_);
+  EXPECT_FALSE(ShowsPrinterPrompt()) << Text();
+  EXPECT_GE(clock_.Now() - start, 2 * PrinterDevice::kStallLimit);
+
+  // A FIFO without a reader cannot be opened at once.
+  const std::string fifo = dir_.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& key : print_docs) vt_.Type(key);
+  RunOn(fifo, clock_);
+  EXPECT_TRUE(ShowsPrinterPrompt()) << Text();
+  for (const std::string& key : print_docs) vt_.Type(key);
+  vt_.Type("{Enter}").Type("r");
+  RunOn(fifo, clock_);
+  EXPECT_FALSE(ShowsPrinterPrompt()) << Text();
+  EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
+}
+
+// A table printed into a command that takes its job but does not end: not ready after
+// ten seconds; R leaves the command to end, and leaving the program ends it.
+TEST_F(RealPrinterScenarioTest, ACommandThatDoesNotEndIsNotReadyAndIsEndedAtExit) {
+  const auto wall_start = std::chrono::steady_clock::now();
+  TypeTableLeftAtOnce();
+  vt_.Type("{Enter}").Type("r");
+  const Outcome outcome = RunOn("|cat > /dev/null; sleep 20", clock_);
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << Text();
+  EXPECT_EQ(outcome.told, std::vector<std::string>{"printer command 'cat > /dev/null; sleep 20' had "
+                                                   "not finished after 3 seconds; ended it"});
+  EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
 }
 
 TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {

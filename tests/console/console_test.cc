@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "console/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

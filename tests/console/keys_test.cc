@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/clock.h"
-#include "console/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
-#include "console/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/virtual_terminal.h"
+#include "support/memory_files.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
@@ -353,25 +355,23 @@ TEST_F(DocViewerTest, FailingPrinterLineIsRetriedUntilItWorks) {
                                3, {kDeviceUnavailable, kPlacePrintDocument})));
 }
 
-// Fails the one Print call with the given number.
+// Fails the write of one text.
 class PrinterFailingAt : public RecordingPrinter {
  public:
-  PrinterFailingAt(int call, ErrorCode code) : call_(call), code_(code) {}
-  ErrorCode Print(std::string_view text) override {
-    if (++calls_ == call_) return code_;
-    return RecordingPrinter::Print(text);
+  PrinterFailingAt(std::string text, ErrorCode code) : text_(std::move(text)), code_(code) {}
+  ErrorCode Write(std::string_view bytes) override {
+    if (bytes == text_) return code_;
+    return RecordingPrinter::Write(bytes);
   }
 
  private:
-  int call_;
+  std::string text_;
   ErrorCode code_;
-  int calls_ = 0;
 };
 
 TEST_F(DocViewerTest, AbandonedPrinterLineEndsTheViewing) {
   SetDoc(NumberedDoc(60));
-  // Three margins, the header, its blank line and 24 lines: call 30 prints line 25.
-  PrinterFailingAt printer(30, kOutOfPaper);
+  PrinterFailingAt printer("Line 025", kOutOfPaper);
   DocViewer viewer(console_, files_, printer, errors_);
   vt_.Type("{Enter}1{Enter}{Enter}");
   const DocViewResult result = viewer.ViewDocumentation();

@@ -8,9 +8,9 @@
 
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "forms/form_session.h"
 #include "support/form_fixtures.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "forms/form_editor.h"
 #include "forms/form_session.h"
 #include "forms/message_box.h"
 #include "forms/pick_list.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/virtual_terminal.h"
 #include "forms/show_screen.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {

@@ -32,6 +32,7 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "console/primitives.h"
+#include "support/fake_clock.h"
 
 namespace morvale {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/printer_device.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,11 +9,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/virtual_terminal.h"
+#include "platform/steady_clock.h"
+#include "support/scratch_dir.h"
+#include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
@@ -38,13 +42,23 @@ class PrinterDeviceTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  SteadyClock real_clock_;
+};
+
+// The device behind the channel, as the program has them.
+struct RealPrinter {
+  RealPrinter(std::optional<std::string> destination, Clock& clock)
+      : device(std::move(destination), clock), channel(device) {}
+  PrinterDevice device;
+  PrinterChannel channel;
 };
 
 TEST_F(PrinterDeviceTest, BreaksBeforeColumn81AndSendsBlankLinesAsASpace) {
   const fs::path out = dir_ / "report.txt";
   {
-    PrinterDevice printer(out.string());
-    EXPECT_FALSE(printer.IsPipe());
+    RealPrinter real(out.string(), real_clock_);
+    PrinterChannel& printer = real.channel;
+    EXPECT_FALSE(real.device.IsPipe());
     ASSERT_EQ(printer.EndLine(), kNoError);  // blank line
     const std::string row(80, 'x');
     ASSERT_EQ(printer.Print(row), kNoError);  // fills the line, no break of its own
@@ -64,34 +78,43 @@ TEST_F(PrinterDeviceTest, BreaksBeforeColumn81AndSendsBlankLinesAsASpace) {
 TEST_F(PrinterDeviceTest, AppendsToTheFileAcrossPrintouts) {
   const fs::path out = dir_ / "report.txt";
   { std::ofstream(out) << "earlier\n"; }
-  PrinterDevice printer(out.string());
+  RealPrinter real(out.string(), real_clock_);
+  PrinterChannel& printer = real.channel;
   ASSERT_EQ(printer.Print("one"), kNoError);
   ASSERT_EQ(printer.Finish(), kNoError);
   ASSERT_EQ(printer.Print("two"), kNoError);
   ASSERT_EQ(printer.EndLine(), kNoError);
   ASSERT_EQ(printer.Finish(), kNoError);
   EXPECT_EQ(Read(out), "earlier\none\ntwo\n");
+  // A named file is the user's own choice: nothing to tell at exit.
+  EXPECT_TRUE(real.device.Shutdown().empty());
 }
 
-TEST_F(PrinterDeviceTest, DefaultsToMorvalePrnInTheCurrentDirectory) {
+TEST_F(PrinterDeviceTest, DefaultsToMorvalePrnInTheCurrentDirectoryAndSaysSoAtExit) {
   const fs::path old = fs::current_path();
   fs::current_path(dir_);
+  std::vector<std::string> told;
   {
-    PrinterDevice printer(std::nullopt);
-    EXPECT_EQ(printer.Target(), "MORVALE.PRN");
-    EXPECT_EQ(printer.Print("hello"), kNoError);
-    EXPECT_EQ(printer.Finish(), kNoError);
+    RealPrinter real(std::nullopt, real_clock_);
+    EXPECT_EQ(real.device.Target(), "MORVALE.PRN");
+    EXPECT_EQ(real.channel.Print("hello"), kNoError);
+    EXPECT_EQ(real.channel.Finish(), kNoError);
+    told = real.device.Shutdown();
+    EXPECT_TRUE(real.device.Shutdown().empty());  // told once
   }
-  PrinterDevice empty(std::string{});
+  PrinterDevice empty(std::string{}, real_clock_);
   EXPECT_EQ(empty.Target(), "MORVALE.PRN");
+  EXPECT_TRUE(empty.Shutdown().empty());  // nothing printed, nothing to tell
   fs::current_path(old);
   EXPECT_EQ(Read(dir_ / "MORVALE.PRN"), "hello\n");
+  EXPECT_EQ(told, std::vector<std::string>{"printed output appended to ./MORVALE.PRN"});
 }
 
 TEST_F(PrinterDeviceTest, PipesToTheCommand) {
   const fs::path out = dir_ / "piped.txt";
-  PrinterDevice printer("|tr a-z A-Z > '" + out.string() + "'");
-  EXPECT_TRUE(printer.IsPipe());
+  RealPrinter real("|tr a-z A-Z > '" + out.string() + "'", real_clock_);
+  PrinterChannel& printer = real.channel;
+  EXPECT_TRUE(real.device.IsPipe());
   ASSERT_EQ(printer.Print("page one"), kNoError);
   ASSERT_EQ(printer.EndLine(), kNoError);
   ASSERT_EQ(printer.Finish(), kNoError);  // the command has finished when this returns
@@ -100,38 +123,186 @@ TEST_F(PrinterDeviceTest, PipesToTheCommand) {
   ASSERT_EQ(printer.Print("two"), kNoError);
   ASSERT_EQ(printer.Finish(), kNoError);
   EXPECT_EQ(Read(out), "TWO\n");
+  EXPECT_TRUE(real.device.Shutdown().empty());
 }
 
 TEST_F(PrinterDeviceTest, ReportsFailuresWithPrinterCodes) {
   // No such directory: the printer cannot be opened.
-  PrinterDevice missing((dir_ / "no" / "such" / "file").string());
-  EXPECT_EQ(missing.Print("x"), kDeviceUnavailable);
-  EXPECT_EQ(missing.Column(), 1);
+  RealPrinter missing((dir_ / "no" / "such" / "file").string(), real_clock_);
+  EXPECT_EQ(missing.channel.Print("x"), kDeviceUnavailable);
+  EXPECT_EQ(missing.channel.Column(), 1);
 
   // A full device: out of paper.
   if (fs::exists("/dev/full")) {
-    PrinterDevice full(std::string("/dev/full"));
-    EXPECT_EQ(full.Print("x"), kOutOfPaper);
-    EXPECT_EQ(full.Column(), 1);
+    RealPrinter full(std::string("/dev/full"), real_clock_);
+    EXPECT_EQ(full.channel.Print("x"), kOutOfPaper);
+    EXPECT_EQ(full.channel.Column(), 1);
   }
 
   // A command that fails: the job is reported as a device fault.
-  PrinterDevice failing(std::string("|cat >/dev/null; exit 3"));
-  EXPECT_EQ(failing.Print("x"), kNoError);
-  EXPECT_EQ(failing.Finish(), kDeviceFault);
+  RealPrinter failing(std::string("|cat >/dev/null; exit 3"), real_clock_);
+  EXPECT_EQ(failing.channel.Print("x"), kNoError);
+  EXPECT_EQ(failing.channel.Finish(), kDeviceFault);
+  failing.channel.Abandon();
 
-  PrinterDevice blank(std::string("|  "));
-  EXPECT_EQ(blank.Print("x"), kDeviceUnavailable);
+  RealPrinter blank(std::string("|  "), real_clock_);
+  EXPECT_EQ(blank.channel.Print("x"), kDeviceUnavailable);
 }
 
 TEST_F(PrinterDeviceTest, ADyingCommandIsADeviceFaultNotACrash) {
-  PrinterDevice printer(std::string("|exit 0"));
+  RealPrinter real(std::string("|exit 0"), real_clock_);
   const std::string row(80, 'z');
   ErrorCode code = kNoError;
   // The command exits without reading; writing on must fail with EPIPE, which would
   // kill the process if SIGPIPE were delivered.
-  for (int i = 0; i < 2000 && code == kNoError; ++i) code = printer.Print(row);
+  for (int i = 0; i < 2000 && code == kNoError; ++i) code = real.channel.Print(row);
   EXPECT_EQ(code, kDeviceFault);
+  real.channel.Abandon();
+  EXPECT_EQ(
+      real.device.Shutdown(),
+      std::vector<std::string>{"printer command 'exit 0' stopped reading its input (exit 0)"});
+}
+
+// A command that fails on its first run and works on the next, writing what it reads
+// to `out` each time.
+std::string FailsOnce(const fs::path& dir, const std::string& how) {
+  const fs::path out = dir / "out";
+  const fs::path flag = dir / "failed-once";
+  return "|cat >> '" + out.string() + "'; " + "if [ ! -e '" + flag.string() + "' ]; then touch '" +
+         flag.string() + "'; " + how + "; fi";
+}
+
+TEST_F(PrinterDeviceTest, ARetryAfterAFailedHandOverSendsTheWholeJobToANewCommand) {
+  RealPrinter real(FailsOnce(dir_, "echo 'lp: No default destination' >&2; exit 1"), real_clock_);
+  ASSERT_EQ(real.channel.Print("line one"), kNoError);
+  ASSERT_EQ(real.channel.EndLine(), kNoError);
+  ASSERT_EQ(real.channel.Print("line two"), kNoError);
+  ASSERT_EQ(real.channel.Finish(), kDeviceFault);
+  EXPECT_TRUE(real.channel.Failed());
+  ASSERT_EQ(real.channel.Finish(), kNoError);  // the retry
+  EXPECT_EQ(Read(dir_ / "out"), "line one\nline two\nline one\nline two\n");
+  // The next printout is a job of its own.
+  ASSERT_EQ(real.channel.Print("next"), kNoError);
+  ASSERT_EQ(real.channel.Finish(), kNoError);
+  EXPECT_EQ(Read(dir_ / "out"), "line one\nline two\nline one\nline two\nnext\n");
+  const std::string command = FailsOnce(dir_, "echo 'lp: No default destination' >&2; exit 1");
+  EXPECT_EQ(real.device.Shutdown(),
+            std::vector<std::string>{"printer command '" + command.substr(1) +
+                                     "' failed (exit 1): lp: No default destination"});
+}
+
+TEST_F(PrinterDeviceTest, ARetryAfterTheCommandDiedMidJobStartsTheJobAfresh) {
+  // The first command takes one line and is gone; the retried write starts a new
+  // command that gets the job from its first line.
+  const fs::path out = dir_ / "out";
+  const fs::path flag = dir_ / "died-once";
+  RealPrinter real("|if [ -e '" + flag.string() + "' ]; then cat >> '" + out.string() +
+                       "'; else touch '" + flag.string() + "'; head -c 3 >/dev/null; fi",
+                   real_clock_);
+  ASSERT_EQ(real.channel.Print("first"), kNoError);
+  ASSERT_EQ(real.channel.EndLine(), kNoError);
+  const std::string row(80, 'r');
+  ErrorCode code = kNoError;
+  int rows = 0;
+  while (code == kNoError && rows < 5000) {
+    code = real.channel.Print(row);
+    if (code == kNoError) ++rows;
+  }
+  ASSERT_EQ(code, kDeviceFault);
+  ASSERT_EQ(real.channel.Print(row), kNoError);  // the retry of the failed row
+  ++rows;
+  ASSERT_EQ(real.channel.Finish(), kNoError);
+  std::string expected = "first\n";
+  for (int i = 0; i < rows; ++i) expected += row + "\n";
+  EXPECT_EQ(Read(out), expected);
+}
+
+TEST_F(PrinterDeviceTest, AGivenUpJobIsDroppedAndTheNextStartsClean) {
+  const fs::path out = dir_ / "out";
+  RealPrinter real(FailsOnce(dir_, "exit 2"), real_clock_);
+  ASSERT_EQ(real.channel.Print("lost"), kNoError);
+  ASSERT_EQ(real.channel.Finish(), kDeviceFault);
+  real.channel.Abandon();
+  EXPECT_FALSE(real.channel.Failed());
+  ASSERT_EQ(real.channel.Print("kept"), kNoError);
+  ASSERT_EQ(real.channel.Finish(), kNoError);
+  EXPECT_EQ(Read(out), "lost\nkept\n");  // the first run's copy, then only the new job
+}
+
+TEST_F(PrinterDeviceTest, KeepsOnlyTheLastErrorLinesAsPrintableText) {
+  RealPrinter real(std::string("|cat >/dev/null; i=0; while [ $i -lt 500 ]; do "
+                               "echo \"noise $i\" >&2; i=$((i+1)); done; "
+                               "printf 'last \\033[31mred\\n' >&2; exit 4"),
+                   real_clock_);
+  ASSERT_EQ(real.channel.Print("x"), kNoError);
+  ASSERT_EQ(real.channel.Finish(), kDeviceFault);
+  real.channel.Abandon();
+  const std::vector<std::string> told = real.device.Shutdown();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("failed (exit 4): noise 498; noise 499; last ?[31mred"), std::string::npos)
+      << told[0];
+  EXPECT_EQ(told[0].find('\033'), std::string::npos);
+}
+
+TEST_F(PrinterDeviceTest, AFifoNobodyReadsIsNotReadyAtOnce) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  RealPrinter real(fifo.string(), real_clock_);
+  EXPECT_EQ(real.channel.Print("x"), kDeviceUnavailable);  // without blocking in the open
+  // Once somebody reads it, the retry prints.
+  std::string got;
+  std::thread reader([&] { got = Read(fifo); });
+  ErrorCode code = kDeviceUnavailable;
+  for (int i = 0; i < 2000 && code != kNoError; ++i) {
+    code = real.channel.Print("x");
+    if (code != kNoError) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(code, kNoError);
+  EXPECT_EQ(real.channel.Finish(), kNoError);
+  reader.join();
+  EXPECT_EQ(got, "x\n");
+}
+
+// The waits are measured on the program's clock: with a fake one, a command that
+// takes nothing is given up after the clock's 10 seconds, not the wall clock's.
+TEST_F(PrinterDeviceTest, ACommandThatTakesNothingIsNotReadyAfterTenSeconds) {
+  FakeClock clock;
+  const auto wall_start = std::chrono::steady_clock::now();
+  RealPrinter real(std::string("|sleep 20"), clock);
+  const std::string row(80, 's');
+  ErrorCode code = kNoError;
+  int rows = 0;
+  for (; rows < 100000 && code == kNoError; ++rows) {
+    const Clock::Duration before = clock.Now();
+    code = real.channel.Print(row);
+    if (code == kNoError) {
+      EXPECT_LT(clock.Now() - before, PrinterDevice::kStallLimit);
+    }
+  }
+  EXPECT_EQ(code, kDeviceTimeout);
+  const Clock::Duration at_prompt = clock.Now();
+  EXPECT_EQ(real.channel.Print(row), kDeviceTimeout);  // Enter: waits again
+  EXPECT_GE(clock.Now() - at_prompt, PrinterDevice::kStallLimit);
+  real.channel.Abandon();  // R: the half job is not printed
+  EXPECT_TRUE(real.device.Shutdown().empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
+}
+
+TEST_F(PrinterDeviceTest, ACommandThatDoesNotEndIsNotReadyAndIsEndedAtExit) {
+  FakeClock clock;
+  const auto wall_start = std::chrono::steady_clock::now();
+  RealPrinter real(std::string("|cat >/dev/null; sleep 20"), clock);
+  ASSERT_EQ(real.channel.Print("x"), kNoError);
+  EXPECT_EQ(real.channel.Finish(), kDeviceTimeout);
+  EXPECT_EQ(real.channel.Finish(), kDeviceTimeout);  // Enter waits again
+  real.channel.Abandon();                            // R: it has its job; left to end
+  const Clock::Duration leaving = clock.Now();
+  EXPECT_EQ(real.device.Shutdown(),
+            std::vector<std::string>{
+                "printer command 'cat >/dev/null; sleep 20' had not finished after 3 seconds; "
+                "ended it"});
+  EXPECT_GE(clock.Now() - leaving, PrinterDevice::kExitGrace);
+  EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
 }
 
 class AbandonAll : public ErrorHandler {
@@ -163,12 +334,12 @@ TEST_F(PrinterDeviceTest, PrintedReportFileMatchesTheGoldenCopy) {
   FakeClock clock;
   VirtualTerminal vt(clock);
   Console console(vt, clock);
-  PrinterDevice printer(out.string());
+  RealPrinter printer(out.string(), clock);
   AbandonAll errors;
   std::string keys;
   for (int i = 0; i < 21; ++i) keys += "{Enter}";
   vt.Type(keys);
-  ASSERT_EQ(ProduceTable(rq, console, printer, errors), TableReply("M"));
+  ASSERT_EQ(ProduceTable(rq, console, printer.channel, errors), TableReply("M"));
   EXPECT_TRUE(errors.codes.empty());
 
   const char* src = std::getenv("MORVALE_SOURCE_DIR");

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_files.h"
+
 namespace morvale {
 namespace {
 

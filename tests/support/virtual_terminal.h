@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/terminal.h"
+#include "support/fake_clock.h"
 
 namespace morvale {
 

@@ -1,4 +1,4 @@
-#include "console/files.h"
+#include "support/memory_files.h"
 
 namespace morvale {
 
