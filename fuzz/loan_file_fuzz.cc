@@ -79,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fields fields;
   Schedule schedule(files, errors);
   schedule.LoadSchedule(fields);
-  Check(schedule.periods().end_index() == static_cast<int>(file.periods.size()) + 1);
+  // A loan line that cannot be taken whole takes no period either.
+  const std::size_t taken = schedule.load_fault().empty() ? file.periods.size() : 0;
+  Check(schedule.periods().end_index() == static_cast<int>(taken) + 1);
+  if (schedule.load_fault().empty()) Check(file.header && file.header_fault.empty());
   std::string information, range;
   schedule.CaptureLoanHeader(fields, 360, information, range);
   // What the extra payment screen does with the loaded list: show the first page,

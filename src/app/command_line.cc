@@ -49,7 +49,8 @@ Report options (a value may also follow as --option=VALUE):
   --loan NN         the terms and periods of LOANnn.DAT in the current
                     directory (NN @LOAN@); the options above override them:
                     --years or --months its term, --start its start, --extra or
-                    --period its periods
+                    --period its periods; lines of the file that cannot be
+                    read are named on standard error
   --csv             write CSV (RFC 4180): a header row and one row per month
                     with its payment number, its date YYYY-MM and the month's
                     figures, two decimals and no thousands separators
@@ -184,6 +185,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
   const ReportParse parsed = ParseReport(args, files);
+  for (const std::string& note : parsed.notes)
+    err << "morvale: report: " << Printable(note) << '\n';
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
       out << HelpText() << std::flush;
@@ -195,9 +198,6 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       return Refuse(err, "report: " + parsed.error);
     case ReportParse::Status::kJob:
       break;
-  }
-  for (const std::string& warning : parsed.warnings) {
-    err << "morvale: report: " << Printable(warning) << '\n';
   }
   const bool written = parsed.job.format == ReportFormat::kCsv ? WriteCsv(parsed.job, out)
                                                                : WriteReport(parsed.job, out);

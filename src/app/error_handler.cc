@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kPromptRow = 23;
 constexpr int kPromptCol = 5;
+constexpr int kReasonRow = 7;
+constexpr std::size_t kReasonWidth = 79;
 
 constexpr std::string_view kPrinterPrompt =
     "**  PRINTER NOT READY **  Press Enter when ready   R to Return to Entry Scrn";
@@ -142,6 +144,21 @@ void ShellErrorHandler::GeneralError(ErrorCode code, ErrorPlace place) {
       " Press any key to return to the Main Menu ",
   };
   WriteLines(screen, lines, std::size(lines), true);
+  // The system's words for the failure, when it gave them, one row below the texts;
+  // the cursor stays where the prompt left it.
+  if (!reason().empty()) {
+    const CursorState prompt_end = screen.Cursor();
+    std::string cause = " " + reason();
+    if (cause.size() > kReasonWidth) cause.resize(kReasonWidth);
+    // The screen holds code page 437: a translated system text shows as '?' where it
+    // leaves ASCII, and no control byte reaches the cells.
+    for (char& c : cause) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte >= 0x7f) c = '?';
+    }
+    WriteAt(screen, kReasonRow, 1, cause);
+    screen.SetCursor(prompt_end.row, prompt_end.col);
+  }
   WaitForKey(console_);
   NavigateTo(Leave::ReturnToScreen());
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/entry_screen.h"
 #include "app/info_screens.h"
-#include "app/loan_entry.h"
 #include "app/prompt.h"
 #include "console/keys.h"
 #include "console/picture.h"
@@ -17,14 +17,6 @@ namespace {
 constexpr int kFieldCount = kPeriodRowsPerPage * kFieldsPerPeriodRow;
 constexpr int kAmountWidth = 9;  // AMT, columns 43-51
 
-constexpr int kAlreadyFirstMessage = 7;
-constexpr int kLastScreenMessage = 8;
-constexpr int kLoanInformationMessage = 10;
-constexpr int kNoValuesMessage = 18;
-constexpr int kClearAreaMessage = 20;
-
-constexpr int kPromptCol = 5;
-constexpr int kPagingRow = 24;  // messages 7, 8, 18 and 20
 constexpr std::string_view kLostPrompt = "Extra payment values will be lost ";
 constexpr std::string_view kClearPrompt =
     "PRESS Y to CLEAR VALUES   or  Enter to continue entering values";
@@ -38,16 +30,20 @@ constexpr int kSlotCol = 3;
 constexpr int kSlotWidth = 5;
 
 int FirstFieldOfRow(int r) { return kFieldsPerPeriodRow * (r - 1) + 1; }
-int ScreenRowOf(int r) { return 4 + 2 * r; }
+// Page row r stands on screen row 6, 8, ... 22.
+constexpr int kFirstPeriodRow = 6;
+constexpr int kPeriodRowStep = 2;
+// A message about a row opens its box this many rows below it.
+constexpr int kMessageBelowPeriodRow = 3;
 
-std::string& Text(ShellContext& ctx, int field) {
-  return ctx.forms.Form().strings[static_cast<size_t>(field)].text;
-}
+int ScreenRowOf(int r) { return kFirstPeriodRow + kPeriodRowStep * (r - 1); }
+
+std::string& Text(ShellContext& ctx, int field) { return EntryText(ctx, field); }
 
 bool IsScreenKey(int key) { return key == kEsc || (key <= kF2 && key >= kF10); }
 
 void WritePaging(ShellContext& ctx, int message) {
-  WriteAt(ctx.console.screen(), kPagingRow, kPromptCol, ctx.state.messages.Text(message));
+  WriteAt(ctx.console.screen(), kMessageLineRow, kEntryPromptCol, ctx.state.messages.Text(message));
 }
 
 void SetRow(ShellContext& ctx, int r, const PeriodRow& row) {
@@ -74,7 +70,7 @@ void ShowExtraPaymentMessage(ShellContext& ctx, int number) {
   const int field = ctx.form_state.currentField;
   int row = ctx.console.screen().Cursor().row;
   if (field >= 1 && field <= kFieldCount && (field - 1) % kFieldsPerPeriodRow == 0) {
-    row = 7 + 2 * ((field - 1) / kFieldsPerPeriodRow + 1);
+    row = ScreenRowOf((field - 1) / kFieldsPerPeriodRow + 1) + kMessageBelowPeriodRow;
   }
   ctx.state.message_number = number;
   ShowMessage(ctx, number, row);
@@ -92,6 +88,7 @@ Leave ExtraPaymentEntry::operator()(ShellContext& ctx, bool resume, int field) {
       ClearMessage(ctx);
       key = ctx.form_state.key;
     } while (!IsScreenKey(key));
+    EraseDropNotice(ctx);
     if (std::optional<Leave> leave = Act(ctx, key)) return *leave;
   }
 }
@@ -101,6 +98,7 @@ void ExtraPaymentEntry::Open(ShellContext& ctx) {
   // must find page 1 of a form that starts afresh.
   screen_number_ = 1;
   first_slot_ = 1;
+  drop_notice_width_ = 0;
   ctx.edit_phase = kPhaseStart;
   ctx.form_state.currentField = 1;
   ctx.state.message_shown = false;
@@ -110,6 +108,23 @@ void ExtraPaymentEntry::Open(ShellContext& ctx) {
   if (schedule.loaded_loan_number() == 0) schedule.LoadSchedule(ctx.terms.loan_number);
   if (!schedule.periods().empty()) ShowCurrentPage(ctx);
   ctx.form_state.currentField = 1;
+  // Lines of the file that were not read would be lost by the next save without a
+  // word: the user is told once, before any key of this screen.
+  if (const int dropped = schedule.TakeUnshownDrops(); dropped > 0) {
+    const std::string notice = std::to_string(dropped) +
+                               (dropped == 1 ? " LINE OF " : " LINES OF ") + schedule.file_name() +
+                               " COULD NOT BE READ";
+    WriteAt(ctx.console.screen(), kMessageLineRow, kEntryPromptCol, notice);
+    drop_notice_width_ = static_cast<int>(notice.size());
+  }
+}
+
+void ExtraPaymentEntry::EraseDropNotice(ShellContext& ctx) {
+  if (drop_notice_width_ == 0) return;
+  const CursorState cursor = ctx.console.screen().Cursor();
+  BlankAt(ctx.console.screen(), kMessageLineRow, kEntryPromptCol, drop_notice_width_);
+  ctx.console.screen().SetCursor(cursor.row, cursor.col);
+  drop_notice_width_ = 0;
 }
 
 void ExtraPaymentEntry::WritePageNumbers(ShellContext& ctx) {
@@ -161,11 +176,11 @@ bool ExtraPaymentEntry::SortAndCheck(ShellContext& ctx, int overlap_field) {
 
 bool ExtraPaymentEntry::Confirm(ShellContext& ctx) {
   Screen& screen = ctx.console.screen();
-  WriteAt(screen, 23, kPromptCol, kLostPrompt);
-  WriteAt(screen, 24, kPromptCol, kClearPrompt);
+  WriteAt(screen, kPromptRow, kEntryPromptCol, kLostPrompt);
+  WriteAt(screen, kMessageLineRow, kEntryPromptCol, kClearPrompt);
   const char answer = AnswerOf(WaitForKey(ctx.console));
-  BlankAt(screen, 23, kPromptCol, kPromptBlank);
-  BlankAt(screen, 24, kPromptCol, kPromptBlank);
+  BlankAt(screen, kPromptRow, kEntryPromptCol, kPromptBlank);
+  BlankAt(screen, kMessageLineRow, kEntryPromptCol, kPromptBlank);
   return answer == 'Y';
 }
 

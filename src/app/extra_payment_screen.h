@@ -7,11 +7,14 @@
 //   F5  (confirmed) blank the page and empty the list, back to page 1;
 //   F6  store and sort;  F7 store, help pages, screen again;  F8 loan information;
 //   F9 / F10  store and page back / on;  Esc  the menu question.
+// Opening it tells on the message line how many lines of the loan's file could not
+// be read (once a load), so a save that writes what the screen holds loses nothing
+// unannounced.
 // Rows are checked when a page is stored; a refused row shows its message in the box
 // and keeps the cursor there, and nothing below it is stored.
 //
-// The screen lives in the shell because it shares the loan entry screen's message
-// helpers and menu question and hands over through navigation data.
+// The screen lives in the shell because it shares the entry screens' message helpers
+// and menu question (app/entry_screen.h) and hands over through navigation data.
 #pragma once
 
 #include <optional>
@@ -54,11 +57,15 @@ class ExtraPaymentEntry {
   // shown, so that what the screen shows stays the list if the save that follows fails.
   bool SortAndCheck(ShellContext& ctx, int overlap_field);
   bool Confirm(ShellContext& ctx);
+  // The count of the file's lines that could not be read, shown by Open, goes at the
+  // first key the screen acts on.
+  void EraseDropNotice(ShellContext& ctx);
   // The action of a key; a Leave when the screen is left.
   std::optional<Leave> Act(ShellContext& ctx, int key);
 
   int screen_number_ = 1;
   int first_slot_ = 1;
+  int drop_notice_width_ = 0;  // 0: no notice on the message line
 };
 
 // The screen's messages in the box: the cursor row comes from the current field (its

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/entry_screen.h"
 #include "app/prompt.h"
 #include "console/keys.h"
 #include "console/picture.h"
@@ -16,18 +17,21 @@ constexpr int kSkip = -1;
 
 constexpr int kPaymentRow = 11;
 constexpr int kPaymentCol = 66;
+constexpr int kTitleRow = 5;
+constexpr int kTitleCol = 25;
+// The plain screen hides the labels of these rows from column 12 on.
+constexpr int kHiddenLabelRows[] = {7, 16, 18};
+constexpr int kHiddenLabelCol = 12;
+constexpr int kHiddenLabelWidth = 60;
 
 constexpr std::string_view kComparisonTitle = " ACCELERATED LOAN COMPARISON TABLE  ";
 constexpr std::string_view kAmortizationTitle = "  ACCELERATED AMORTIZATION TABLE    ";
 constexpr std::string_view kPlainTitle = "       AMORTIZATION TABLE           ";
-constexpr std::string_view kMenuQuestion = "Do you want to Return to Menu Y/N";
 
 FieldDef& Field(ShellContext& ctx, int field) {
   return ctx.forms.Form().fields[static_cast<size_t>(field)];
 }
-std::string& Text(ShellContext& ctx, int field) {
-  return ctx.forms.Form().strings[static_cast<size_t>(field)].text;
-}
+std::string& Text(ShellContext& ctx, int field) { return EntryText(ctx, field); }
 
 void CallEditor(ShellContext& ctx) {
   ctx.editor.EditForm(ctx.forms.Form(), ctx.form_state, ctx.state.scheme, ctx.edit_phase);
@@ -67,10 +71,10 @@ void WritePayment(ShellContext& ctx) {
           FormatReport("###,###.##", {ctx.terms.monthly_payment}));
 }
 
-// Shows message `number` and puts the cursor on `field`.
-void Refuse(ShellContext& ctx, int number, int row, int field) {
+// Shows message `number` in a box just below `field` and puts the cursor there.
+void Refuse(ShellContext& ctx, int number, int field) {
   ctx.state.message_number = number;
-  ShowMessage(ctx, number, row);
+  ShowMessage(ctx, number, Field(ctx, field).row + 1);
   ctx.form_state.currentField = static_cast<int16_t>(field);
 }
 
@@ -78,21 +82,24 @@ void Enter(ShellContext& ctx) {
   for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
     Field(ctx, field).skip = 0;
   Screen& screen = ctx.console.screen();
-  WriteAt(screen, 5, 25,
+  WriteAt(screen, kTitleRow, kTitleCol,
           ctx.state.form_index == kComparisonEntry ? kComparisonTitle : kAmortizationTitle);
   if (Plain(ctx)) {
-    WriteAt(screen, 5, 25, kPlainTitle);
+    WriteAt(screen, kTitleRow, kTitleCol, kPlainTitle);
     Text(ctx, kLoanNumberField) = std::string(2, ' ');
     Text(ctx, kDescriptionField) = std::string(20, ' ');
     Text(ctx, kPrintField) = std::string(10, ' ');
     // The print options are skipped here, so their actions never run: a choice made on
     // another loan entry screen would otherwise still show in SINGLE SHEET and print.
     Text(ctx, kSingleSheetField) = std::string(1, ' ');
+    // The extra amount's label is hidden: an extra typed on another screen must not
+    // stand there as a number nobody explains (this screen does not use it).
+    Text(ctx, kExtraField).assign(Text(ctx, kExtraField).size(), ' ');
     ctx.terms.print = 0;
     ctx.terms.single_sheet = 0;
     for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
       Field(ctx, field).skip = kSkip;
-    for (int row : {7, 16, 18}) BlankAt(screen, row, 12, 60);
+    for (int row : kHiddenLabelRows) BlankAt(screen, row, kHiddenLabelCol, kHiddenLabelWidth);
     ctx.terms.fixed_extra = kPlainExtraMarker;
   } else {
     // The fixed extra follows the text now on the screen: the plain screen's marker,
@@ -129,7 +136,7 @@ bool FieldAction(ShellContext& ctx, int field) {
       break;
     case kRateField:
       if (terms.loan_amount == 0) {
-        Refuse(ctx, 1, 10, kAmountField);
+        Refuse(ctx, kAmountNeededMessage, kAmountField);
         return false;
       }
       terms.monthly_rate = ReadMonthlyRate(ctx);
@@ -137,7 +144,7 @@ bool FieldAction(ShellContext& ctx, int field) {
       break;
     case kYearsField:
       if (terms.monthly_rate == 0) {
-        Refuse(ctx, 2, 10, kRateField);
+        Refuse(ctx, kRateNeededMessage, kRateField);
         return false;
       }
       ClearMessage(ctx);
@@ -221,23 +228,25 @@ void CaptureLeftField(ShellContext& ctx, int field) {
 // message and puts the cursor on the field to correct. Returns the Leave when all pass.
 std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) {
   LoanTerms& terms = ctx.terms;
-  const auto refuse = [&ctx](int message, int row, int field) {
-    Refuse(ctx, message, row, field);
+  const auto refuse = [&ctx](int message, int field) {
+    Refuse(ctx, message, field);
     return std::optional<Leave>();
   };
   terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
-  if (terms.loan_amount == 0) return refuse(1, 10, kAmountField);
-  if (terms.monthly_rate == 0) return refuse(2, 10, kRateField);
-  if (terms.months == 0) return refuse(3, 12, kYearsField);
+  if (terms.loan_amount == 0) return refuse(kAmountNeededMessage, kAmountField);
+  if (terms.monthly_rate == 0) return refuse(kRateNeededMessage, kRateField);
+  if (terms.months == 0) return refuse(kTermNeededMessage, kYearsField);
   terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
-  if (terms.display_by == 0) return refuse(19, 15, kDisplayByField);
+  if (terms.display_by == 0) return refuse(kDisplayByNeededMessage, kDisplayByField);
   // Start dates are not needed for a listing by payment number.
   terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
-  if (terms.start_month == 0 && terms.display_by < 3) return refuse(14, 15, kStartMonthField);
+  if (terms.start_month == 0 && terms.display_by < 3)
+    return refuse(kStartMonthNeededMessage, kStartMonthField);
   terms.start_year = WholeNumber(Text(ctx, kStartYearField));
-  if (terms.start_year == 0 && terms.display_by < 3) return refuse(15, 15, kStartYearField);
+  if (terms.start_year == 0 && terms.display_by < 3)
+    return refuse(kStartYearNeededMessage, kStartYearField);
   if (terms.fixed_extra == 0 && !extra_payment_mode && !Plain(ctx))
-    return refuse(4, 19, kExtraField);
+    return refuse(kExtraNeededMessage, kExtraField);
 
   if (extra_payment_mode) {
     ctx.state.form_index = kExtraPaymentEntry;
@@ -247,40 +256,6 @@ std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) 
 }
 
 }  // namespace
-
-const std::string& FieldText(ShellContext& ctx, int field) { return Text(ctx, field); }
-
-void ShowMessage(ShellContext& ctx, int number, int row) {
-  ctx.console.screen().SetCursor(row, 1);
-  if (!ctx.editor.MessageText().empty()) {
-    ctx.editor.MessageText().clear();
-    ctx.editor.MessageBox();
-  }
-  ctx.editor.MessageText() = ctx.state.messages.Text(number);
-  ctx.editor.MessageBox();
-  ctx.state.message_shown = true;
-}
-
-void ClearMessage(ShellContext& ctx) {
-  if (!ctx.state.message_shown || ctx.form_state.key != kEnter) return;
-  ctx.state.message_shown = false;
-  ctx.state.message_number = 0;
-  ctx.editor.MessageText().clear();
-  ctx.editor.MessageBox();
-}
-
-bool AskReturnToMenu(ShellContext& ctx) {
-  Screen& screen = ctx.console.screen();
-  WriteAt(screen, 23, 8, kMenuQuestion);
-  const char answer = AnswerOf(WaitForKey(ctx.console));
-  ctx.state.table_reply.clear();
-  if (answer == 'Y') {
-    ctx.state.form_index = kMainMenu;
-    return true;
-  }
-  BlankAt(screen, 23, 8, 70);
-  return false;
-}
 
 bool ComputePayment(ShellContext& ctx) {
   LoanTerms& terms = ctx.terms;
@@ -292,7 +267,7 @@ bool ComputePayment(ShellContext& ctx) {
   terms.years = WholeNumber(Text(ctx, kYearsField));
   terms.months = WholeNumber(Text(ctx, kMonthsField));
   if (terms.years > 0 && terms.months > 11) {
-    Refuse(ctx, 16, 12, kMonthsField);
+    Refuse(ctx, kMonthsWithYearsMessage, kMonthsField);
     return false;
   }
   terms.months = static_cast<int16_t>(terms.months + 12 * terms.years);
@@ -325,13 +300,14 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
       case kF4:
         if (!ComputePayment(ctx)) break;
         if (ctx.terms.loan_number == 0) {
-          Refuse(ctx, 17, 8, kLoanNumberField);
+          Refuse(ctx, kLoanNumberNeededMessage, kLoanNumberField);
           break;
         }
         {
           const FormLoanFields fields = LoanFields(ctx);
-          ctx.loan_schedule.CaptureLoanHeader(fields, ctx.terms.months, ctx.state.messages.Text(10),
-                                              ctx.state.messages.Text(11));
+          ctx.loan_schedule.CaptureLoanHeader(fields, ctx.terms.months,
+                                              ctx.state.messages.Text(kLoanInformationMessage),
+                                              ctx.state.messages.Text(kDateRangeMessage));
         }
         if (auto leave = ProcessEntries(ctx, true)) return *leave;
         break;

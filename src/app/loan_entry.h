@@ -8,9 +8,6 @@
 // left it; deeper exits (errors, traps) throw NavigationRequest.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "app/navigation.h"
 #include "app/shell_context.h"
 
@@ -38,25 +35,9 @@ enum CompareField {
 // cursor there first.
 Leave RunLoanEntry(ShellContext& ctx, bool resume = false, int field = 0);
 
-// ShowMessage: the cursor to (row, 1), any box shown removed, then message `number`
-// of the MessageTable in the editor's box below that row. The caller sets
-// MessageNumber.
-void ShowMessage(ShellContext& ctx, int number, int row);
-
-// ClearMessage: removes the message when one is shown and the editor's last key was
-// Enter; otherwise the message stays.
-void ClearMessage(ShellContext& ctx);
-
-// The Esc question "Do you want to Return to Menu Y/N" at row 23, column 8. Empties
-// TableReply. True for "Y" (FormIndex is then 0); otherwise the question is erased.
-bool AskReturnToMenu(ShellContext& ctx);
-
 // ComputePayment: reads the loan number, rate, years and months from their fields,
 // refuses YEARS with MONTHS above 11 (message 16), turns months into the term and
 // computes the payment when amount, rate and term are all above 0.
 bool ComputePayment(ShellContext& ctx);
-
-// The text of a COMPAREV field.
-const std::string& FieldText(ShellContext& ctx, int field);
 
 }  // namespace morvale

@@ -106,14 +106,37 @@ class TextFields : public LoanEntryFields {
 class FirstFailure : public ErrorHandler {
  public:
   Outcome Handle(ErrorCode code, ErrorPlace) override {
-    if (code_ == kNoError) code_ = code;
+    if (code_ == kNoError) {
+      code_ = code;
+      reason_ = reason();
+    }
     return Outcome::kAbandon;
   }
   ErrorCode code() const { return code_; }
+  // The system's words for it ("LOAN07.DAT: Is a directory"), or "".
+  const std::string& first_reason() const { return reason_; }
 
  private:
   ErrorCode code_ = kNoError;
+  std::string reason_;
 };
+
+// The lines of the loan's file that were not read, one note each.
+void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes) {
+  const std::string& name = schedule.file_name();
+  int named = 0;
+  for (const DroppedLine& line : schedule.dropped()) {
+    const std::string where =
+        line.last_line == line.line
+            ? " line " + std::to_string(line.line)
+            : " lines " + std::to_string(line.line) + "-" + std::to_string(line.last_line);
+    notes.push_back(name + where + " not read: " + line.why);
+    named += line.last_line - line.line + 1;
+  }
+  if (const int more = schedule.dropped_lines() - named; more > 0) {
+    notes.push_back(name + ": " + std::to_string(more) + " more lines not read");
+  }
+}
 
 // What the options and the loan's file give; nothing where they are silent.
 struct Terms {
@@ -141,8 +164,10 @@ std::string KindName(TableKind kind) {
   return "plain";
 }
 
-// The terms and periods of LOANnn.DAT, read as the loan entry screen reads them.
-Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name) {
+// The terms and periods of LOANnn.DAT, read as the loan entry screen reads them; the
+// lines it drops are noted.
+Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name,
+               std::vector<std::string>& notes) {
   FirstFailure errors;
   Schedule schedule(files, errors);
   TextFields fields;
@@ -153,9 +178,14 @@ Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name) {
   if (schedule.file_state() == ScheduleFileState::kNotFound) {
     Fail(option + ": " + file_name + " is not in the current directory");
   }
+  // The value the loan entry screen would refuse, and its limit.
+  if (!schedule.load_fault().empty())
+    Fail(option + ": " + file_name + ": " + schedule.load_fault());
   if (errors.code() != kNoError) {
+    if (!errors.first_reason().empty()) Fail(option + ": " + errors.first_reason());
     Fail(option + ": " + file_name + ": " + std::string(ErrorText(errors.code())));
   }
+  NoteDroppedLines(schedule, notes);
   Terms terms;
   if (!fields.Blank(LoanField::kAmount)) {
     terms.amount = LeadingNumber(WithoutCommas(fields.Text(LoanField::kAmount)));
@@ -453,10 +483,10 @@ void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
   rq.fixed_extra = 0;
 }
 
-ReportJob BuildJob(const Arguments& args, FileStore& files) {
+ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::string>& notes) {
   Terms loan;
   std::string file_name;
-  if (args.loan) loan = LoadLoan(*args.loan, files, file_name);
+  if (args.loan) loan = LoadLoan(*args.loan, files, file_name, notes);
   // Where a value that nobody gave should have come from, for the message.
   const std::string from_file = args.loan ? " (" + file_name + " has none)" : "";
   const LoanValues values = MergeTerms(args.given, loan, from_file);
@@ -494,8 +524,9 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
   }
   try {
     const Arguments arguments = ReadArguments(args);
-    result.job = BuildJob(arguments, files);
-    result.warnings = arguments.warnings;
+    result.job = BuildJob(arguments, files, result.notes);
+    // A warning goes with a job that is listed; a refusal stays its one line.
+    result.notes.insert(result.notes.end(), arguments.warnings.begin(), arguments.warnings.end());
     result.status = ReportParse::Status::kJob;
   } catch (const UsageError& error) {
     result.status = ReportParse::Status::kError;

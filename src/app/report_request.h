@@ -13,7 +13,9 @@
 // --period, or a --loan file with periods.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
-// screen: texts outside a field's limits are not taken). Options override its terms:
+// screen: a loan line with a text outside its field's limits is refused, naming the
+// text and the limit; period lines that cannot be read are dropped and noted; a name
+// that is no regular file is refused as what it is). Options override its terms:
 // --years or --months replace its whole term, --start its start, --extra or --period
 // its periods.
 #pragma once
@@ -46,8 +48,10 @@ struct ReportParse {
   Status status = Status::kError;
   ReportJob job;
   std::string error;  // one line, without the program name; set for kError
-  // Lines for a job that is listed all the same (a rate that looks like a fraction).
-  std::vector<std::string> warnings;
+  // Lines for standard error, without the program name: each line of the --loan file
+  // that was not read, with why (whatever the status), and for a listed job its
+  // warnings (a rate that looks like a fraction).
+  std::vector<std::string> notes;
 };
 
 // `args` are the words after "report". Never throws for any input.

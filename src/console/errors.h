@@ -2,7 +2,9 @@
 // and the seam through which they reach the one error handler of the application.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace morvale {
 
@@ -46,6 +48,30 @@ class ErrorHandler {
   // Tells the user and decides. Leaving to another screen is done by throwing the
   // application's navigation exception, which passes through the caller.
   virtual Outcome Handle(ErrorCode code, ErrorPlace place) = 0;
+
+  // The system's own words for the failure being handled ("LOAN07.DAT: Permission
+  // denied"), when the failed operation knew them; "" otherwise. Set only while Handle
+  // runs for a WithErrorHandler given a reason.
+  const std::string& reason() const { return reason_; }
+
+ private:
+  friend class ReasonScope;
+  std::string reason_;
+};
+
+// Gives the handler a reason for the duration of one Handle call (also when Handle
+// leaves by an exception).
+class ReasonScope {
+ public:
+  ReasonScope(ErrorHandler& handler, std::string reason) : handler_(handler) {
+    handler_.reason_ = std::move(reason);
+  }
+  ReasonScope(const ReasonScope&) = delete;
+  ReasonScope& operator=(const ReasonScope&) = delete;
+  ~ReasonScope() { handler_.reason_.clear(); }
+
+ private:
+  ErrorHandler& handler_;
 };
 
 // Runs op (returning an ErrorCode) until it succeeds or the handler abandons it.
@@ -55,6 +81,18 @@ bool WithErrorHandler(ErrorHandler& handler, ErrorPlace place, Op&& op) {
   for (;;) {
     const ErrorCode code = op();
     if (code == kNoError) return true;
+    if (handler.Handle(code, place) == ErrorHandler::Outcome::kAbandon) return false;
+  }
+}
+
+// The same, with `reason()` (returning a std::string) asked after each failure and
+// handed to the handler with it.
+template <typename Op, typename Reason>
+bool WithErrorHandler(ErrorHandler& handler, ErrorPlace place, Op&& op, Reason&& reason) {
+  for (;;) {
+    const ErrorCode code = op();
+    if (code == kNoError) return true;
+    const ReasonScope scope(handler, reason());
     if (handler.Handle(code, place) == ErrorHandler::Outcome::kAbandon) return false;
   }
 }

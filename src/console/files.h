@@ -18,6 +18,13 @@ class FileStore {
   virtual ErrorCode Write(std::string_view name, std::string_view contents) = 0;
   // Deletes a file; kFileNotFound when there was none.
   virtual ErrorCode Remove(std::string_view name) = 0;
+
+  // The system's words for the last failure ("Permission denied", "Is a directory"),
+  // or "" when the store has none; valid until the next operation.
+  const std::string& failure_reason() const { return failure_reason_; }
+
+ protected:
+  std::string failure_reason_;
 };
 
 }  // namespace morvale

@@ -1,12 +1,17 @@
 #include "platform/disk_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace morvale {
 
@@ -36,6 +41,30 @@ class Fd {
  private:
   int fd_;
 };
+
+// What a name that is not a regular file is, in the system's manner of speaking.
+std::string NotRegularReason(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "Is a FIFO (named pipe), not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a regular file";
+  return "Is not a regular file";
+}
+
+// The process id of a temporary name ".NAME.tmpPID-N" of `name`, or 0.
+pid_t TemporaryOwner(std::string_view entry, std::string_view name) {
+  const std::string prefix = "." + std::string(name) + ".tmp";
+  if (!entry.starts_with(prefix)) return 0;
+  entry.remove_prefix(prefix.size());
+  const std::size_t dash = entry.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == entry.size()) return 0;
+  const std::string_view counter = entry.substr(dash + 1);
+  if (counter.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(entry.data(), entry.data() + dash, pid);
+  if (ec != std::errc{} || end != entry.data() + dash || pid <= 0) return 0;
+  return pid;
+}
 
 }  // namespace
 
@@ -81,14 +110,23 @@ std::string DiskFileStore::PathOf(std::string_view name) const {
   return path;
 }
 
+ErrorCode DiskFileStore::Failed(int error_number) {
+  failure_reason_ = std::strerror(error_number);
+  return FileErrorCode(error_number);
+}
+
 ErrorCode DiskFileStore::Read(std::string_view name, std::string& contents) {
+  failure_reason_.clear();
   if (!IsPlainName(name)) return kBadFileName;
   // O_NONBLOCK: a FIFO under a loan file's name must not stop the program in open().
   Fd fd(::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) return FileErrorCode(errno);
+  if (fd.get() < 0) return Failed(errno);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return FileErrorCode(errno);
-  if (!S_ISREG(st.st_mode)) return kPermissionDenied;
+  if (::fstat(fd.get(), &st) != 0) return Failed(errno);
+  if (!S_ISREG(st.st_mode)) {
+    failure_reason_ = NotRegularReason(st.st_mode);
+    return kPermissionDenied;
+  }
   std::string data;
   char buffer[65536];
   while (data.size() < kMaxReadBytes) {
@@ -96,7 +134,7 @@ ErrorCode DiskFileStore::Read(std::string_view name, std::string& contents) {
     const ssize_t got = ::read(fd.get(), buffer, want);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return FileErrorCode(errno);
+      return Failed(errno);
     }
     if (got == 0) break;
     data.append(buffer, static_cast<std::size_t>(got));
@@ -106,8 +144,10 @@ ErrorCode DiskFileStore::Read(std::string_view name, std::string& contents) {
 }
 
 ErrorCode DiskFileStore::Write(std::string_view name, std::string_view contents) {
+  failure_reason_.clear();
   if (!IsPlainName(name)) return kBadFileName;
   const std::string path = PathOf(name);
+  RemoveStaleTemporaries(name);
 
   std::string temp;
   int raw_fd = -1;
@@ -119,12 +159,15 @@ ErrorCode DiskFileStore::Write(std::string_view name, std::string_view contents)
   }
   if (raw_fd < 0) {
     // The file itself is missing only when its directory is.
-    return errno == ENOENT ? kPathNotFound : FileErrorCode(errno);
+    const int error_number = errno;
+    Failed(error_number);
+    return error_number == ENOENT ? kPathNotFound : FileErrorCode(error_number);
   }
   Fd fd(raw_fd);
   auto fail = [&](int error_number) {
     fd.Close();
     ::unlink(temp.c_str());
+    Failed(error_number);
     return error_number == ENOENT ? kPathNotFound : FileErrorCode(error_number);
   };
 
@@ -146,22 +189,44 @@ ErrorCode DiskFileStore::Write(std::string_view name, std::string_view contents)
   if (fd.Close() != 0) {
     const int error_number = errno;
     ::unlink(temp.c_str());
-    return FileErrorCode(error_number);
+    return Failed(error_number);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int error_number = errno;
     ::unlink(temp.c_str());
-    return FileErrorCode(error_number);
+    return Failed(error_number);
   }
   SyncDirectory();
   return kNoError;
 }
 
 ErrorCode DiskFileStore::Remove(std::string_view name) {
+  failure_reason_.clear();
   if (!IsPlainName(name)) return kBadFileName;
-  if (::unlink(PathOf(name).c_str()) != 0) return FileErrorCode(errno);
+  if (::unlink(PathOf(name).c_str()) != 0) return Failed(errno);
   SyncDirectory();
   return kNoError;
+}
+
+// A save killed halfway leaves its temporary behind; the process that made it is
+// then gone. Temporaries of live processes (another Morvale saving the same loan)
+// stay, and so does anything that only looks similar.
+void DiskFileStore::RemoveStaleTemporaries(std::string_view name) const {
+  DIR* dir = ::opendir(directory_.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name, name);
+    if (owner == 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) != 0 && errno == ESRCH) stale.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& entry : stale) {
+    const std::string path = PathOf(entry);
+    struct stat st;
+    // Only a file: never follow a link or touch a directory of that name.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
 }
 
 ssize_t DiskFileStore::WriteSome(int fd, const char* data, std::size_t size) {

@@ -27,12 +27,14 @@ class DiskFileStore : public FileStore {
   explicit DiskFileStore(std::string directory = ".");
 
   // kFileNotFound when there is no such file; anything but a regular file (a
-  // directory, a FIFO, a device) is refused with kPermissionDenied and never waited on.
+  // directory, a FIFO, a device) is refused with kPermissionDenied and never waited on,
+  // its failure_reason() saying what it is.
   ErrorCode Read(std::string_view name, std::string& contents) override;
   // Writes a temporary file in the same directory, flushes it to the disk and renames
   // it over the old one, so a failure at any step leaves the old file as it was (and
   // no temporary file behind). A replaced file keeps its permission bits; a new one
-  // gets 0666 less the umask.
+  // gets 0666 less the umask. Temporaries of the same name left by a save whose
+  // process no longer exists (one killed halfway) are removed first.
   ErrorCode Write(std::string_view name, std::string_view contents) override;
   ErrorCode Remove(std::string_view name) override;
 
@@ -44,6 +46,9 @@ class DiskFileStore : public FileStore {
  private:
   std::string PathOf(std::string_view name) const;
   void SyncDirectory() const;
+  void RemoveStaleTemporaries(std::string_view name) const;
+  // Keeps the system's words for `error_number` and returns its ErrorCode.
+  ErrorCode Failed(int error_number);
 
   std::string directory_;
   unsigned temp_counter_ = 0;

@@ -16,11 +16,13 @@
 //   comma are dropped, and a quote left open runs to the line end; an unquoted item
 //   ends at the next comma or the line end.
 //   Line 1 is the header when it holds at least seven items; otherwise the file has no
-//   header and line 1 is read like the lines after it.
+//   header and line 1 is read like the lines after it. A header with a quote left open
+//   is kept, but it is not whole (header_fault says why, as for a missing header).
 //   A period line is kept only when its dates text is twelve digits with months 01-12
 //   (and not the end marker) and its amount is a money text of at most nine characters
-//   (digits, spaces, "+-.,", value 0 to 99999.99); other lines are skipped. At most
-//   `max_periods` periods are read; further lines are ignored.
+//   (digits, spaces, "+-.,", value 0 to 99999.99); other lines are dropped, except
+//   lines of nothing but spaces, which hold nothing. At most `max_periods` periods are
+//   read; further lines are dropped too.
 #pragma once
 
 #include <array>
@@ -54,14 +56,35 @@ std::optional<std::string> LoanFileName(int loan_number);
 std::string EncodeLoanFile(const LoanFileHeader& header,
                            const std::vector<ExtraPaymentPeriod>& periods);
 
+// A line of the file that was not read, and why ("month 13 is outside 01 to 12").
+struct DroppedLine {
+  int line = 0;       // 1 for the first line of the file
+  int last_line = 0;  // the same, or the last of a run of lines past the list's end
+  std::string why;
+
+  bool operator==(const DroppedLine&) const = default;
+};
+
 struct DecodedLoanFile {
   std::optional<LoanFileHeader> header;
+  // Why line 1 is not a whole loan line ("" when it is): the file is empty, the line
+  // has fewer than seven texts, or it leaves a quote open.
+  std::string header_fault;
   std::vector<ExtraPaymentPeriod> periods;
-  int skipped_lines = 0;  // period lines refused or beyond max_periods
+  int skipped_lines = 0;  // period lines dropped, those beyond max_periods included
+  // The dropped lines, in file order; the lines beyond max_periods as one entry. At
+  // most kMaxNamedDrops entries are kept (skipped_lines counts them all).
+  std::vector<DroppedLine> dropped;
+  static constexpr std::size_t kMaxNamedDrops = 100;
 };
 
 // Never fails: what cannot be read as a header or a period is left out.
 DecodedLoanFile DecodeLoanFile(std::string_view bytes, int max_periods = PeriodList::kMaxPeriods);
+
+// A text of the file as a refusal quotes it: in apostrophes, without its leading and
+// trailing blanks, at most 24 characters ("..." after them when cut). Control bytes
+// are left for the one who shows it.
+std::string QuotedFileText(std::string_view text);
 
 // The items of one line (without its line end), by the reading rules above.
 std::vector<std::string> SplitLoanFileLine(std::string_view line);

@@ -18,15 +18,21 @@ namespace {
 struct FieldRule {
   LoanField field;
   int width;
-  EntryLimit limit;  // numeric fields: the limits of the loan entry form
+  EntryLimit limit;        // numeric fields: the limits of the loan entry form
+  std::string_view name;   // as a refusal names the file's text
+  std::string_view shown;  // the limits as a refusal shows them when not LimitText's
 };
 
 constexpr FieldRule kRules[] = {
-    {LoanField::kLoanNumber, 2, kLoanNumberLimit}, {LoanField::kDescription, 20, {}},
-    {LoanField::kAmount, 12, kLoanAmountLimit},    {LoanField::kRate, 6, kRateLimit},
-    {LoanField::kYears, 2, kYearsLimit},           {LoanField::kMonths, 3, kMonthsLimit},
-    {LoanField::kDisplayBy, 1, {1, 3, 0}},         {LoanField::kStartMonth, 2, kStartMonthLimit},
-    {LoanField::kStartYear, 2, kStartYearLimit},
+    {LoanField::kLoanNumber, 2, kLoanNumberLimit, "loan number", ""},
+    {LoanField::kDescription, 20, {}, "description", ""},
+    {LoanField::kAmount, 12, kLoanAmountLimit, "amount", ""},
+    {LoanField::kRate, 6, kRateLimit, "rate", ""},
+    {LoanField::kYears, 2, kYearsLimit, "years", ""},
+    {LoanField::kMonths, 3, kMonthsLimit, "months", ""},
+    {LoanField::kDisplayBy, 1, {1, 3, 0}, "display choice", ""},
+    {LoanField::kStartMonth, 2, kStartMonthLimit, "start month", "01 to 12"},
+    {LoanField::kStartYear, 2, kStartYearLimit, "start year", "00 to 99"},
 };
 
 const FieldRule& RuleOf(LoanField field) { return kRules[static_cast<int>(field) - 1]; }
@@ -40,22 +46,55 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-// The text fitted to the field, or nullopt when the field would refuse it: a number
-// field takes a blank or a number within its limits, nothing else.
-std::optional<std::string> NumberFieldText(LoanField field, std::string_view text) {
+// Why the field would refuse the file's text ("" when it takes it): a number field
+// takes a blank or a number within its limits that fits its width, nothing else.
+std::string NumberFieldFault(LoanField field, std::string_view text) {
   const FieldRule& rule = RuleOf(field);
-  std::string fitted = FitToWidth(Printable(text), static_cast<std::size_t>(rule.width));
-  if (schedule_text::IsBlankText(fitted)) return fitted;
-  if (!schedule_text::OnlyCharacters(fitted, " +-.,0123456789")) return std::nullopt;
+  const std::string printable = Printable(text);
+  const std::string fitted = FitToWidth(printable, static_cast<std::size_t>(rule.width));
+  const std::string refused = std::string(rule.name) + " " + QuotedFileText(text);
+  const std::size_t width = static_cast<std::size_t>(rule.width);
+  if (printable.size() > width && !schedule_text::IsBlankText(printable.substr(width))) {
+    return refused + " is wider than its " + std::to_string(rule.width) + " characters";
+  }
+  if (schedule_text::IsBlankText(fitted)) return {};
+  if (!schedule_text::OnlyCharacters(fitted, " +-.,0123456789"))
+    return refused + " is not a number";
   const double value = LeadingNumber(WithoutCommas(fitted));
-  if (value < rule.limit.min || value > rule.limit.max) return std::nullopt;
-  return fitted;
+  if (!(value >= rule.limit.min && value <= rule.limit.max)) {
+    return refused + " is outside " +
+           (rule.shown.empty() ? LimitText(rule.limit) : std::string(rule.shown));
+  }
+  return {};
 }
 
-void SetIfValid(LoanEntryFields& fields, LoanField field, std::string_view text) {
-  if (std::optional<std::string> fitted = NumberFieldText(field, text)) {
-    fields.SetText(field, *fitted);
+// Why the loan line cannot be taken whole into the loan entry fields, or "".
+std::string HeaderFault(const LoanFileHeader& header) {
+  const std::pair<LoanField, const std::string*> numbers[] = {
+      {LoanField::kAmount, &header.amount},
+      {LoanField::kRate, &header.rate},
+      {LoanField::kYears, &header.years},
+      {LoanField::kMonths, &header.months},
+  };
+  for (const auto& [field, text] : numbers) {
+    if (std::string fault = NumberFieldFault(field, *text); !fault.empty()) return fault;
   }
+  const std::string& start = header.start_date;
+  if (start.size() != 6 || !schedule_text::OnlyCharacters(start, "0123456789")) {
+    return "start date " + QuotedFileText(start) + " is not six digits yyyymm";
+  }
+  // A start month of 0 was a blank SMONTH (tables by payment number need none).
+  if (const std::string month = start.substr(4, 2); month != "00") {
+    if (std::string fault = NumberFieldFault(LoanField::kStartMonth, month); !fault.empty()) {
+      return fault;
+    }
+  }
+  const std::string choice = Printable(header.display_by);
+  const std::size_t used = choice.find_last_not_of(' ');
+  if (used != std::string::npos && (used > 0 || choice[0] < '1' || choice[0] > '3')) {
+    return "display choice " + QuotedFileText(choice) + " is not 1, 2 or 3";
+  }
+  return {};
 }
 
 // Writes `text` over `s` from the 1-based position, at most `space` characters and
@@ -98,6 +137,10 @@ void Schedule::Load(int number, LoanEntryFields* fields) {
     return;
   }
   ClearSchedule();
+  load_fault_.clear();
+  dropped_.clear();
+  dropped_lines_ = 0;
+  unshown_drops_ = 0;
   loaded_loan_number_ = number;
   const std::optional<std::string> name = LoanFileName(number);
   file_name_ = name.value_or("");
@@ -109,15 +152,18 @@ void Schedule::Load(int number, LoanEntryFields* fields) {
   state_ = ScheduleFileState::kOpen;
   std::string bytes;
   bool missing = false;
-  const bool read = WithErrorHandler(errors_, kLoadSchedulePlace, [&] {
-    bytes.clear();
-    const ErrorCode code = files_.Read(*name, bytes);
-    if (code == kFileNotFound) {
-      missing = true;
-      return kNoError;
-    }
-    return code;
-  });
+  const bool read = WithErrorHandler(
+      errors_, kLoadSchedulePlace,
+      [&] {
+        bytes.clear();
+        const ErrorCode code = files_.Read(*name, bytes);
+        if (code == kFileNotFound) {
+          missing = true;
+          return kNoError;
+        }
+        return code;
+      },
+      [this] { return FailureReason(); });
   if (missing) {
     state_ = ScheduleFileState::kNotFound;
     return;
@@ -126,43 +172,61 @@ void Schedule::Load(int number, LoanEntryFields* fields) {
     state_ = ScheduleFileState::kClosed;
     return;
   }
-  const DecodedLoanFile file = DecodeLoanFile(bytes);
-  if (file.header && fields != nullptr) ApplyHeader(*file.header, *fields);
+  DecodedLoanFile file = DecodeLoanFile(bytes);
+  dropped_ = std::move(file.dropped);
+  dropped_lines_ = file.skipped_lines;
+  unshown_drops_ = file.skipped_lines;
+  if (fields != nullptr) {
+    load_fault_ = file.header ? HeaderFault(*file.header) : std::string();
+    if (!file.header_fault.empty()) load_fault_ = file.header_fault;
+    if (!load_fault_.empty()) {
+      RefuseLoanLine(*fields);
+      return;
+    }
+    ApplyHeader(*file.header, *fields);
+  }
   int slot = 1;
   for (const ExtraPaymentPeriod& period : file.periods) periods_.slot(slot++) = period;
   state_ = ScheduleFileState::kClosed;
   periods_.PlaceEndMarker(slot);
 }
 
-void Schedule::ApplyHeader(const LoanFileHeader& header, LoanEntryFields& fields) {
-  fields.SetText(LoanField::kDescription,
-                 FitToWidth(Printable(header.description),
-                            static_cast<std::size_t>(LoanFieldWidth(LoanField::kDescription))));
-  SetIfValid(fields, LoanField::kAmount, header.amount);
-  SetIfValid(fields, LoanField::kRate, header.rate);
+// Nothing of a loan line read in part may stay on the screen: the fields go blank,
+// so that no text of the loan shown before stands under this loan's number, and the
+// file's periods are not taken. The user then meets the end-of-file handling.
+void Schedule::RefuseLoanLine(LoanEntryFields& fields) {
+  for (int f = static_cast<int>(LoanField::kDescription);
+       f <= static_cast<int>(LoanField::kStartYear); ++f) {
+    const auto field = static_cast<LoanField>(f);
+    fields.SetText(field, std::string(static_cast<std::size_t>(LoanFieldWidth(field)), ' '));
+  }
+  fields.Redraw(LoanField::kDescription, LoanField::kStartYear);
+  unshown_drops_ = 0;
   {
-    const std::string choice = FitToWidth(Printable(header.display_by), 1);
-    if (choice == " " || choice == "1" || choice == "2" || choice == "3") {
-      fields.SetText(LoanField::kDisplayBy, choice);
-    }
+    const ReasonScope scope(errors_, file_name_ + ": " + load_fault_);
+    errors_.Handle(kInputPastEnd, kLoadSchedulePlace);
   }
-  if (LeadingNumber(header.years) > 0) {
-    SetIfValid(fields, LoanField::kYears, header.years);
-  } else {
-    SetIfValid(fields, LoanField::kMonths, header.months);
-  }
+  state_ = ScheduleFileState::kClosed;
+}
+
+// Every text is taken, both terms included: a field the file leaves blank is blank,
+// never the text of the loan shown before. HeaderFault has passed them all.
+void Schedule::ApplyHeader(const LoanFileHeader& header, LoanEntryFields& fields) {
+  const auto put = [&fields](LoanField field, std::string_view text) {
+    fields.SetText(field,
+                   FitToWidth(Printable(text), static_cast<std::size_t>(LoanFieldWidth(field))));
+  };
+  put(LoanField::kDescription, header.description);
+  put(LoanField::kAmount, header.amount);
+  put(LoanField::kRate, header.rate);
+  put(LoanField::kDisplayBy, header.display_by);
+  put(LoanField::kYears, header.years);
+  put(LoanField::kMonths, header.months);
   const std::string& start = header.start_date;
-  if (start.size() == 6 && schedule_text::OnlyCharacters(start, "0123456789")) {
-    // A start month of 0 was a blank SMONTH (tables by payment number need none).
-    const std::string month = start.substr(4, 2);
-    if (month == "00") {
-      fields.SetText(LoanField::kStartMonth, "  ");
-    } else {
-      SetIfValid(fields, LoanField::kStartMonth, month);
-    }
-    fields.SetText(LoanField::kStartYear, start.substr(2, 2));
-    start_date_ = static_cast<int>(LeadingNumber(start));
-  }
+  const std::string month = start.substr(4, 2);
+  put(LoanField::kStartMonth, month == "00" ? "  " : month);
+  put(LoanField::kStartYear, start.substr(2, 2));
+  start_date_ = static_cast<int>(LeadingNumber(start));
   fields.Redraw(LoanField::kDescription, LoanField::kStartYear);
 }
 
@@ -173,21 +237,38 @@ bool Schedule::SaveSchedule() {
     periods.resize(PeriodList::kMaxPeriods);
   }
   const std::string bytes = EncodeLoanFile(header_, periods);
-  const bool saved = WithErrorHandler(errors_, kSaveSchedulePlace, [&] {
-    if (file_name_.empty()) return kBadFileName;
-    return files_.Write(file_name_, bytes);
-  });
+  const bool saved = WithErrorHandler(
+      errors_, kSaveSchedulePlace,
+      [&] {
+        if (file_name_.empty()) return kBadFileName;
+        return files_.Write(file_name_, bytes);
+      },
+      [this] { return FailureReason(); });
   state_ = ScheduleFileState::kClosed;
   if (saved) loaded_loan_number_ = 0;
   return saved;
 }
 
 void Schedule::DeleteSchedule() {
-  if (state_ == ScheduleFileState::kUntried || file_name_.empty()) return;
-  WithErrorHandler(errors_, kDeleteSchedulePlace, [&] {
-    const ErrorCode code = files_.Remove(file_name_);
-    return code == kFileNotFound ? kNoError : code;
-  });
+  if (file_name_.empty()) return;
+  WithErrorHandler(
+      errors_, kDeleteSchedulePlace,
+      [&] {
+        const ErrorCode code = files_.Remove(file_name_);
+        return code == kFileNotFound ? kNoError : code;
+      },
+      [this] { return FailureReason(); });
+}
+
+std::string Schedule::FailureReason() const {
+  const std::string& reason = files_.failure_reason();
+  return reason.empty() ? std::string() : file_name_ + ": " + reason;
+}
+
+int Schedule::TakeUnshownDrops() {
+  const int count = unshown_drops_;
+  unshown_drops_ = 0;
+  return count;
 }
 
 void Schedule::CaptureLoanHeader(const LoanEntryFields& fields, int term_months,

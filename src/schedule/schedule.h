@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/errors.h"
 #include "console/files.h"
@@ -92,8 +93,12 @@ class Schedule {
 
   // Called after every editor call that leaves the cursor on the loan entry screen's
   // description. Reads the loan number from `fields`; when that loan's file is read, its
-  // terms are put into the fields (each text only when it fits its field: a damaged
-  // file cannot put an out-of-range value there) and DESC..SYEAR are drawn again.
+  // terms are put into the fields DESC..SYEAR, every one of them (both YEARS and
+  // MONTHS; a text the file leaves blank is blank), and they are drawn again. A loan
+  // line that cannot be taken whole (missing, short, a quote left open, a text its
+  // field would refuse) puts nothing of the file anywhere: the fields go blank, no
+  // period is taken, load_fault() says why, and the handler gets kInputPastEnd with
+  // that as its reason (the end-of-file handling).
   //
   // The file is read at most once per arrival: once it has been looked for (the state
   // is no longer kUntried), further calls for the same loan number do nothing until
@@ -110,7 +115,8 @@ class Schedule {
   // file is then intact); the list stays in memory either way. On success the loaded
   // loan number becomes 0.
   bool SaveSchedule();
-  // Deletes the file unless the state is kUntried; a missing file is ignored.
+  // Deletes the loan's file whatever the state (a missing file is ignored); a failure
+  // goes to the handler.
   void DeleteSchedule();
   void ClearSchedule() { periods_.Clear(); }
   void SortSchedule() { periods_.Sort(); }
@@ -122,9 +128,21 @@ class Schedule {
   void CaptureLoanHeader(const LoanEntryFields& fields, int term_months,
                          std::string& loan_information, std::string& date_range);
 
+  // Of the last load: why its loan line was refused ("" when it was taken), the number
+  // of period lines dropped and the first of them by line (DecodeLoanFile).
+  const std::string& load_fault() const { return load_fault_; }
+  int dropped_lines() const { return dropped_lines_; }
+  const std::vector<DroppedLine>& dropped() const { return dropped_; }
+  // The dropped lines of the last load not yet told to the user; 0 afterwards, so the
+  // extra payment screen tells them once.
+  int TakeUnshownDrops();
+
  private:
   void Load(int loan_number, LoanEntryFields* fields);
   void ApplyHeader(const LoanFileHeader& header, LoanEntryFields& fields);
+  void RefuseLoanLine(LoanEntryFields& fields);
+  // "LOAN07.DAT: Permission denied" for the store's last failure, or "".
+  std::string FailureReason() const;
 
   FileStore& files_;
   ErrorHandler& errors_;
@@ -136,6 +154,10 @@ class Schedule {
   int header_loan_number_ = 0;
   int start_date_ = 0;
   int end_date_ = 0;
+  std::string load_fault_;
+  std::vector<DroppedLine> dropped_;
+  int dropped_lines_ = 0;
+  int unshown_drops_ = 0;
 };
 
 }  // namespace morvale

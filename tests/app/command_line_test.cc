@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,8 +20,10 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/entry_limits.h"
+#include "platform/disk_files.h"
 #include "support/memory_files.h"
 #include "support/recording_printer.h"
+#include "support/scratch_dir.h"
 #include "support/virtual_terminal.h"
 #include "version.h"
 
@@ -809,6 +812,76 @@ TEST_F(CommandLineTest, UnreadableLoanFileAndTooManyPeriodsAreRefused) {
   EXPECT_EQ(o.status, kExitUsage);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "morvale: report: --period: at most 361 periods\n");
+}
+
+// A refused value of the file is named with its limit, not taken for a missing one.
+TEST_F(CommandLineTest, RefusedValuesOfTheLoanFileAreNamedWithTheirLimits) {
+  const auto file = [](std::string amount, std::string rate, std::string start) {
+    return "\"" + amount + "\",\"" + rate + "\",\"30\",\"" + start +
+           "\",\"HOUSE\",\"1\",\"   \"\r\n" + "\"199301199312\",\"    25.00\"\r\n";
+  };
+  struct Case {
+    std::string bytes;
+    std::string message;
+  } const cases[] = {
+      {file("-100,000.00", "10.500", "199211"),
+       "LOAN07.DAT: amount '-100,000.00' is outside 1 to 9999999.99"},
+      {file("nan", "10.500", "199211"), "LOAN07.DAT: amount 'nan' is not a number"},
+      {file("  100,000.00", "1000", "199211"), "LOAN07.DAT: rate '1000' is outside .001 to 35"},
+      {file("  100,000.00", "10.500", "199213"),
+       "LOAN07.DAT: start month '13' is outside 01 to 12"},
+      {"\"  100,000.00\",\"10.500\"\r\n", "LOAN07.DAT: the loan line has 2 of its 7 texts"},
+  };
+  for (const Case& c : cases) {
+    files_.files()["LOAN07.DAT"] = c.bytes;
+    const Outcome o = Run(Report({"accelerated", "--loan", "7"}));
+    EXPECT_EQ(o.status, kExitUsage) << c.bytes;
+    EXPECT_EQ(o.out, "") << c.bytes;
+    EXPECT_EQ(o.err, "morvale: report: --loan 7: " + c.message + "\n") << c.bytes;
+  }
+}
+
+// Each period line that is dropped is named on standard error; the table is listed
+// from the rest.
+TEST_F(CommandLineTest, DroppedLinesOfTheLoanFileAreNamed) {
+  std::string bytes = ReadBytes(SourcePath("LOAN07.DAT"));
+  bytes += "\"199213199303\",\"    25.00\"\r\n\"199301199303\",\"200,000.00\"\r\n";
+  bytes += "\"199301199303\",\"1e400\"\r\n";
+  files_.files()["LOAN07.DAT"] = bytes;
+  const Outcome o = Run(Report({"accelerated", "--loan", "7"}));
+  EXPECT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(o.err,
+            "morvale: report: LOAN07.DAT line 5 not read: month 13 is outside 01 to 12\n"
+            "morvale: report: LOAN07.DAT line 6 not read: amount '200,000.00' is wider than its 9 "
+            "characters\n"
+            "morvale: report: LOAN07.DAT line 7 not read: amount '1e400' is not a number\n");
+  files_.files()["LOAN07.DAT"] = ReadBytes(SourcePath("LOAN07.DAT"));
+  const Outcome whole = Run(Report({"accelerated", "--loan", "7"}));
+  EXPECT_EQ(whole.err, "");
+  EXPECT_EQ(o.out, whole.out);
+}
+
+// A directory or a FIFO under the loan file's name is said to be one; the FIFO is
+// never waited on.
+TEST(CommandLineOnDiskTest, ALoanFileThatIsNoFileIsNamedAsWhatItIs) {
+  testing_support::ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "LOAN07.DAT");
+  ASSERT_EQ(::mkfifo(dir.File("LOAN08.DAT").c_str(), 0600), 0);
+  DiskFileStore files(dir.path().string());
+  struct Case {
+    const char* number;
+    std::string message;
+  } const cases[] = {
+      {"7", "morvale: report: --loan 7: LOAN07.DAT: Is a directory\n"},
+      {"8", "morvale: report: --loan 8: LOAN08.DAT: Is a FIFO (named pipe), not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    const char* argv[] = {"morvale", "report", "accelerated", "--loan", c.number};
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(5, argv, files, out, err), kExitUsage) << c.number;
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), c.message);
+  }
 }
 
 TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {

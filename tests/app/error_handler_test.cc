@@ -136,5 +136,34 @@ TEST_F(ErrorHandlerTest, GeneralErrorScreenShowsCodeAndPlace) {
   EXPECT_ROW_STARTS(1, " ERROR   5 AT LINE NUMBER     7 HAS OCCURRED");
 }
 
+// The system's reason is one more line; every text of the screen stays where it was
+// and the cursor waits where the prompt left it.
+TEST_F(ErrorHandlerTest, GeneralErrorScreenAddsTheSystemsReason) {
+  vt_.Type("z");
+  Thrown([&] { handler_.Handle(kPermissionDenied, 40006); });
+  const Screen without = console_.screen();
+
+  console_.screen().Clear();
+  vt_.Type("z");
+  Thrown([&] {
+    const ReasonScope reason(handler_, "LOAN07.DAT: Permission denied");
+    handler_.Handle(kPermissionDenied, 40006);
+  });
+  for (int row = 1; row <= 6; ++row) EXPECT_EQ(Row(row), without.RowText(row)) << row;
+  EXPECT_EQ(Row(7), " LOAN07.DAT: Permission denied" + std::string(50, ' '));
+  EXPECT_EQ(console_.screen().Cursor(), without.Cursor());
+  EXPECT_TRUE(handler_.reason().empty());  // only while the failure is handled
+
+  // A reason too long for a row is cut; control bytes never reach the cells.
+  console_.screen().Clear();
+  vt_.Type("z");
+  Thrown([&] {
+    const ReasonScope reason(handler_, "X\x1b[2J" + std::string(100, 'y'));
+    handler_.Handle(kBadFileName, 1);
+  });
+  EXPECT_EQ(Row(7), " X?[2J" + std::string(73, 'y') + " ");
+  EXPECT_EQ(Row(8), std::string(80, ' '));
+}
+
 }  // namespace
 }  // namespace morvale

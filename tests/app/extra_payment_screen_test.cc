@@ -62,7 +62,6 @@ class ExtraPaymentScreenTest : public ShellTest {
       out.push_back(p.dates + " " + p.amount);
     return out;
   }
-
 };
 
 constexpr std::string_view kBlankRow = "  /  -  /            ";
@@ -303,6 +302,95 @@ TEST_F(ExtraPaymentScreenTest, F4ConfirmedDeletesTheFileAndReturnsToTheLoan) {
   EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << Screen();
   EXPECT_EQ(Cols(7, 24, 25), " 5");
   EXPECT_EQ(ctx_->state.form_index, kComparisonEntry);
+}
+
+// The cursor taken back to the loan number makes the file "not looked for"; F4 then
+// deleted nothing. Confirmed, the loan's file goes whatever its state.
+TEST_F(ExtraPaymentScreenTest, F4DeletesTheFileAlsoAfterGoingBackToTheLoanNumber) {
+  const std::string file = std::string(kHeader) + "\"199201199206\",\"    25.00\"\r\n";
+  files_.files()["LOAN08.DAT"] = file;
+  vt_.Type("x").Type("1").Type("08").Type("{Enter}").Type("{ShiftTab}").Type("{ShiftTab}");
+  vt_.Type("{F4}").Type("{F4}").Type("y");
+  RunShell();
+  EXPECT_EQ(files_.files().count("LOAN08.DAT"), 0u) << Screen();
+  EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << Screen();
+
+  // Typing 08 again brings no periods back.
+  vt_.Type("x").Type("1").Type("08").Type("{Enter}").Type("{ShiftTab}").Type("{ShiftTab}");
+  vt_.Type("{F4}").Type("{F4}").Type("y").Type("{ShiftTab}").Type("08").Type("{F4}");
+  files_.files()["LOAN08.DAT"] = file;  // deleted by the keys above
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_TRUE(Periods().empty());
+  EXPECT_EQ(files_.files().count("LOAN08.DAT"), 0u);
+
+  // After a save that failed (the error screen, any key: back to the loan).
+  files_.files()["LOAN08.DAT"] = file;
+  files_.FailWrites(kPermissionDenied, 1);
+  vt_.Type("x").Type("1").Type("08").Type("{F4}").Type("{F3}").Type("z");
+  vt_.Type("{F4}").Type("{F4}").Type("y");
+  RunShell();
+  EXPECT_EQ(files_.files().count("LOAN08.DAT"), 0u) << Screen();
+  EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << Screen();
+}
+
+// A store whose removals fail as a protected directory makes them fail.
+class UndeletableStore : public MemoryFileStore {
+ public:
+  ErrorCode Remove(std::string_view) override {
+    failure_reason_ = "Permission denied";
+    return kPermissionDenied;
+  }
+};
+
+TEST_F(ExtraPaymentScreenTest, AFailedDeleteIsReportedWithTheSystemsReason) {
+  UndeletableStore store;
+  store.files()["LOAN08.DAT"] = std::string(kHeader) + "\"199201199206\",\"    25.00\"\r\n";
+  vt_.Type("x").Type("1").Type("08").Type("{F4}").Type("{F4}").Type("y");
+  Shell shell(ShellWorld{console_, store, printer_, "", {}});
+  EXPECT_THROW(shell.Run(), ScriptExhausted);
+  EXPECT_EQ(Row(1).substr(0, 45), " ERROR  70 AT LINE NUMBER  8300 HAS OCCURRED ") << Screen();
+  EXPECT_EQ(Row(5).substr(0, 43), " Press any key to return to the Main Menu  ");
+  EXPECT_EQ(Row(7).substr(0, 31), " LOAN08.DAT: Permission denied ");
+  EXPECT_EQ(store.files().count("LOAN08.DAT"), 1u);
+}
+
+// Lines of the file that could not be read are counted once on the message line, so
+// that the save which follows (writing what the screen holds) drops nothing unsaid.
+TEST_F(ExtraPaymentScreenTest, DroppedFileLinesAreToldOnceThenTheSaveWritesTheScreen) {
+  const std::string good = "\"199201199206\",\"    25.00\"\r\n";
+  const std::string file = std::string(kHeader) + "\"199201199206\",\"200,000.00\"\r\n" +
+                           "\"199213199303\",\"    25.00\"\r\n" +
+                           "\"199201199206\",\"   abc   \"\r\n" + good +
+                           "\"199301199306\",\"1e400\"\r\n";
+  files_.files()["LOAN07.DAT"] = file;
+  vt_.Type("x").Type("1").Type("07").Type("{F4}");
+  RunShell();
+  EXPECT_EQ(Cols(24, 5, 44), "4 LINES OF LOAN07.DAT COULD NOT BE READ ") << Screen();
+  EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00");
+
+  // The first key the screen acts on takes it away; F7 and back do not show it again.
+  vt_.Type("x").Type("1").Type("07").Type("{F4}").Type("{F8}");
+  RunShell();
+  EXPECT_EQ(Cols(24, 5, 44), std::string(40, ' ')) << Screen();
+  vt_.Type("x").Type("1").Type("07").Type("{F4}").Type("{F7}").Type("x").Type("x").Type("x");
+  RunShell();
+  EXPECT_TRUE(Shows("EXTRA PAYMENT ENTRY")) << Screen();
+  EXPECT_FALSE(Shows("COULD NOT BE READ")) << Screen();
+
+  // F3 writes what the screen holds.
+  vt_.Type("x").Type("1").Type("07").Type("{F4}").Type("{F3}");
+  RunShell();
+  EXPECT_EQ(
+      files_.files()["LOAN07.DAT"],
+      "\"  100,000.00\",\"10.500\",\"30\",\"199201\",\"HOME                \",\"1\",\"   \"\r\n" +
+          good);
+
+  // One line: said so.
+  files_.files()["LOAN07.DAT"] = std::string(kHeader) + good + "\"199201199213\",\"1.00\"\r\n";
+  vt_.Type("x").Type("1").Type("07").Type("{F4}");
+  RunShell();
+  EXPECT_EQ(Cols(24, 5, 43), "1 LINE OF LOAN07.DAT COULD NOT BE READ ") << Screen();
 }
 
 TEST_F(ExtraPaymentScreenTest, F3SavesAndKeepsTheEntriesForTheNextVisit) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,31 @@ TEST(FaultsTest, DiskFullWhileSavingKeepsTheOldFileAndShowsThePrompt) {
   }
 }
 
+// A save killed with kill -9 leaves its temporary; the next save of the loan removes
+// it once that process is gone, so the directory holds the loan file alone again.
+TEST(FaultsTest, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
+  ScratchDir dir;
+  dir.Put("LOAN07.DAT", kOldLoan7);
+  const pid_t killed = fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    pause();
+    _exit(0);
+  }
+  const std::string temp = ".LOAN07.DAT.tmp" + std::to_string(killed) + "-0";
+  dir.Put(temp, "\"  100,000.00\",\"10.5");
+  kill(killed, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+
+  DiskFileStore store(dir.path().string());
+  SaveWorld w(store);
+  w.PrepareSave();
+  ASSERT_TRUE(w.schedule.SaveSchedule());
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"LOAN07.DAT"});
+  EXPECT_NE(dir.Contents("LOAN07.DAT").find("\"200101200412\",\"   100.00\""), std::string::npos);
+}
+
 // Runs `job` as an unprivileged user and hands back what it wrote to its pipe: root
 // ignores permission bits, so a permission test run as root proves nothing. Not root,
 // the job runs as the current user, whose permissions count already. nullopt when the
@@ -171,7 +197,7 @@ std::string ErrorScreenOf(const std::string& dir, bool save) {
     }
     return "no error screen\n" + w.console.screen().Text();
   } catch (const ScriptExhausted&) {
-    return w.Row(1) + "\n" + w.Row(5);
+    return w.Row(1) + "\n" + w.Row(5) + "\n" + w.Row(7);
   }
 }
 
@@ -181,9 +207,12 @@ TEST(FaultsTest, ReadOnlyDirectoryAndUnreadableLoanFile) {
     bool save;
     fs::perms dir_perms;
     fs::perms file_perms;
+    const char* reason;
   } const cases[] = {
-      {"saving into a read-only directory", true, fs::perms(0555), fs::perms(0644)},
-      {"loading a loan file without read permission", false, fs::perms(0777), fs::perms(0200)},
+      {"saving into a read-only directory", true, fs::perms(0555), fs::perms(0644),
+       "LOAN07.DAT: Permission denied"},
+      {"loading a loan file without read permission", false, fs::perms(0777), fs::perms(0200),
+       "LOAN07.DAT: Permission denied"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -200,6 +229,9 @@ TEST(FaultsTest, ReadOnlyDirectoryAndUnreadableLoanFile) {
     EXPECT_NE(screen->find(" Press any key to return to the Main Menu "), std::string::npos)
         << c.what << "\n"
         << *screen;
+    // With the system's reason for it.
+    EXPECT_NE(screen->find("\n " + std::string(c.reason)), std::string::npos) << c.what << "\n"
+                                                                              << *screen;
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(dir.Contents("LOAN07.DAT"), kOldLoan7) << c.what;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"LOAN07.DAT"}) << c.what;

@@ -1,7 +1,6 @@
 // Whole-program journeys: the shell on a virtual terminal, memory files and a
 // recording printer, driven by keys and read off the screen.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -101,7 +100,8 @@ TEST_F(ShellScenarioTest, TheSevenChecksOfF2InTheirOrder) {
     for (int i = 0; i < c.typed; ++i) vt_.Type(kLoanKeys[i]);
     vt_.Type("{F2}");
     RunShell();
-    EXPECT_TRUE(ScreenShows(console_.screen(), c.message)) << c.typed << "\n" << console_.screen().Text();
+    EXPECT_TRUE(ScreenShows(console_.screen(), c.message)) << c.typed << "\n"
+                                                           << console_.screen().Text();
   }
 }
 
@@ -141,7 +141,8 @@ TEST_F(ShellScenarioTest, ByPaymentNumberNeedsNoStartDates) {
   EXPECT_FALSE(ScreenShows(console_.screen(), "MUST BE ENTERED")) << console_.screen().Text();
   EXPECT_FALSE(ScreenShows(console_.screen(), "ERROR")) << console_.screen().Text();
   EXPECT_EQ(ctx_->terms.display_by, 3);
-  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
 }
 
 TEST_F(ShellScenarioTest, TableLeftWithOneComesBackWithTheValues) {
@@ -179,18 +180,38 @@ TEST_F(ShellScenarioTest, PlainTableScreenHidesTheExtraPaymentParts) {
   EXPECT_EQ(ctx_->form_state.currentField, 3);  // loan number and description skipped
 }
 
+// An extra typed on another loan entry screen stands on row 18 of the plain-table
+// screen without its label unless it is hidden with it.
+TEST_F(ShellScenarioTest, PlainTableScreenHidesAnExtraTypedElsewhere) {
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{Esc}").Type("y").Type("3");
+  RunShell();
+  EXPECT_EQ(Cols(18, 12, 71), std::string(60, ' ')) << Text();
+  EXPECT_EQ(Cols(9, 28, 39), "  100,000.00");  // the loan itself stays
+
+  // Back on an extra payment screen, F2 asks for the extra again.
+  vt_.Type("x").Type("1");
+  TypeLoan(vt_);
+  vt_.Type("{Esc}").Type("y").Type("3").Type("{Esc}").Type("y").Type("1").Type("{F2}");
+  RunShell();
+  EXPECT_TRUE(Shows("AMOUNT EXTRA PER MONTH MUST BE ENTERED")) << Text();
+}
+
 TEST_F(ShellScenarioTest, PlainTableNeedsNoExtraAndF4AsksForTheLoanNumber) {
   vt_.Type("x").Type("3");
   for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeys[i]);
   vt_.Type("{F4}");
   RunShell();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "LOAN NUMBER MUST BE ENTERED"))
+      << console_.screen().Text();
 
   vt_.Type("x").Type("3");
   for (int i = 1; i < 9; ++i) vt_.Type(kLoanKeys[i]);
   vt_.Type("{F2}");
   RunShell();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
 }
 
 TEST_F(ShellScenarioTest, OptionThreeThenTwoShowsTheAcceleratedFormAgain) {
@@ -286,7 +307,8 @@ TEST_F(ShellScenarioTest, PlainTableScreenNeitherShowsNorUsesEarlierPrintChoices
   vt_.Type("{Esc}").Type("y").Type("3").Type("{F2}");
   RunShell();
   EXPECT_EQ(Row(1).substr(25, 26), "Loan Amortization Schedule") << console_.screen().Text();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
   EXPECT_EQ(printer_.Lines(), std::vector<std::string>{""});  // nothing was sent
 }
 
@@ -323,12 +345,73 @@ TEST_F(ShellScenarioTest, LoanNumberLoadsItsFileWhenTheCursorReachesTheDescripti
   EXPECT_FALSE(ctx_->state.message_shown);
 }
 
+// Loan 51 has a term in months only, loan 08 one in years only: each file sets both
+// term fields, blank where it has blank, so 08 is not "30 years 6 months".
+TEST_F(ShellScenarioTest, ALoanReadFromItsFileSetsBothTermFields) {
+  files_.files()["LOAN51.DAT"] =
+      "\"   50,000.00\",\" 8.000\",\"  \",\"199501\",\"BOAT\",\"1\",\"  6\"\r\n";
+  files_.files()["LOAN08.DAT"] =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199306\",\"HOUSE\",\"1\",\"   \"\r\n";
+  vt_.Type("x").Type("1").Type("51").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(11, 19, 20), "  ") << Text();
+  EXPECT_EQ(Cols(11, 36, 38), "  6");
+
+  vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("{Wait:10}");
+  RunShell();
+  EXPECT_EQ(Cols(7, 52, 56), "HOUSE") << Text();
+  EXPECT_EQ(Cols(11, 19, 20), "30");
+  EXPECT_EQ(Cols(11, 36, 38), "   ");
+
+  // The term the extra payment screen gets and the months F3 writes back.
+  vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("{F4}").Type("{F8}");
+  RunShell();
+  EXPECT_TRUE(Shows("MTHS= 360 FROM 06/93 TO 06/23")) << Text();
+  vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("{F4}").Type("{F3}");
+  RunShell();
+  EXPECT_EQ(files_.files()["LOAN08.DAT"],
+            "\"  100,000.00\",\"10.500\",\"30\",\"199306\",\"HOUSE               \",\"1\","
+            "\"   \"\r\n");
+}
+
+// A loan line that cannot be read whole is an end of file: the prompt, the main menu,
+// and none of the loan shown before under the new number.
+TEST_F(ShellScenarioTest, ADamagedLoanLineShowsTheEndOfFilePromptAndLeavesTheFieldsBlank) {
+  files_.files()["LOAN51.DAT"] =
+      "\"   50,000.00\",\" 8.000\",\"15\",\"199501\",\"BOAT\",\"2\",\"   \"\r\n";
+  const std::string damaged[] = {
+      "\"  100,000.00\",\"10.500\"\r\n",                                           // truncated
+      "\"  100,000.00\",\"10.500\",\"30\",\"199306\",\"HOUSE\",\"1\",\"   \r\n",   // open quote
+      "\"99999999999\",\"10.500\",\"30\",\"199306\",\"HOUSE\",\"1\",\"   \"\r\n",  // huge
+      "\"  100,000.00\",\"1000\",\"30\",\"199306\",\"HOUSE\",\"1\",\"   \"\r\n",
+  };
+  for (const std::string& bytes : damaged) {
+    files_.files()["LOAN08.DAT"] = bytes + "\"199307199312\",\"    25.00\"\r\n";
+    vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("{Wait:10}");
+    RunShell();
+    EXPECT_EQ(Cols(23, 5, 46), " Press any key to return to the Main Menu ") << bytes << Text();
+
+    vt_.Type("x").Type("1").Type("51").Type("{ShiftTab}").Type("08").Type("x").Type("1");
+    RunShell();
+    EXPECT_TRUE(Shows("ACCELERATED LOAN COMPARISON TABLE")) << bytes << Text();
+    EXPECT_EQ(Cols(7, 24, 25), " 8") << bytes;
+    EXPECT_EQ(Cols(7, 52, 71), std::string(20, ' ')) << bytes;  // description
+    EXPECT_EQ(Cols(9, 28, 39), std::string(12, ' ')) << bytes;  // amount
+    EXPECT_EQ(Cols(9, 65, 70), std::string(6, ' ')) << bytes;   // rate
+    EXPECT_EQ(Cols(11, 19, 20), "  ") << bytes;                 // years
+    EXPECT_EQ(Cols(14, 30, 30), " ") << bytes;                  // display by
+    EXPECT_EQ(Cols(14, 47, 48), "  ") << bytes;                 // start month
+    EXPECT_TRUE(ctx_->loan_schedule.periods().empty()) << bytes;
+  }
+}
+
 TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPaymentScreen) {
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F4}");
   RunShell();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "LOAN NUMBER MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "LOAN NUMBER MUST BE ENTERED"))
+      << console_.screen().Text();
   EXPECT_EQ(ctx_->form_state.currentField, 1);
 
   // Loan 5 without a start month: message 14, and F2 afterwards lists the table.
@@ -336,7 +419,8 @@ TEST_F(ShellScenarioTest, F4ChecksTheLoanNumberAndTheEntriesThenOpensTheExtraPay
   for (int i = 1; i < 7; ++i) vt_.Type(kLoanKeys[i]);
   vt_.Type("{Tab}").Type("92").Type("N").Type("100{Enter}").Type("{F4}");
   RunShell();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "START MONTH MUST BE ENTERED")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "START MONTH MUST BE ENTERED"))
+      << console_.screen().Text();
   EXPECT_EQ(ctx_->state.form_index, 1);
 
   bool opened = false;
@@ -409,14 +493,16 @@ TEST_F(ShellScenarioTest, ResetOnATable) {
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Reset}").Type("n");
   RunShell();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
 
   // "Y": the loan entry screen starts again from its definition.
   vt_.Type("x").Type("1");
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Reset}").Type("y");
   RunShell();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE"))
+      << console_.screen().Text();
   EXPECT_EQ(ctx_->form_state.currentField, 1);
 }
 
@@ -618,8 +704,9 @@ TEST_F(RealPrinterScenarioTest, ACommandThatDoesNotEndIsNotReadyAndIsEndedAtExit
   vt_.Type("{Enter}").Type("r");
   const Outcome outcome = RunOn("|cat > /dev/null; sleep 20", clock_);
   EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << Text();
-  EXPECT_EQ(outcome.told, std::vector<std::string>{"printer command 'cat > /dev/null; sleep 20' had "
-                                                   "not finished after 3 seconds; ended it"});
+  EXPECT_EQ(outcome.told,
+            std::vector<std::string>{"printer command 'cat > /dev/null; sleep 20' had "
+                                     "not finished after 3 seconds; ended it"});
   EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
 }
 
@@ -644,7 +731,8 @@ TEST_F(ShellScenarioTest, BreakOnTheMenuTableAndLoanEntry) {
   TypeLoan(vt_);
   vt_.Type("{F2}").Type("{Break}").Type("n");
   RunShell();
-  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue")) << console_.screen().Text();
+  EXPECT_TRUE(ScreenShows(console_.screen(), "Press ENTER to continue"))
+      << console_.screen().Text();
   EXPECT_EQ(Cols(23, 1, 80), table_row);
   EXPECT_NE(table_row, std::string(80, ' '));
   vt_.Type("x").Type("1");
@@ -686,7 +774,7 @@ TEST_F(ShellScenarioTest, TrapsOnTheWelcomeScreenLeadToTheMenu) {
     vt_.Type(trap).Type("y");
     RunShell();
     EXPECT_TRUE(ScreenShows(console_.screen(), "SELECT 1 - 4 ==>")) << trap << "\n"
-                                                              << console_.screen().Text();
+                                                                    << console_.screen().Text();
   }
 }
 

@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include "support/loan_fields.h"
-#include "support/scratch_dir.h"
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,8 @@
 #include <vector>
 
 #include "schedule/schedule.h"
+#include "support/loan_fields.h"
+#include "support/scratch_dir.h"
 
 namespace morvale {
 namespace {
@@ -138,6 +138,51 @@ TEST_F(DiskFileStoreTest, SomethingOtherThanAFileIsRefusedWithoutWaiting) {
   EXPECT_EQ(store_.Read("LOAN02.DAT", read), kPermissionDenied);
   EXPECT_EQ(store_.Write("LOAN02.DAT", "x"), kPermissionDenied);
   EXPECT_TRUE(fs::is_directory(dir_.path() / "LOAN02.DAT"));
+}
+
+// What the name is, in the system's words, for the messages that name it.
+TEST_F(DiskFileStoreTest, FailuresKeepTheSystemsReason) {
+  ASSERT_EQ(::mkfifo((dir_.path() / "LOAN01.DAT").c_str(), 0600), 0);
+  fs::create_directory(dir_.path() / "LOAN02.DAT");
+  std::string read;
+  EXPECT_EQ(store_.Read("LOAN01.DAT", read), kPermissionDenied);
+  EXPECT_EQ(store_.failure_reason(), "Is a FIFO (named pipe), not a regular file");
+  EXPECT_EQ(store_.Read("LOAN02.DAT", read), kPermissionDenied);
+  EXPECT_EQ(store_.failure_reason(), "Is a directory");
+  EXPECT_EQ(store_.Write("LOAN02.DAT", "x"), kPermissionDenied);
+  EXPECT_EQ(store_.failure_reason(), "Is a directory");
+  EXPECT_EQ(store_.Remove("LOAN02.DAT"), kPermissionDenied);
+  EXPECT_EQ(store_.failure_reason(), "Is a directory");
+  EXPECT_EQ(store_.Remove("LOAN03.DAT"), kFileNotFound);
+  EXPECT_EQ(store_.failure_reason(), "No such file or directory");
+  // A success forgets the last failure.
+  ASSERT_EQ(store_.Write("LOAN03.DAT", "x"), kNoError);
+  EXPECT_EQ(store_.failure_reason(), "");
+}
+
+// A save killed halfway leaves ".LOAN07.DAT.tmpPID-N"; the next save of that loan
+// removes it once its process is gone, and nothing else.
+TEST_F(DiskFileStoreTest, ASaveRemovesStaleTemporariesOfItsOwnFile) {
+  const pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(dead, &status, 0), dead);
+  const std::string dead_temp = ".LOAN07.DAT.tmp" + std::to_string(dead) + "-0";
+  const std::string live_temp = ".LOAN07.DAT.tmp" + std::to_string(::getppid()) + "-3";
+  const std::string other_loan = ".LOAN08.DAT.tmp" + std::to_string(dead) + "-0";
+  const std::string not_a_temp = ".LOAN07.DAT.tmp" + std::to_string(dead) + "-x";
+  for (const std::string& name : {dead_temp, live_temp, other_loan, not_a_temp}) {
+    dir_.Put(name, "half a save");
+  }
+  fs::create_directory(dir_.path() / (".LOAN07.DAT.tmp" + std::to_string(dead) + "-1"));
+
+  ASSERT_EQ(store_.Write("LOAN07.DAT", "saved"), kNoError);
+  std::vector<std::string> expected = {".LOAN07.DAT.tmp" + std::to_string(dead) + "-1", live_temp,
+                                       other_loan, not_a_temp, "LOAN07.DAT"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir_.Names(), expected);
+  EXPECT_EQ(dir_.Contents("LOAN07.DAT"), "saved");
 }
 
 TEST_F(DiskFileStoreTest, MissingDirectoryIsPathNotFound) {

@@ -6,6 +6,11 @@
 #include <vector>
 
 namespace morvale {
+
+inline void PrintTo(const DroppedLine& d, std::ostream* out) {
+  *out << "{" << d.line << ", " << d.last_line << ", \"" << d.why << "\"}";
+}
+
 namespace {
 
 using Items = std::vector<std::string>;
@@ -140,6 +145,46 @@ TEST(LoanFileTest, DamagedInputLoadsWhatIsSensible) {
     EXPECT_EQ(file.header.has_value(), c.header) << c.what;
     EXPECT_EQ(file.periods, c.periods) << c.what;
   }
+}
+
+TEST(LoanFileTest, SaysWhyTheLoanLineIsNotWhole) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "the file is empty"},
+      {"\r\n\"199210199303\",\"25.00\"\r\n", "the loan line is empty"},
+      {"\"199210199303\",\"25.00\"\r\n", "the loan line has 2 of its 7 texts"},
+      {"\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\r\n", "the loan line leaves a quote open"},
+      {"\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"\r\n", ""},
+  };
+  for (const auto& [bytes, fault] : cases)
+    EXPECT_EQ(DecodeLoanFile(bytes).header_fault, fault) << bytes;
+}
+
+TEST(LoanFileTest, DroppedLinesAreCountedAndNamedButBlankLinesAreNot) {
+  std::string bytes = "\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"\r\n";
+  bytes += "\"19921019930\",\"1.00\"\r\n";   // 2
+  bytes += "   \r\n\r\n";                    // 3, 4: nothing lost
+  bytes += "\"999999999999\",\"1.00\"\r\n";  // 5
+  bytes += "\"199210199303\",\"abc\"\r\n";   // 6
+  bytes += "\"199210199303\",\"1.00\"\r\n";  // 7: read
+  bytes += "\"199210199303\",\"2.00\"\r\n";  // 8: past the end of a list of 1
+  bytes += "\"199210199303\",\"3.00\"\r\n";  // 9
+  const DecodedLoanFile file = DecodeLoanFile(bytes, 1);
+  EXPECT_EQ(file.periods.size(), 1u);
+  EXPECT_EQ(file.skipped_lines, 5);
+  const std::vector<DroppedLine> expected = {
+      {2, 2, "dates '19921019930' are not twelve digits yyyymmyyyymm"},
+      {5, 5, "dates '999999999999' are the end marker"},
+      {6, 6, "amount 'abc' is not a number"},
+      {8, 9, "past the last of the 1 periods"},
+  };
+  EXPECT_EQ(file.dropped, expected);
+
+  // The count stays whole when only the first drops are named.
+  std::string many = "\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"\r\n";
+  for (int i = 0; i < 500; ++i) many += "x\r\n";
+  const DecodedLoanFile lots = DecodeLoanFile(many);
+  EXPECT_EQ(lots.skipped_lines, 500);
+  EXPECT_EQ(lots.dropped.size(), DecodedLoanFile::kMaxNamedDrops);
 }
 
 TEST(LoanFileTest, ReadsAtMostTheListsWorthOfPeriods) {

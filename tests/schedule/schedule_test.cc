@@ -13,6 +13,11 @@
 #include "support/memory_files.h"
 
 namespace morvale {
+
+inline void PrintTo(const DroppedLine& d, std::ostream* out) {
+  *out << "{" << d.line << ", " << d.last_line << ", \"" << d.why << "\"}";
+}
+
 namespace {
 
 // The loan entry form's texts, as the shell's adapter would hold them.
@@ -44,12 +49,14 @@ class ScriptedErrorHandler : public ErrorHandler {
  public:
   Outcome Handle(ErrorCode code, ErrorPlace place) override {
     seen.push_back({code, place});
+    if (!reason().empty()) reasons.push_back(reason());
     if (answers.empty()) return Outcome::kAbandon;
     const Outcome answer = answers.front();
     answers.pop_front();
     return answer;
   }
   std::vector<std::pair<ErrorCode, ErrorPlace>> seen;
+  std::vector<std::string> reasons;  // those given with a failure
   std::deque<Outcome> answers;
 };
 
@@ -90,7 +97,8 @@ TEST_F(ScheduleTest, LoadFillsTheLoanEntryFieldsAndTheList) {
   EXPECT_EQ(fields_.texts[LoanField::kAmount], "  100,000.00");
   EXPECT_EQ(fields_.texts[LoanField::kRate], "10.500");
   EXPECT_EQ(fields_.texts[LoanField::kYears], "30");
-  EXPECT_EQ(fields_.texts[LoanField::kMonths], "  6");  // years given: months kept
+  // Both terms come from the file: its blank months blank the months typed before.
+  EXPECT_EQ(fields_.texts[LoanField::kMonths], "   ");
   EXPECT_EQ(fields_.texts[LoanField::kDisplayBy], "1");
   EXPECT_EQ(fields_.texts[LoanField::kStartMonth], "11");
   EXPECT_EQ(fields_.texts[LoanField::kStartYear], "92");
@@ -109,12 +117,12 @@ TEST_F(ScheduleTest, LoadFillsTheLoanEntryFieldsAndTheList) {
   EXPECT_TRUE(errors_.seen.empty());
 }
 
-TEST_F(ScheduleTest, BlankYearsFillMonthsAndKeepYears) {
+TEST_F(ScheduleTest, BlankYearsInTheFileBlankTheYearsField) {
   files_.files()["LOAN12.DAT"] = Golden("LOAN12.DAT");
   fields_.texts[LoanField::kYears] = "25";
   EnterLoanNumber("12");
   schedule_.LoadSchedule(fields_);
-  EXPECT_EQ(fields_.texts[LoanField::kYears], "25");
+  EXPECT_EQ(fields_.texts[LoanField::kYears], "  ");
   EXPECT_EQ(fields_.texts[LoanField::kMonths], "120");
   EXPECT_EQ(fields_.texts[LoanField::kStartMonth], "03");
   EXPECT_EQ(fields_.texts[LoanField::kStartYear], "24");
@@ -287,12 +295,15 @@ TEST_F(ScheduleTest, DeleteSchedule) {
   files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
   EnterLoanNumber(" 7");
   schedule_.LoadSchedule(fields_);
-  schedule_.set_file_state(ScheduleFileState::kUntried);
-  schedule_.DeleteSchedule();  // untried: the file is not touched
-  EXPECT_EQ(files_.files().count("LOAN07.DAT"), 1u);
-  schedule_.set_file_state(ScheduleFileState::kClosed);
-  schedule_.DeleteSchedule();
-  EXPECT_EQ(files_.files().count("LOAN07.DAT"), 0u);
+  // Whatever the state (the cursor back on the loan number makes it untried), the
+  // loan's file goes.
+  for (ScheduleFileState state : {ScheduleFileState::kUntried, ScheduleFileState::kClosed,
+                                  ScheduleFileState::kOpen, ScheduleFileState::kNotFound}) {
+    files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+    schedule_.set_file_state(state);
+    schedule_.DeleteSchedule();
+    EXPECT_EQ(files_.files().count("LOAN07.DAT"), 0u) << static_cast<int>(state);
+  }
   schedule_.DeleteSchedule();  // already gone: nothing visible
   EXPECT_TRUE(errors_.seen.empty());
 
@@ -321,7 +332,7 @@ TEST_F(ScheduleTest, LoanNumberZeroUsesLoan00AndOutOfRangeNumbersNoFile) {
   EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kNotFound);
 }
 
-TEST_F(ScheduleTest, DamagedHeaderTextsDoNotReachTheFields) {
+TEST_F(ScheduleTest, DamagedLoanLineBlanksTheFieldsAndIsAnEndOfFile) {
   FakeLoanFields before;
   before.texts[LoanField::kAmount] = "   10,000.00";
   before.texts[LoanField::kRate] = " 7.000";
@@ -334,13 +345,98 @@ TEST_F(ScheduleTest, DamagedHeaderTextsDoNotReachTheFields) {
   files_.files()["LOAN07.DAT"] = std::string("\"abc\",\"99\",\"45\",\"19921x\",\"A\x01\x1b[2J") +
                                  std::string(1, '\0') + "B" + std::string(40, 'x') +
                                  "\",\"7\",\"999\"\r\n";
+  files_.files()["LOAN07.DAT"] += "\"199211199303\",\"    25.00\"\r\n";
   EnterLoanNumber(" 7");
   schedule_.LoadSchedule(fields_);
-  for (LoanField f : {LoanField::kAmount, LoanField::kRate, LoanField::kYears, LoanField::kMonths,
-                      LoanField::kDisplayBy, LoanField::kStartMonth, LoanField::kStartYear}) {
-    EXPECT_EQ(fields_.texts[f], before.texts[f]) << static_cast<int>(f);
+  // Nothing of the previous loan and nothing of the file: every field blank.
+  for (int f = 2; f <= 9; ++f) {
+    const auto field = static_cast<LoanField>(f);
+    EXPECT_EQ(fields_.texts[field], std::string(static_cast<size_t>(LoanFieldWidth(field)), ' '))
+        << f;
   }
-  EXPECT_EQ(fields_.texts[LoanField::kDescription], "A  [2J Bxxxxxxxxxxxx");
+  EXPECT_EQ(fields_.redraws, 1);
+  EXPECT_TRUE(schedule_.periods().empty());
+  EXPECT_EQ(errors_.seen,
+            (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kInputPastEnd, kLoadSchedulePlace}}));
+  EXPECT_EQ(errors_.reasons, std::vector<std::string>{"LOAN07.DAT: amount 'abc' is not a number"});
+  EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
+}
+
+// Each way a loan line cannot be read whole, and how the refusal names it.
+TEST_F(ScheduleTest, LoanLineRefusalsNameTheTextAndItsLimit) {
+  const auto line = [](std::string amount, std::string rate, std::string years, std::string start,
+                       std::string by, std::string months) {
+    return "\"" + amount + "\",\"" + rate + "\",\"" + years + "\",\"" + start + "\",\"D\",\"" + by +
+           "\",\"" + months + "\"\r\n";
+  };
+  struct Case {
+    std::string bytes;
+    std::string fault;
+  } const cases[] = {
+      {"", "the file is empty"},
+      {"\r\n", "the loan line is empty"},
+      {"\"  100,000.00\",\"10.500\",\"30\"\r\n", "the loan line has 3 of its 7 texts"},
+      {"\"  100,000.00\",\"10.500\",\"30\",\"199211\",\"D\",\"1\",\"   \r\n",
+       "the loan line leaves a quote open"},
+      {line("-100,000.00", "10.500", "30", "199211", "1", ""),
+       "amount '-100,000.00' is outside 1 to 9999999.99"},
+      {line("nan", "10.500", "30", "199211", "1", ""), "amount 'nan' is not a number"},
+      {line("1e400", "10.500", "30", "199211", "1", ""), "amount '1e400' is not a number"},
+      {line("99999999999999", "10.500", "30", "199211", "1", ""),
+       "amount '99999999999999' is wider than its 12 characters"},
+      {line("  100,000.00", "1000", "30", "199211", "1", ""), "rate '1000' is outside .001 to 35"},
+      {line("  100,000.00", "10.500", "45", "199211", "1", ""), "years '45' is outside 1 to 30"},
+      {line("  100,000.00", "10.500", "", "199211", "1", "999"),
+       "months '999' is outside 1 to 360"},
+      {line("  100,000.00", "10.500", "30", "199213", "1", ""),
+       "start month '13' is outside 01 to 12"},
+      {line("  100,000.00", "10.500", "30", "19921", "1", ""),
+       "start date '19921' is not six digits yyyymm"},
+      {line("  100,000.00", "10.500", "30", "199211", "7", ""),
+       "display choice '7' is not 1, 2 or 3"},
+  };
+  for (const Case& c : cases) {
+    errors_.reasons.clear();
+    files_.files()["LOAN07.DAT"] = c.bytes;
+    EnterLoanNumber(" 7");
+    schedule_.LoadSchedule(fields_);
+    EXPECT_EQ(schedule_.load_fault(), c.fault) << c.bytes;
+    EXPECT_EQ(errors_.reasons, std::vector<std::string>{"LOAN07.DAT: " + c.fault}) << c.bytes;
+    EXPECT_EQ(fields_.texts[LoanField::kAmount], std::string(12, ' ')) << c.bytes;
+  }
+  // What the program writes is always whole, blank terms and start included.
+  files_.files()["LOAN07.DAT"] = line("  100,000.00", "10.500", "  ", "200000", " ", "  6");
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(schedule_.load_fault(), "");
+  EXPECT_EQ(fields_.texts[LoanField::kMonths], "  6");
+  EXPECT_EQ(fields_.texts[LoanField::kStartMonth], "  ");
+}
+
+// Period lines that are dropped are counted for the extra payment screen (once) and
+// named for the command line.
+TEST_F(ScheduleTest, DroppedPeriodLinesAreCountedAndNamed) {
+  files_.files()["LOAN08.DAT"] = kHeaderOnly +
+                                 "\"199513199603\",\"    25.00\"\r\n"  // month 13
+                                 "\"199501199600\",\"    25.00\"\r\n"  // month 00
+                                 "\"199501199512\",\"   -25.00\"\r\n"
+                                 "   \r\n"  // blank: nothing lost
+                                 "\"199501199512\",\"200,000.00\"\r\n"
+                                 "\"199601199612\",\"    50.00\"\r\n";
+  EnterLoanNumber(" 8");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_EQ(schedule_.periods().end_index(), 2);
+  EXPECT_EQ(schedule_.dropped_lines(), 4);
+  const std::vector<DroppedLine> expected = {
+      {2, 2, "month 13 is outside 01 to 12"},
+      {3, 3, "month 00 is outside 01 to 12"},
+      {4, 4, "amount '-25.00' is outside 0 to 99999.99"},
+      {6, 6, "amount '200,000.00' is wider than its 9 characters"},
+  };
+  EXPECT_EQ(schedule_.dropped(), expected);
+  EXPECT_EQ(schedule_.TakeUnshownDrops(), 4);
+  EXPECT_EQ(schedule_.TakeUnshownDrops(), 0);
+  EXPECT_TRUE(errors_.seen.empty());
 }
 
 TEST_F(ScheduleTest, ExtraPaymentScreenLoadReadsOnlyThePeriods) {
