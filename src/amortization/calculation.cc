@@ -126,41 +126,6 @@ float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
   return extra;
 }
 
-std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates, std::string_view amount) {
-  if (dates.size() != 12) return std::nullopt;
-  for (char c : dates)
-    if (c < '0' || c > '9') return std::nullopt;
-  ExtraPeriod period;
-  period.from_date = std::stoi(std::string(dates.substr(0, 6)));
-  period.to_date = std::stoi(std::string(dates.substr(6, 6)));
-  std::string plain;
-  for (char c : amount)
-    if (c != ',') plain += c;
-  // The leading number of the text; anything after it is ignored, and a text
-  // without one reads as 0.
-  std::size_t pos = plain.find_first_not_of(' ');
-  std::string number;
-  if (pos != std::string::npos) {
-    if (plain[pos] == '+' || plain[pos] == '-') number += plain[pos++];
-    bool point = false;
-    for (; pos < plain.size(); ++pos) {
-      const char c = plain[pos];
-      if (c >= '0' && c <= '9') {
-        number += c;
-      } else if (c == '.' && !point) {
-        point = true;
-        number += c;
-      } else {
-        break;
-      }
-    }
-  }
-  char* end = nullptr;
-  const double value = number.empty() ? 0.0 : std::strtod(number.c_str(), &end);
-  period.amount = std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-  return period;
-}
-
 PayoffTime PayoffTimeOf(std::int16_t month) {
   return PayoffTime{static_cast<std::int16_t>(month / 12), static_cast<std::int16_t>(month % 12)};
 }
@@ -267,6 +232,14 @@ float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
   return extra < 0.0f ? 0.0f : extra;
 }
 
+double PaymentMade(const ScheduleRow& row) {
+  return static_cast<double>(row.interest) + row.principal;
+}
+
+double PaymentMade(const AmortizationRow& row) {
+  return static_cast<double>(row.interest) + row.principal;
+}
+
 std::optional<std::int16_t> ListingCalendar::Advance() {
   ++month;
   if (month < 13) return std::nullopt;
@@ -280,6 +253,8 @@ void YearTotals::Add(const AmortizationRow& row, float monthly_payment) {
   interest = Store(static_cast<Wide>(interest) + row.interest);
   principal = Store(static_cast<Wide>(principal) + row.principal);
   extra = Store(static_cast<Wide>(extra) + ExtraPaid(row, monthly_payment));
+  payment = Store(static_cast<Wide>(payment) + PaymentMade(row));
+  ++months;
 }
 
 void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated,
@@ -289,6 +264,14 @@ void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& ac
   accelerated_interest = Store(static_cast<Wide>(accelerated_interest) + accelerated.interest);
   accelerated_principal = Store(static_cast<Wide>(accelerated_principal) + accelerated.principal);
   extra = Store(static_cast<Wide>(extra) + ExtraPaid(accelerated, monthly_payment));
+  regular_payment = Store(static_cast<Wide>(regular_payment) + PaymentMade(regular));
+  accelerated_payment = Store(static_cast<Wide>(accelerated_payment) + PaymentMade(accelerated));
+  ++months;
+}
+
+void RunningTotals::Add(const ScheduleRow& row) {
+  interest = Store(static_cast<Wide>(interest) + row.interest);
+  principal = Store(static_cast<Wide>(principal) + row.principal);
 }
 
 void ComparisonTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {

@@ -50,7 +50,7 @@ inline constexpr float kSeparatorLimit = 1000000.0f;
 // One period of the variable extra schedule as the calculation consumes it. Dates
 // are yyyymm numbers (four-digit year × 100 + month), both inclusive. A period
 // whose to_date is 0 or less acts as the end marker; a list may also simply end.
-// The extra payment file converts its texts to this form (ExtraPeriodFromTexts).
+// The period list converts its texts to this form (schedule/variable_schedule.h).
 struct ExtraPeriod {
   std::int32_t from_date = 0;
   std::int32_t to_date = 0;
@@ -131,12 +131,6 @@ struct PeriodCursor {
 // calendar month. The cursor never moves backward through the list.
 float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods);
 
-// Builds a period from the extra payment file's texts: a dates text of twelve
-// digits (from yyyymm, to yyyymm) and an amount text whose thousands separators
-// are ignored ("1,500.00" is 1500). Nothing for a dates text that is not twelve
-// digits (a cleared entry or the "999999" end marker).
-std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates, std::string_view amount);
-
 // Years and months from the start until the accelerated balance reaches zero;
 // both 0 when it is not paid off within the term.
 struct PayoffTime {
@@ -200,6 +194,10 @@ AmortizationRows AmortizationSchedule(const TableRequest& request);
 // Extra paid in a month: (interest + principal) − monthly payment, 0 when negative.
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment);
 float ExtraPaid(const AmortizationRow& row, float monthly_payment);
+// Everything paid in a month: interest + principal (the extra included), exactly:
+// the sum of two floats always fits a double, so no cent is lost to a float store.
+double PaymentMade(const ScheduleRow& row);
+double PaymentMade(const AmortizationRow& row);
 
 // The month and two-digit year counter of a listing.
 struct ListingCalendar {
@@ -212,11 +210,14 @@ struct ListingCalendar {
   std::optional<std::int16_t> Advance();
 };
 
-// Sums of the current calendar year of an amortization listing.
+// Sums of the current calendar year of an amortization listing. The payment sum
+// and the month count are not shown by the tables; exports list them.
 struct YearTotals {
   float interest = 0.0f;
   float principal = 0.0f;
   float extra = 0.0f;
+  float payment = 0.0f;
+  int months = 0;
 
   void Add(const AmortizationRow& row, float monthly_payment);
   void Reset() { *this = YearTotals{}; }
@@ -229,9 +230,22 @@ struct ComparisonYearTotals {
   float accelerated_interest = 0.0f;
   float accelerated_principal = 0.0f;
   float extra = 0.0f;
+  float regular_payment = 0.0f;      // like YearTotals' payment and months:
+  float accelerated_payment = 0.0f;  // for exports only
+  int months = 0;
 
   void Add(const ScheduleRow& regular, const ScheduleRow& accelerated, float monthly_payment);
   void Reset() { *this = ComparisonYearTotals{}; }
+};
+
+// Running sums of one comparison schedule from month 1, summed as the totals line
+// sums the interest: the cumulative columns of exports, whose interest after the
+// last listed month is the totals line's.
+struct RunningTotals {
+  float interest = 0.0f;
+  float principal = 0.0f;
+
+  void Add(const ScheduleRow& row);
 };
 
 // The totals line of the comparison table, summed over the months listed.

@@ -205,6 +205,9 @@ class RowCounter {
   void MonthPassed() {
     for (ListingSink* sink : sinks_) sink->MonthPassed();
   }
+  void PartialYear(const ListingRow& row) {
+    for (ListingSink* sink : sinks_) sink->PartialYear(row);
+  }
 
  private:
   std::span<ListingSink* const> sinks_;
@@ -224,6 +227,44 @@ ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& t
   return row;
 }
 
+RowFigures MonthFigures(const ScheduleRow& row, const RunningTotals& sums, double extra) {
+  return {PaymentMade(row), D(row.interest),  D(row.principal), extra,
+          D(row.end_balance),  D(sums.interest), D(sums.principal)};
+}
+
+RowFigures MonthFigures(const AmortizationRow& row, double extra) {
+  return {PaymentMade(row),        D(row.interest),
+          D(row.principal),           extra,
+          D(row.end_balance),         D(row.cumulative_interest),
+          D(row.cumulative_principal)};
+}
+
+// A year's sums with the balance and the cumulative sums of its last month.
+RowFigures YearFigures(float payment, float interest, float principal, float extra,
+                       const RowFigures& last_month) {
+  return {D(payment),
+          D(interest),
+          D(principal),
+          D(extra),
+          last_month.balance,
+          last_month.cumulative_interest,
+          last_month.cumulative_principal};
+}
+
+void SetComparisonYear(ListingRow& row, const ComparisonYearTotals& year, const RowFigures& regular,
+                       const RowFigures& accelerated) {
+  row.figures = YearFigures(year.regular_payment, year.regular_interest, year.regular_principal,
+                            0.0f, regular);
+  row.accelerated = YearFigures(year.accelerated_payment, year.accelerated_interest,
+                                year.accelerated_principal, year.extra, accelerated);
+  row.months = year.months;
+}
+
+void SetAmortizationYear(ListingRow& row, const YearTotals& year, const RowFigures& month) {
+  row.figures = YearFigures(year.payment, year.interest, year.principal, year.extra, month);
+  row.months = year.months;
+}
+
 }  // namespace
 
 std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* const> sinks) {
@@ -234,17 +275,33 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
   ListingCalendar calendar{rq.start_month, rq.start_year};
   ComparisonYearTotals year;
   ComparisonTotals totals;
+  RunningTotals regular_sums;
+  RunningTotals accelerated_sums;
+  RowFigures regular_month;
+  RowFigures accelerated_month;
+  int last = 0;
   const int n = rq.term_months;
   for (int m = 1; m <= n; ++m) {
     const ScheduleRow& r = comparison_.regular[static_cast<size_t>(m)];
     const ScheduleRow& a = comparison_.accelerated[static_cast<size_t>(m)];
     templates_.AdjustForMonth(r, a);
     const double extra = D(ExtraPaid(a, payment));
+    regular_sums.Add(r);
+    accelerated_sums.Add(a);
+    regular_month = MonthFigures(r, regular_sums, 0.0);
+    accelerated_month = MonthFigures(a, accelerated_sums, extra);
+    last = m;
+    const auto with_figures = [&](ListingRow row) {
+      row.figures = regular_month;
+      row.accelerated = accelerated_month;
+      return row;
+    };
     if (by == DisplayBy::ByPaymentNumber) {
-      ListingRow row = MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+      const ListingRow row =
+          with_figures(MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
                                {double(m), D(r.interest), D(r.principal), D(r.end_balance), extra,
                                 D(a.interest), D(a.principal), D(a.end_balance)},
-                               true);
+                               true));
       rows.Show(row);
       rows.Record(row);
       rows.MonthPassed();
@@ -252,11 +309,11 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
       if (auto reply = rows.Check()) return reply;
       if (ComparisonEndsOnInterest(r, by)) break;
     } else {
-      ListingRow row = MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
-                               {double(calendar.month), double(calendar.year), D(r.interest),
-                                D(r.principal), D(r.end_balance), extra, D(a.interest),
-                                D(a.principal), D(a.end_balance)},
-                               false);
+      const ListingRow row = with_figures(
+          MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+                  {double(calendar.month), double(calendar.year), D(r.interest), D(r.principal),
+                   D(r.end_balance), extra, D(a.interest), D(a.principal), D(a.end_balance)},
+                  false));
       if (by == DisplayBy::ByMonth) {
         rows.Show(row);
         rows.Next();
@@ -278,6 +335,7 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
                            D(r.end_balance), D(year.extra), D(year.accelerated_interest),
                            D(year.accelerated_principal), D(a.end_balance)},
                           false);
+        SetComparisonYear(year_row, year, regular_month, accelerated_month);
         rows.Show(year_row);
         rows.Record(year_row);
         rows.Next();
@@ -288,6 +346,13 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
     totals.Add(r, a);
     if (ComparisonEndsOnBalance(r)) break;
   }
+  if (by != DisplayBy::ByPaymentNumber && year.months > 0) {
+    ListingRow partial;
+    partial.kind = RowKind::kPartialYear;
+    partial.month = last;
+    SetComparisonYear(partial, year, regular_month, accelerated_month);
+    rows.PartialYear(partial);
+  }
   totals.Finish();
   const PayoffTime& payoff = comparison_.payoff;
   ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
@@ -295,6 +360,9 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
                              double(payoff.months), D(totals.accelerated_interest),
                              D(totals.interest_saved)},
                             true);
+  line.figures.interest = D(totals.regular_interest);
+  line.accelerated.interest = D(totals.accelerated_interest);
+  line.interest_saved = D(totals.interest_saved);
   rows.Show(line);
   rows.Record(line);
   return std::nullopt;
@@ -308,10 +376,14 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
   RowCounter rows(sinks);
   ListingCalendar calendar{rq.start_month, rq.start_year};
   YearTotals year;
+  RowFigures month;
+  int last = 0;
   const int n = rq.term_months;
   for (int m = 1; m <= n && m < static_cast<int>(amortization_.size()); ++m) {
     const AmortizationRow& row = amortization_[static_cast<size_t>(m)];
     const double extra = D(ExtraPaid(row, payment));
+    month = MonthFigures(row, extra);
+    last = m;
     if (by != DisplayBy::ByYear) {
       std::vector<double> values;
       if (plain) {
@@ -334,6 +406,7 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
       }
       ListingRow month_row =
           MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(), std::move(values), false);
+      month_row.figures = month;
       rows.Show(month_row);
       rows.Record(month_row);
     }
@@ -357,6 +430,7 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
           year_row = MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
                              std::move(values), false);
         }
+        SetAmortizationYear(year_row, year, month);
         rows.Show(year_row);
         rows.Record(year_row);
         year.Reset();
@@ -365,6 +439,13 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
       }
     }
     if (AmortizationEndsOnBalance(row)) break;
+  }
+  if (by != DisplayBy::ByPaymentNumber && year.months > 0) {
+    ListingRow partial;
+    partial.kind = RowKind::kPartialYear;
+    partial.month = last;
+    SetAmortizationYear(partial, year, month);
+    rows.PartialYear(partial);
   }
   return std::nullopt;
 }

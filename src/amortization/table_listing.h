@@ -11,6 +11,9 @@
 //   amortization tables           [Show], [Record], MonthPassed, [ScreenFull],
 //                                 and when the year ends: Show, Record, [ScreenFull]
 //   comparison, after the last month: Show and Record of the totals line.
+//   listed by month or year, when the loan ends before its last calendar year does:
+//                                 PartialYear, after the last month (and before the
+//                                 comparison's totals line).
 // ScreenFull is asked whenever the screen row counter reaches 25; the first sink
 // that answers with a reply ends the listing, otherwise the counter goes back to 7.
 #pragma once
@@ -30,10 +33,24 @@ namespace morvale {
 using TableReply = std::string;
 
 enum class RowKind {
-  kMonth,      // one month of the schedule
-  kYearTotal,  // the sums of a completed year, listed by month
-  kYearRow,    // the sums of a completed year, listed by year
-  kTotals,     // the comparison totals line
+  kMonth,        // one month of the schedule
+  kYearTotal,    // the sums of a completed year, listed by month
+  kYearRow,      // the sums of a completed year, listed by year
+  kTotals,       // the comparison totals line
+  kPartialYear,  // the sums of the last, unfinished year: never listed, for exports
+};
+
+// The figures of one schedule in a row, for exports. A month row holds the month's
+// own; a year row the year's sums, with the balance and the cumulative sums at the
+// year's last month. The comparison's regular schedule pays no extra.
+struct RowFigures {
+  double payment = 0;  // everything paid: interest + principal (the extra included)
+  double interest = 0;
+  double principal = 0;  // the extra included
+  double extra = 0;      // the extra actually paid
+  double balance = 0;
+  double cumulative_interest = 0;
+  double cumulative_principal = 0;
 };
 
 struct ListingRow {
@@ -43,6 +60,12 @@ struct ListingRow {
   std::string text;    // the filled template; longer than 80 when a value overflows
   bool line_break = false;    // printed with a line break of its own
   std::vector<double> values;  // the values in template order, for exports
+  // The schedule of an amortization table, or the comparison's regular schedule;
+  // on the totals line the interest of the line.
+  RowFigures figures;
+  RowFigures accelerated;     // the comparison's accelerated schedule
+  int months = 0;             // year rows: the months of the loan in that year
+  double interest_saved = 0;  // the totals line
 };
 
 class ListingSink {
@@ -56,6 +79,8 @@ class ListingSink {
   virtual void Record(const ListingRow&) {}
   // A month of the listing has passed, also when no row was recorded for it.
   virtual void MonthPassed() {}
+  // The loan ended within a calendar year that therefore has no year row.
+  virtual void PartialYear(const ListingRow&) {}
 };
 
 // The picture templates of one table request. The comparison templates lose and
@@ -102,6 +127,8 @@ class TableListing {
   TableKind Kind() const { return kind_; }
   const TableRequest& Request() const { return request_; }
   const TableTemplates& Templates() const { return templates_; }
+  // The payoff time of the comparison's totals line.
+  PayoffTime Payoff() const { return comparison_.payoff; }
 
   // Lists the whole table from month 1, with fresh counters and sums (the template
   // changes of earlier listings stay). Returns the reply that ended it early.

@@ -25,12 +25,21 @@ Without arguments Morvale runs full screen in the terminal, which must be at
 least 80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
 monochrome look.
 
-'morvale report' writes one table to standard output instead, computed and
-listed exactly as the full-screen program lists it: the printed report as the
-printer receives it on continuous paper, or CSV with --csv. KIND is one of
+'morvale report' writes a loan summary or one table to standard output
+instead, computed and listed exactly as the full-screen program lists them.
+KIND is one of
+  summary       what the extras change: payments, paid-off months, last
+                payments, interest paid, extra paid, interest saved and what
+                each 1.00 of extra saves (the comparison table's figures);
+                without any extra, the summary of the plain loan
   comparison    regular and accelerated amortization side by side
   accelerated   amortization table with the extra payments
   plain         amortization table without extra payments
+A table is the printed report as the printer receives it on continuous paper,
+or CSV with --csv; --json gives one JSON object for every kind.
+
+  morvale report summary --amount 100000 --rate 10 --years 30 --start 11/92 \
+      --extra 100
 
 Report options (a value may also follow as --option=VALUE):
   --amount N        loan amount, @AMOUNT@ ("$" allowed: $200,000)
@@ -38,6 +47,7 @@ Report options (a value may also follow as --option=VALUE):
   --years Y         term in years, @YEARS@
   --months M        term in months, @MONTHS@; with --years, below 12
   --start MONTH     month of the first payment; required unless --by payment
+                    (the summary needs it only with periods)
   --by GROUPING     list by month (the default), year or payment (number)
   --extra AMOUNT    the extra paid every month, @EXTRA@
   --period FROM-TO=AMOUNT
@@ -51,9 +61,15 @@ Report options (a value may also follow as --option=VALUE):
                     --years or --months its term, --start its start, --extra or
                     --period its periods; lines of the file that cannot be
                     read are named on standard error
-  --csv             write CSV (RFC 4180): a header row and one row per month
-                    with its payment number, its date YYYY-MM and the month's
-                    figures, two decimals and no thousands separators
+  --csv             write a table as CSV (RFC 4180): a header row, then one
+                    row per month: number,date, then payment,interest,
+                    principal,extra,balance,cumulative_interest,
+                    cumulative_principal (for the comparison these twice,
+                    prefixed regular_ and accelerated_); with --by year one
+                    row per year, the last, unfinished one included:
+                    year,months, then the same money columns
+  --json            write one JSON object: the summary's figures, and for a
+                    table {"summary": {...}, "rows": [one per listed row]}
   -h, --help        show this help and exit
       --version     show the version and exit
 
@@ -199,8 +215,19 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     case ReportParse::Status::kJob:
       break;
   }
-  const bool written = parsed.job.format == ReportFormat::kCsv ? WriteCsv(parsed.job, out)
-                                                               : WriteReport(parsed.job, out);
+  const ReportJob& job = parsed.job;
+  bool written = false;
+  switch (job.format) {
+    case ReportFormat::kCsv:
+      written = WriteCsv(job, out);
+      break;
+    case ReportFormat::kJson:
+      written = WriteJson(job, out);
+      break;
+    case ReportFormat::kPrinted:
+      written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
+      break;
+  }
   if (!written) {
     err << "morvale: report: the output could not be written\n";
     return kExitOutputFailed;

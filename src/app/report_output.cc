@@ -7,12 +7,17 @@
 #include <stdexcept>
 #include <vector>
 
+#include "amortization/loan_summary.h"
 #include "amortization/printed_report.h"
 #include "amortization/table_listing.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/picture.h"
 #include "console/printer.h"
+#include "export/csv_sink.h"
+#include "export/json_rows_sink.h"
+#include "export/json_writer.h"
+#include "export/summary_json.h"
+#include "export/summary_text.h"
 
 namespace morvale {
 namespace {
@@ -53,78 +58,6 @@ class OutputFailure : public ErrorHandler {
   bool failed_ = false;
 };
 
-// The figures of a month row are its last values: before them stand the payment
-// number or the month and year of the row.
-struct CsvLayout {
-  std::size_t figures;
-  std::vector<std::string_view> columns;
-};
-
-CsvLayout LayoutOf(TableKind kind) {
-  switch (kind) {
-    case TableKind::ComparisonTable:
-      return {
-          7,
-          {"month", "date", "regular_interest", "regular_principal", "regular_balance",
-           "extra_paid", "accelerated_interest", "accelerated_principal", "accelerated_balance"}};
-    case TableKind::AcceleratedTable:
-      return {6,
-              {"month", "date", "interest", "cumulative_interest", "extra_paid", "principal",
-               "cumulative_principal", "balance"}};
-    case TableKind::PlainTable:
-      break;
-  }
-  return {5,
-          {"month", "date", "interest", "cumulative_interest", "principal", "cumulative_principal",
-           "balance"}};
-}
-
-class CsvSink : public ListingSink {
- public:
-  CsvSink(std::ostream& out, const ReportJob& job, TableKind kind)
-      : out_(out), job_(job), layout_(LayoutOf(kind)) {}
-
-  void WriteHeader() {
-    std::vector<std::string> fields(layout_.columns.begin(), layout_.columns.end());
-    WriteRecord(fields);
-  }
-
-  void Record(const ListingRow& row) override {
-    if (row.kind != RowKind::kMonth || row.values.size() < layout_.figures) return;
-    std::vector<std::string> fields;
-    fields.push_back(std::to_string(row.month));
-    fields.push_back(job_.has_start ? DateOf(row.month) : std::string());
-    for (std::size_t i = row.values.size() - layout_.figures; i < row.values.size(); ++i) {
-      fields.push_back(CsvNumber(row.values[i]));
-    }
-    WriteRecord(fields);
-  }
-
- private:
-  // The calendar month of payment m, counted on from the four-digit start year so
-  // that a loan running past 2064 keeps its century.
-  std::string DateOf(int m) const {
-    const TableRequest& rq = job_.request;
-    const int months = rq.start_month - 1 + (m - 1);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d", FourDigitYear(rq.start_year) + months / 12,
-                  months % 12 + 1);
-    return text;
-  }
-
-  void WriteRecord(const std::vector<std::string>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (i > 0) out_ << ',';
-      out_ << CsvField(fields[i]);
-    }
-    out_ << "\r\n";
-  }
-
-  std::ostream& out_;
-  const ReportJob& job_;
-  CsvLayout layout_;
-};
-
 // The printed report on a stream, line breaks "\n"; the line printer's rules are the
 // channel's. A stream that fails reports kDeviceFault.
 class StreamOutput : public PrinterOutput {
@@ -141,25 +74,6 @@ class StreamOutput : public PrinterOutput {
 };
 
 }  // namespace
-
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
-}
-
-std::string CsvNumber(double value) {
-  // The table's own report picture, wide enough for every figure, rounds the same
-  // way as the table columns do.
-  std::string text = FormatReport("#################.##", {value});
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
 
 bool WriteReport(const ReportJob& job, std::ostream& out) {
   const TableRequest& rq = job.request;
@@ -179,18 +93,42 @@ bool WriteReport(const ReportJob& job, std::ostream& out) {
 }
 
 bool WriteCsv(const ReportJob& job, std::ostream& out) {
-  // The month rows of a listing by year are those of the listing by month.
-  ReportJob monthly = job;
-  if (monthly.request.display_by == DisplayBy::ByYear) {
-    monthly.request.display_by = DisplayBy::ByMonth;
-  }
-  const TableRequest& rq = monthly.request;
-  CsvSink csv(out, monthly, EffectiveKind(rq));
-  csv.WriteHeader();
+  const TableRequest& rq = job.request;
   TableListing listing = ComputeTableListing(rq);
+  CsvSink csv(out, rq, listing.Kind(), job.has_start);
+  csv.WriteHeader();
   const std::array<ListingSink*, 1> sinks{&csv};
   listing.Run(sinks);
   out.flush();
+  return out.good();
+}
+
+bool WriteJson(const ReportJob& job, std::ostream& out) {
+  const TableRequest& rq = job.request;
+  const LoanSummary summary = SummarizeLoan(rq, job.has_start);
+  if (job.summary) {
+    JsonWriter json(out, 1);
+    WriteSummaryJson(json, summary);
+    json.Finish();
+    return out.good();
+  }
+  JsonWriter json(out, 2);
+  json.BeginObject();
+  json.Key("summary");
+  WriteSummaryJson(json, summary);
+  json.Key("rows").BeginArray();
+  TableListing listing = ComputeTableListing(rq);
+  JsonRowsSink rows(json, rq, listing.Kind(), job.has_start);
+  const std::array<ListingSink*, 1> sinks{&rows};
+  listing.Run(sinks);
+  json.EndArray();
+  json.EndObject();
+  json.Finish();
+  return out.good();
+}
+
+bool WriteSummary(const ReportJob& job, std::ostream& out) {
+  out << SummaryText(SummarizeLoan(job.request, job.has_start)) << std::flush;
   return out.good();
 }
 

@@ -150,7 +150,7 @@ struct Terms {
   std::vector<PeriodArg> periods;
 };
 
-constexpr std::string_view kKinds = "comparison, accelerated or plain";
+constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
 std::string KindName(TableKind kind) {
   switch (kind) {
@@ -240,7 +240,9 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
 
 struct Arguments {
   std::optional<TableKind> kind;
+  bool summary = false;
   bool csv = false;
+  bool json = false;
   std::optional<int> loan;
   Terms given;
   std::vector<std::string> warnings;
@@ -302,6 +304,7 @@ constexpr OptionRule kOptionRules[] = {
        a.loan = ReadWholeNumber(n, v, kLoanNumberLimit);
      }},
     {"--csv", false, [](Arguments& a, std::string_view, std::string_view) { a.csv = true; }},
+    {"--json", false, [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
 };
 
 const OptionRule* FindOption(std::string_view name) {
@@ -313,7 +316,11 @@ const OptionRule* FindOption(std::string_view name) {
 
 void ReadKind(Arguments& out, std::string_view word) {
   if (out.kind) Fail("unexpected argument " + Quoted(word));
-  if (word == "comparison") {
+  if (word == "summary") {
+    // The comparison of the extras given, or the plain loan (ChooseExtras decides).
+    out.kind = TableKind::ComparisonTable;
+    out.summary = true;
+  } else if (word == "comparison") {
     out.kind = TableKind::ComparisonTable;
   } else if (word == "accelerated") {
     out.kind = TableKind::AcceleratedTable;
@@ -369,7 +376,9 @@ struct LoanValues {
   std::optional<MonthDate> start;
 };
 
-LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& from_file) {
+// A summary needs no start month (but its periods do).
+LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& from_file,
+                      bool summary) {
   LoanValues values;
   const std::optional<double> amount = given.amount ? given.amount : loan.amount;
   if (!amount) Fail("--amount is required" + from_file);
@@ -387,7 +396,7 @@ LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& 
   if (values.years > 0 && values.months > 11) Fail("--months: below 12 when --years is given");
   values.by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
   values.start = given.start ? given.start : loan.start;
-  if (!values.start && values.by != DisplayBy::ByPaymentNumber) {
+  if (!values.start && values.by != DisplayBy::ByPaymentNumber && !summary) {
     Fail("--start is required unless --by payment" + from_file);
   }
   return values;
@@ -407,9 +416,10 @@ TableRequest BaseRequest(TableKind kind, const LoanValues& values) {
   return rq;
 }
 
-// The fixed extra of the request, or the periods it takes its extras from.
-const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
-                                           const Terms& loan) {
+// The fixed extra of the request, or the periods it takes its extras from. The summary
+// of a loan without extras is that of the plain loan.
+const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given, const Terms& loan,
+                                           bool summary) {
   const std::string table = "the " + KindName(rq.kind) + " table";
   if (rq.kind == TableKind::PlainTable) {
     if (given.extra || !given.periods.empty()) {
@@ -419,13 +429,20 @@ const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
     return nullptr;
   }
   if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
+  const auto plain_summary = [&]() -> const std::vector<PeriodArg>* {
+    rq.kind = TableKind::PlainTable;
+    rq.fixed_extra = kPlainExtraMarker;
+    return nullptr;
+  };
   if (given.extra) {
+    if (*given.extra == 0 && summary) return plain_summary();
     if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
     rq.fixed_extra = static_cast<float>(*given.extra);
     return nullptr;
   }
   if (!given.periods.empty()) return &given.periods;
   if (!loan.periods.empty()) return &loan.periods;
+  if (summary) return plain_summary();
   Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
 }
 
@@ -489,14 +506,19 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
   if (args.loan) loan = LoadLoan(*args.loan, files, file_name, notes);
   // Where a value that nobody gave should have come from, for the message.
   const std::string from_file = args.loan ? " (" + file_name + " has none)" : "";
-  const LoanValues values = MergeTerms(args.given, loan, from_file);
+  const LoanValues values = MergeTerms(args.given, loan, from_file, args.summary);
+  if (args.csv && args.json) Fail("--csv and --json cannot be combined");
+  if (args.csv && args.summary) Fail("--csv: the summary has no CSV; use --json");
 
   ReportJob job;
-  job.format = args.csv ? ReportFormat::kCsv : ReportFormat::kPrinted;
+  job.format = args.csv    ? ReportFormat::kCsv
+               : args.json ? ReportFormat::kJson
+                           : ReportFormat::kPrinted;
+  job.summary = args.summary;
   job.has_start = values.start.has_value();
   TableRequest& rq = job.request;
   rq = BaseRequest(*args.kind, values);
-  if (const std::vector<PeriodArg>* periods = ChooseExtras(rq, args.given, loan)) {
+  if (const std::vector<PeriodArg>* periods = ChooseExtras(rq, args.given, loan, args.summary)) {
     AddPeriods(rq, *periods, values.start, files);
   }
   // Amount, rate and term are all above 0 here, so there is always a payment.

@@ -10,7 +10,9 @@
 // checks a stored row (amount not above the loan, both dates within the loan's start
 // date and end date, from not after to, an amount above 0), then sorted and checked
 // for overlaps. The comparison and accelerated tables need an extra: --extra above 0,
-// --period, or a --loan file with periods.
+// --period, or a --loan file with periods; the summary takes them when given and is
+// that of the plain loan otherwise, and needs --start only with periods. --csv and
+// --json exclude each other, and the summary has no CSV.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: a loan line with a text outside its field's limits is refused, naming the
@@ -31,15 +33,19 @@
 namespace morvale {
 
 enum class ReportFormat {
-  kPrinted,  // the printed report on continuous paper
-  kCsv,      // one header row and one row per listed month
+  kPrinted,  // the printed report on continuous paper (the summary: its text)
+  kCsv,      // one header row and one row per listed month or year
+  kJson,     // one JSON object: the summary, and for a table its rows
 };
 
 struct ReportJob {
   TableRequest request;  // complete: payment computed, periods sorted
   ReportFormat format = ReportFormat::kPrinted;
-  // False when the table is listed by payment number without a start month; the CSV
-  // then leaves its date column empty.
+  // `morvale report summary`: the request is a comparison with the extras given, or
+  // a plain table without any.
+  bool summary = false;
+  // False without a start month (a listing by payment number, or a summary); the
+  // exports then leave their dates empty.
   bool has_start = false;
 };
 

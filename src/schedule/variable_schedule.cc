@@ -1,6 +1,23 @@
 #include "schedule/variable_schedule.h"
 
+#include <cmath>
+#include <string>
+
+#include "forms/field_text.h"
+
 namespace morvale {
+
+std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates, std::string_view amount) {
+  if (dates.size() != 12) return std::nullopt;
+  for (char c : dates) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  ExtraPeriod period;
+  period.from_date = std::stoi(std::string(dates.substr(0, 6)));
+  period.to_date = std::stoi(std::string(dates.substr(6, 6)));
+  period.amount = static_cast<float>(LeadingNumber(WithoutCommas(amount)));
+  return period;
+}
 
 ExtraPeriods VariableSchedule(const PeriodList& list) {
   ExtraPeriods periods;

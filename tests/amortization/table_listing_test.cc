@@ -259,3 +259,125 @@ TEST(ListingRows, CarryKindLineBreakAndValues) {
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+// Everything a listing hands its sinks, the unlisted partial year included.
+class ExportRecorder : public ListingSink {
+ public:
+  void Show(const ListingRow&) override { ++shown; }
+  void Record(const ListingRow& row) override { rows.push_back(row); }
+  void PartialYear(const ListingRow& row) override { partial.push_back(row); }
+  std::vector<ListingRow> rows;
+  std::vector<ListingRow> partial;
+  int shown = 0;
+};
+
+ExportRecorder ListForExport(const TableRequest& rq) {
+  ExportRecorder rec;
+  ListingSink* sinks[] = {&rec};
+  TableListing listing = ComputeTableListing(rq);
+  EXPECT_FALSE(listing.Run(sinks).has_value());
+  return rec;
+}
+
+// 18 months from 11/92: 1992 has 2 of them, 1993 12 and 1994 the last 4, a year the
+// tables never list.
+TEST(ExportFigures, ComparisonYearsAndTheUnfinishedLastYear) {
+  const TableRequest rq = SmallLoan(TableKind::ComparisonTable, DisplayBy::ByYear);
+  const ComparisonSchedule s = ComparisonScheduleOf(rq);
+  const ExportRecorder rec = ListForExport(rq);
+  ASSERT_EQ(rec.rows.size(), 3u);
+  EXPECT_EQ(rec.shown, 3);  // the partial year is neither shown nor recorded
+  EXPECT_EQ(rec.rows[0].months, 2);
+  EXPECT_EQ(rec.rows[1].months, 12);
+  ASSERT_EQ(rec.partial.size(), 1u);
+  const ListingRow& partial = rec.partial[0];
+  EXPECT_EQ(partial.kind, RowKind::kPartialYear);
+  EXPECT_EQ(partial.month, 18);
+  EXPECT_EQ(partial.months, 4);
+  EXPECT_TRUE(partial.text.empty());
+
+  // The year's sums as the table sums its years, and the state after its last month.
+  ComparisonYearTotals year;
+  RunningTotals regular, accelerated;
+  for (int m = 1; m <= 18; ++m) {
+    if (m >= 15) year.Add(s.regular[m], s.accelerated[m], rq.monthly_payment);
+    regular.Add(s.regular[m]);
+    accelerated.Add(s.accelerated[m]);
+  }
+  EXPECT_EQ(partial.figures.payment, year.regular_payment);
+  EXPECT_EQ(partial.figures.interest, year.regular_interest);
+  EXPECT_EQ(partial.figures.principal, year.regular_principal);
+  EXPECT_EQ(partial.figures.extra, 0);
+  EXPECT_EQ(partial.figures.balance, s.regular[18].end_balance);
+  EXPECT_EQ(partial.figures.cumulative_interest, regular.interest);
+  EXPECT_EQ(partial.accelerated.payment, year.accelerated_payment);
+  EXPECT_EQ(partial.accelerated.extra, year.extra);
+  EXPECT_EQ(partial.accelerated.cumulative_principal, accelerated.principal);
+  // The regular cumulative interest ends where the totals line does.
+  const ListingRow& totals = rec.rows[2];
+  ASSERT_EQ(totals.kind, RowKind::kTotals);
+  EXPECT_EQ(totals.values[0], regular.interest);
+  EXPECT_EQ(totals.figures.interest, regular.interest);
+  EXPECT_EQ(totals.accelerated.interest, accelerated.interest);
+  EXPECT_EQ(totals.values[4], totals.interest_saved);
+  // A listed year row holds the figures its text shows.
+  EXPECT_EQ(rec.rows[1].figures.interest, rec.rows[1].values[1]);
+  EXPECT_EQ(rec.rows[1].figures.balance, rec.rows[1].values[3]);
+  EXPECT_EQ(rec.rows[1].accelerated.extra, rec.rows[1].values[4]);
+}
+
+TEST(ExportFigures, AmortizationMonthsAndYears) {
+  TableRequest rq = SmallLoan(TableKind::AcceleratedTable, DisplayBy::ByMonth);
+  rq.start_month = 1;
+  const AmortizationRows schedule = AmortizationSchedule(rq);
+  const int last = AmortizationLastMonth(schedule);
+  ASSERT_NE(last % 12, 0) << "the loan must end within a year";
+  const ExportRecorder rec = ListForExport(rq);
+  int months = 0, year_months = 0;
+  for (const ListingRow& row : rec.rows) {
+    if (row.kind == RowKind::kYearTotal) {
+      year_months += row.months;
+      continue;
+    }
+    ASSERT_EQ(row.kind, RowKind::kMonth);
+    ++months;
+    const AmortizationRow& r = schedule[static_cast<size_t>(row.month)];
+    EXPECT_EQ(row.figures.payment, PaymentMade(r));
+    EXPECT_EQ(row.figures.interest, r.interest);
+    EXPECT_EQ(row.figures.principal, r.principal);
+    EXPECT_EQ(row.figures.extra, ExtraPaid(r, rq.monthly_payment));
+    EXPECT_EQ(row.figures.balance, r.end_balance);
+    EXPECT_EQ(row.figures.cumulative_interest, r.cumulative_interest);
+    EXPECT_EQ(row.figures.cumulative_principal, r.cumulative_principal);
+  }
+  EXPECT_EQ(months, last);
+  ASSERT_EQ(rec.partial.size(), 1u);
+  EXPECT_EQ(year_months + rec.partial[0].months, last);
+  YearTotals year;
+  for (int m = last - rec.partial[0].months + 1; m <= last; ++m) {
+    year.Add(schedule[static_cast<size_t>(m)], rq.monthly_payment);
+  }
+  EXPECT_EQ(rec.partial[0].figures.interest, year.interest);
+  EXPECT_EQ(rec.partial[0].figures.extra, year.extra);
+  EXPECT_EQ(rec.partial[0].figures.payment, year.payment);
+  EXPECT_EQ(rec.partial[0].figures.balance, 0);
+}
+
+TEST(ExportFigures, NoPartialYearByPaymentNumberOrWhenTheLoanEndsInDecember) {
+  EXPECT_TRUE(
+      ListForExport(SmallLoan(TableKind::PlainTable, DisplayBy::ByPaymentNumber)).partial.empty());
+  TableRequest december = SmallLoan(TableKind::PlainTable, DisplayBy::ByYear);
+  december.term_months = 14;  // 11/92 to 12/93
+  december.monthly_payment =
+      *MonthlyPayment(december.loan_amount, december.monthly_rate, december.term_months);
+  const ExportRecorder rec = ListForExport(december);
+  EXPECT_TRUE(rec.partial.empty());
+  ASSERT_EQ(rec.rows.size(), 2u);
+  EXPECT_EQ(rec.rows[0].months + rec.rows[1].months, 14);
+}
+
+}  // namespace
+}  // namespace morvale

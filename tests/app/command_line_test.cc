@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,7 +21,10 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/entry_limits.h"
+#include "export/csv_sink.h"
+#include "export/formats.h"
 #include "platform/disk_files.h"
+#include "support/json_reader.h"
 #include "support/memory_files.h"
 #include "support/recording_printer.h"
 #include "support/scratch_dir.h"
@@ -121,27 +125,14 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
   }
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: morvale [/B]\n  or:  morvale report KIND [OPTION]...", 0), 0u);
-  for (const char* word : {"--amount",
-                           "--rate",
-                           "--years",
-                           "--months",
-                           "--by",
-                           "--start",
-                           "--extra",
-                           "--period",
-                           "--loan",
-                           "--csv",
-                           "--version",
-                           "F1",
-                           "F2",
-                           "F3",
-                           "F4",
-                           "Esc",
-                           "Ctrl+C",
-                           "Ctrl+Alt+Del",
-                           "MORVALE_PRINTER",
-                           "NO_COLOR",
-                           "Exit status"}) {
+  for (const char* word : {"--amount",  "--rate",       "--years",
+                           "--months",  "--by",         "--start",
+                           "--extra",   "--period",     "--loan",
+                           "--csv",     "--json",       "summary",
+                           "--version", "F1",           "F2",
+                           "F3",        "F4",           "Esc",
+                           "Ctrl+C",    "Ctrl+Alt+Del", "MORVALE_PRINTER",
+                           "NO_COLOR",  "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   // Every line fits an 80-column terminal without wrapping, and the limits are the
@@ -207,6 +198,27 @@ const std::vector<GoldenCase>& GoldenCases() {
       {"accelerated_loan07.csv", Report({"accelerated", "--loan", "7", "--csv"})},
       {"plain_by_payment.csv", Report({"plain", "--amount", "5000", "--rate", "12", "--months",
                                        "10", "--by", "payment", "--csv"})},
+      // One row a year, the last, unfinished year included.
+      {"comparison_by_year.csv",
+       Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "30", "--start",
+               "11/92", "--extra", "100", "--by", "year", "--csv"})},
+      {"summary.txt", Report({"summary", "--amount", "100000", "--rate", "10", "--years", "30",
+                              "--start", "11/92", "--extra", "100"})},
+      // Without extras and without a start date.
+      {"summary_plain.txt",
+       Report({"summary", "--amount", "5000", "--rate", "12", "--years", "1", "--months", "2"})},
+      {"summary_loan07.json", Report({"summary", "--loan", "7", "--json"})},
+      {"summary_plain.json",
+       Report({"summary", "--amount", "5000", "--rate", "12", "--months", "10", "--json"})},
+      // Month rows, the year's TOTAL lines and the totals line.
+      {"comparison_by_month.json",
+       Report({"comparison", "--amount", "5000", "--rate", "12", "--months", "14", "--start",
+               "11/92", "--extra", "300", "--json"})},
+      {"accelerated_by_year.json",
+       Report({"accelerated", "--amount", "5000", "--rate", "12", "--years", "1", "--months", "3",
+               "--start", "11/92", "--extra", "100", "--by", "year", "--json"})},
+      {"plain_by_payment.json", Report({"plain", "--amount", "5000", "--rate", "12", "--months",
+                                        "10", "--by", "payment", "--json"})},
   };
   return cases;
 }
@@ -401,13 +413,13 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(ReadCsv(record), (std::vector<std::vector<std::string>>{{"x,\"y\"", "z\n"}}));
 }
 
-TEST(CsvNumber, TwoDecimalsRoundedLikeTheTable) {
-  EXPECT_EQ(CsvNumber(0), "0.00");
-  EXPECT_EQ(CsvNumber(1234567.891), "1234567.89");
-  EXPECT_EQ(CsvNumber(99955.76f), "99955.76");
+TEST(MoneyText, TwoDecimalsRoundedLikeTheTable) {
+  EXPECT_EQ(MoneyText(0), "0.00");
+  EXPECT_EQ(MoneyText(1234567.891), "1234567.89");
+  EXPECT_EQ(MoneyText(99955.76f), "99955.76");
   // An exact binary half rounds away from zero, as the pictures do.
-  EXPECT_EQ(CsvNumber(0.125), "0.13");
-  EXPECT_EQ(CsvNumber(2.5), "2.50");
+  EXPECT_EQ(MoneyText(0.125), "0.13");
+  EXPECT_EQ(MoneyText(2.5), "2.50");
 }
 
 // The figures of each month row of a printed report by month: the words after the
@@ -438,22 +450,70 @@ std::vector<std::vector<std::string>> MonthRowFigures(const std::string& report,
   return rows;
 }
 
-TEST_F(CommandLineTest, CsvParsesAndHoldsTheTablesFigures) {
-  struct Case {
-    Args table;
-    std::size_t columns;
-    bool plain;
-  };
-  const std::vector<Case> cases = {
+// The table's columns as the CSV names them, in the order the printed rows show them
+// after their date (months) or two-digit year (years).
+struct CsvCase {
+  Args table;
+  std::vector<std::string> month_columns;
+  std::vector<std::string> year_columns;
+  bool plain;
+};
+
+const std::vector<CsvCase>& CsvCases() {
+  static const std::vector<CsvCase> cases = {
       {Report({"comparison", "--amount", "150000", "--rate", "8.25", "--years", "25", "--start",
                "07/98", "--period", "08/98-12/05=300", "--period", "01/06-06/10=75.25"}),
-       9, false},
-      {Report({"accelerated", "--loan", "7"}), 8, false},
+       {"regular_interest", "regular_principal", "regular_balance", "accelerated_extra",
+        "accelerated_interest", "accelerated_principal", "accelerated_balance"},
+       {"regular_interest", "regular_principal", "regular_balance", "accelerated_extra",
+        "accelerated_interest", "accelerated_principal", "accelerated_balance"},
+       false},
+      {Report({"accelerated", "--loan", "7"}),
+       {"interest", "cumulative_interest", "extra", "principal", "cumulative_principal", "balance"},
+       {"interest", "extra", "principal", "balance"},
+       false},
       {Report({"plain", "--amount", "40000", "--rate", "6", "--years", "4", "--months", "7",
                "--start", "02/63"}),
-       7, true},
+       {"interest", "cumulative_interest", "principal", "cumulative_principal", "balance"},
+       {"interest", "principal", "balance"},
+       true},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+using CsvRecords = std::vector<std::vector<std::string>>;
+
+// The records of a CSV as maps from the header's names.
+std::vector<std::map<std::string, std::string>> CsvRows(const CsvRecords& records) {
+  std::vector<std::map<std::string, std::string>> rows;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    std::map<std::string, std::string> row;
+    EXPECT_EQ(records[i].size(), records[0].size()) << "record " << i;
+    for (std::size_t c = 0; c < records[0].size() && c < records[i].size(); ++c) {
+      row[records[0][c]] = records[i][c];
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+double Figure(const std::map<std::string, std::string>& row, const std::string& column) {
+  const auto it = row.find(column);
+  EXPECT_NE(it, row.end()) << "no column " << column;
+  return it == row.end() ? 0 : std::strtod(it->second.c_str(), nullptr);
+}
+
+// The money columns of the kind: once, or prefixed for both schedules of the comparison.
+std::vector<std::string> MoneyColumns(const std::map<std::string, std::string>& row) {
+  std::vector<std::string> prefixes;
+  if (row.count("payment")) prefixes.push_back("");
+  if (row.count("regular_payment")) prefixes = {"regular_", "accelerated_"};
+  return prefixes;
+}
+
+TEST_F(CommandLineTest, CsvMonthRowsHoldTheTablesFigures) {
+  for (const CsvCase& c : CsvCases()) {
+    SCOPED_TRACE(::testing::PrintToString(c.table));
     const Outcome table = Run(c.table);
     ASSERT_EQ(table.status, kExitOk) << table.err;
     Args csv_args = c.table;
@@ -464,60 +524,488 @@ TEST_F(CommandLineTest, CsvParsesAndHoldsTheTablesFigures) {
     ASSERT_TRUE(records.has_value());
     const std::vector<std::vector<std::string>> figures = MonthRowFigures(table.out, c.plain);
     ASSERT_EQ(records->size(), figures.size() + 1);  // the header row and one per month
-    EXPECT_EQ((*records)[0][0], "month");
-    EXPECT_EQ((*records)[0][1], "date");
+    const auto rows = CsvRows(*records);
     const ReportJob job = Job(c.table);
-    for (std::size_t m = 1; m < records->size(); ++m) {
-      const std::vector<std::string>& record = (*records)[m];
-      ASSERT_EQ(record.size(), c.columns);
-      EXPECT_EQ(record[0], std::to_string(m));
+    const double level = job.request.monthly_payment;
+    for (std::size_t m = 1; m <= rows.size(); ++m) {
+      const auto& row = rows[m - 1];
+      EXPECT_EQ(row.at("number"), std::to_string(m));
       // The date counts on from the start month: YYYY-MM.
       const int months = job.request.start_month - 1 + static_cast<int>(m) - 1;
       char date[16];
       std::snprintf(date, sizeof date, "%04d-%02d",
                     FourDigitYear(job.request.start_year) + months / 12, months % 12 + 1);
-      EXPECT_EQ(record[1], date);
-      EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()), figures[m - 1])
-          << "month " << m;
+      EXPECT_EQ(row.at("date"), date);
+      // The plain table's words start with its payment number.
+      const std::vector<std::string>& shown = figures[m - 1];
+      const std::size_t skip = shown.size() - c.month_columns.size();
+      for (std::size_t k = 0; k < c.month_columns.size(); ++k) {
+        EXPECT_EQ(row.at(c.month_columns[k]), shown[skip + k])
+            << "month " << m << " " << c.month_columns[k];
+      }
+      // The payment is everything paid; the extra what it holds above the level payment.
+      for (const std::string& p : MoneyColumns(row)) {
+        const double payment = Figure(row, p + "payment");
+        EXPECT_NEAR(payment, Figure(row, p + "interest") + Figure(row, p + "principal"), 0.0101)
+            << "month " << m;
+        EXPECT_NEAR(Figure(row, p + "extra"), std::max(0.0, payment - level), 0.0101)
+            << "month " << m;
+        if (p == "regular_" || c.plain) {
+          EXPECT_EQ(row.at(p + "extra"), "0.00");
+        }
+      }
     }
-    // By year the CSV still lists the months.
-    Args by_year = csv_args;
-    by_year.insert(by_year.end(), {"--by", "year"});
-    EXPECT_EQ(Run(by_year).out, csv.out);
+    // The cumulative columns run from the first month; the comparison's end at the
+    // figures of its totals line.
+    for (const std::string& p : MoneyColumns(rows.front())) {
+      double interest = 0, principal = 0;
+      for (const auto& row : rows) {
+        interest += Figure(row, p + "interest");
+        principal += Figure(row, p + "principal");
+        EXPECT_NEAR(Figure(row, p + "cumulative_interest"), interest, 0.02 + 1e-6 * interest);
+        EXPECT_NEAR(Figure(row, p + "cumulative_principal"), principal, 0.02 + 1e-6 * principal);
+      }
+    }
+    if (!c.plain && rows.front().count("regular_payment")) {
+      const std::size_t at = table.out.rfind("\nTOT");
+      ASSERT_NE(at, std::string::npos);
+      std::istringstream words(table.out.substr(at + 4));
+      std::string regular, pd, off, years, yrs, months, mths, accelerated;
+      words >> regular >> pd >> off >> years >> yrs >> months >> mths >> accelerated;
+      const auto bare = [](std::string t) {
+        std::erase(t, ',');
+        return t;
+      };
+      EXPECT_EQ(rows.back().at("regular_cumulative_interest"), bare(regular));
+      EXPECT_EQ(rows.back().at("accelerated_cumulative_interest"), bare(accelerated));
+    }
   }
 }
 
-// The standard reader: python3's csv module, strict, reads the same records.
+// The words of each year row of a printed report listed by year: lines of numbers
+// only, the first the two-digit year; thousands separators taken out.
+std::vector<std::vector<std::string>> YearRowFigures(const std::string& report, std::size_t count) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : SplitLines(report)) {
+    std::istringstream words(line);
+    std::vector<std::string> row;
+    bool numbers = true;
+    for (std::string w; words >> w;) {
+      std::erase(w, ',');
+      numbers = numbers && w.find_first_not_of("0123456789.") == std::string::npos;
+      row.push_back(w);
+    }
+    if (numbers && row.size() == count && row[0].size() <= 2) rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(CommandLineTest, CsvYearRowsAreTheTablesYearRowsAndTheLastYear) {
+  for (const CsvCase& c : CsvCases()) {
+    SCOPED_TRACE(::testing::PrintToString(c.table));
+    Args by_year = c.table;
+    by_year.insert(by_year.end(), {"--by", "year"});
+    const Outcome table = Run(by_year);
+    ASSERT_EQ(table.status, kExitOk) << table.err;
+    by_year.push_back("--csv");
+    const Outcome csv = Run(by_year);
+    ASSERT_EQ(csv.status, kExitOk) << csv.err;
+    Args by_month = c.table;
+    by_month.push_back("--csv");
+    const auto year_records = ReadCsv(csv.out);
+    const auto month_records = ReadCsv(Run(by_month).out);
+    ASSERT_TRUE(year_records && month_records);
+    EXPECT_EQ((*year_records)[0][0], "year");
+    EXPECT_EQ((*year_records)[0][1], "months");
+    const auto years = CsvRows(*year_records);
+    const auto months = CsvRows(*month_records);
+    const auto shown = YearRowFigures(table.out, c.year_columns.size() + 1);
+    ASSERT_FALSE(shown.empty());
+
+    // Every calendar year of the loan once, in order, its months counted.
+    std::vector<std::pair<std::string, int>> calendar;
+    for (const auto& month : months) {
+      const std::string year = month.at("date").substr(0, 4);
+      if (calendar.empty() || calendar.back().first != year) calendar.emplace_back(year, 0);
+      ++calendar.back().second;
+    }
+    ASSERT_EQ(years.size(), calendar.size());
+    for (std::size_t i = 0; i < years.size(); ++i) {
+      EXPECT_EQ(years[i].at("year"), calendar[i].first);
+      EXPECT_EQ(years[i].at("months"), std::to_string(calendar[i].second));
+    }
+    // The years the table lists hold its figures; the loan ends within its last year,
+    // which only the CSV has.
+    ASSERT_EQ(years.size(), shown.size() + 1);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(years[i].at("year").substr(2),
+                std::string(2 - shown[i][0].size(), '0') + shown[i][0]);
+      for (std::size_t k = 0; k < c.year_columns.size(); ++k) {
+        EXPECT_EQ(years[i].at(c.year_columns[k]), shown[i][k + 1])
+            << years[i].at("year") << " " << c.year_columns[k];
+      }
+    }
+    // The last year: its months' sums, and the state after its last month.
+    const auto& last = years.back();
+    const auto& final_month = months.back();
+    for (const std::string& p : MoneyColumns(last)) {
+      for (const char* sum : {"payment", "interest", "principal", "extra"}) {
+        double total = 0;
+        for (std::size_t m = months.size() - calendar.back().second; m < months.size(); ++m) {
+          total += Figure(months[m], p + sum);
+        }
+        EXPECT_NEAR(Figure(last, p + sum), total, 0.0101 * calendar.back().second) << p + sum;
+      }
+      for (const char* state : {"balance", "cumulative_interest", "cumulative_principal"}) {
+        EXPECT_EQ(last.at(p + state), final_month.at(p + state)) << p + state;
+      }
+    }
+  }
+}
+
+// A standard reader, python3's csv module in strict mode, reads every CSV with the
+// header names of the documentation.
 TEST_F(CommandLineTest, CsvReadsWithPythonsCsvModule) {
   if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "python3 is not available";
   }
-  const Outcome csv = Run(Report({"comparison", "--loan", "7", "--csv"}));
-  ASSERT_EQ(csv.status, kExitOk) << csv.err;
-  const auto records = ReadCsv(csv.out);
-  ASSERT_TRUE(records.has_value());
+  const std::string money =
+      "payment,interest,principal,extra,balance,cumulative_interest,cumulative_principal";
+  const auto prefixed = [&](const std::string& first) {
+    std::string header = first;
+    for (const char* prefix : {"regular_", "accelerated_"}) {
+      std::istringstream columns(money);
+      for (std::string column; std::getline(columns, column, ',');) {
+        header += std::string(",") + prefix + column;
+      }
+    }
+    return header;
+  };
+  struct Case {
+    Args args;
+    std::string header;
+  };
+  const std::vector<Case> cases = {
+      {Report({"comparison", "--loan", "7", "--csv"}), prefixed("number,date")},
+      {Report({"comparison", "--loan", "7", "--by", "year", "--csv"}), prefixed("year,months")},
+      {Report({"accelerated", "--loan", "7", "--csv"}), "number,date," + money},
+      {Report({"plain", "--loan", "12", "--by", "year", "--csv"}), "year,months," + money},
+      {Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment",
+               "--csv"}),
+       "number,date," + money},
+  };
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::filesystem::path file = dir / ("morvale_csv_" + std::to_string(::getpid()) + ".csv");
   const std::filesystem::path summary = file.string() + ".out";
-  std::ofstream(file, std::ios::binary) << csv.out;
-  const std::string command =
-      "python3 -c \"import csv,sys\n"
-      "rows = list(csv.reader(open(sys.argv[1], newline=''), strict=True))\n"
-      "floats = sum(1 for r in rows[1:] for f in r[2:] if float(f) >= 0)\n"
-      "print(len(rows), len(set(map(len, rows))), floats, rows[-1][0], rows[-1][-1])\" " +
-      file.string() + " > " + summary.string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(summary);
-  std::size_t rows = 0, widths = 0, floats = 0;
-  std::string last_month, last_balance;
-  in >> rows >> widths >> floats >> last_month >> last_balance;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Outcome csv = Run(c.args);
+    ASSERT_EQ(csv.status, kExitOk) << csv.err;
+    const auto records = ReadCsv(csv.out);
+    ASSERT_TRUE(records.has_value());
+    std::ofstream(file, std::ios::binary) << csv.out;
+    const std::string command =
+        "python3 -c \"import csv,sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline=''), strict=True))\n"
+        "floats = sum(1 for r in rows[1:] for f in r[2:] if float(f) >= 0)\n"
+        "print(','.join(rows[0]))\n"
+        "print(len(rows), len(set(map(len, rows))), floats, rows[-1][0], rows[-1][-1])\" " +
+        file.string() + " > " + summary.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(summary);
+    std::string header;
+    std::getline(in, header);
+    std::size_t rows = 0, widths = 0, floats = 0;
+    std::string last_first, last_field;
+    in >> rows >> widths >> floats >> last_first >> last_field;
+    EXPECT_EQ(header, c.header);
+    EXPECT_EQ(rows, records->size());
+    EXPECT_EQ(widths, 1u);
+    EXPECT_EQ(floats, (records->size() - 1) * ((*records)[0].size() - 2));
+    EXPECT_EQ(last_first, records->back()[0]);
+    EXPECT_EQ(last_field, records->back().back());
+  }
   std::filesystem::remove(file);
   std::filesystem::remove(summary);
-  EXPECT_EQ(rows, records->size());
-  EXPECT_EQ(widths, 1u);
-  EXPECT_EQ(floats, (records->size() - 1) * 7);
-  EXPECT_EQ(last_month, records->back()[0]);
-  EXPECT_EQ(last_balance, records->back().back());
+}
+
+// ---- Summary and JSON -------------------------------------------------------------
+
+using testing::JsonReader;
+using testing::JsonValue;
+
+// The figures of the comparison report's totals line, without separators.
+struct TotalsLine {
+  std::string regular_interest, accelerated_interest, saved;
+  int payoff_months = -1;  // years × 12 + months
+};
+
+TotalsLine TotalsOf(const std::string& report) {
+  TotalsLine totals;
+  const std::size_t at = report.rfind("\nTOT");
+  if (at == std::string::npos) return totals;
+  std::string bare;
+  // The line ends the report; a figure too wide for its field shows after a "%",
+  // touches "Saved:" and makes the printer break the line at column 80.
+  for (char c : report.substr(at + 4)) {
+    if (c != ',' && c != '%' && c != '\n') bare += c;
+    if (c == ':') bare += ' ';
+  }
+  std::istringstream words(bare);
+  std::string pd, off, yrs, mths, saved;
+  int years = 0, months = 0;
+  words >> totals.regular_interest >> pd >> off >> years >> yrs >> months >> mths >>
+      totals.accelerated_interest >> saved >> totals.saved;
+  if (words) totals.payoff_months = years * 12 + months;
+  return totals;
+}
+
+bool IsMoney(const JsonValue& v) {
+  const std::string& t = v.text;
+  return v.type == JsonValue::Type::kNumber && t.size() >= 4 && t[t.size() - 3] == '.' &&
+         t.find_first_not_of("-0123456789.") == std::string::npos;
+}
+
+bool IsDateOrNull(const JsonValue& v) {
+  if (v.IsNull()) return true;
+  const std::string& t = v.text;
+  return v.type == JsonValue::Type::kString && t.size() == 7 && t[4] == '-' &&
+         t.find_first_not_of("0123456789-") == std::string::npos;
+}
+
+// The summary object's exact keys and the form of each value.
+void ExpectSummaryShape(const JsonValue& s, bool extras, bool start) {
+  EXPECT_EQ(s.Keys(),
+            (std::vector<std::string>{"arithmetic", "amount", "rate", "term_months", "start",
+                                      "payment", "regular", "accelerated", "months_saved",
+                                      "interest_saved", "saved_per_extra"}));
+  EXPECT_EQ(s["arithmetic"].text, "classic");
+  EXPECT_TRUE(IsMoney(s["amount"]));
+  EXPECT_TRUE(IsMoney(s["payment"]));
+  EXPECT_EQ(s["term_months"].type, JsonValue::Type::kNumber);
+  EXPECT_TRUE(IsDateOrNull(s["start"]));
+  EXPECT_EQ(s["start"].IsNull(), !start);
+  EXPECT_EQ(s["regular"].Keys(),
+            (std::vector<std::string>{"payments", "last_date", "last_payment", "interest"}));
+  EXPECT_EQ(s["regular"]["last_date"].IsNull(), !start);
+  EXPECT_TRUE(IsDateOrNull(s["regular"]["last_date"]));
+  EXPECT_TRUE(IsMoney(s["regular"]["last_payment"]));
+  EXPECT_TRUE(IsMoney(s["regular"]["interest"]));
+  if (!extras) {
+    for (const char* key : {"accelerated", "months_saved", "interest_saved", "saved_per_extra"}) {
+      EXPECT_TRUE(s[key].IsNull()) << key;
+    }
+    return;
+  }
+  EXPECT_EQ(
+      s["accelerated"].Keys(),
+      (std::vector<std::string>{"payments", "last_date", "last_payment", "interest", "extra"}));
+  EXPECT_EQ(s["accelerated"]["last_date"].IsNull(), !start);
+  EXPECT_TRUE(IsDateOrNull(s["accelerated"]["last_date"]));
+  for (const char* key : {"last_payment", "interest", "extra"}) {
+    EXPECT_TRUE(IsMoney(s["accelerated"][key])) << key;
+  }
+  EXPECT_TRUE(IsMoney(s["interest_saved"]));
+  EXPECT_TRUE(s["saved_per_extra"].IsNull() || IsMoney(s["saved_per_extra"]));
+}
+
+std::optional<JsonValue> JsonOf(const Outcome& o) {
+  EXPECT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(o.err, "");
+  return JsonReader::Parse(o.out);
+}
+
+// The summary's interest, interest saved and payoff time are the comparison table's
+// totals line for the same loan, whatever the table's grouping.
+TEST_F(CommandLineTest, SummaryIsTheComparisonTotalsLine) {
+  struct Case {
+    const char* label;
+    Args loan;  // the options after the kind
+    bool start;
+  };
+  const std::vector<Case> cases = {
+      {"fixed extra",
+       {"--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92", "--extra",
+        "100"},
+       true},
+      {"periods",
+       {"--amount", "150000", "--rate", "8.25", "--years", "25", "--start", "07/98", "--period",
+        "08/98-12/05=300", "--period", "01/06-06/10=75.25"},
+       true},
+      {"the periods of LOAN07.DAT", {"--loan", "7"}, true},
+      {"paid off in its first month",
+       {"--amount", "5000", "--rate", "12", "--months", "1", "--start", "01/20", "--extra", "100"},
+       true},
+      {"an extra larger than the balance",
+       {"--amount", "1000", "--rate", "6", "--months", "12", "--start", "01/20", "--extra", "5000"},
+       true},
+      {"no start date",
+       {"--amount", "5000", "--rate", "12", "--months", "10", "--extra", "300"},
+       false},
+      {"figures wider than the table's fields",
+       {"--amount", "9999999.99", "--rate", "35", "--years", "30", "--months", "11", "--start",
+        "12/99", "--extra", "99999.99"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Args summary_args = Report({"summary"});
+    summary_args.insert(summary_args.end(), c.loan.begin(), c.loan.end());
+    Args json_args = summary_args;
+    json_args.push_back("--json");
+    const auto json = JsonOf(Run(json_args));
+    ASSERT_TRUE(json) << Run(json_args).out;
+    const JsonValue& s = *json;
+    ExpectSummaryShape(s, true, c.start);
+    const JsonValue& regular = s["regular"];
+    const JsonValue& accelerated = s["accelerated"];
+
+    std::vector<const char*> groupings = {"payment"};
+    if (c.start) groupings = {"month", "year", "payment"};
+    for (const char* by : groupings) {
+      Args table = Report({"comparison"});
+      table.insert(table.end(), c.loan.begin(), c.loan.end());
+      table.insert(table.end(), {"--by", by});
+      const Outcome report = Run(table);
+      ASSERT_EQ(report.status, kExitOk) << report.err;
+      const TotalsLine totals = TotalsOf(report.out);
+      ASSERT_GE(totals.payoff_months, 0) << by;
+      EXPECT_EQ(regular["interest"].text, totals.regular_interest) << by;
+      EXPECT_EQ(accelerated["interest"].text, totals.accelerated_interest) << by;
+      EXPECT_EQ(s["interest_saved"].text, totals.saved) << by;
+      EXPECT_EQ(std::stoi(accelerated["payments"].text), totals.payoff_months) << by;
+    }
+    EXPECT_EQ(std::stoi(s["months_saved"].text),
+              std::stoi(regular["payments"].text) - std::stoi(accelerated["payments"].text));
+
+    // The text says the same.
+    const Outcome text = Run(summary_args);
+    ASSERT_EQ(text.status, kExitOk) << text.err;
+    const auto line_of = [&](const std::string& label) {
+      for (std::string line : SplitLines(text.out)) {
+        if (line.rfind(label, 0) == 0) {
+          std::erase(line, ',');
+          return line;
+        }
+      }
+      return std::string();
+    };
+    EXPECT_NE(line_of("Interest saved").find(" " + s["interest_saved"].text), std::string::npos);
+    EXPECT_NE(line_of("Interest paid").find(" " + regular["interest"].text + " "),
+              std::string::npos);
+    EXPECT_NE(line_of("Payments").find(" " + accelerated["payments"].text + " "),
+              std::string::npos);
+    EXPECT_EQ(line_of("Paid off").empty(), !c.start);
+    if (!s["saved_per_extra"].IsNull()) {
+      EXPECT_NE(line_of("Interest saved").find("(" + s["saved_per_extra"].text + " for every"),
+                std::string::npos);
+    }
+  }
+}
+
+TEST_F(CommandLineTest, SummaryWithoutExtrasIsThePlainLoan) {
+  for (const Args& args :
+       {Report({"summary", "--amount", "5000", "--rate", "12", "--months", "10", "--json"}),
+        Report({"summary", "--amount", "5000", "--rate", "12", "--months", "10", "--extra", "0",
+                "--json"}),
+        Report({"summary", "--loan", "12", "--json"})}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const auto json = JsonOf(Run(args));
+    ASSERT_TRUE(json);
+    ExpectSummaryShape(*json, false, args[2] == "--loan");
+  }
+  // The plain table's JSON carries the same summary.
+  const auto summary = JsonOf(
+      Run(Report({"summary", "--amount", "5000", "--rate", "12", "--months", "10", "--json"})));
+  const auto plain = JsonOf(Run(Report({"plain", "--amount", "5000", "--rate", "12", "--months",
+                                        "10", "--by", "payment", "--json"})));
+  ASSERT_TRUE(summary && plain);
+  EXPECT_EQ((*plain)["summary"]["regular"]["interest"].text,
+            (*summary)["regular"]["interest"].text);
+  EXPECT_EQ((*plain)["summary"].Keys(), summary->Keys());
+}
+
+// Every kind's JSON: the summary of its loan and one object per row it lists, with the
+// figures the table shows.
+TEST_F(CommandLineTest, TableJsonHoldsTheSummaryAndTheListedRows) {
+  struct Case {
+    Args table;
+    std::vector<std::string> month_columns;  // as in the printed month rows
+    bool plain;
+    bool extras;
+  };
+  const std::vector<Case> cases = {
+      {Report({"comparison", "--amount", "150000", "--rate", "8.25", "--years", "25", "--start",
+               "07/98", "--period", "08/98-12/05=300", "--period", "01/06-06/10=75.25"}),
+       {"regular_interest", "regular_principal", "regular_balance", "extra", "accelerated_interest",
+        "accelerated_principal", "accelerated_balance"},
+       false,
+       true},
+      {Report({"accelerated", "--loan", "7"}),
+       {"interest", "cumulative_interest", "extra", "principal", "cumulative_principal", "balance"},
+       false,
+       true},
+      {Report({"plain", "--amount", "40000", "--rate", "6", "--years", "4", "--months", "7",
+               "--start", "02/63"}),
+       {"interest", "cumulative_interest", "principal", "cumulative_principal", "balance"},
+       true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.table));
+    const Outcome table = Run(c.table);
+    Args json_args = c.table;
+    json_args.push_back("--json");
+    const auto json = JsonOf(Run(json_args));
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->Keys(), (std::vector<std::string>{"summary", "rows"}));
+    ExpectSummaryShape((*json)["summary"], c.extras, true);
+    // The same object as the summary's own for these options.
+    Args summary_args = json_args;
+    summary_args[1] = "summary";
+    const auto summary = JsonOf(Run(summary_args));
+    ASSERT_TRUE(summary);
+    for (const char* key : {"payment", "interest_saved", "saved_per_extra", "months_saved"}) {
+      EXPECT_EQ((*json)["summary"][key].text, (*summary)[key].text) << key;
+    }
+    EXPECT_EQ((*json)["summary"]["regular"]["interest"].text,
+              (*summary)["regular"]["interest"].text);
+
+    const std::vector<std::vector<std::string>> figures = MonthRowFigures(table.out, c.plain);
+    std::size_t month = 0, years = 0, totals = 0;
+    for (const JsonValue& row : (*json)["rows"].items) {
+      const std::string& kind = row["kind"].text;
+      if (kind == "year_total") {
+        ++years;
+        continue;
+      }
+      if (kind == "totals") {
+        ++totals;
+        const TotalsLine line = TotalsOf(table.out);
+        EXPECT_EQ(row["regular_interest"].text, line.regular_interest);
+        EXPECT_EQ(row["interest_saved"].text, line.saved);
+        EXPECT_EQ(std::stoi(row["payoff_years"].text) * 12 + std::stoi(row["payoff_months"].text),
+                  line.payoff_months);
+        continue;
+      }
+      ASSERT_EQ(kind, "month");
+      ASSERT_LT(month, figures.size());
+      const std::vector<std::string>& shown = figures[month];
+      ++month;
+      EXPECT_EQ(row["number"].text, std::to_string(month));
+      EXPECT_TRUE(IsDateOrNull(row["date"]) && !row["date"].IsNull());
+      std::vector<std::string> keys = {"kind", "number", "date"};
+      keys.insert(keys.end(), c.month_columns.begin(), c.month_columns.end());
+      EXPECT_EQ(row.Keys(), keys);
+      const std::size_t skip = shown.size() - c.month_columns.size();
+      for (std::size_t k = 0; k < c.month_columns.size(); ++k) {
+        EXPECT_EQ(row[c.month_columns[k]].text, shown[skip + k]) << "month " << month;
+      }
+    }
+    EXPECT_EQ(month, figures.size());
+    EXPECT_GT(years, 0u);
+    EXPECT_EQ(totals, c.table[1] == "comparison" ? 1u : 0u);
+  }
 }
 
 // ---- Limits and refusals --------------------------------------------------------
@@ -567,18 +1055,29 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {with({"--loan", "100"}), "report: --loan: 100 is outside 0 to 99"},
       {with({"--loan", "3"}), "report: --loan 3: LOAN03.DAT is not in the current directory"},
       {with({"--csv=yes"}), "report: --csv takes no value"},
+      {with({"--json=yes"}), "report: --json takes no value"},
+      {with({"--csv", "--json"}), "report: --csv and --json cannot be combined"},
+      {Report({"summary", "--amount", "5000", "--rate", "10", "--years", "3", "--csv"}),
+       "report: --csv: the summary has no CSV; use --json"},
+      {Report({"summary", "--amount", "5000", "--rate", "10", "--years", "3", "--period",
+               "01/93-02/93=5"}),
+       "report: --start is required with extra payment periods"},
+      {Report({"summary", "--amount", "5000", "--rate", "40", "--years", "3"}),
+       "report: --rate: 40 is outside .001 to 35"},
       {with({"--amount"}), "report: --amount needs a value"},
       {with({"--amout", "5"}), "report: unrecognized option '--amout' (see 'morvale --help')"},
       {with({"-x"}), "report: unrecognized option '-x' (see 'morvale --help')"},
       {with({"plain"}), "report: unexpected argument 'plain'"},
       {Report({"table"}),
-       "report: unknown table 'table': comparison, accelerated or plain (see 'morvale --help')"},
-      {Report({"--amount", "5"}), "report: KIND is missing: comparison, accelerated or plain"},
+       "report: unknown table 'table': summary, comparison, accelerated or plain (see 'morvale "
+       "--help')"},
+      {Report({"--amount", "5"}),
+       "report: KIND is missing: summary, comparison, accelerated or plain"},
       {Args{"--frobnicate"}, "unrecognized option '--frobnicate' (see 'morvale --help')"},
       // The user's words are quoted with their control characters made visible.
       {with({"--amount", "1\n2"}), "report: --amount: '1\\x0a2' is not a number"},
       {Report({"\x1b[2J"}),
-       "report: unknown table '\\x1b[2J': comparison, accelerated or plain (see 'morvale "
+       "report: unknown table '\\x1b[2J': summary, comparison, accelerated or plain (see 'morvale "
        "--help')"},
       // Values that must be given, in the order of the loan entry screen's checks.
       {Report({"comparison", "--rate", "10"}), "report: --amount is required"},
@@ -913,10 +1412,14 @@ TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
 }
 
 TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
-  for (const char* format : {"", "--csv"}) {
+  const auto loan = [](const char* kind, std::initializer_list<const char*> format) {
     Args args =
-        Report({"plain", "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment"});
-    if (*format) args.push_back(format);
+        Report({kind, "--amount", "5000", "--rate", "12", "--months", "10", "--by", "payment"});
+    args.insert(args.end(), format.begin(), format.end());
+    return args;
+  };
+  for (const Args& args : {loan("plain", {}), loan("plain", {"--csv"}), loan("plain", {"--json"}),
+                           loan("summary", {}), loan("summary", {"--json"})}) {
     std::vector<const char*> argv{"morvale"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
@@ -936,6 +1439,7 @@ namespace {
 // The manual page goes with the program: its version and every option of --help.
 TEST(ManualPage, MatchesTheProgram) {
   // The page as the build makes it from doc/morvale.1.in.
+  const char* src = std::getenv("MORVALE_SOURCE_DIR");
   const char* build = std::getenv("MORVALE_BUILD_DIR");
   const std::string page = ReadBytes(std::string(build ? build : "..") + "/doc/morvale.1");
   ASSERT_FALSE(page.empty());
@@ -943,13 +1447,29 @@ TEST(ManualPage, MatchesTheProgram) {
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
   for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra", "period",
-                             "loan", "csv", "help", "version"}) {
+                             "loan", "csv", "json", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   // Its limits are the entry limits.
   for (const EntryLimit& limit :
        {kLoanAmountLimit, kRateLimit, kYearsLimit, kMonthsLimit, kExtraLimit, kLoanNumberLimit}) {
     EXPECT_NE(page.find(LimitText(limit)), std::string::npos) << LimitText(limit);
+  }
+  // The export's names, in the manual page and in the README.
+  const std::string readme = ReadBytes(std::string(src ? src : ".") + "/README.md");
+  ASSERT_FALSE(readme.empty());
+  std::vector<std::string> names = CsvHeader(TableKind::PlainTable, DisplayBy::ByMonth);
+  for (const std::string& name : CsvHeader(TableKind::PlainTable, DisplayBy::ByYear)) {
+    names.push_back(name);
+  }
+  for (const char* name :
+       {"regular_", "accelerated_", "summary", "arithmetic", "term_months", "last_date",
+        "last_payment", "months_saved", "interest_saved", "saved_per_extra"}) {
+    names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    EXPECT_NE(page.find(name), std::string::npos) << name;
+    EXPECT_NE(readme.find(name), std::string::npos) << name;
   }
   for (const char* word : {"MORVALE_PRINTER", "NO_COLOR", "MORVAL.DOC", "EXIT STATUS", "KEYS"}) {
     EXPECT_NE(page.find(word), std::string::npos) << word;

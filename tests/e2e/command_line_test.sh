@@ -37,6 +37,17 @@ if command -v python3 >/dev/null; then
     fail "python's csv reader refused the CSV"
 fi
 
+"$binary" report summary --amount 100000 --rate 10 --years 30 --start 11/92 --extra 100 \
+  </dev/null >summary.txt
+cmp -s summary.txt "$src/tests/app/golden/summary.txt" || fail "the summary: $(cat summary.txt)"
+"$binary" report summary --loan 7 --json </dev/null >summary.json
+cmp -s summary.json "$src/tests/app/golden/summary_loan07.json" || fail "--loan 7 summary JSON"
+"$binary" report comparison --loan 7 --by year --json </dev/null >comparison.json
+if command -v python3 >/dev/null; then
+  python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); t=json.load(open(sys.argv[2])); assert s == t["summary"] and s["months_saved"] == 143 and t["rows"][-1]["kind"] == "totals" and t["rows"][-1]["interest_saved"] == s["interest_saved"]' summary.json comparison.json ||
+    fail "python's json reader refused the JSON or its figures differ"
+fi
+
 set +e
 "$binary" report comparison --amount 100000 --rate 40 --years 30 --start 11/92 --extra 100 \
   </dev/null >out.txt 2>err.txt

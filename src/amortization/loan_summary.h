@@ -1,0 +1,77 @@
+// The summary of a loan: what paying extra changes, in a few figures. Its figures
+// are those of the comparison table for the same loan: the regular and accelerated
+// schedules as the comparison listing lists them (by month; the listing's totals do
+// not depend on its grouping), so the interest and the interest saved are the ones
+// its totals line shows and the accelerated payments its payoff time.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "amortization/calculation.h"
+
+namespace morvale {
+
+// A calendar month with a four-digit year.
+struct CalendarMonth {
+  int year = 0;
+  int month = 1;  // 1..12
+
+  friend bool operator==(const CalendarMonth&, const CalendarMonth&) = default;
+};
+
+// The calendar month of payment `m` (1 is the first payment, in the request's start
+// month). The century is that of the start year (FourDigitYear); later payments count
+// on from it, so a loan running past 2064 keeps its century.
+CalendarMonth PaymentMonth(const TableRequest& request, int m);
+
+// The name of the request's arithmetic, as exports write it.
+std::string_view ArithmeticName(const TableRequest& request);
+
+// True when the request pays extra: a comparison or accelerated request with a fixed
+// extra above 0 or a variable schedule.
+bool HasExtras(const TableRequest& request);
+
+// One schedule of the summary.
+struct ScheduleSummary {
+  // The number of the month in which the balance reaches 0 (for the regular schedule
+  // the last month the comparison lists, whose balance is 0 unless the term ends
+  // first; for the accelerated one the month of the payoff time, or the last month
+  // listed when it is not paid off within the term).
+  int payments = 0;
+  std::optional<CalendarMonth> last_date;  // that month; nothing without a start date
+  double last_payment = 0;                 // everything paid in that month (interest + principal)
+  double interest = 0;                     // the comparison table's totals line
+  double extra = 0;                        // the extra actually paid, summed to the cent as listed
+
+  friend bool operator==(const ScheduleSummary&, const ScheduleSummary&) = default;
+};
+
+struct LoanSummary {
+  std::string_view arithmetic;
+  double amount = 0;
+  double rate = 0;  // annual percent, three decimals
+  int term_months = 0;
+  std::optional<CalendarMonth> start;  // nothing without a start date
+  double payment = 0;                  // the level monthly payment
+  ScheduleSummary regular;
+  // The rest only when the request pays extra.
+  std::optional<ScheduleSummary> accelerated;
+  std::optional<int> months_saved;       // regular payments − accelerated payments
+  std::optional<double> interest_saved;  // the totals line's "Saved"
+  std::optional<PayoffTime> payoff;      // the totals line's "Pd off"
+  // interest saved ÷ extra paid, both to the cent, rounded half up to the cent;
+  // nothing when no extra was actually paid.
+  std::optional<double> saved_per_extra;
+};
+
+// Interest saved ÷ extra paid, both taken to the cent as the tables round them, the
+// quotient rounded half up to the cent; nothing unless the extra is at least a cent.
+std::optional<double> SavedPerExtra(double interest_saved, double extra_paid);
+
+// The summary of `request` (any kind: a plain request, or one without extras, gives
+// the regular schedule alone). `has_start` says whether the request's start month is
+// a real date. Throws RequestRefused like the schedule functions.
+LoanSummary SummarizeLoan(const TableRequest& request, bool has_start);
+
+}  // namespace morvale

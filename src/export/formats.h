@@ -1,0 +1,26 @@
+// The texts that the data exports share: money, dates, CSV fields and JSON strings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "amortization/loan_summary.h"
+
+namespace morvale {
+
+// A figure with two decimals and no thousands separators, rounded half away from
+// zero from its exact binary value, as the tables' pictures round it ("1234.50").
+std::string MoneyText(double value);
+
+// "YYYY-MM".
+std::string DateText(const CalendarMonth& month);
+
+// One CSV field (RFC 4180): quoted, with inner quotes doubled, when it holds a comma,
+// a quote, a CR or an LF.
+std::string CsvField(std::string_view text);
+
+// A JSON string literal: quotes, backslashes and control characters escaped; other
+// bytes (UTF-8 text) as they are.
+std::string JsonString(std::string_view text);
+
+}  // namespace morvale

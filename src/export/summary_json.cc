@@ -1,0 +1,59 @@
+#include "export/summary_json.h"
+
+#include <string>
+
+#include "export/formats.h"
+
+namespace morvale {
+namespace {
+
+void Date(JsonWriter& json, const std::optional<CalendarMonth>& month) {
+  if (month) {
+    json.String(DateText(*month));
+  } else {
+    json.Null();
+  }
+}
+
+void Schedule(JsonWriter& json, const ScheduleSummary& schedule, bool with_extra) {
+  json.BeginObject();
+  json.Key("payments").Integer(schedule.payments);
+  json.Key("last_date");
+  Date(json, schedule.last_date);
+  json.Key("last_payment").Money(schedule.last_payment);
+  json.Key("interest").Money(schedule.interest);
+  if (with_extra) json.Key("extra").Money(schedule.extra);
+  json.EndObject();
+}
+
+}  // namespace
+
+void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
+  json.BeginObject();
+  json.Key("arithmetic").String(summary.arithmetic);
+  json.Key("amount").Money(summary.amount);
+  json.Key("rate").Decimal(summary.rate, 3);
+  json.Key("term_months").Integer(summary.term_months);
+  json.Key("start");
+  Date(json, summary.start);
+  json.Key("payment").Money(summary.payment);
+  json.Key("regular");
+  Schedule(json, summary.regular, false);
+  json.Key("accelerated");
+  if (summary.accelerated) {
+    Schedule(json, *summary.accelerated, true);
+  } else {
+    json.Null();
+  }
+  json.Key("months_saved");
+  if (summary.months_saved) {
+    json.Integer(*summary.months_saved);
+  } else {
+    json.Null();
+  }
+  json.Key("interest_saved").MoneyOrNull(summary.interest_saved);
+  json.Key("saved_per_extra").MoneyOrNull(summary.saved_per_extra);
+  json.EndObject();
+}
+
+}  // namespace morvale

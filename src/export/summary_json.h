@@ -1,0 +1,20 @@
+// The summary of a loan as a JSON object, with exactly these keys:
+//   {"arithmetic", "amount", "rate", "term_months", "start", "payment",
+//    "regular": {"payments", "last_date", "last_payment", "interest"},
+//    "accelerated": {"payments", "last_date", "last_payment", "interest", "extra"},
+//    "months_saved", "interest_saved", "saved_per_extra"}
+// Money has two decimals, the rate three; dates are "YYYY-MM". "start" and the last
+// dates are null without a start date; "accelerated", "months_saved",
+// "interest_saved" and "saved_per_extra" are null without extras, and
+// "saved_per_extra" also when no extra was actually paid.
+#pragma once
+
+#include "amortization/loan_summary.h"
+#include "export/json_writer.h"
+
+namespace morvale {
+
+// Writes the object as the next value of `json`.
+void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary);
+
+}  // namespace morvale

@@ -1,0 +1,91 @@
+#include "export/summary_text.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "console/picture.h"
+
+namespace morvale {
+namespace {
+
+constexpr std::size_t kRegularEnd = 34;
+constexpr std::size_t kExtrasEnd = 49;
+
+std::string Grouped(double value) {
+  std::string text = FormatReport("###,###,###,###.##", {value});
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+std::string MonthYear(const CalendarMonth& month) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d/%04d", month.month, month.year);
+  return text;
+}
+
+std::string Plural(int count, std::string_view word) {
+  return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
+}
+
+std::string TermWords(int months) {
+  if (months % 12 == 0) return Plural(months / 12, "year");
+  if (months < 12) return Plural(months, "month");
+  return Plural(months / 12, "year") + " " + Plural(months % 12, "month");
+}
+
+// The label, then each text right-aligned to end in its column, then a note.
+std::string Line(std::string_view label, std::string_view regular, std::string_view extras = {},
+                 std::string_view note = {}) {
+  std::string line(label);
+  const auto align = [&line](std::string_view text, std::size_t end) {
+    if (text.empty()) return;
+    const std::size_t width = line.size() + 1 + text.size();
+    line.append(width <= end ? end - text.size() - line.size() : 1, ' ');
+    line += text;
+  };
+  align(regular, kRegularEnd);
+  align(extras, kExtrasEnd);
+  if (!note.empty()) {
+    line += "   ";
+    line += note;
+  }
+  line += '\n';
+  return line;
+}
+
+}  // namespace
+
+std::string SummaryText(const LoanSummary& s) {
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.3f", s.rate);
+  std::string text =
+      "Loan " + Grouped(s.amount) + " at " + rate + " % for " + TermWords(s.term_months);
+  if (s.start) text += ", first payment " + MonthYear(*s.start);
+  text += '\n';
+  text += Line("Monthly payment", Grouped(s.payment));
+  const ScheduleSummary& r = s.regular;
+  if (!s.accelerated) {
+    text += Line("Payments", std::to_string(r.payments));
+    if (r.last_date) text += Line("Paid off", MonthYear(*r.last_date));
+    text += Line("Last payment", Grouped(r.last_payment));
+    text += Line("Interest paid", Grouped(r.interest));
+    return text;
+  }
+  const ScheduleSummary& a = *s.accelerated;
+  text += Line("", "regular", "with extras");
+  const int saved = s.months_saved.value_or(0);
+  text += Line("Payments", std::to_string(r.payments), std::to_string(a.payments),
+               saved > 0 ? "(" + std::to_string(saved) + " fewer)" : "(as many)");
+  if (r.last_date && a.last_date) {
+    text += Line("Paid off", MonthYear(*r.last_date), MonthYear(*a.last_date));
+  }
+  text += Line("Last payment", Grouped(r.last_payment), Grouped(a.last_payment));
+  text += Line("Interest paid", Grouped(r.interest), Grouped(a.interest));
+  text += Line("Extra paid", "", Grouped(a.extra));
+  std::string note;
+  if (s.saved_per_extra) note = "(" + Grouped(*s.saved_per_extra) + " for every 1.00 extra)";
+  text += Line("Interest saved", "", Grouped(s.interest_saved.value_or(0)), note);
+  return text;
+}
+
+}  // namespace morvale
