@@ -14,26 +14,6 @@
 namespace morvale {
 namespace {
 
-// A character as the terminal sent it, for Unrecognised.
-void AppendUtf8(std::string& out, int ch) {
-  const auto c = static_cast<unsigned>(ch);
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 constexpr KeyMeaning Scan(KeyCode key) { return KeyMeaning{ScanCode(key), false}; }
 constexpr KeyMeaning kResetKey{0, true};
 constexpr KeyMeaning Char(char c) { return KeyMeaning{0, false, c}; }
@@ -295,7 +275,7 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
       return;
     }
     std::string bytes = "\x1b";
-    AppendUtf8(bytes, ch);
+    AppendUtf8(bytes, static_cast<char32_t>(ch));
     if (ch == '[' || ch == 'O') {
       // CSI: parameters 0x30-0x3F, intermediates 0x20-0x2F, one final 0x40-0x7E. SS3:
       // one more character. The Linux console's "[[" function keys add one letter.
@@ -310,7 +290,7 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
           DecodeCode(c.value, host);
           return;
         }
-        AppendUtf8(bytes, c.value);
+        AppendUtf8(bytes, static_cast<char32_t>(c.value));
         if (ch == 'O') break;
         if (first && c.value == '[') {
           KeyInput last;
@@ -320,7 +300,7 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
               DecodeCode(last.value, host);
               return;
             }
-            AppendUtf8(bytes, last.value);
+            AppendUtf8(bytes, static_cast<char32_t>(last.value));
           }
           break;
         }
