@@ -1,9 +1,10 @@
 // The command line on arbitrary arguments: the input is split at NUL bytes into the
 // words after the program name. Whatever the words, RunCommandLine returns nothing
 // (full screen) or a status of 0, 1 or 2; status 2 writes one line to standard error
-// and nothing to standard output; status 0 writes something. The full-screen answer
-// comes exactly when the first word is neither "report" nor an option, and the
-// directory is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT is
+// and nothing to standard output; status 0 writes something; status 1 only for an
+// output file (--pdf, --png, --svg: no place to write them is given here), with one
+// line to standard error. The full-screen answer comes exactly when the first word is
+// neither "report", "chart" nor an option, and the directory is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT is
 // damaged.
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   const auto status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err);
   const std::string& first = words[1];
-  if (status.has_value() != (first == "report" || (!first.empty() && first[0] == '-')))
+  if (status.has_value() !=
+      (first == "report" || first == "chart" || (!first.empty() && first[0] == '-')))
     std::abort();
   if (files.files() != before) std::abort();
   if (status == kExitOk && out.str().empty()) std::abort();
@@ -51,6 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!out.str().empty() || e.empty() || e.back() != '\n' || e.find('\n') != e.size() - 1) {
       std::abort();
     }
+  } else if (*status == kExitOutputFailed) {
+    bool file_option = false;
+    for (const std::string& w : words) {
+      for (const char* option : {"--pdf", "--png", "--svg"}) {
+        file_option = file_option || w.rfind(option, 0) == 0;
+      }
+    }
+    const std::string e = err.str();
+    if (!file_option || e.empty() || e.find('\n') != e.size() - 1) std::abort();
   } else if (*status != kExitOk) {
     std::abort();  // a string stream never fails
   }

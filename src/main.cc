@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "platform/disk_files.h"
 #include "platform/installed_files.h"
+#include "platform/locale.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/printer_device.h"
 #include "platform/steady_clock.h"
@@ -15,10 +16,15 @@
 using namespace morvale;
 
 int main(int argc, char** argv) {
-  // "report", "--help", "--version": answered on the standard streams, no terminal.
-  if (DiskFileStore here;
-      const auto status = RunCommandLine(argc, argv, here, std::cout, std::cerr)) {
-    return *status;
+  // "report", "chart", "--help", "--version": answered on the standard streams and
+  // in the files they name, no terminal.
+  if (argc > 1) {
+    DiskFileStore here;
+    DiskOutputFiles outputs;
+    const CommandOutputs world{&outputs, LocaleIsUtf8()};
+    if (const auto status = RunCommandLine(argc, argv, here, std::cout, std::cerr, world)) {
+      return *status;
+    }
   }
   // The printer outlives the terminal: what it has to tell comes after the terminal
   // is restored, and leaving waits for a print command only so long.

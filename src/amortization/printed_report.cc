@@ -108,6 +108,7 @@ void PrintedReport::Count() {
   if (lines_ < kPageEnd) return;
   ++page_;
   for (int i = 0; i < 3; ++i) BlankLine();
+  if (!abandoned_) printer_.PageEnded();
   BeginPage();
 }
 

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/chart_command.h"
 #include "app/report_output.h"
+#include "app/report_pdf.h"
 #include "app/report_request.h"
 #include "console/entry_limits.h"
 #include "version.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr std::string_view kHelpTemplate =
     R"(Usage: morvale [/B]
   or:  morvale report KIND [OPTION]...
+  or:  morvale chart [OPTION]...
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and the interest that saves.
 
@@ -70,6 +73,9 @@ Report options (a value may also follow as --option=VALUE):
                     year,months, then the same money columns
   --json            write one JSON object: the summary's figures, and for a
                     table {"summary": {...}, "rows": [one per listed row]}
+  --pdf FILE        write the printed report of a table to FILE as a PDF
+                    instead, page for page, then a page with the chart
+  --paper SIZE      the PDF's paper: letter (the default) or a4
   -h, --help        show this help and exit
       --version     show the version and exit
 
@@ -78,6 +84,17 @@ period is read in the century that puts it within the loan. Numbers take a
 point for decimals; a comma only separates thousands (1,234,567.89). The
 comparison and accelerated tables need an extra: --extra above 0, --period, or
 a --loan file with extra payment periods.
+
+'morvale chart' draws the balance month by month with and without the extras,
+the payoff month of each, and the interest and principal paid per year. It
+takes the loan and extra options above (--amount, --rate, --years, --months,
+--start, --extra, --period, --loan) and an extra, and writes
+  --svg FILE        the chart as SVG
+  --png FILE        the chart as PNG
+  --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
+or without a file a text chart, 80 columns, to standard output (block
+characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
+whole or not at all.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
@@ -106,9 +123,9 @@ Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
 current directory; MORVAL.DOC, the documentation, in the current directory or
 as installed in share/morvale.
 
-Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a
-value outside its limit or an unusable loan file (with a message on standard
-error and nothing on standard output).
+Exit status: 0 done; 1 the output or an output file could not be written; 2 a
+bad argument, a value outside its limit or an unusable loan file (with a
+message on standard error and nothing on standard output).
 
 See also: man morvale.
 )";
@@ -181,10 +198,11 @@ const char* HelpText() {
 const char* VersionText() { return kVersion; }
 
 std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
-                                  std::ostream& out, std::ostream& err) {
+                                  std::ostream& out, std::ostream& err,
+                                  const CommandOutputs& outputs) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first != "report" && !first.starts_with("-")) return std::nullopt;
+  if (first != "report" && first != "chart" && !first.starts_with("-")) return std::nullopt;
 
   if (first == "--help" || first == "-h") {
     out << HelpText() << std::flush;
@@ -194,13 +212,40 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     out << kVersion << std::flush;
     return out.good() ? kExitOk : kExitOutputFailed;
   }
-  if (first != "report") {
+  if (first != "report" && first != "chart") {
     return Refuse(err, "unrecognized option '" + std::string(first) + "'");
   }
 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
-  const ReportParse parsed = ParseReport(args, files);
+  if (first == "chart") {
+    const ChartParse chart = ParseChart(args, files);
+    for (const std::string& note : chart.report.notes)
+      err << "morvale: chart: " << Printable(note) << '\n';
+    switch (chart.report.status) {
+      case ReportParse::Status::kHelp:
+        out << HelpText() << std::flush;
+        return out.good() ? kExitOk : kExitOutputFailed;
+      case ReportParse::Status::kVersion:
+        out << kVersion << std::flush;
+        return out.good() ? kExitOk : kExitOutputFailed;
+      case ReportParse::Status::kError:
+        return Refuse(err, "chart: " + chart.report.error);
+      case ReportParse::Status::kJob:
+        break;
+    }
+    return WriteChart(chart, outputs.unicode, outputs.files, out, err);
+  }
+  PdfOptions pdf;
+  ReportSyntax syntax;
+  syntax.more = &pdf;
+  ReportParse parsed = ParseReport(args, files, syntax);
+  if (parsed.status == ReportParse::Status::kJob) {
+    if (const std::optional<std::string> conflict = pdf.Conflict(parsed.job)) {
+      parsed.status = ReportParse::Status::kError;
+      parsed.error = *conflict;
+    }
+  }
   for (const std::string& note : parsed.notes)
     err << "morvale: report: " << Printable(note) << '\n';
   switch (parsed.status) {
@@ -215,6 +260,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     case ReportParse::Status::kJob:
       break;
   }
+  if (pdf.path()) return WritePdfReport(parsed.job, pdf, outputs.files, err);
   const ReportJob& job = parsed.job;
   bool written = false;
   switch (job.format) {

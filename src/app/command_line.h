@@ -1,16 +1,16 @@
-// The non-interactive front door: `morvale report KIND [options]`, `morvale --help`
-// and `morvale --version`. A report is listed by the same calculation and listing
-// engine as the full-screen tables; its text is what the printer channel receives on
+// The non-interactive front door: `morvale report KIND [options]`, `morvale chart
+// [options]`, `morvale --help` and `morvale --version`. A report is listed by the same calculation
+// and listing engine as the full-screen tables; its text is what the printer channel receives on
 // continuous paper, its CSV form another sink of the same rows.
 //
-// Which arguments belong here: a first argument "report" or one that starts with "-".
+// Which arguments belong here: a first argument "report", "chart" or one that starts
+// with "-".
 // Anything else (no arguments, "/B", any other word) means the full-screen program,
 // and RunCommandLine hands back nothing without touching either stream.
 //
-// Exit status: 0 done; 1 the output could not be written; 2 a bad argument, a value
-// outside its limit, a missing required value or an unusable loan file. On status 2
-// exactly one line goes to `err` (naming the option and the limit) and nothing to
-// `out`.
+// Exit status: 0 done; 1 the output (or an output file) could not be written; 2 a bad argument, a
+// value outside its limit, a missing required value or an unusable loan file. On status 2 exactly
+// one line goes to `err` (naming the option and the limit) and nothing to `out`.
 #pragma once
 
 #include <iosfwd>
@@ -24,10 +24,19 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitOutputFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// What the commands need beyond the standard streams and the current directory.
+struct CommandOutputs {
+  // Where --pdf, --png and --svg write; without it such a request fails (status 1).
+  OutputFiles* files = nullptr;
+  // The locale's character set is UTF-8: the text chart uses block characters.
+  bool unicode = false;
+};
+
 // `files` is the current directory (LOANnn.DAT for --loan). Returns nullopt when the
 // arguments ask for the full-screen program.
 std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
-                                  std::ostream& out, std::ostream& err);
+                                  std::ostream& out, std::ostream& err,
+                                  const CommandOutputs& outputs = {});
 
 // The texts of --help and --version (the version, then the licence).
 const char* HelpText();

@@ -49,6 +49,13 @@ FormLoanFields LoanFields(ShellContext& ctx) {
   });
 }
 
+// LoadSchedule for the loan number on the screen, as the cursor arriving in the
+// description does it.
+void ReadLoanFile(ShellContext& ctx) {
+  FormLoanFields fields = LoanFields(ctx);
+  ctx.loan_schedule.LoadSchedule(fields);
+}
+
 bool IsYes(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');
   return end != std::string_view::npos && text.substr(0, end + 1) == "Y";
@@ -123,10 +130,8 @@ bool FieldAction(ShellContext& ctx, int field) {
       ClearMessage(ctx);
       ctx.loan_schedule.set_file_state(ScheduleFileState::kUntried);
       break;
-    case kDescriptionField: {
-      FormLoanFields fields = LoanFields(ctx);
-      ctx.loan_schedule.LoadSchedule(fields);
-    }
+    case kDescriptionField:
+      ReadLoanFile(ctx);
       if (WholeNumber(Text(ctx, kLoanNumberField)) == 0) ctx.form_state.currentField = kAmountField;
       ClearMessage(ctx);
       break;
@@ -197,6 +202,12 @@ bool FieldAction(ShellContext& ctx, int field) {
 void CaptureLeftField(ShellContext& ctx, int field) {
   LoanTerms& terms = ctx.terms;
   switch (field) {
+    case kLoanNumberField:
+      // Only the description's action reads the loan's file; left for any other field
+      // (an arrow, Shift+Tab, a click, an on-screen key), the screen would otherwise go
+      // on with the loan shown before, and a save would write into its file.
+      if (ctx.form_state.currentField != kDescriptionField) ReadLoanFile(ctx);
+      break;
     case kAmountField:
       terms.loan_amount = ReadAmount(ctx, kAmountField, 12);
       break;
@@ -222,6 +233,18 @@ void CaptureLeftField(ShellContext& ctx, int field) {
     default:
       break;
   }
+}
+
+// F2, F3 and F4 act without the cursor leaving the field it is in.
+bool IsEntryKey(int key) { return key == kF2 || key == kF3 || key == kF4; }
+
+// F2, F3 or F4 pressed in the loan number: a number other than the loan whose file the
+// schedule holds is read first, as leaving the field would read it, so that the keys,
+// the extra payment screen and its save all act on the number on the screen. The same
+// loan is not read again: its terms on the screen may have been changed since.
+void ReadChangedLoan(ShellContext& ctx) {
+  const int number = WholeNumber(Text(ctx, kLoanNumberField));
+  if (number != 0 && !ctx.loan_schedule.HoldsLoan(number)) ReadLoanFile(ctx);
 }
 
 // The seven checks of F2 and F4, in their order; the first that fails shows its
@@ -285,6 +308,8 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
     if (ctx.form_state.enteredField != ctx.form_state.currentField)
       CaptureLeftField(ctx, ctx.form_state.enteredField);
     if (!FieldAction(ctx, ctx.form_state.currentField)) continue;
+    if (IsEntryKey(ctx.form_state.key) && ctx.form_state.currentField == kLoanNumberField)
+      ReadChangedLoan(ctx);
     switch (ctx.form_state.key) {
       case kF3:
         ComputePayment(ctx);

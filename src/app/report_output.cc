@@ -76,12 +76,16 @@ class StreamOutput : public PrinterOutput {
 }  // namespace
 
 bool WriteReport(const ReportJob& job, std::ostream& out) {
+  StreamOutput stream(out);
+  return WriteReport(job, stream) && out.good();
+}
+
+bool WriteReport(const ReportJob& job, PrinterOutput& output) {
   const TableRequest& rq = job.request;
   NoInputTerminal terminal;
   InstantClock clock;
   Console console(terminal, clock);
-  StreamOutput stream(out);
-  PrinterChannel printer(stream);
+  PrinterChannel printer(output);
   OutputFailure errors;
   PrintedReport report(console, printer, errors, rq, EffectiveKind(rq));
   report.StartReport();
@@ -89,7 +93,7 @@ bool WriteReport(const ReportJob& job, std::ostream& out) {
   const std::array<ListingSink*, 1> sinks{&report};
   listing.Run(sinks);
   report.Finish();
-  return !errors.failed() && !report.Abandoned() && out.good();
+  return !errors.failed() && !report.Abandoned();
 }
 
 bool WriteCsv(const ReportJob& job, std::ostream& out) {

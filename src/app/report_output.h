@@ -9,12 +9,16 @@
 #include <string_view>
 
 #include "app/report_request.h"
+#include "console/printer.h"
 
 namespace morvale {
 
 // The printed report of the job, exactly as the printer channel receives it on
 // continuous paper. False when the stream failed.
 bool WriteReport(const ReportJob& job, std::ostream& out);
+// The same into a printer output (one that also keeps where the pages end, say),
+// through the line printer's channel. False when the output failed.
+bool WriteReport(const ReportJob& job, PrinterOutput& output);
 
 // The CSV of the job (export/csv_sink.h): a header row, then one row per month of
 // the listing, or one per calendar year when it is listed by year. False when the

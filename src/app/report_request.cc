@@ -250,32 +250,34 @@ struct Arguments {
 
 // ---- The options ----------------------------------------------------------------
 
-// One option: its name, whether it takes a value, and what it does with it.
+// One option: its name, whether it takes a value, whether it is one of the loan and its
+// extras (all that a command with terms_only takes), and what it does with the value.
 struct OptionRule {
   std::string_view name;
   bool takes_value;
+  bool loan_term;
   void (*apply)(Arguments& args, std::string_view name, std::string_view value);
 };
 
 constexpr OptionRule kOptionRules[] = {
-    {"--amount", true,
+    {"--amount", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.given.amount = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
      }},
-    {"--rate", true,
+    {"--rate", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.given.rate = ReadNumber(n, v, kRateLimit, NumberMark::kPercent);
        if (auto warning = LowRateWarning(n, v, *a.given.rate)) a.warnings.push_back(*warning);
      }},
-    {"--years", true,
+    {"--years", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.given.years = ReadWholeNumber(n, v, kYearsLimit);
      }},
-    {"--months", true,
+    {"--months", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.given.months = ReadWholeNumber(n, v, kMonthsLimit);
      }},
-    {"--by", true,
+    {"--by", true, false,
      [](Arguments& a, std::string_view, std::string_view v) {
        if (v == "month") {
          a.given.by = DisplayBy::ByMonth;
@@ -287,24 +289,25 @@ constexpr OptionRule kOptionRules[] = {
          Fail("--by: " + Quoted(v) + " is not month, year or payment");
        }
      }},
-    {"--start", true,
+    {"--start", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) { a.given.start = ReadStart(n, v); }},
-    {"--extra", true,
+    {"--extra", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
      }},
-    {"--period", true,
+    {"--period", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        const PeriodValue value = ReadPeriod(n, v);
        a.given.periods.push_back(
            {std::string(n) + " " + std::string(v), value.from, value.to, value.amount});
      }},
-    {"--loan", true,
+    {"--loan", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.loan = ReadWholeNumber(n, v, kLoanNumberLimit);
      }},
-    {"--csv", false, [](Arguments& a, std::string_view, std::string_view) { a.csv = true; }},
-    {"--json", false, [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
+    {"--csv", false, false, [](Arguments& a, std::string_view, std::string_view) { a.csv = true; }},
+    {"--json", false, false,
+     [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
 };
 
 const OptionRule* FindOption(std::string_view name) {
@@ -314,8 +317,8 @@ const OptionRule* FindOption(std::string_view name) {
   return nullptr;
 }
 
-void ReadKind(Arguments& out, std::string_view word) {
-  if (out.kind) Fail("unexpected argument " + Quoted(word));
+void ReadKind(Arguments& out, std::string_view word, const ReportSyntax& syntax) {
+  if (out.kind || syntax.kind) Fail("unexpected argument " + Quoted(word));
   if (word == "summary") {
     // The comparison of the extras given, or the plain loan (ChooseExtras decides).
     out.kind = TableKind::ComparisonTable;
@@ -331,7 +334,23 @@ void ReadKind(Arguments& out, std::string_view word) {
   }
 }
 
-Arguments ReadArguments(std::span<const std::string_view> args) {
+// A command's own option (syntax.more); false when it is none.
+bool TakeMoreOption(const ReportSyntax& syntax, std::string_view name,
+                    std::optional<std::string_view> value, std::span<const std::string_view> args,
+                    std::size_t& i) {
+  if (syntax.more == nullptr) return false;
+  const MoreOptions::Arity arity = syntax.more->Knows(name);
+  if (arity == MoreOptions::Arity::kUnknown) return false;
+  if (arity == MoreOptions::Arity::kFlag && value) Fail(std::string(name) + " takes no value");
+  if (arity == MoreOptions::Arity::kValued && !value) {
+    if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
+    value = args[++i];
+  }
+  if (auto refused = syntax.more->Take(name, value.value_or(""))) Fail(*refused);
+  return true;
+}
+
+Arguments ReadArguments(std::span<const std::string_view> args, const ReportSyntax& syntax) {
   Arguments out;
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -341,7 +360,7 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       continue;
     }
     if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
-      ReadKind(out, arg);
+      ReadKind(out, arg, syntax);
       continue;
     }
     if (!arg.starts_with("--")) Fail("unrecognized option " + Quoted(arg));
@@ -351,7 +370,11 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
+    if (TakeMoreOption(syntax, name, value, args, i)) continue;
     const OptionRule* rule = FindOption(name);
+    if (syntax.terms_only && (rule == nullptr || !rule->loan_term)) {
+      Fail(std::string(name) + " does not apply to " + std::string(syntax.subject));
+    }
     if (rule == nullptr) Fail("unrecognized option " + Quoted(name));
     if (!rule->takes_value && value) Fail(std::string(name) + " takes no value");
     if (rule->takes_value && !value) {
@@ -360,6 +383,8 @@ Arguments ReadArguments(std::span<const std::string_view> args) {
     }
     rule->apply(out, name, value.value_or(""));
   }
+  if (syntax.kind) out.kind = syntax.kind;
+  if (syntax.kind) out.kind = syntax.kind;
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
   return out;
 }
@@ -419,8 +444,7 @@ TableRequest BaseRequest(TableKind kind, const LoanValues& values) {
 // The fixed extra of the request, or the periods it takes its extras from. The summary
 // of a loan without extras is that of the plain loan.
 const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given, const Terms& loan,
-                                           bool summary) {
-  const std::string table = "the " + KindName(rq.kind) + " table";
+                                           bool summary, const std::string& table) {
   if (rq.kind == TableKind::PlainTable) {
     if (given.extra || !given.periods.empty()) {
       Fail("--extra and --period do not apply to " + table);
@@ -500,7 +524,8 @@ void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
   rq.fixed_extra = 0;
 }
 
-ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::string>& notes) {
+ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,
+                   std::vector<std::string>& notes) {
   Terms loan;
   std::string file_name;
   if (args.loan) loan = LoadLoan(*args.loan, files, file_name, notes);
@@ -518,7 +543,11 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
   job.has_start = values.start.has_value();
   TableRequest& rq = job.request;
   rq = BaseRequest(*args.kind, values);
-  if (const std::vector<PeriodArg>* periods = ChooseExtras(rq, args.given, loan, args.summary)) {
+  // What the messages call the request.
+  const std::string table =
+      syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);
+  if (const std::vector<PeriodArg>* periods =
+          ChooseExtras(rq, args.given, loan, args.summary, table)) {
     AddPeriods(rq, *periods, values.start, files);
   }
   // Amount, rate and term are all above 0 here, so there is always a payment.
@@ -532,6 +561,11 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, std::vector<std::str
 }  // namespace
 
 ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
+  return ParseReport(args, files, ReportSyntax{});
+}
+
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        const ReportSyntax& syntax) {
   ReportParse result;
   for (std::string_view arg : args) {
     if (arg == "--") break;
@@ -545,8 +579,8 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     }
   }
   try {
-    const Arguments arguments = ReadArguments(args);
-    result.job = BuildJob(arguments, files, result.notes);
+    const Arguments arguments = ReadArguments(args, syntax);
+    result.job = BuildJob(arguments, files, syntax, result.notes);
     // A warning goes with a job that is listed; a refusal stays its one line.
     result.notes.insert(result.notes.end(), arguments.warnings.begin(), arguments.warnings.end());
     result.status = ReportParse::Status::kJob;

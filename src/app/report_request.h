@@ -22,6 +22,7 @@
 // its periods.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,7 +61,34 @@ struct ReportParse {
   std::vector<std::string> notes;
 };
 
+// Options a command adds to those of report (report's --pdf, the chart's output
+// files). The parser asks about every option name it does not know itself.
+class MoreOptions {
+ public:
+  enum class Arity { kUnknown, kFlag, kValued };
+  virtual ~MoreOptions() = default;
+  virtual Arity Knows(std::string_view name) const = 0;
+  // Takes the option (a flag gets an empty value); returns the one-line message
+  // when its value is refused.
+  virtual std::optional<std::string> Take(std::string_view name, std::string_view value) = 0;
+};
+
+// How a command uses the report's options.
+struct ReportSyntax {
+  // Set: the command takes no KIND word and lists this kind (chart).
+  std::optional<TableKind> kind;
+  // What the messages call the request ("the chart"); empty: "the KIND table".
+  std::string_view subject;
+  // Only the loan and extra options (--amount, --rate, --years, --months, --start,
+  // --extra, --period, --loan) and the command's own are taken.
+  bool terms_only = false;
+  MoreOptions* more = nullptr;
+};
+
 // `args` are the words after "report". Never throws for any input.
 ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files);
+// The same for a command with its own syntax; `args` are the words after its name.
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        const ReportSyntax& syntax);
 
 }  // namespace morvale

@@ -27,4 +27,13 @@ class FileStore {
   std::string failure_reason_;
 };
 
+// Output files a command writes where the user names them (--pdf, --png): any path.
+class OutputFiles {
+ public:
+  virtual ~OutputFiles() = default;
+  // Creates or replaces the file at `path` atomically: written to a temporary file
+  // in the same folder and renamed, so that a failure leaves no partial file.
+  virtual ErrorCode WriteFile(std::string_view path, std::string_view contents) = 0;
+};
+
 }  // namespace morvale

@@ -26,6 +26,9 @@ class PrinterOutput {
   virtual ErrorCode EndJob() { return kNoError; }
   // Gives the job up after a failure the user did not retry.
   virtual void DropJob() {}
+  // A page of the printout is complete (its trailing blank lines sent); an output
+  // that sets sheets (a PDF) begins the next one here. Paper that runs on ignores it.
+  virtual void PageEnded() {}
 };
 
 class PrinterChannel {
@@ -51,6 +54,8 @@ class PrinterChannel {
   void Abandon();
   // True when the last operation failed and was neither retried nor given up.
   bool Failed() const { return failed_; }
+  // Tells the output that a page of the printout is complete.
+  void PageEnded() { output_->PageEnded(); }
 
  protected:
   // For a double that owns its output: takes over the line position of another.

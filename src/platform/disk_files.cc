@@ -242,4 +242,11 @@ void DiskFileStore::SyncDirectory() const {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+ErrorCode DiskOutputFiles::WriteFile(std::string_view path, std::string_view contents) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return DiskFileStore(".").Write(path, contents);
+  DiskFileStore folder(slash == 0 ? "/" : std::string(path.substr(0, slash)));
+  return folder.Write(path.substr(slash + 1), contents);
+}
+
 }  // namespace morvale

@@ -54,4 +54,11 @@ class DiskFileStore : public FileStore {
   unsigned temp_counter_ = 0;
 };
 
+// Output files at any path, each written through a DiskFileStore of its folder.
+// A path that ends in "/" (or names "." or "..") is refused with kBadFileName.
+class DiskOutputFiles : public OutputFiles {
+ public:
+  ErrorCode WriteFile(std::string_view path, std::string_view contents) override;
+};
+
 }  // namespace morvale

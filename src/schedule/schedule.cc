@@ -137,6 +137,7 @@ void Schedule::Load(int number, LoanEntryFields* fields) {
     return;
   }
   ClearSchedule();
+  held_loan_number_ = -1;
   load_fault_.clear();
   dropped_.clear();
   dropped_lines_ = 0;
@@ -166,6 +167,7 @@ void Schedule::Load(int number, LoanEntryFields* fields) {
       [this] { return FailureReason(); });
   if (missing) {
     state_ = ScheduleFileState::kNotFound;
+    held_loan_number_ = number;
     return;
   }
   if (!read) {
@@ -189,6 +191,7 @@ void Schedule::Load(int number, LoanEntryFields* fields) {
   for (const ExtraPaymentPeriod& period : file.periods) periods_.slot(slot++) = period;
   state_ = ScheduleFileState::kClosed;
   periods_.PlaceEndMarker(slot);
+  held_loan_number_ = number;
 }
 
 // Nothing of a loan line read in part may stay on the screen: the fields go blank,

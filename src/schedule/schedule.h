@@ -82,6 +82,12 @@ class Schedule {
   // The file name built by the last load ("" before the first, or for a loan number
   // outside 0..99).
   const std::string& file_name() const { return file_name_; }
+  // Whether the list and the file name are those of this loan: its file was last read
+  // whole, or found missing (a save keeps this, the file then holding the list). False
+  // before any read, and after a read that failed or whose loan line was refused.
+  bool HoldsLoan(int loan_number) const {
+    return held_loan_number_ >= 0 && held_loan_number_ == loan_number;
+  }
 
   // Kept with the list by CaptureLoanHeader (the start date also by a load): the
   // header texts written by SaveSchedule, the loan number of the header, and the start
@@ -149,6 +155,7 @@ class Schedule {
   PeriodList periods_;
   ScheduleFileState state_ = ScheduleFileState::kUntried;
   int loaded_loan_number_ = 0;
+  int held_loan_number_ = -1;  // -1: none
   std::string file_name_;
   LoanFileHeader header_;
   int header_loan_number_ = 0;

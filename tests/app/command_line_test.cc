@@ -1446,8 +1446,9 @@ TEST(ManualPage, MatchesTheProgram) {
   const std::string version = std::string("morvale ") + MORVALE_VERSION;
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
-  for (const char* option : {"amount", "rate", "years", "months", "start", "by", "extra", "period",
-                             "loan", "csv", "json", "help", "version"}) {
+  for (const char* option :
+       {"amount", "rate", "years", "months", "start", "by", "extra", "period", "loan", "csv",
+        "json", "pdf", "paper", "svg", "png", "size", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   // Its limits are the entry limits.

@@ -18,6 +18,10 @@ namespace morvale {
 
 class ShellTest : public ::testing::Test {
  protected:
+  ShellTest() = default;
+  // A terminal with other traits, one that reports the mouse for example.
+  explicit ShellTest(DisplayInfo display) : vt_{clock_, display} {}
+
   // Runs the program until it ends (its status) or the script runs out (-1).
   int RunShell(const std::string& command_line = {}) {
     shell_.reset();

@@ -3,8 +3,9 @@
 # output and error are not a tty). The report of the 360-month comparison is the golden
 # printer file that the full-screen program's printout must equal too; the report of a
 # LOAN07.DAT loan and the CSV are the command-line fixtures; refusals exit 2 with one
-# line on standard error; the install rules put the binary (stripped), the manual page
-# and MORVAL.DOC under the prefix, and the uninstall script takes all of it away again.
+# line on standard error; the text chart follows the locale, chart and PDF files are
+# written; the install rules put the binary (stripped), the manual page and MORVAL.DOC
+# under the prefix, and the uninstall script takes all of it away again.
 set -euo pipefail
 
 binary=$(realpath "$1")
@@ -18,7 +19,9 @@ version=$("$binary" --version </dev/null | head -1)
 [[ "$version" =~ ^morvale\ [0-9]+(\.[0-9]+)+$ ]] || fail "--version printed '$version'"
 "$binary" --version </dev/null | grep -qx "License MIT: the LICENSE file that comes with the program." ||
   fail "--version does not name the licence"
-"$binary" --help </dev/null | head -1 | grep -qF "Usage: morvale [/B]" || fail "--help"
+# Into a file: a pipe to head would close under a help text longer than one write.
+"$binary" --help </dev/null >help.txt || fail "--help exited $?"
+head -1 help.txt | grep -qF "Usage: morvale [/B]" || fail "--help"
 
 "$binary" report comparison --amount 100000 --rate 10 --years 30 --start 11/92 --extra 100 \
   --by payment </dev/null >comparison.txt 2>err.txt || fail "report exited $?: $(cat err.txt)"
@@ -64,6 +67,24 @@ status=$?
 set -e
 [ "$status" -eq 1 ] || fail "a closed standard output exited $status"
 grep -qF "could not be written" err.txt || fail "no message for a closed standard output"
+
+# The text chart follows the locale: block characters in UTF-8, ASCII in C.
+loan=(--amount 100000 --rate 10 --years 30 --start 11/92 --extra 100)
+LC_ALL=C.UTF-8 "$binary" chart "${loan[@]}" </dev/null >chart.txt
+cmp -s chart.txt "$src/tests/drawing/golden/chart_comparison.txt" || fail "UTF-8 text chart"
+LC_ALL=C "$binary" chart "${loan[@]}" </dev/null >chart.txt
+cmp -s chart.txt "$src/tests/drawing/golden/chart_comparison_ascii.txt" || fail "ASCII text chart"
+"$binary" chart "${loan[@]}" --png chart.png --size 640x480 </dev/null
+[ "$(head -c 8 chart.png | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "not a PNG"
+"$binary" report comparison "${loan[@]}" --pdf report.pdf </dev/null
+[ "$(head -c 5 report.pdf)" = "%PDF-" ] || fail "not a PDF"
+set +e
+"$binary" chart "${loan[@]}" --png missing/chart.png </dev/null >out.txt 2>err.txt
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "an unwritable chart file exited $status"
+[ "$(wc -l <err.txt)" -eq 1 ] || fail "unwritable chart file: $(cat err.txt)"
+[ ! -e missing ] || fail "a folder was made for the chart"
 
 # make install's rules, into a prefix of our own; the manifest goes to our folder so
 # that the build's own record of a real install stays as it is.

@@ -291,6 +291,43 @@ TEST_F(ScheduleTest, ReadFailureGoesToTheHandlerAndLeavesAnEmptyList) {
   EXPECT_EQ(schedule_.periods().end_index(), 4);
 }
 
+// Which loan the list and file name belong to: the last read that ended with the file
+// taken or found missing, kept by a save; none while a read failed or was refused.
+TEST_F(ScheduleTest, HoldsTheLoanWhoseFileWasLastReadWhole) {
+  EXPECT_FALSE(schedule_.HoldsLoan(0));
+  files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_TRUE(schedule_.HoldsLoan(7));
+  EXPECT_FALSE(schedule_.HoldsLoan(8));
+
+  std::string information, range;
+  schedule_.CaptureLoanHeader(fields_, 360, information, range);
+  ASSERT_TRUE(schedule_.SaveSchedule());
+  EXPECT_EQ(schedule_.loaded_loan_number(), 0);
+  EXPECT_TRUE(schedule_.HoldsLoan(7));
+
+  EnterLoanNumber(" 8");  // no file
+  schedule_.LoadSchedule(fields_);
+  EXPECT_TRUE(schedule_.HoldsLoan(8));
+  EXPECT_FALSE(schedule_.HoldsLoan(7));
+
+  files_.FailNext(kDeviceIoError);
+  EnterLoanNumber(" 7");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_FALSE(schedule_.HoldsLoan(7));
+  EXPECT_FALSE(schedule_.HoldsLoan(8));
+  EnterLoanNumber(" 7");  // read again, whole
+  schedule_.LoadSchedule(fields_);
+  EXPECT_TRUE(schedule_.HoldsLoan(7));
+
+  files_.files()["LOAN09.DAT"] = "\"abc\"\r\n";
+  EnterLoanNumber(" 9");
+  schedule_.LoadSchedule(fields_);
+  EXPECT_FALSE(schedule_.HoldsLoan(9));
+  EXPECT_FALSE(schedule_.HoldsLoan(7));
+}
+
 TEST_F(ScheduleTest, DeleteSchedule) {
   files_.files()["LOAN07.DAT"] = Golden("LOAN07.DAT");
   EnterLoanNumber(" 7");

@@ -1,0 +1,17 @@
+// Writing a command's output file (--pdf, --png, --svg) and telling its failure.
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+#include "console/files.h"
+
+namespace morvale {
+
+// Writes `contents` to `path` through `files` (atomically: no partial file is left
+// behind). On failure writes one line to `err` ("morvale: COMMAND: OPTION: cannot
+// write 'PATH': REASON") and returns false; `files` null fails the same way.
+bool WriteOutputFile(OutputFiles* files, std::string_view command, std::string_view option,
+                     std::string_view path, std::string_view contents, std::ostream& err);
+
+}  // namespace morvale

@@ -1,0 +1,136 @@
+#include "app/report_pdf.h"
+
+#include <ostream>
+
+#include "app/command_line.h"
+#include "app/output_file.h"
+#include "app/report_output.h"
+#include "console/picture.h"
+#include "drawing/chart_data.h"
+#include "drawing/chart_drawing.h"
+
+#ifndef MORVALE_VERSION
+#define MORVALE_VERSION "unknown"
+#endif
+
+namespace morvale {
+namespace {
+
+// The text of the report on continuous paper, and where each of its pages ends.
+class PagedOutput : public PrinterOutput {
+ public:
+  ErrorCode Write(std::string_view bytes) override {
+    text_ += bytes;
+    return kNoError;
+  }
+  void PageEnded() override { ends_.push_back(text_.size()); }
+
+  std::vector<std::vector<std::string>> Pages() const {
+    std::vector<std::vector<std::string>> pages(1);
+    std::size_t next_end = 0;
+    std::size_t start = 0;
+    while (start < text_.size()) {
+      if (next_end < ends_.size() && start >= ends_[next_end]) {
+        pages.emplace_back();
+        ++next_end;
+      }
+      std::size_t end = text_.find('\n', start);
+      if (end == std::string::npos) end = text_.size();
+      pages.back().push_back(text_.substr(start, end - start));
+      start = end + 1;
+    }
+    return pages;
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
+
+std::string TitleOf(const TableRequest& rq) {
+  std::string title;
+  switch (EffectiveKind(rq)) {
+    case TableKind::ComparisonTable:
+      title = "Accelerated Loan Comparison";
+      break;
+    case TableKind::AcceleratedTable:
+      title = "Accelerated Loan Amortization Schedule";
+      break;
+    case TableKind::PlainTable:
+      title = "Loan Amortization Schedule";
+      break;
+  }
+  std::string amount = FormatReport("#,###,###.##", {double(rq.loan_amount)});
+  amount.erase(0, amount.find_first_not_of(' '));
+  std::string rate = FormatReport("##.###", {double(rq.monthly_rate) * 1200.0});
+  rate.erase(0, rate.find_first_not_of(' '));
+  return title + ", " + amount + " at " + rate + "%";
+}
+
+}  // namespace
+
+MoreOptions::Arity PdfOptions::Knows(std::string_view name) const {
+  return name == "--pdf" || name == "--paper" ? Arity::kValued : Arity::kUnknown;
+}
+
+std::optional<std::string> PdfOptions::Take(std::string_view name, std::string_view value) {
+  if (name == "--pdf") {
+    if (value.empty()) return std::string("--pdf needs a file name");
+    path_ = std::string(value);
+    return std::nullopt;
+  }
+  if (value == "letter") {
+    paper_ = Paper::kLetter;
+  } else if (value == "a4" || value == "A4") {
+    paper_ = Paper::kA4;
+  } else {
+    return "--paper: '" + std::string(value) + "' is not letter or a4";
+  }
+  paper_given_ = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> PdfOptions::Conflict(const ReportJob& job) const {
+  if (paper_given_ && !path_) return std::string("--paper applies only with --pdf");
+  if (path_ && job.summary) {
+    return std::string("--pdf holds the printed report of a table, not the summary");
+  }
+  if (path_ && job.format != ReportFormat::kPrinted) {
+    return std::string("--pdf holds the printed report and cannot be combined with another format");
+  }
+  return std::nullopt;
+}
+
+std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job) {
+  PagedOutput output;
+  WriteReport(job, output);
+  return output.Pages();
+}
+
+std::string PdfOfReport(const ReportJob& job, Paper paper) {
+  PdfReport report;
+  report.title = TitleOf(job.request);
+  report.creator = "morvale " MORVALE_VERSION;
+  report.paper = paper;
+  report.pages = PrintedPages(job);
+  return PdfOf(report, ChartDataOf(job.request, job.has_start));
+}
+
+int WritePdfReport(const ReportJob& job, const PdfOptions& options, OutputFiles* files,
+                   std::ostream& err) {
+  if (files == nullptr) {
+    WriteOutputFile(files, "report", "--pdf", *options.path(), {}, err);
+    return kExitOutputFailed;
+  }
+  std::string pdf;
+  try {
+    pdf = PdfOfReport(job, options.paper());
+  } catch (const DrawingFailed& failure) {
+    err << "morvale: report: --pdf: the PDF could not be made: " << failure.what() << '\n';
+    return kExitOutputFailed;
+  }
+  return WriteOutputFile(files, "report", "--pdf", *options.path(), pdf, err) ? kExitOk
+                                                                              : kExitOutputFailed;
+}
+
+}  // namespace morvale

@@ -1,0 +1,246 @@
+#include "app/report_pdf.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "console/files.h"
+#include "platform/disk_files.h"
+#include "support/memory_files.h"
+#include "support/scratch_dir.h"
+
+namespace morvale {
+namespace {
+
+using Args = std::vector<std::string>;
+using Page = std::vector<std::string>;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// What a command prints on its standard output.
+std::string Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// A page's lines without trailing blanks, without the blank lines above and below its
+// text, and without the indentation all of its lines share (the PDF's margin).
+Page Normalized(Page lines) {
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::size_t indent = std::string::npos;
+  for (const std::string& line : lines) {
+    if (!line.empty()) indent = std::min(indent, line.find_first_not_of(' '));
+  }
+  for (std::string& line : lines) {
+    if (!line.empty()) line.erase(0, indent);
+  }
+  return lines;
+}
+
+// The printed pages of a text report: each page but the first begins three blank
+// lines above its title line, the line that ends with its page number.
+std::vector<Page> PrintedPagesOf(const std::string& text) {
+  const std::vector<std::string> lines = SplitLines(text);
+  const std::regex title(".*Page +[0-9]+ *$");
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (std::regex_match(lines[i], title)) starts.push_back(i < 3 ? 0 : i - 3);
+  }
+  std::vector<Page> pages;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : lines.size();
+    pages.emplace_back(lines.begin() + static_cast<long>(starts[k]),
+                       lines.begin() + static_cast<long>(end));
+  }
+  return pages;
+}
+
+// The PDF's text by pdftotext's fixed-pitch layout, one entry a page.
+std::vector<Page> PdfPages(const std::string& path) {
+  const std::string text =
+      Capture("pdftotext -layout -fixed " + std::to_string(ReportPitch()) + " '" + path + "' -");
+  std::vector<Page> pages;
+  std::size_t start = 0;
+  for (std::size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1) {
+    pages.push_back(SplitLines(text.substr(start, ff - start)));
+  }
+  return pages;
+}
+
+struct Outcome {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+class ReportPdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* src = std::getenv("MORVALE_SOURCE_DIR");
+    loans_.files()["LOAN07.DAT"] =
+        ReadBytes(std::string(src ? src : ".") + "/tests/app/LOAN07.DAT");
+  }
+
+  Outcome Run(const Args& args) {
+    std::vector<const char*> argv{"morvale"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    Outcome o;
+    o.status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), loans_, out, err,
+                              CommandOutputs{&outputs_, true});
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+  }
+
+  MemoryFileStore loans_;
+  DiskOutputFiles outputs_;
+  testing_support::ScratchDir dir_;
+};
+
+Args With(Args args, std::initializer_list<std::string> more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST_F(ReportPdfTest, PdfTextIsTheTextReportPageForPageThenTheChart) {
+  const std::vector<Args> cases = {
+      // Eight pages of 52 counted lines, month rows and year totals.
+      {"report", "comparison", "--amount", "100000", "--rate", "10", "--years", "30", "--start",
+       "11/92", "--extra", "100"},
+      // Seven pages of four year rows each.
+      {"report", "comparison", "--amount", "100000", "--rate", "10", "--years", "30", "--start",
+       "11/92", "--extra", "100", "--by", "year"},
+      // Periods from a loan file, listed by year.
+      {"report", "accelerated", "--loan", "7", "--by", "year"},
+      // No start; the 83-character loan line wraps at column 80 as on the printer.
+      {"report", "accelerated", "--amount", "5000", "--rate", "12", "--years", "1", "--months", "3",
+       "--extra", "100", "--by", "payment"},
+      {"report", "plain", "--amount", "5000", "--rate", "12", "--months", "14", "--start", "11/92"},
+  };
+  for (const Args& report : cases) {
+    const std::string label = ::testing::PrintToString(report);
+    const Outcome text = Run(report);
+    ASSERT_EQ(text.status, kExitOk) << label << text.err;
+    const std::string pdf = dir_.File("report.pdf");
+    const Outcome written = Run(With(report, {"--pdf", pdf}));
+    ASSERT_EQ(written.status, kExitOk) << label << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(written.err, "");
+
+    const std::vector<Page> printed = PrintedPagesOf(text.out);
+    const std::vector<Page> pages = PdfPages(pdf);
+    ASSERT_FALSE(printed.empty()) << label;
+    ASSERT_EQ(pages.size(), printed.size() + 1) << label;
+    for (std::size_t k = 0; k < printed.size(); ++k) {
+      EXPECT_EQ(Normalized(pages[k]), Normalized(printed[k])) << label << " page " << k + 1;
+    }
+    std::string chart;
+    for (const std::string& line : pages.back()) chart += line + "\n";
+    EXPECT_NE(chart.find("paid off"), std::string::npos) << label << chart;
+    EXPECT_NE(chart.find("Paid per year"), std::string::npos) << label;
+    EXPECT_EQ(dir_.Names(), std::vector<std::string>{"report.pdf"}) << label;
+  }
+}
+
+TEST_F(ReportPdfTest, TitleCreatorAndPaper) {
+  const Args report = {"report",  "comparison", "--amount", "100000", "--rate",  "10",
+                       "--years", "2",          "--start",  "11/92",  "--extra", "100"};
+  struct Case {
+    std::vector<std::string> options;
+    const char* size;
+  };
+  for (const Case& c :
+       {Case{{}, "612 x 792 pts (letter)"}, Case{{"--paper", "letter"}, "612 x 792 pts (letter)"},
+        Case{{"--paper=a4"}, "595.276 x 841.89 pts (A4)"}}) {
+    Args args = With(report, {"--pdf", dir_.File("r.pdf")});
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(Run(args).status, kExitOk);
+    const std::string info = Capture("pdfinfo '" + dir_.File("r.pdf") + "'");
+    EXPECT_NE(info.find("Title:           Accelerated Loan Comparison, 100,000.00 at 10.000%"),
+              std::string::npos)
+        << info;
+    EXPECT_NE(info.find("Creator:         morvale "), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       " + std::string(c.size)), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+  }
+}
+
+TEST_F(ReportPdfTest, UnwritablePathIsOneLineStatusOneAndNoFile) {
+  std::filesystem::create_directory(dir_.File("taken"));
+  const Args report = {"report", "plain",    "--amount", "5000",    "--rate",
+                       "12",     "--months", "14",       "--start", "11/92"};
+  for (const std::string& path :
+       {dir_.File("missing/r.pdf"), dir_.File("taken"), dir_.File("taken/")}) {
+    const Outcome o = Run(With(report, {"--pdf", path}));
+    EXPECT_EQ(o.status, kExitOutputFailed) << path;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("morvale: report: --pdf: cannot write '" + path + "': ", 0), 0u) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+    // Nothing left behind: no temporary file, the directory still a directory.
+    EXPECT_EQ(dir_.Names(), std::vector<std::string>{"taken"}) << path;
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.File("taken")));
+  }
+}
+
+TEST_F(ReportPdfTest, PdfOptionsThatDoNotGoTogetherAreUsageErrors) {
+  // The summary is no table: it has no printed pages.
+  const Outcome summary = Run({"report", "summary", "--amount", "5000", "--rate", "12", "--months",
+                               "14", "--pdf", dir_.File("s.pdf")});
+  EXPECT_EQ(summary.status, kExitUsage);
+  EXPECT_EQ(summary.err,
+            "morvale: report: --pdf holds the printed report of a table, not the summary\n");
+
+  const Args report = {"report", "plain",    "--amount", "5000",    "--rate",
+                       "12",     "--months", "14",       "--start", "11/92"};
+  struct Case {
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const std::string pdf = dir_.File("r.pdf");
+  for (const Case& c : {
+           Case{{"--pdf", pdf, "--csv"}, "--pdf holds the printed report"},
+           Case{{"--pdf", pdf, "--json"}, "--pdf holds the printed report"},
+           Case{{"--paper", "a4"}, "--paper applies only with --pdf"},
+           Case{{"--pdf", pdf, "--paper", "legal"}, "--paper: 'legal' is not letter or a4"},
+           Case{{"--pdf="}, "--pdf needs a file name"},
+           Case{{"--pdf"}, "--pdf needs a value"},
+       }) {
+    Args args = report;
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, kExitUsage) << c.message;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("morvale: report: " + std::string(c.message), 0), 0u) << o.err;
+    EXPECT_TRUE(dir_.Names().empty());
+  }
+}
+
+}  // namespace
+}  // namespace morvale

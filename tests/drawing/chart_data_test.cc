@@ -1,0 +1,150 @@
+#include "drawing/chart_data.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/chart_fixture.h"
+#include "drawing/chart_scale.h"
+
+namespace morvale {
+namespace {
+
+using testing_support::ChartLoan;
+
+double Sum(const std::vector<YearBar>& years, double YearBar::*field) {
+  double sum = 0;
+  for (const YearBar& bar : years) sum += bar.*field;
+  return sum;
+}
+
+TEST(ChartDataTest, ComparisonSeriesAreTheComparisonSchedules) {
+  const TableRequest rq = ChartLoan();
+  const ComparisonSchedule schedule = ComparisonScheduleOf(rq);
+  const ChartData chart = ChartDataOf(rq, true);
+
+  ASSERT_TRUE(chart.accelerated.has_value());
+  const BalanceSeries& regular = chart.regular;
+  const BalanceSeries& accelerated = *chart.accelerated;
+  EXPECT_EQ(regular.payoff_month, 360);
+  EXPECT_TRUE(regular.paid_off);
+  EXPECT_EQ(accelerated.payoff_month, schedule.payoff.years * 12 + schedule.payoff.months);
+  EXPECT_EQ(accelerated.payoff_month, 231);
+  EXPECT_TRUE(accelerated.paid_off);
+  EXPECT_EQ(chart.DateOf(accelerated.payoff_month), "01/2012");
+  EXPECT_EQ(chart.DateOf(regular.payoff_month), "10/2022");
+
+  ASSERT_EQ(regular.balance.size(), 361u);
+  ASSERT_EQ(accelerated.balance.size(), 232u);
+  EXPECT_EQ(regular.balance[0], 100000);
+  EXPECT_EQ(accelerated.balance[0], 100000);
+  for (int m = 1; m <= 360; ++m) {
+    EXPECT_EQ(regular.balance[m], schedule.regular[m].end_balance) << m;
+  }
+  for (int m = 1; m <= 231; ++m) {
+    EXPECT_EQ(accelerated.balance[m], schedule.accelerated[m].end_balance) << m;
+  }
+  EXPECT_EQ(accelerated.balance.back(), 0);
+}
+
+TEST(ChartDataTest, YearBarsSumTheAcceleratedScheduleByCalendarYear) {
+  const TableRequest rq = ChartLoan();
+  const ComparisonSchedule schedule = ComparisonScheduleOf(rq);
+  const ChartData chart = ChartDataOf(rq, true);
+  // 11/92 to 01/2012: two months of 1992, nineteen whole years, one month of 2012.
+  ASSERT_EQ(chart.years.size(), 21u);
+  EXPECT_EQ(chart.years.front().year, 1992);
+  EXPECT_EQ(chart.years.front().first_month, 1);
+  EXPECT_EQ(chart.years.front().last_month, 2);
+  EXPECT_EQ(chart.years[1].first_month, 3);
+  EXPECT_EQ(chart.years[1].last_month, 14);
+  EXPECT_EQ(chart.years.back().year, 2012);
+  EXPECT_EQ(chart.years.back().first_month, 231);
+  EXPECT_EQ(chart.years.back().last_month, 231);
+  // The first year row of the printed comparison by year: 1,665.46 interest, 289.68
+  // principal with the extras.
+  EXPECT_NEAR(chart.years.front().interest, 1665.46, 0.005);
+  EXPECT_NEAR(chart.years.front().principal, 289.68, 0.005);
+  double interest = 0;
+  for (int m = 1; m <= 231; ++m) interest += schedule.accelerated[m].interest;
+  EXPECT_NEAR(Sum(chart.years, &YearBar::interest), interest, 0.01);
+  EXPECT_NEAR(Sum(chart.years, &YearBar::principal), 100000, 0.5);
+}
+
+TEST(ChartDataTest, AmortizationTablesChartTheirOwnSchedule) {
+  // The accelerated table: its schedule with the extras against the plain one.
+  TableRequest rq = ChartLoan(TableKind::AcceleratedTable);
+  const AmortizationRows rows = AmortizationSchedule(rq);
+  TableRequest plain = ChartLoan(TableKind::PlainTable);
+  const AmortizationRows plain_rows = AmortizationSchedule(plain);
+  ChartData chart = ChartDataOf(rq, true);
+  ASSERT_TRUE(chart.accelerated.has_value());
+  EXPECT_EQ(chart.accelerated->payoff_month, AmortizationLastMonth(rows));
+  EXPECT_EQ(chart.regular.payoff_month, AmortizationLastMonth(plain_rows));
+  for (int m : {1, 100, int{AmortizationLastMonth(rows)}}) {
+    EXPECT_EQ(chart.accelerated->balance[m], rows[m].end_balance) << m;
+  }
+  for (int m : {1, 200, int{AmortizationLastMonth(plain_rows)}}) {
+    EXPECT_EQ(chart.regular.balance[m], plain_rows[m].end_balance) << m;
+  }
+
+  // The plain table: one series, and the bars of that schedule.
+  chart = ChartDataOf(plain, true);
+  EXPECT_FALSE(chart.accelerated.has_value());
+  EXPECT_EQ(chart.regular.payoff_month, AmortizationLastMonth(plain_rows));
+  EXPECT_EQ(chart.years.size(), 31u);  // 1992 to 2022
+  EXPECT_NEAR(Sum(chart.years, &YearBar::principal), 100000, 0.5);
+}
+
+TEST(ChartDataTest, WithoutAStartYearsCountFromTheFirstPayment) {
+  const ChartData chart = ChartDataOf(ChartLoan(), false);
+  EXPECT_EQ(chart.DateOf(231), "at payment 231");
+  ASSERT_EQ(chart.years.size(), 20u);  // 231 months: 19 years and 3 months
+  EXPECT_EQ(chart.years.front().year, 1);
+  EXPECT_EQ(chart.years.front().last_month, 12);
+  EXPECT_EQ(chart.years.back().year, 20);
+  EXPECT_EQ(chart.years.back().first_month, 229);
+}
+
+TEST(ChartScaleTest, MoneyLabelsAndRoundTops) {
+  struct Case {
+    double amount;
+    bool compact;
+    const char* label;
+  };
+  for (const Case& c :
+       {Case{0, false, "0"}, Case{999.4, false, "999"}, Case{1000, false, "1,000"},
+        Case{99999.99, false, "100,000"}, Case{1234567, false, "1,234,567"},
+        Case{1234567, true, "1.2M"}, Case{999999, true, "999,999"}, Case{-1500, false, "-1,500"}}) {
+    EXPECT_EQ(MoneyLabel(c.amount, c.compact), c.label) << c.amount;
+  }
+  struct Top {
+    double amount, top;
+  };
+  for (const Top& c :
+       {Top{100000, 100000}, Top{100001, 120000}, Top{150000, 160000}, Top{11730, 12000}, Top{7, 8},
+        Top{0.5, 0.6}, Top{9999999.99, 10000000}, Top{0, 1}, Top{-5, 1}}) {
+    EXPECT_DOUBLE_EQ(RoundTop(c.amount), c.top) << c.amount;
+  }
+}
+
+TEST(ChartScaleTest, YearTicksStartEachCalendarYearAndLabelEveryFewYears) {
+  const ChartData chart = ChartDataOf(ChartLoan(), true);
+  // One month 2 units wide and labels 25 apart: every second year is labelled.
+  const std::vector<YearTick> ticks = YearTicks(chart, 2, 25);
+  ASSERT_EQ(ticks.size(), 30u);        // January 1993 to January 2022
+  EXPECT_EQ(ticks.front().months, 2);  // after the payments of 11/92 and 12/92
+  EXPECT_EQ(ticks.front().label, 1993);
+  EXPECT_FALSE(ticks.front().labelled);
+  EXPECT_TRUE(ticks[1].labelled);
+  EXPECT_EQ(ticks.back().months, 350);
+  EXPECT_EQ(ticks.back().label, 2022);
+  // Without a start: loan years from month 0.
+  const std::vector<YearTick> years = YearTicks(ChartDataOf(ChartLoan(), false), 0.1, 6);
+  ASSERT_EQ(years.size(), 31u);
+  EXPECT_EQ(years[5].months, 60);
+  EXPECT_EQ(years[5].label, 5);
+  EXPECT_TRUE(years[5].labelled);
+  EXPECT_FALSE(years[4].labelled);  // 0.1 a month: 5 years are 6 wide
+}
+
+}  // namespace
+}  // namespace morvale
