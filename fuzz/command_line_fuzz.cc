@@ -1,10 +1,12 @@
 // The command line on arbitrary arguments: the input is split at NUL bytes into the
 // words after the program name. Whatever the words, RunCommandLine returns nothing
 // (full screen) or a status of 0, 1 or 2; status 2 writes one line to standard error
-// and nothing to standard output; status 0 writes something; status 1 only for an
-// output file (--pdf, --png, --svg: no place to write them is given here), with one
-// line to standard error. The full-screen answer comes exactly when the first word is
-// neither "report", "chart" nor an option, and the directory is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT is
+// and nothing to standard output, and so does status 1 for a plan's goal out of
+// reach; status 0 writes something; otherwise status 1 only for an output file
+// (--pdf, --png, --svg: no place to write them is given here), with one line to
+// standard error. The full-screen answer comes exactly when the first word is
+// neither a command (report, chart, plan, compare) nor an option, and the directory
+// is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT is
 // damaged.
 #include <cstddef>
 #include <cstdint>
@@ -39,16 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   const auto status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err);
   const std::string& first = words[1];
-  if (status.has_value() !=
-      (first == "report" || first == "chart" || (!first.empty() && first[0] == '-')))
-    std::abort();
+  const bool command =
+      first == "report" || first == "chart" || first == "plan" || first == "compare";
+  if (status.has_value() != (command || (!first.empty() && first[0] == '-'))) std::abort();
   if (files.files() != before) std::abort();
   if (status == kExitOk && out.str().empty()) std::abort();
   if (!status) {
     if (!out.str().empty() || !err.str().empty()) std::abort();
     return 0;
   }
-  if (*status == kExitUsage) {
+  if (*status == kExitUsage || (*status == kExitNotPossible && first == "plan")) {
     const std::string e = err.str();
     if (!out.str().empty() || e.empty() || e.back() != '\n' || e.find('\n') != e.size() - 1) {
       std::abort();

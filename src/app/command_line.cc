@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/chart_command.h"
+#include "app/compare_command.h"
+#include "app/plan_command.h"
 #include "app/report_output.h"
 #include "app/report_pdf.h"
 #include "app/report_request.h"
@@ -21,6 +23,8 @@ constexpr std::string_view kHelpTemplate =
     R"(Usage: morvale [/B]
   or:  morvale report KIND [OPTION]...
   or:  morvale chart [OPTION]...
+  or:  morvale plan GOAL [--from MM/YY] [OPTION]...
+  or:  morvale compare --scenario "OPTIONS"... [OPTION]...
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and the interest that saves.
 
@@ -59,6 +63,9 @@ Report options (a value may also follow as --option=VALUE):
                     periods, up to @PERIODS@. Periods lie within the loan, do not
                     overlap, and their AMOUNT (@EXTRA@) is not above
                     the loan
+  --lump MONTH=AMOUNT
+                    one extra payment in that month: a period of one month
+                    (repeatable), its AMOUNT up to the loan amount
   --loan NN         the terms and periods of LOANnn.DAT in the current
                     directory (NN @LOAN@); the options above override them:
                     --years or --months its term, --start its start, --extra or
@@ -96,6 +103,58 @@ or without a file a text chart, 80 columns, to standard output (block
 characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
 whole or not at all.
 
+'morvale plan' finds the smallest fixed monthly extra, to the cent, that
+reaches one goal (one cent less does not), then writes the loan summary with
+it.
+GOAL is one of
+  --payoff-by MM/YY paid off with the payment of that month or earlier
+  --payments N      at most N payments
+  --save AMOUNT     at least AMOUNT of interest saved
+  --from MM/YY      the extra is paid from that month to the end of the loan
+                    (a period, so at most the loan amount), not from the first
+                    payment
+Months may also be typed MM/YYYY or YYYY-MM. The loan options are report's
+(--amount, --rate, --years, --months, --start, --loan); the extra replaces the
+periods of a loan file. A goal met without extra gives 0.00; a goal that no
+extra up to 99999.99 reaches gives one line and exit status 1.
+
+  morvale plan --amount 100000 --rate 10 --years 30 --start 11/92 \
+      --payoff-by 12/12
+    Goal          paid off by 12/2012
+    Extra needed  84.95 every month (84.94 does not reach the goal)
+    (then the loan summary with that extra, as 'report summary' writes it)
+
+'morvale compare' lists 2 to 20 scenarios side by side after the loan without
+extra: extra paid, payments, paid off, months saved, interest paid and saved,
+and interest saved per 1.00 extra. Every row is what 'morvale report summary'
+gives for that scenario alone; a * marks the soonest payoff and the most
+interest saved per 1.00 extra.
+  --scenario "OPTIONS"
+                    one scenario: --extra AMOUNT, --period MM/YY-MM/YY=AMOUNT
+                    and --lump MM/YY=AMOUNT (both repeatable), --name TEXT;
+                    quote a word with spaces: --name 'after the raise'
+
+  morvale compare --amount 100000 --rate 10 --years 30 --start 11/92 \
+      --scenario "--name '100 a month' --extra 100" \
+      --scenario "--name 'lump 20,000' --lump 11/93=20000"
+  Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992
+  Monthly payment             877.57
+
+                   extra  pay-    paid  months   interest   interest    saved
+  scenario          paid ments     off   saved       paid      saved per 1.00
+  no extra          0.00   360 10/2022       0 215,928.39       0.00        -
+  100 a month  23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94
+  lump 20,000  20,000.00   182 12/2007*    178  79,680.37 136,248.03     6.81*
+
+  * paid off soonest: lump 20,000
+  * most interest saved per 1.00 extra: lump 20,000
+
+Both take report's loan options and --json or --csv: a plan is
+{"goal": {"kind", "value"}, "from", "extra", "summary": {...}}, a comparison
+{"scenarios": [{"name", "options", "extra_paid", "payments", "last_date",
+"months_saved", "interest", "interest_saved", "saved_per_extra"}, ...],
+"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first.
+
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
   F1              help for the field under the cursor
@@ -123,9 +182,10 @@ Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
 current directory; MORVAL.DOC, the documentation, in the current directory or
 as installed in share/morvale.
 
-Exit status: 0 done; 1 the output or an output file could not be written; 2 a
-bad argument, a value outside its limit or an unusable loan file (with a
-message on standard error and nothing on standard output).
+Exit status: 0 done; 1 the output or an output file could not be written, or a
+plan's goal is out of reach; 2 a bad argument, a value outside its limit or an
+unusable loan file (with a message on standard error and nothing on standard
+output).
 
 See also: man morvale.
 )";
@@ -157,6 +217,8 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
 int Refuse(std::ostream& err, std::string_view message) {
   err << "morvale: " << Printable(message);
   // A mistyped word is best answered with where the right ones are.
@@ -168,7 +230,9 @@ int Refuse(std::ostream& err, std::string_view message) {
   return kExitUsage;
 }
 
-}  // namespace
+void Tell(std::ostream& err, std::string_view message) {
+  err << "morvale: " << Printable(message) << '\n';
+}
 
 // The help with the entry limits written in where it names them.
 std::string MakeHelp() {
@@ -202,7 +266,10 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
                                   const CommandOutputs& outputs) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first != "report" && first != "chart" && !first.starts_with("-")) return std::nullopt;
+  if (first != "report" && first != "chart" && first != "plan" && first != "compare" &&
+      !first.starts_with("-")) {
+    return std::nullopt;
+  }
 
   if (first == "--help" || first == "-h") {
     out << HelpText() << std::flush;
@@ -212,12 +279,14 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     out << kVersion << std::flush;
     return out.good() ? kExitOk : kExitOutputFailed;
   }
-  if (first != "report" && first != "chart") {
+  if (first != "report" && first != "chart" && first != "plan" && first != "compare") {
     return Refuse(err, "unrecognized option '" + std::string(first) + "'");
   }
 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  if (first == "plan") return RunPlanCommand(args, files, out, err);
+  if (first == "compare") return RunCompareCommand(args, files, out, err);
   if (first == "chart") {
     const ChartParse chart = ParseChart(args, files);
     for (const std::string& note : chart.report.notes)

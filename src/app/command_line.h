@@ -1,20 +1,25 @@
 // The non-interactive front door: `morvale report KIND [options]`, `morvale chart
-// [options]`, `morvale --help` and `morvale --version`. A report is listed by the same calculation
-// and listing engine as the full-screen tables; its text is what the printer channel receives on
-// continuous paper, its CSV form another sink of the same rows.
+// [options]`, `morvale plan` (app/plan_command.h), `morvale compare`
+// (app/compare_command.h), `morvale --help` and `morvale --version`. A report is
+// listed by the same calculation and listing engine as the full-screen tables; its
+// text is what the printer channel receives on continuous paper, its CSV form another
+// sink of the same rows.
 //
-// Which arguments belong here: a first argument "report", "chart" or one that starts
-// with "-".
-// Anything else (no arguments, "/B", any other word) means the full-screen program,
-// and RunCommandLine hands back nothing without touching either stream.
+// Which arguments belong here: a first argument "report", "chart", "plan", "compare"
+// or one that starts with "-". Anything else (no arguments, "/B", any other word)
+// means the full-screen program, and RunCommandLine hands back nothing without
+// touching either stream.
 //
-// Exit status: 0 done; 1 the output (or an output file) could not be written; 2 a bad argument, a
-// value outside its limit, a missing required value or an unusable loan file. On status 2 exactly
-// one line goes to `err` (naming the option and the limit) and nothing to `out`.
+// Exit status: 0 done; 1 the output (or an output file) could not be written, or a
+// plan's goal no extra reaches; 2 a bad argument, a value outside its limit, a
+// missing required value or an unusable loan file. On status 2, and on 1 for a goal,
+// exactly one line goes to `err` (naming the option and the limit) and nothing to
+// `out`.
 #pragma once
 
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 #include "console/files.h"
 
@@ -22,6 +27,8 @@ namespace morvale {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitOutputFailed = 1;
+// A valid request that cannot be done (a goal no extra reaches).
+inline constexpr int kExitNotPossible = 1;
 inline constexpr int kExitUsage = 2;
 
 // What the commands need beyond the standard streams and the current directory.
@@ -41,5 +48,11 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
 // The texts of --help and --version (the version, then the licence).
 const char* HelpText();
 const char* VersionText();
+
+// A command's one-line message on `err`, "morvale: " first, the user's words in it
+// made printable (control characters as \xNN). Refuse is for bad usage (status 2, with
+// where to look for an unknown word); Tell for a request that cannot be done.
+int Refuse(std::ostream& err, std::string_view message);
+void Tell(std::ostream& err, std::string_view message);
 
 }  // namespace morvale

@@ -80,6 +80,22 @@ struct PeriodArg {
   double amount = 0;
 };
 
+// MONTH=AMOUNT: one extra payment in one month, a period of that month alone. Its
+// amount is not held to the monthly extra's limit, only to the period check's "not
+// above the loan".
+PeriodArg ReadLump(std::string_view option, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    Fail(std::string(option) + ": " + Quoted(text) +
+         " is not MONTH=AMOUNT (for example 06/25=2500)");
+  }
+  const MonthDate month = ReadMonthDate(option, text.substr(0, equals));
+  constexpr EntryLimit kLumpLimit{0, kLoanAmountLimit.max, kLoanAmountLimit.decimals};
+  const double amount =
+      ReadNumber(option, text.substr(equals + 1), kLumpLimit, NumberMark::kDollar);
+  return PeriodArg{std::string(option) + " " + std::string(text), month, month, amount};
+}
+
 // The loan entry form as plain texts, for the schedule's reading of LOANnn.DAT and
 // its loan dates.
 class TextFields : public LoanEntryFields {
@@ -300,6 +316,10 @@ constexpr OptionRule kOptionRules[] = {
        const PeriodValue value = ReadPeriod(n, v);
        a.given.periods.push_back(
            {std::string(n) + " " + std::string(v), value.from, value.to, value.amount});
+     }},
+    {"--lump", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.periods.push_back(ReadLump(n, v));
      }},
     {"--loan", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
@@ -546,6 +566,12 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   // What the messages call the request.
   const std::string table =
       syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);
+  // A lump is a one-month period, and refused where a period is, by its own name.
+  for (const PeriodArg& period : args.given.periods) {
+    if (!period.label.starts_with("--lump")) continue;
+    if (rq.kind == TableKind::PlainTable) Fail("--lump does not apply to " + table);
+    if (args.given.extra) Fail("--extra and --lump cannot be combined");
+  }
   if (const std::vector<PeriodArg>* periods =
           ChooseExtras(rq, args.given, loan, args.summary, table)) {
     AddPeriods(rq, *periods, values.start, files);

@@ -80,12 +80,6 @@ void CsvSink::WriteFigures(std::vector<std::string>& fields, const ListingRow& r
   if (kind_ == TableKind::ComparisonTable) AddMoney(fields, row.accelerated);
 }
 
-void CsvSink::WriteRecord(const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out_ << ',';
-    out_ << CsvField(fields[i]);
-  }
-  out_ << "\r\n";
-}
+void CsvSink::WriteRecord(const std::vector<std::string>& fields) { out_ << CsvRecord(fields); }
 
 }  // namespace morvale

@@ -20,6 +20,27 @@ std::string DateText(const CalendarMonth& month) {
   return text;
 }
 
+std::string GroupedMoney(double value) {
+  std::string text = FormatReport("###,###,###,###.##", {value});
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+std::string MonthYearText(const CalendarMonth& month) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d/%04d", month.month, month.year);
+  return text;
+}
+
+std::string CsvRecord(const std::vector<std::string>& fields) {
+  std::string record;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) record += ',';
+    record += CsvField(fields[i]);
+  }
+  return record + "\r\n";
+}
+
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "amortization/loan_summary.h"
 
@@ -15,9 +16,19 @@ std::string MoneyText(double value);
 // "YYYY-MM".
 std::string DateText(const CalendarMonth& month);
 
+// A figure as the report texts show it: thousands separators, two decimals
+// ("215,928.39").
+std::string GroupedMoney(double value);
+
+// "MM/YYYY", as the report texts show a month.
+std::string MonthYearText(const CalendarMonth& month);
+
 // One CSV field (RFC 4180): quoted, with inner quotes doubled, when it holds a comma,
 // a quote, a CR or an LF.
 std::string CsvField(std::string_view text);
+
+// One CSV record: the fields joined by commas, ended by CR LF.
+std::string CsvRecord(const std::vector<std::string>& fields);
 
 // A JSON string literal: quotes, backslashes and control characters escaped; other
 // bytes (UTF-8 text) as they are.

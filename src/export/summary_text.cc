@@ -3,25 +3,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/picture.h"
+#include "export/formats.h"
 
 namespace morvale {
 namespace {
 
 constexpr std::size_t kRegularEnd = 34;
 constexpr std::size_t kExtrasEnd = 49;
-
-std::string Grouped(double value) {
-  std::string text = FormatReport("###,###,###,###.##", {value});
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
-std::string MonthYear(const CalendarMonth& month) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02d/%04d", month.month, month.year);
-  return text;
-}
 
 std::string Plural(int count, std::string_view word) {
   return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
@@ -59,16 +47,16 @@ std::string SummaryText(const LoanSummary& s) {
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.3f", s.rate);
   std::string text =
-      "Loan " + Grouped(s.amount) + " at " + rate + " % for " + TermWords(s.term_months);
-  if (s.start) text += ", first payment " + MonthYear(*s.start);
+      "Loan " + GroupedMoney(s.amount) + " at " + rate + " % for " + TermWords(s.term_months);
+  if (s.start) text += ", first payment " + MonthYearText(*s.start);
   text += '\n';
-  text += Line("Monthly payment", Grouped(s.payment));
+  text += Line("Monthly payment", GroupedMoney(s.payment));
   const ScheduleSummary& r = s.regular;
   if (!s.accelerated) {
     text += Line("Payments", std::to_string(r.payments));
-    if (r.last_date) text += Line("Paid off", MonthYear(*r.last_date));
-    text += Line("Last payment", Grouped(r.last_payment));
-    text += Line("Interest paid", Grouped(r.interest));
+    if (r.last_date) text += Line("Paid off", MonthYearText(*r.last_date));
+    text += Line("Last payment", GroupedMoney(r.last_payment));
+    text += Line("Interest paid", GroupedMoney(r.interest));
     return text;
   }
   const ScheduleSummary& a = *s.accelerated;
@@ -77,14 +65,14 @@ std::string SummaryText(const LoanSummary& s) {
   text += Line("Payments", std::to_string(r.payments), std::to_string(a.payments),
                saved > 0 ? "(" + std::to_string(saved) + " fewer)" : "(as many)");
   if (r.last_date && a.last_date) {
-    text += Line("Paid off", MonthYear(*r.last_date), MonthYear(*a.last_date));
+    text += Line("Paid off", MonthYearText(*r.last_date), MonthYearText(*a.last_date));
   }
-  text += Line("Last payment", Grouped(r.last_payment), Grouped(a.last_payment));
-  text += Line("Interest paid", Grouped(r.interest), Grouped(a.interest));
-  text += Line("Extra paid", "", Grouped(a.extra));
+  text += Line("Last payment", GroupedMoney(r.last_payment), GroupedMoney(a.last_payment));
+  text += Line("Interest paid", GroupedMoney(r.interest), GroupedMoney(a.interest));
+  text += Line("Extra paid", "", GroupedMoney(a.extra));
   std::string note;
-  if (s.saved_per_extra) note = "(" + Grouped(*s.saved_per_extra) + " for every 1.00 extra)";
-  text += Line("Interest saved", "", Grouped(s.interest_saved.value_or(0)), note);
+  if (s.saved_per_extra) note = "(" + GroupedMoney(*s.saved_per_extra) + " for every 1.00 extra)";
+  text += Line("Interest saved", "", GroupedMoney(s.interest_saved.value_or(0)), note);
   return text;
 }
 

@@ -58,7 +58,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-// Compares with the fixture; MORVALE_WRITE_GOLDEN=1 writes it instead (for review).
+// Compares with the fixture; MORVALE_WRITE_GOLDEN=1 writes it instead (to inspect it).
 void ExpectGolden(const std::string& name, const std::vector<std::string>& lines) {
   const std::string path = GoldenPath(name);
   if (std::getenv("MORVALE_WRITE_GOLDEN")) {

@@ -1296,6 +1296,49 @@ TEST_F(CommandLineTest, MisreadableValuesAreRefusedWithAHint) {
   }
 }
 
+// A lump is one extra payment in one month: a period of that month, checked as every
+// period is (not above the loan, within it, no overlap), its amount not held to the
+// monthly extra's 99999.99.
+TEST_F(CommandLineTest, LumpIsAOneMonthPeriod) {
+  const Args loan = {"--amount", "200000", "--rate", "7", "--years", "15", "--start", "03/24"};
+  const auto job = [&](const Args& extras) {
+    Args args{"report", "comparison"};
+    args.insert(args.end(), loan.begin(), loan.end());
+    args.insert(args.end(), extras.begin(), extras.end());
+    return Job(args).request;
+  };
+  EXPECT_EQ(job({"--lump", "06/25=2500"}).periods, job({"--period", "06/25-06/25=2500"}).periods);
+  const TableRequest big = job({"--lump=06/25=150,000.50", "--period", "01/26-12/26=100"});
+  EXPECT_TRUE(big.variable_schedule);
+  EXPECT_EQ(big.periods, (ExtraPeriods{{202506, 202506, 150000.5f}, {202601, 202612, 100.0f}}));
+
+  const auto refused = [&](const Args& extras, const std::string& message) {
+    Args args{"report", "summary"};
+    args.insert(args.end(), loan.begin(), loan.end());
+    args.insert(args.end(), extras.begin(), extras.end());
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, kExitUsage) << message;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "morvale: report: " + message + "\n");
+  };
+  refused({"--lump", "06/25=200000.01"},
+          "--lump 06/25=200000.01: amount above the loan amount 200000.00");
+  refused({"--lump", "02/24=5"},
+          "--lump 02/24=5: not within the loan's start date 03/24 and end date 03/39");
+  refused({"--lump", "06/25=5", "--period", "01/25-12/25=10"},
+          "--lump 06/25=5: overlaps --period 01/25-12/25=10");
+  refused({"--lump", "06/25=5", "--extra", "10"}, "--extra and --lump cannot be combined");
+  refused({"--lump", "06/25"}, "--lump: '06/25' is not MONTH=AMOUNT (for example 06/25=2500)");
+  // Its month and amount take every spelling.
+  EXPECT_EQ(job({"--lump", "2025-06=$2,500"}).periods, job({"--lump", "06/25=2500"}).periods);
+  refused({"--lump", "06/25=0"}, "--lump 06/25=0: amount must be above 0");
+  refused({"--lump", "06/25=10000000"}, "--lump: 10000000 is outside 0 to 9999999.99");
+  const Outcome plain = Run(Report({"plain", "--amount", "5000", "--rate", "10", "--years", "3",
+                                    "--start", "01/25", "--lump", "02/25=5"}));
+  EXPECT_EQ(plain.status, kExitUsage);
+  EXPECT_EQ(plain.err, "morvale: report: --lump does not apply to the plain table\n");
+}
+
 TEST_F(CommandLineTest, UnreadableLoanFileAndTooManyPeriodsAreRefused) {
   files_.FailNext(kPermissionDenied);
   Outcome o = Run(Report({"accelerated", "--loan", "7"}));

@@ -86,6 +86,38 @@ set -e
 [ "$(wc -l <err.txt)" -eq 1 ] || fail "unwritable chart file: $(cat err.txt)"
 [ ! -e missing ] || fail "a folder was made for the chart"
 
+# plan and compare: the worked examples of the README, and a goal out of reach.
+terms=(--amount 100000 --rate 10 --years 30 --start 11/92)
+"$binary" plan "${terms[@]}" --payoff-by 12/12 </dev/null >plan.txt 2>err.txt ||
+  fail "plan exited $?: $(cat err.txt)"
+grep -qxF "Extra needed  84.95 every month (84.94 does not reach the goal)" plan.txt ||
+  fail "plan: $(cat plan.txt)"
+grep -qF "$(sed -n 4,5p plan.txt)" "$src/README.md" || fail "the README's plan example"
+"$binary" report summary "${terms[@]}" --extra 84.95 </dev/null >summary_84_95.txt
+[ "$(tail -n +4 plan.txt)" = "$(cat summary_84_95.txt)" ] || fail "plan's summary is not report's"
+"$binary" compare "${terms[@]}" --scenario "--name '100 a month' --extra 100" \
+  --scenario "--name 'lump 20,000' --lump 11/93=20000" \
+  --scenario "--name 'after the raise' --period 11/92-10/97=100 --period 11/97-10/22=400" \
+  </dev/null >compare.txt 2>err.txt || fail "compare exited $?: $(cat err.txt)"
+while IFS= read -r line; do
+  [ -z "$line" ] || grep -qF -- "    $line" "$src/README.md" || fail "README lacks compare line: $line"
+done <compare.txt
+if command -v python3 >/dev/null; then
+  "$binary" compare "${terms[@]}" --scenario "--extra 100" --scenario "--lump 11/93=20000" \
+    --json </dev/null >compare.json
+  "$binary" report summary "${terms[@]}" --lump 11/93=20000 --json </dev/null >lump.json
+  python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); s=json.load(open(sys.argv[2])); r=c["scenarios"][2]; assert c["soonest"] == 2 and r["payments"] == s["accelerated"]["payments"] and r["interest_saved"] == s["interest_saved"] and r["extra_paid"] == s["accelerated"]["extra"]' compare.json lump.json ||
+    fail "compare's JSON row differs from report summary"
+fi
+set +e
+"$binary" plan "${terms[@]}" --payments 0 </dev/null >out.txt 2>err.txt
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "an unreachable goal exited $status"
+[ ! -s out.txt ] || fail "an unreachable goal wrote to standard output"
+[ "$(cat err.txt)" = "morvale: plan: --payments 0: a loan takes at least one payment" ] ||
+  fail "unreachable goal message: $(cat err.txt)"
+
 # make install's rules, into a prefix of our own; the manifest goes to our folder so
 # that the build's own record of a real install stays as it is.
 build=$(dirname "$binary")

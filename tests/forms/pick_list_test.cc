@@ -14,12 +14,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+const std::vector<std::string> kPeriodItems = {"", "1  BY MONTH", "2  BY YEAR",
+                                               "3  BY PAYMENT NUMBER"};
+
+// A pick-list over a screen of letters, so that restores and shadows can be checked.
 class PickListTest : public ::testing::Test {
  protected:
   PickListTest() {
     console.mouse().SetInstalled(true);
     console.mouse().ResetMouse();
-    // A recognisable background so that restores and shadows can be checked.
     for (int r = 1; r <= kScreenRows; ++r)
       for (int c = 1; c <= kScreenCols; ++c)
         console.screen().At(r, c) = ScreenCell{static_cast<uint8_t>('a' + (r + c) % 26), 0x17};
@@ -43,6 +46,16 @@ class PickListTest : public ::testing::Test {
     vt.Wait(1ms);
     Call();
   }
+  // Opens items with the cursor at (row, col), the given lowest row and selection.
+  void Open(std::vector<std::string> entries, int row, int col, int low, int sel = 1) {
+    items = std::move(entries);
+    console.screen().SetCursor(row, col);
+    selection = sel;
+    lowest = low;
+    mode = kPickOpen;
+    vt.Wait(1ms);
+    Call();
+  }
   void Call() { list.Run(items, selection, width(), lowest, key, mode, colors); }
   int width() const {
     size_t w = 0;
@@ -58,6 +71,17 @@ class PickListTest : public ::testing::Test {
   std::string Cut(int r, int from, int to) const {
     return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1),
                                                static_cast<size_t>(to - from + 1));
+  }
+  // n characters of a row from column col.
+  std::string At(int r, int col, int n) const {
+    return console.screen().RowBytes(r).substr(static_cast<size_t>(col - 1),
+                                               static_cast<size_t>(n));
+  }
+  // Item 0 empty, then "Item 1" .. "Item n".
+  static std::vector<std::string> Numbered(int n) {
+    std::vector<std::string> v(1);
+    for (int i = 1; i <= n; ++i) v.push_back("Item " + std::to_string(i));
+    return v;
   }
 
   FakeClock clock;
@@ -154,17 +178,37 @@ TEST_F(PickListTest, EnterAndEscEndTheChoiceAndLeaveTheBoxShown) {
   EXPECT_EQ(mode, kPickChosen);
 }
 
-TEST_F(PickListTest, ModalModeRunsUntilEnterAndPutsTheScreenBack) {
-  const Screen before = console.screen();
-  items = {"", "1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NUMBER"};
-  console.screen().SetCursor(14, 31);
-  mode = kPickModal;
-  vt.Type("{Down}{Down}{Enter}");
-  Call();
-  EXPECT_EQ(selection, 3);
-  EXPECT_EQ(mode, kPickModal);
-  EXPECT_EQ(key, "\r");
-  EXPECT_EQ(console.screen().Text(), before.Text());
+// Modal mode runs until Enter or Esc in one call and puts back every cell it covered; a
+// selection beyond the items starts at the first.
+TEST_F(PickListTest, ModalModeRunsUntilEnterOrEscAndPutsTheScreenBack) {
+  struct Case {
+    std::vector<std::string> items;
+    int selection;
+    const char* script;
+    const char* key;
+    int chosen;
+  };
+  const Case cases[] = {
+      {kPeriodItems, 1, "{Down}{Down}{Enter}", "\r", 3},
+      {Numbered(3), 9, "{Down}{Esc}", "\x1b", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Screen before = console.screen();
+    items = c.items;
+    console.screen().SetCursor(14, 31);
+    selection = c.selection;
+    mode = kPickModal;
+    vt.Type(c.script);
+    Call();
+    EXPECT_EQ(selection, c.chosen);
+    EXPECT_EQ(mode, kPickModal);
+    EXPECT_EQ(key, c.key);
+    EXPECT_EQ(console.screen().Text(), before.Text());
+    for (int r = 1; r <= kScreenRows; ++r)
+      for (int col = 1; col <= kScreenCols; ++col)
+        ASSERT_EQ(console.screen().At(r, col), before.At(r, col)) << r << "," << col;
+  }
 }
 
 TEST_F(PickListTest, ThirtyItemsScrollWithArrowsTrackAndThumb) {
@@ -342,6 +386,239 @@ TEST_F(PickListTest, HeldArrowRepeatsAfterAPauseThenEveryTwoTicks) {
   vt.Wait(300ms);
   Call();
   EXPECT_EQ(list.Offset(), stopped);
+}
+
+TEST_F(PickListTest, LowestRowIsReducedAndDecidesScrolling) {
+  Open(Numbered(3), 14, 31, 40);
+  EXPECT_EQ(lowest, 24) << "reduced to the last row minus one and written back";
+  EXPECT_FALSE(list.Scrolling());
+  mode = kPickClose;
+  Call();
+  Open(Numbered(3), 14, 31, 18);  // B = 17 < 18
+  EXPECT_FALSE(list.Scrolling());
+  mode = kPickClose;
+  Call();
+  Open(Numbered(5), 14, 31, 18);  // B would be 19
+  EXPECT_TRUE(list.Scrolling());
+  EXPECT_EQ(list.BottomItemRow(), 17);
+  EXPECT_EQ(At(18, 31, 1), "\xC8");
+}
+
+TEST_F(PickListTest, PagingByTheWindow) {
+  // 40 items, rows 4-21: V = 18.
+  Open(Numbered(40), 3, 10, 22);
+  ASSERT_TRUE(list.Scrolling());
+  struct Step {
+    const char* key;
+    int offset, selection;
+  };
+  const Step steps[] = {
+      {"{PgUp}", 0, 1}, {"{PgDn}", 18, 19},     {"{PgDn}", 22, 23}, {"{PgDn}", 22, 23},
+      {"{PgUp}", 4, 5}, {"{PgUp}", 0, 1},       {"{End}", 22, 40},  {"{Up}", 22, 39},
+      {"{Home}", 0, 1}, {"{Down}{Down}", 0, 3}, {"{PgDn}", 18, 21},
+  };
+  for (const Step& s : steps) {
+    Drive(s.key);
+    EXPECT_EQ(list.Offset(), s.offset) << s.key;
+    EXPECT_EQ(selection, s.selection) << s.key;
+    const int row = 4 + selection - list.Offset() - 1;
+    EXPECT_EQ(console.screen().At(row, 15).attr, colors.Attribute(5)) << s.key;
+    EXPECT_EQ(At(row, 12, 8), ("Item " + std::to_string(selection) + "   ").substr(0, 8));
+    EXPECT_EQ(console.screen().Cursor().row, row);
+    EXPECT_EQ(console.screen().Cursor().col, 12);
+    // The thumb: T + 1 + ((V - 3) x selection) div (N - 1).
+    const int thumb = 5 + (15 * selection) / 39;
+    EXPECT_EQ(console.screen().At(thumb, list.RightColumn()).ch, 8) << s.key;
+  }
+}
+
+TEST_F(PickListTest, FirstLetterChoiceWrapsAndMovesTheWindow) {
+  std::vector<std::string> entries(1);
+  for (int i = 0; i < 26; ++i)
+    entries.push_back(std::string(1, static_cast<char>('A' + i)) + " item");
+  entries.push_back("[ Q ]uit");
+  entries.push_back("{curly");
+  entries.push_back("a again");
+  Open(entries, 3, 10, 22);  // V = 18, N = 29
+  struct Step {
+    const char* key;
+    int selection, offset;
+  };
+  const Step steps[] = {
+      {"z", 26, 8},    // below the window: selection - V
+      {"a", 29, 11},   // the next "a" after the selection
+      {"a", 1, 0},     // wraps; above the window: selection - 1
+      {"q", 17, 0},    // "Q item"
+      {"q", 27, 9},    // "[ Q ]uit": third character after "["
+      {"{{}", 27, 9},  // code 123 is not a letter key
+      {" ", 27, 9},   {"c", 3, 2},
+  };
+  for (const Step& s : steps) {
+    Drive(s.key);
+    EXPECT_EQ(selection, s.selection) << s.key;
+    EXPECT_EQ(list.Offset(), s.offset) << s.key;
+  }
+}
+
+TEST_F(PickListTest, SeparatorsScrolledInAreLinesAndPassed) {
+  std::vector<std::string> entries = Numbered(30);
+  entries[20] = "-";
+  Open(entries, 3, 10, 22);  // rows 4-21
+  for (int i = 0; i < 19; ++i) Drive("{Down}");
+  EXPECT_EQ(selection, 21) << "item 20 is passed";
+  EXPECT_EQ(list.Offset(), 3) << "the window moved by both items passed on the last row";
+  EXPECT_EQ(At(20, 12, 7), std::string(7, '\xC4'));
+  EXPECT_EQ(At(21, 12, 7), "Item 21");
+  Drive("{Up}");
+  EXPECT_EQ(selection, 19);
+}
+
+TEST_F(PickListTest, MonochromeScrollBar) {
+  colors = ColorScheme::Monochrome(kMonochromeAdapter);
+  Open(Numbered(30), 3, 10, 22);
+  const int r = list.RightColumn();
+  EXPECT_EQ(console.screen().At(4, r).attr, 0x07);
+  EXPECT_EQ(console.screen().At(10, r).attr, 0x07);
+  EXPECT_EQ(console.screen().At(3, 10).attr, 0x70);
+}
+
+TEST_F(PickListTest, RedrawAndReopenModes) {
+  Open(Numbered(3), 14, 31, 0);
+  Drive("{Down}");
+  // Something paints over the items; mode 2 draws them again.
+  console.screen().Put(16, 33, 'Z');
+  mode = kPickRedraw;
+  vt.Wait(1ms);
+  Call();
+  EXPECT_EQ(At(16, 33, 6), "Item 2");
+  EXPECT_EQ(mode, kPickPoll);
+  Drive("{Enter}");
+  EXPECT_EQ(mode, kPickChosen);
+  mode = kPickClose;
+  Call();
+  EXPECT_EQ(mode, kPickClose);
+  const Screen before = console.screen();
+  mode = kPickChosen;  // 4 is treated as 1
+  console.screen().SetCursor(14, 31);
+  vt.Wait(1ms);
+  Call();
+  EXPECT_EQ(At(14, 31, 1), "\xC9");
+  EXPECT_EQ(mode, kPickPoll);
+  mode = kPickClose;
+  Call();
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col)
+      ASSERT_EQ(console.screen().At(row, col), before.At(row, col)) << row << "," << col;
+}
+
+TEST_F(PickListTest, InitialSelectionBelowTheWindowMovesIt) {
+  Open(Numbered(30), 3, 10, 22, 25);
+  EXPECT_EQ(list.Offset(), 7);
+  EXPECT_EQ(At(21, 12, 7), "Item 25");
+  EXPECT_EQ(console.screen().At(21, 15).attr, colors.Attribute(5));
+}
+
+TEST_F(PickListTest, HoldingTheDownArrowScrolls) {
+  Open(Numbered(30), 3, 10, 22);  // rows 4-21, R is the arrow column
+  const int r = list.RightColumn();
+  vt.Press(21, r);
+  Call();
+  EXPECT_EQ(key, std::string("\0P", 2));
+  EXPECT_EQ(selection, 18) << "to the last visible but one, then Down";
+  for (int i = 0; i < 25; ++i) {
+    vt.Wait(40ms);
+    Call();
+  }
+  EXPECT_GT(list.Offset(), 0);
+  vt.Release(21, r);
+  Call();
+  const int stopped = list.Offset();
+  vt.Wait(500ms);
+  Call();
+  EXPECT_EQ(list.Offset(), stopped);
+}
+
+TEST_F(PickListTest, DraggingBelowTheItemsScrollsDown) {
+  Open(Numbered(30), 3, 10, 22);
+  vt.Press(20, 14).Move(22, 14);  // onto the bottom border, inside the box area
+  while (!vt.ScriptDone()) Call();
+  for (int i = 0; i < 25; ++i) {
+    vt.Wait(40ms);
+    Call();
+  }
+  EXPECT_GT(list.Offset(), 0);
+  EXPECT_GT(selection, 18);
+  vt.Release(22, 14);
+  Call();
+  EXPECT_EQ(mode, kPickPoll) << "a release on the border is no choice";
+}
+
+// The box area is the frame rows and the columns inside the side borders (the right
+// border too when it is a scroll bar); a press elsewhere is the caller's.
+TEST_F(PickListTest, PressesInsideAndOutsideTheBoxArea) {
+  struct Case {
+    int row, col;
+    bool outside;
+  };
+  // Three items at (14, 31): rows 14-18, borders at columns 31 and 54.
+  const Case cases[] = {{15, 31, true}, {15, 32, false}, {15, 53, false},
+                        {15, 54, true}, {14, 40, false}, {18, 40, false},
+                        {13, 40, true}, {19, 40, true},  {16, 55, true}};
+  for (const Case& c : cases) {
+    Open(kPeriodItems, 14, 31, 0);
+    vt.Click(c.row, c.col);
+    Call();
+    EXPECT_EQ(list.PressLeftToCaller(), c.outside) << c.row << "," << c.col;
+    EXPECT_EQ(mode, kPickPoll);
+    mode = kPickClose;
+    Call();
+    int status = 0, count = 0, x = 0, y = 0;
+    console.mouse().ReadMousePresses(1, status, count, x, y);  // forget what was left
+    clock.Advance(1s);                                         // no double click across the cases
+  }
+}
+
+TEST_F(PickListTest, DoubleClickWindowIsTenTicks) {
+  struct Case {
+    std::chrono::milliseconds gap;
+    bool chosen;
+  };
+  const Case cases[] = {{100ms, true}, {450ms, true}, {600ms, false}};
+  for (const Case& c : cases) {
+    Open(kPeriodItems, 14, 31, 0);
+    vt.Click(16, 40).Wait(c.gap).Click(16, 40);
+    while (!vt.ScriptDone()) Call();
+    EXPECT_EQ(mode == kPickChosen, c.chosen) << c.gap.count();
+    EXPECT_EQ(selection, 2);
+    mode = kPickClose;
+    Call();
+  }
+}
+
+TEST_F(PickListTest, PointerOverASeparatorDoesNotSelectIt) {
+  Open({"", "Alpha", "-", "Beta"}, 3, 3, 0);
+  vt.Press(4, 6).Move(5, 6);
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(selection, 1);
+  vt.Move(6, 6);
+  Call();
+  EXPECT_EQ(selection, 3);
+  vt.Release(6, 6);
+  Call();
+}
+
+// A scrolling entries of three rows has a one-row track: the thumb cannot be dragged
+// anywhere, and nothing divides by the empty travel.
+TEST_F(PickListTest, ThreeRowWindowThumbPressIsHarmless) {
+  Open(Numbered(5), 3, 10, 7);  // rows 4-6
+  ASSERT_TRUE(list.Scrolling());
+  const int r = list.RightColumn();
+  EXPECT_EQ(console.screen().At(5, r).ch, 8);
+  vt.Press(5, r).Move(6, r).Move(4, r).Release(4, r);
+  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(mode, kPickPoll);
+  EXPECT_GE(selection, 1);
+  EXPECT_LE(selection, 5);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "amortization/screen_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "support/recording_printer.h"
@@ -84,12 +85,16 @@ std::string Pad(std::string s) {
 TEST_F(ProduceTableTest, ComparisonHeaderAndFirstScreen) {
   EXPECT_FALSE(Run(LongLoan(), "").has_value());
   EXPECT_EQ(Row(1), Pad("                        Accelerated Loan Comparison"));
-  EXPECT_EQ(Row(2), Pad("    Loan Amount     100,000.00         Interest Rate 10.000  Term 30 Years"));
+  EXPECT_EQ(Row(2),
+            Pad("    Loan Amount     100,000.00         Interest Rate 10.000  Term 30 Years"));
   EXPECT_EQ(Row(3), Pad("    Monthly Payment     877.57          100.00 Extra Per Month"));
   EXPECT_EQ(Row(4), Pad(""));
-  EXPECT_EQ(Row(5), "       **** Regular Amortization ****          *** Accelerated Amortization ****");
-  EXPECT_EQ(Row(6), "Pmt #  Interest  Principal    End Bal Xtra Pmt   Interest  Principal     End Bal");
-  EXPECT_EQ(Row(7), "  1      833.33      44.24  99,955.76   100.00     833.33     144.24   99,855.76");
+  EXPECT_EQ(Row(5),
+            "       **** Regular Amortization ****          *** Accelerated Amortization ****");
+  EXPECT_EQ(Row(6),
+            "Pmt #  Interest  Principal    End Bal Xtra Pmt   Interest  Principal     End Bal");
+  EXPECT_EQ(Row(7),
+            "  1      833.33      44.24  99,955.76   100.00     833.33     144.24   99,855.76");
   EXPECT_EQ(Row(24).substr(0, 5), " 18  ");
   EXPECT_EQ(Row(25), Pad(std::string(kScreenFullPrompt)));
 }
@@ -101,15 +106,24 @@ TEST_F(ProduceTableTest, AmortizationHeadersAndTermForms) {
     float extra;
     std::vector<std::string> rows;  // rows 1-3
   } cases[] = {
-      {TableKind::AcceleratedTable, 1, 6, 50.0f,
+      {TableKind::AcceleratedTable,
+       1,
+       6,
+       50.0f,
        {"                   Accelerated Loan Amortization Schedule",
         "    Loan Amount        5,000.00        Interest Rate 12.000  Term  1 Yrs  6 Mths",
         "    Monthly Payment      304.91           50.00 Extra Per Month"}},
-      {TableKind::AcceleratedTable, 2, 0, 0.0f,
+      {TableKind::AcceleratedTable,
+       2,
+       0,
+       0.0f,
        {"                   Accelerated Loan Amortization Schedule",
         "    Loan Amount        5,000.00        Interest Rate 12.000  Term   2 Years",
         "    Monthly Payment      235.37"}},
-      {TableKind::PlainTable, 0, 18, -1.0f,
+      {TableKind::PlainTable,
+       0,
+       18,
+       -1.0f,
        {"                         Loan Amortization Schedule",
         "    Loan Amount        5,000.00        Interest Rate 12.000  Term  18 Months",
         "    Monthly Payment      304.91"}},
@@ -120,11 +134,14 @@ TEST_F(ProduceTableTest, AmortizationHeadersAndTermForms) {
     EXPECT_FALSE(Run(rq, "").has_value());
     for (int r = 0; r < 3; ++r) EXPECT_EQ(Row(r + 1), Pad(c.rows[static_cast<size_t>(r)]));
   }
-  EXPECT_EQ(Row(5), "             ******** Interest *****      ********* Principal *****          End");
-  EXPECT_EQ(Row(6), "Pmt#  Date         Paid   Cumulative              Paid   Cumulative      Balance");
+  EXPECT_EQ(Row(5),
+            "             ******** Interest *****      ********* Principal *****          End");
+  EXPECT_EQ(Row(6),
+            "Pmt#  Date         Paid   Cumulative              Paid   Cumulative      Balance");
   // The comparison writes whole years with one space.
-  EXPECT_FALSE(Run(Loan(TableKind::ComparisonTable, DisplayBy::ByMonth, 5000.0f, 12.0f, 0, 18, 0.0f), "")
-                   .has_value());
+  EXPECT_FALSE(
+      Run(Loan(TableKind::ComparisonTable, DisplayBy::ByMonth, 5000.0f, 12.0f, 0, 18, 0.0f), "")
+          .has_value());
   EXPECT_EQ(Row(2).substr(61), Pad("Term  18 Months").substr(0, 19));
   EXPECT_EQ(Row(3), Pad("    Monthly Payment     304.91"));
 }
@@ -179,7 +196,8 @@ TEST_F(ProduceTableTest, ViewSameValuesRelistsUnderTheHeader) {
   const TableRequest amort = ShortLoan(TableKind::AcceleratedTable, DisplayBy::ByYear);
   ASSERT_FALSE(Run(amort, "").has_value());
   // Only one year is complete; the progress text stays where no row covers it.
-  EXPECT_EQ(Row(7), "     92           94.22            200.00     1,161.60                  3,838.40");
+  EXPECT_EQ(Row(7),
+            "     92           94.22            200.00     1,161.60                  3,838.40");
   EXPECT_EQ(Row(8), Pad("                   ** Building Amortization Table **"));
   std::vector<std::string> amort_rows;
   for (int r = 1; r <= 25; ++r) amort_rows.push_back(Row(r));
@@ -227,7 +245,8 @@ void ExpectGoldenText(const std::string& name, const std::vector<std::string>& l
   for (std::string line; std::getline(in, line);) want.push_back(line);
   ASSERT_FALSE(want.empty()) << "missing fixture " << path;
   ASSERT_EQ(lines.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << name << " line " << i + 1;
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(lines[i], want[i]) << name << " line " << i + 1;
 }
 
 std::string Enters(int n) {
@@ -252,11 +271,14 @@ TEST_F(ProduceTableTest, LongComparisonOnContinuousPaper) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)], " ");
   EXPECT_EQ(lines[3], std::string(25, ' ') + "Accelerated Loan Comparison" + std::string(18, ' ') +
                           "Page    1");
-  EXPECT_EQ(lines[4], "     Loan Amount     100,000.00        Interest Rate 10.000    Term  30 Years");
+  EXPECT_EQ(lines[4],
+            "     Loan Amount     100,000.00        Interest Rate 10.000    Term  30 Years");
   EXPECT_EQ(lines[5], "     Monthly Payment     877.57         100.00 Extra Per Month");
   EXPECT_EQ(lines[6], " ");
-  EXPECT_EQ(lines[7], "       **** Regular Amortization ****          *** Accelerated Amortization ****");
-  EXPECT_EQ(lines[8], "Pmt #  Interest  Principal    End Bal Xtra Pmt   Interest  Principal     End Bal");
+  EXPECT_EQ(lines[7],
+            "       **** Regular Amortization ****          *** Accelerated Amortization ****");
+  EXPECT_EQ(lines[8],
+            "Pmt #  Interest  Principal    End Bal Xtra Pmt   Interest  Principal     End Bal");
   EXPECT_EQ(lines[9].substr(0, 5), "  1  ");
   EXPECT_EQ(lines[60].substr(0, 5), " 52  ");
   for (int i = 61; i < 67; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)], " ");
@@ -334,18 +356,22 @@ TEST_F(ProduceTableTest, AdvancePaperOnlyWhenLeavingWithOne) {
 }
 
 TEST_F(ProduceTableTest, AmortizationReportPagesAndHeader) {
-  TableRequest rq = Loan(TableKind::AcceleratedTable, DisplayBy::ByMonth, 5000.0f, 12.0f, 0, 18, 0.0f);
+  TableRequest rq =
+      Loan(TableKind::AcceleratedTable, DisplayBy::ByMonth, 5000.0f, 12.0f, 0, 18, 0.0f);
   rq.print = true;
   ASSERT_EQ(Run(rq, "M"), TableReply("M"));
   const std::vector<std::string> lines = printer_.Lines();
   ASSERT_GT(lines.size(), 12u);
   EXPECT_EQ(lines[3], std::string(20, ' ') + "Accelerated Loan Amortization Schedule" +
                           std::string(10, ' ') + "Page   1");
-  EXPECT_EQ(lines[4], "     Loan Amount        5,000.00        Interest Rate 12.000    Term  18 Months");
+  EXPECT_EQ(lines[4],
+            "     Loan Amount        5,000.00        Interest Rate 12.000    Term  18 Months");
   // A fixed extra of 0: the payment line holds only the payment.
   EXPECT_EQ(lines[5], "     Monthly Payment      304.91        ");
-  EXPECT_EQ(lines[6], "        ******** Interest *****           ********* Principal *****          End");
-  EXPECT_EQ(lines[7], "Date          Paid   Cumulative     Extra         Paid   Cumulative      Balance");
+  EXPECT_EQ(lines[6],
+            "        ******** Interest *****           ********* Principal *****          End");
+  EXPECT_EQ(lines[7],
+            "Date          Paid   Cumulative     Extra         Paid   Cumulative      Balance");
   EXPECT_EQ(lines[8].substr(0, 5), "11/92");
   EXPECT_EQ(lines[10].substr(0, 5), "TOTAL");
 
@@ -353,17 +379,19 @@ TEST_F(ProduceTableTest, AmortizationReportPagesAndHeader) {
   // which the channel breaks before column 81.
   for (int months : {0, 6}) {
     printer_ = RecordingPrinter();
-    TableRequest years = Loan(TableKind::AcceleratedTable, DisplayBy::ByYear, 5000.0f, 12.0f, 2,
-                              months, 50.0f);
+    TableRequest years =
+        Loan(TableKind::AcceleratedTable, DisplayBy::ByYear, 5000.0f, 12.0f, 2, months, 50.0f);
     years.print = true;
     ASSERT_EQ(Run(years, "M"), TableReply("M"));
     const std::vector<std::string> out = printer_.Lines();
     ASSERT_GT(out.size(), 8u);
     if (months == 0) {
-      EXPECT_EQ(out[4], "     Loan Amount        5,000.00        Interest Rate 12.000    Term   2 Years");
+      EXPECT_EQ(out[4],
+                "     Loan Amount        5,000.00        Interest Rate 12.000    Term   2 Years");
       EXPECT_EQ(out[5], "     Monthly Payment      235.37          50.00 Extra Per Month");
     } else {
-      EXPECT_EQ(out[4], "     Loan Amount        5,000.00        Interest Rate 12.000    Term  2 Yrs  6 M");
+      EXPECT_EQ(out[4],
+                "     Loan Amount        5,000.00        Interest Rate 12.000    Term  2 Yrs  6 M");
       EXPECT_EQ(out[5], "ths");
     }
   }

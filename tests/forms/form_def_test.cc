@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "forms/form_def.h"
 
-#include "support/form_fixtures.h"
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "forms/form_def.h"
+#include "support/form_fixtures.h"
 
 namespace morvale {
 namespace {

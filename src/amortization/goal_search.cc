@@ -1,0 +1,165 @@
+#include "amortization/goal_search.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace morvale {
+namespace {
+
+int MonthIndex(const CalendarMonth& month) { return month.year * 12 + month.month - 1; }
+
+int Yyyymm(const CalendarMonth& month) { return month.year * 100 + month.month; }
+
+std::int64_t Cents(double value) { return std::llround(value * 100.0); }
+
+// The last payment the goal allows; nothing for a goal on interest.
+std::optional<int> PaymentLimit(const Goal& goal, const TableRequest& request) {
+  switch (goal.kind) {
+    case GoalKind::kPayoffBy:
+      return PaymentNumberOf(request, goal.payoff_by);
+    case GoalKind::kPayments:
+      return goal.payments;
+    case GoalKind::kSave:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int PaymentNumberOf(const TableRequest& request, const CalendarMonth& month) {
+  return MonthIndex(month) - MonthIndex(PaymentMonth(request, 1)) + 1;
+}
+
+TableRequest WithMonthlyExtra(const TableRequest& base, std::int64_t cents,
+                              const std::optional<CalendarMonth>& from) {
+  if (cents <= 0) return base;
+  TableRequest rq = base;
+  rq.kind = TableKind::ComparisonTable;
+  // The amount as the option's text would give it: the nearest double to the decimal,
+  // then float, exactly as a typed --extra or --period amount.
+  char amount[32];
+  std::snprintf(amount, sizeof amount, "%lld.%02lld", static_cast<long long>(cents / 100),
+                static_cast<long long>(cents % 100));
+  const float value = static_cast<float>(std::strtod(amount, nullptr));
+  rq.periods.clear();
+  if (!from) {
+    rq.fixed_extra = value;
+    rq.variable_schedule = false;
+    return rq;
+  }
+  // To the month after the last payment, the latest month a period may reach.
+  rq.fixed_extra = 0;
+  rq.variable_schedule = true;
+  rq.periods.push_back(
+      ExtraPeriod{Yyyymm(*from), Yyyymm(PaymentMonth(base, base.term_months + 1)), value});
+  return rq;
+}
+
+bool GoalReached(const Goal& goal, const TableRequest& request, const LoanSummary& summary) {
+  if (goal.kind == GoalKind::kSave) {
+    return Cents(summary.interest_saved.value_or(0)) >= goal.save_cents;
+  }
+  const int payments =
+      summary.accelerated ? summary.accelerated->payments : summary.regular.payments;
+  return payments <= *PaymentLimit(goal, request);
+}
+
+int LastPaymentOfACent(const TableRequest& request) {
+  const AcceleratedSchedule schedule = AcceleratedScheduleOf(request);
+  int month = schedule.payoff.years * 12 + schedule.payoff.months;
+  if (month == 0) month = request.term_months;
+  while (month > 1 && PaymentMade(schedule.rows[static_cast<std::size_t>(month)]) < 0.005f) {
+    --month;
+  }
+  return month;
+}
+
+GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goal& goal,
+                             const std::optional<CalendarMonth>& from, std::int64_t max_cents) {
+  GoalResult result;
+  const auto summary_with = [&](std::int64_t cents) {
+    ++result.schedules_run;
+    return SummarizeLoan(WithMonthlyExtra(base, cents, from), has_start);
+  };
+  result.summary = summary_with(0);
+  if (GoalReached(goal, base, result.summary)) {
+    result.outcome = GoalOutcome::kAlreadyMet;
+    return result;
+  }
+  // Goals no extra can reach, told apart for their own message.
+  const std::optional<int> limit = PaymentLimit(goal, base);
+  if (limit) {
+    if (*limit < 1) {
+      result.outcome = GoalOutcome::kBeforeFirstPayment;
+      return result;
+    }
+    if (from && *limit < PaymentNumberOf(base, *from)) {
+      result.outcome = GoalOutcome::kBeforeFrom;
+      return result;
+    }
+  } else if (goal.save_cents > Cents(result.summary.regular.interest)) {
+    result.outcome = GoalOutcome::kMoreThanInterest;
+    return result;
+  }
+  const auto beyond_limit = [&] {
+    result.outcome = GoalOutcome::kBeyondLimit;
+    result.extra_cents = max_cents;
+    result.summary = summary_with(max_cents);
+    return result;
+  };
+  if (max_cents <= 0) return beyond_limit();
+
+  // The first extra for which `holds` is true, `holds` false at 0 and true at max_cents.
+  const auto first_extra = [&](const auto& holds) {
+    std::int64_t below = 0;
+    std::int64_t above = max_cents;
+    while (above - below > 1) {
+      const std::int64_t middle = below + (above - below) / 2;
+      (holds(middle) ? above : below) = middle;
+    }
+    return above;
+  };
+  if (!limit) {
+    // The interest saved never shrinks as the extra grows (the property tests check it),
+    // so the search runs on the goal itself: first on the totals line's sum straight
+    // from the schedules, fifty times cheaper than the summary, which then confirms the
+    // extra found and decides alone should the two ever differ.
+    const auto saves = [&](std::int64_t cents) {
+      return GoalReached(goal, base, summary_with(cents));
+    };
+    const auto saves_by_totals = [&](std::int64_t cents) {
+      ++result.schedules_run;
+      const ComparisonSchedule schedule = ComparisonScheduleOf(WithMonthlyExtra(base, cents, from));
+      return Cents(ComparisonTotalsOf(schedule, DisplayBy::ByMonth).interest_saved) >=
+             goal.save_cents;
+    };
+    if (!saves(max_cents)) return beyond_limit();
+    std::int64_t cents = saves_by_totals(max_cents) ? first_extra(saves_by_totals) : max_cents;
+    if (!saves(cents) || (cents > 1 && saves(cents - 1))) cents = first_extra(saves);
+    result.extra_cents = cents;
+  } else {
+    // The payments can grow by one cent more: the single-precision arithmetic may leave
+    // a remainder of less than half a cent, paid in a month of its own (a last payment
+    // of 0.00). The month of the last payment of a cent or more never moves later
+    // (checked by the property tests), and no extra before the first that brings it
+    // within the limit can reach the goal; from that one on, the first extra whose
+    // schedule also ends in time is the smallest.
+    const auto within = [&](std::int64_t cents) {
+      ++result.schedules_run;
+      return LastPaymentOfACent(WithMonthlyExtra(base, cents, from)) <= *limit;
+    };
+    if (!within(max_cents)) return beyond_limit();
+    std::int64_t cents = first_extra(within);
+    while (!GoalReached(goal, base, summary_with(cents))) {
+      if (++cents > max_cents) return beyond_limit();
+    }
+    result.extra_cents = cents;
+  }
+  result.outcome = GoalOutcome::kFound;
+  result.summary = summary_with(result.extra_cents);
+  return result;
+}
+
+}  // namespace morvale

@@ -1,0 +1,29 @@
+// The two scenarios a comparison points out: the one whose extra saves the most
+// interest per 1.00 paid extra, and the one paid off soonest.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "amortization/loan_summary.h"
+
+namespace morvale {
+
+struct ScenarioMarks {
+  // The highest interest saved per 1.00 extra (more interest saved, then the earlier
+  // scenario, on a tie); nothing when no scenario pays any extra.
+  std::optional<std::size_t> most_saved_per_extra;
+  // The fewest payments (less extra paid, then the earlier scenario, on a tie).
+  std::size_t soonest = 0;
+};
+
+// The payments of the summary's schedule with extras, or of the regular one.
+int PaymentsOf(const LoanSummary& summary);
+// The extra actually paid: 0 without extras.
+double ExtraPaidOf(const LoanSummary& summary);
+
+// Over the summaries of the scenarios, in their order; at least one.
+ScenarioMarks MarkScenarios(std::span<const LoanSummary> summaries);
+
+}  // namespace morvale

@@ -1,0 +1,78 @@
+#include "app/command_arguments.h"
+
+#include <optional>
+
+#include "app/goal_values.h"
+
+namespace morvale {
+
+CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
+                                       std::span<const CommandOption> own,
+                                       std::span<const std::string_view> refused,
+                                       std::string_view why) {
+  CommandArguments out;
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    // After "--" every word is report's: the same refusal as report gives.
+    if (options_end || arg == "--") {
+      options_end = true;
+      out.loan.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      out.version = true;
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (arg.starts_with("--")) {
+      if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+        name = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
+      }
+    }
+    for (std::string_view r : refused) {
+      if (name == r) throw CommandUsageError(std::string(name) + ": " + std::string(why));
+    }
+    const CommandOption* option = nullptr;
+    for (const CommandOption& o : own) {
+      if (o.name == name) option = &o;
+    }
+    if (option == nullptr) {
+      out.loan.emplace_back(arg);
+      continue;
+    }
+    if (!option->takes_value && value) {
+      throw CommandUsageError(std::string(name) + " takes no value");
+    }
+    if (option->takes_value && !value) {
+      if (i + 1 >= args.size()) throw CommandUsageError(std::string(name) + " needs a value");
+      value = args[++i];
+    }
+    out.own.push_back({std::string(name), std::string(value.value_or(""))});
+  }
+  return out;
+}
+
+ReportJob SummaryJob(const std::vector<std::string>& loan, const std::vector<std::string>& extras,
+                     FileStore& files, std::vector<std::string>* notes) {
+  std::vector<std::string_view> words{"summary"};
+  // Options first: a "--" among the loan words must not swallow the extras.
+  for (const std::string& word : extras) words.emplace_back(word);
+  for (const std::string& word : loan) words.emplace_back(word);
+  const ReportParse parsed = ParseReport(words, files);
+  if (notes != nullptr) notes->insert(notes->end(), parsed.notes.begin(), parsed.notes.end());
+  if (parsed.status != ReportParse::Status::kJob) {
+    throw CommandUsageError(parsed.status == ReportParse::Status::kError
+                                ? parsed.error
+                                : std::string("--help is not a scenario option"));
+  }
+  return parsed.job;
+}
+
+}  // namespace morvale

@@ -1,0 +1,47 @@
+// The values that `morvale plan` and `morvale compare` read themselves: months, money
+// and counts. The loan's own options are read by report's parser (app/report_request.h).
+//
+// Months are typed MM/YY, MM/YYYY or YYYY-MM; a two-digit year is put in the century
+// that places the month within the loan (its first payment to the month after its
+// last), or the nearest one.
+//
+// Interim: these readers stand in for the command line's shared number and month
+// readers until those are on this branch; each one then becomes a call to its
+// counterpart there.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "amortization/calculation.h"
+#include "amortization/loan_summary.h"
+
+namespace morvale {
+
+// One line naming the option; the command turns it into its message and status 2.
+struct CommandUsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct TypedMonth {
+  int month = 0;
+  int year = 0;            // as written
+  bool full_year = false;  // four digits
+};
+
+TypedMonth ReadTypedMonth(std::string_view option, std::string_view text);
+
+// The month with its century, within the loan of `request` where a century puts it
+// there.
+CalendarMonth MonthInLoan(const TypedMonth& month, const TableRequest& request);
+
+// An amount with at most two decimals, commas as thousands separators, from 0 to
+// `max_cents`, in cents.
+std::int64_t ReadCents(std::string_view option, std::string_view text, std::int64_t max_cents);
+
+// A whole number from 0 to `max`.
+int ReadCount(std::string_view option, std::string_view text, int max);
+
+}  // namespace morvale

@@ -1,0 +1,203 @@
+#include "app/plan_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "amortization/goal_search.h"
+#include "app/command_arguments.h"
+#include "app/command_line.h"
+#include "app/goal_values.h"
+#include "export/formats.h"
+#include "export/plan_export.h"
+
+namespace morvale {
+namespace {
+
+constexpr CommandOption kPlanOptions[] = {
+    {"--payoff-by", true}, {"--payments", true}, {"--save", true},
+    {"--from", true},      {"--json", false},    {"--csv", false},
+};
+constexpr std::string_view kExtraOptions[] = {"--extra", "--period", "--lump"};
+
+// The largest monthly extra (the loan entry screen's limit) and the largest goals.
+constexpr std::int64_t kMaxExtraCents = 9999999;
+constexpr int kMaxPayments = 9999;
+constexpr std::int64_t kMaxSaveCents = 99999999999;
+
+enum class Format { kText, kJson, kCsv };
+
+struct PlanRequest {
+  ReportJob job;  // the loan without extras
+  Goal goal;
+  std::string goal_option;  // as typed, for messages: "--payoff-by 12/15"
+  std::optional<CalendarMonth> from;
+  std::string from_option;
+  Format format = Format::kText;
+};
+
+std::int64_t Cents(double value) { return std::llround(value * 100.0); }
+
+std::string Amount(std::int64_t cents) { return MoneyText(static_cast<double>(cents) / 100.0); }
+
+// Report's notes on the loan file go to `notes`, also when the plan is refused.
+PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
+                     std::vector<std::string>& notes) {
+  PlanRequest plan;
+  plan.job = SummaryJob(args.loan, {"--extra", "0"}, files, &notes);
+  const TableRequest& loan = plan.job.request;
+  const GivenOption* goal = nullptr;
+  const GivenOption* from = nullptr;
+  bool json = false;
+  bool csv = false;
+  for (const GivenOption& option : args.own) {
+    if (option.name == "--json") {
+      json = true;
+    } else if (option.name == "--csv") {
+      csv = true;
+    } else if (option.name == "--from") {
+      if (from != nullptr) throw CommandUsageError("--from: one month only");
+      from = &option;
+    } else {
+      if (goal != nullptr) {
+        throw CommandUsageError("one goal at a time: " + goal->name + " and " + option.name);
+      }
+      goal = &option;
+    }
+  }
+  if (json && csv) throw CommandUsageError("--csv and --json cannot be combined");
+  plan.format = json ? Format::kJson : csv ? Format::kCsv : Format::kText;
+  if (goal == nullptr) {
+    throw CommandUsageError("a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT");
+  }
+  plan.goal_option = goal->name + " " + goal->value;
+  const auto needs_start = [&](const std::string& option) {
+    if (!plan.job.has_start) {
+      throw CommandUsageError(option + " needs the loan's first payment: --start MM/YY");
+    }
+  };
+  if (goal->name == "--payoff-by") {
+    needs_start(goal->name);
+    plan.goal.kind = GoalKind::kPayoffBy;
+    plan.goal.payoff_by = MonthInLoan(ReadTypedMonth(goal->name, goal->value), loan);
+  } else if (goal->name == "--payments") {
+    plan.goal.kind = GoalKind::kPayments;
+    plan.goal.payments = ReadCount(goal->name, goal->value, kMaxPayments);
+  } else {
+    plan.goal.kind = GoalKind::kSave;
+    plan.goal.save_cents = ReadCents(goal->name, goal->value, kMaxSaveCents);
+  }
+  if (from != nullptr) {
+    needs_start("--from");
+    plan.from = MonthInLoan(ReadTypedMonth(from->name, from->value), loan);
+    plan.from_option = "--from " + from->value;
+    const int payment = PaymentNumberOf(loan, *plan.from);
+    if (payment < 1 || payment > loan.term_months) {
+      throw CommandUsageError(plan.from_option + ": not within the loan's payments " +
+                              MonthYearText(PaymentMonth(loan, 1)) + " to " +
+                              MonthYearText(PaymentMonth(loan, loan.term_months)));
+    }
+  }
+  return plan;
+}
+
+// Why no extra reaches the goal, in one line.
+std::string UnreachableMessage(const PlanRequest& plan, const GoalResult& result) {
+  const TableRequest& loan = plan.job.request;
+  switch (result.outcome) {
+    case GoalOutcome::kBeforeFirstPayment:
+      if (plan.goal.kind == GoalKind::kPayments) {
+        return plan.goal_option + ": a loan takes at least one payment";
+      }
+      return plan.goal_option + ": before the first payment " +
+             MonthYearText(PaymentMonth(loan, 1));
+    case GoalOutcome::kBeforeFrom:
+      return plan.goal_option + ": the loan would end before the extra starts (" +
+             plan.from_option + ")";
+    case GoalOutcome::kMoreThanInterest:
+      return plan.goal_option + ": more than the loan's whole interest " +
+             Amount(Cents(result.summary.regular.interest));
+    default:
+      break;
+  }
+  const LoanSummary& best = result.summary;
+  std::string message =
+      plan.goal_option + ": no extra up to " + Amount(result.extra_cents) + " a month reaches it";
+  if (best.accelerated) {
+    message += " (with " + Amount(result.extra_cents) + ": " +
+               std::to_string(best.accelerated->payments) + " payments";
+    if (best.accelerated->last_date)
+      message += ", paid off " + MonthYearText(*best.accelerated->last_date);
+    message += ", " + Amount(Cents(best.interest_saved.value_or(0))) + " saved)";
+  }
+  return message;
+}
+
+}  // namespace
+
+int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std::ostream& out,
+                   std::ostream& err) {
+  PlanRequest plan;
+  std::vector<std::string> notes;
+  const auto tell_notes = [&] {
+    for (const std::string& note : notes) Tell(err, "plan: " + note);
+  };
+  try {
+    const CommandArguments split =
+        SplitCommandArguments(args, kPlanOptions, kExtraOptions,
+                              "plan finds the extra itself (compare extras with morvale compare)");
+    if (split.help) {
+      out << HelpText() << std::flush;
+      return out.good() ? kExitOk : kExitOutputFailed;
+    }
+    if (split.version) {
+      out << VersionText() << std::flush;
+      return out.good() ? kExitOk : kExitOutputFailed;
+    }
+    plan = ReadPlan(split, files, notes);
+  } catch (const CommandUsageError& error) {
+    tell_notes();
+    return Refuse(err, "plan: " + std::string(error.what()));
+  }
+  tell_notes();
+
+  const TableRequest& loan = plan.job.request;
+  const std::int64_t max_cents =
+      plan.from ? std::min(kMaxExtraCents, Cents(loan.loan_amount)) : kMaxExtraCents;
+  const GoalResult result =
+      FindSmallestExtra(loan, plan.job.has_start, plan.goal, plan.from, max_cents);
+  if (result.outcome != GoalOutcome::kFound && result.outcome != GoalOutcome::kAlreadyMet) {
+    Tell(err, "plan: " + UnreachableMessage(plan, result));
+    return kExitNotPossible;
+  }
+  PlanReport report;
+  report.goal = plan.goal;
+  report.from = plan.from;
+  report.extra_cents = result.extra_cents;
+  report.summary = result.summary;
+  // Written whole or not at all: a failing stream gets no half of it.
+  std::ostringstream text;
+  switch (plan.format) {
+    case Format::kText:
+      text << PlanText(report);
+      break;
+    case Format::kJson:
+      WritePlanJson(text, report);
+      break;
+    case Format::kCsv:
+      WritePlanCsv(text, report);
+      break;
+  }
+  out << text.str() << std::flush;
+  if (!out.good()) {
+    Tell(err, "plan: the output could not be written");
+    return kExitOutputFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace morvale

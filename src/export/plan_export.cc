@@ -1,0 +1,121 @@
+#include "export/plan_export.h"
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "export/formats.h"
+#include "export/json_writer.h"
+#include "export/summary_json.h"
+#include "export/summary_text.h"
+
+namespace morvale {
+namespace {
+
+double Money(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+
+std::string GoalWords(const Goal& goal) {
+  switch (goal.kind) {
+    case GoalKind::kPayoffBy:
+      return "paid off by " + MonthYearText(goal.payoff_by);
+    case GoalKind::kPayments:
+      return "at most " + std::to_string(goal.payments) +
+             (goal.payments == 1 ? " payment" : " payments");
+    case GoalKind::kSave:
+      break;
+  }
+  return "save at least " + GroupedMoney(Money(goal.save_cents)) + " in interest";
+}
+
+std::string GoalValueText(const Goal& goal) {
+  switch (goal.kind) {
+    case GoalKind::kPayoffBy:
+      return DateText(goal.payoff_by);
+    case GoalKind::kPayments:
+      return std::to_string(goal.payments);
+    case GoalKind::kSave:
+      break;
+  }
+  return MoneyText(Money(goal.save_cents));
+}
+
+}  // namespace
+
+std::string_view GoalKindName(GoalKind kind) {
+  switch (kind) {
+    case GoalKind::kPayoffBy:
+      return "payoff_by";
+    case GoalKind::kPayments:
+      return "payments";
+    case GoalKind::kSave:
+      break;
+  }
+  return "save";
+}
+
+std::string PlanText(const PlanReport& plan) {
+  std::string text = "Goal          " + GoalWords(plan.goal) + "\n";
+  const std::string when =
+      plan.from ? "every month from " + MonthYearText(*plan.from) : "every month";
+  if (plan.extra_cents == 0) {
+    text += "Extra needed  0.00: the goal is met without any extra\n";
+  } else {
+    text += "Extra needed  " + GroupedMoney(Money(plan.extra_cents)) + " " + when + " (" +
+            GroupedMoney(Money(plan.extra_cents - 1)) + " does not reach the goal)\n";
+  }
+  text += '\n';
+  text += SummaryText(plan.summary);
+  return text;
+}
+
+void WritePlanJson(std::ostream& out, const PlanReport& plan) {
+  JsonWriter json(out, 2);
+  json.BeginObject();
+  json.Key("goal").BeginObject();
+  json.Key("kind").String(GoalKindName(plan.goal.kind));
+  json.Key("value");
+  switch (plan.goal.kind) {
+    case GoalKind::kPayoffBy:
+      json.String(DateText(plan.goal.payoff_by));
+      break;
+    case GoalKind::kPayments:
+      json.Integer(plan.goal.payments);
+      break;
+    case GoalKind::kSave:
+      json.Money(Money(plan.goal.save_cents));
+      break;
+  }
+  json.EndObject();
+  json.Key("from");
+  if (plan.from) {
+    json.String(DateText(*plan.from));
+  } else {
+    json.Null();
+  }
+  json.Key("extra").Money(Money(plan.extra_cents));
+  json.Key("summary");
+  WriteSummaryJson(json, plan.summary);
+  json.EndObject();
+  json.Finish();
+}
+
+void WritePlanCsv(std::ostream& out, const PlanReport& plan) {
+  out << CsvRecord({"goal", "value", "from", "extra", "regular_payments", "regular_last_date",
+                    "regular_interest", "payments", "last_date", "last_payment", "interest",
+                    "extra_paid", "months_saved", "interest_saved", "saved_per_extra"});
+  const LoanSummary& s = plan.summary;
+  const ScheduleSummary& r = s.regular;
+  const ScheduleSummary& a = s.accelerated ? *s.accelerated : s.regular;
+  const auto date = [](const std::optional<CalendarMonth>& m) {
+    return m ? DateText(*m) : std::string();
+  };
+  out << CsvRecord(
+      {std::string(GoalKindName(plan.goal.kind)), GoalValueText(plan.goal), date(plan.from),
+       MoneyText(Money(plan.extra_cents)), std::to_string(r.payments), date(r.last_date),
+       MoneyText(r.interest), std::to_string(a.payments), date(a.last_date),
+       MoneyText(a.last_payment), MoneyText(a.interest), MoneyText(s.accelerated ? a.extra : 0.0),
+       std::to_string(s.months_saved.value_or(0)), MoneyText(s.interest_saved.value_or(0)),
+       s.saved_per_extra ? MoneyText(*s.saved_per_extra) : std::string()});
+}
+
+}  // namespace morvale

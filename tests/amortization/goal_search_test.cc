@@ -1,0 +1,253 @@
+// The goal search against the real schedules: for a table of goals the extra found
+// reaches the goal and one cent less does not; on small loans no smaller extra at
+// all reaches it; and the properties the search stands on.
+#include "amortization/goal_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace morvale {
+namespace {
+
+TableRequest PlainLoan(double amount, double annual_rate, int months, int start_month = 11,
+                       int start_year = 92) {
+  TableRequest rq;
+  rq.loan_amount = static_cast<float>(amount);
+  rq.monthly_rate = static_cast<float>(annual_rate / 1200.0);
+  rq.years = static_cast<std::int16_t>(months % 12 == 0 ? months / 12 : 0);
+  rq.term_months = static_cast<std::int16_t>(months);
+  rq.start_month = static_cast<std::int16_t>(start_month);
+  rq.start_year = static_cast<std::int16_t>(start_year);
+  rq.kind = TableKind::PlainTable;
+  rq.fixed_extra = kPlainExtraMarker;
+  rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
+  return rq;
+}
+
+Goal PayoffBy(int year, int month) {
+  Goal goal;
+  goal.kind = GoalKind::kPayoffBy;
+  goal.payoff_by = {year, month};
+  return goal;
+}
+
+Goal Payments(int n) {
+  Goal goal;
+  goal.kind = GoalKind::kPayments;
+  goal.payments = n;
+  return goal;
+}
+
+Goal Save(std::int64_t cents) {
+  Goal goal;
+  goal.kind = GoalKind::kSave;
+  goal.save_cents = cents;
+  return goal;
+}
+
+bool Reaches(const TableRequest& base, const Goal& goal, const std::optional<CalendarMonth>& from,
+             std::int64_t cents) {
+  return GoalReached(goal, base, SummarizeLoan(WithMonthlyExtra(base, cents, from), true));
+}
+
+struct GoalCase {
+  std::string name;
+  TableRequest loan;
+  Goal goal;
+  std::optional<CalendarMonth> from;
+  std::int64_t max_cents = 9999999;
+};
+
+std::vector<GoalCase> GoalTable() {
+  const TableRequest classic = PlainLoan(100000, 10, 360);
+  const TableRequest big = PlainLoan(750000, 6.875, 360, 3, 24);
+  const TableRequest short_loan = PlainLoan(5000, 12, 10, 1, 25);
+  const TableRequest steep = PlainLoan(208516.83, 34.902, 263, 5, 10);
+  return {
+      {"payoff_by_2012", classic, PayoffBy(2012, 12), {}},
+      {"payoff_by_first_year", classic, PayoffBy(1993, 10), {}},
+      {"payoff_by_from_2000", classic, PayoffBy(2010, 1), CalendarMonth{2000, 6}},
+      {"payments_200", classic, Payments(200), {}},
+      {"payments_1", classic, Payments(1), {}},
+      {"payments_359", classic, Payments(359), {}},
+      {"payments_from_last_years", classic, Payments(300), CalendarMonth{2015, 1}},
+      {"save_50000", classic, Save(5000000), {}},
+      {"save_one_cent", classic, Save(1), {}},
+      {"save_from", classic, Save(3000000), CalendarMonth{2005, 3}},
+      {"big_payoff_by", big, PayoffBy(2039, 12), {}},
+      {"big_save", big, Save(25000000), {}},
+      {"short_payments_9", short_loan, Payments(9), {}},
+      {"short_payments_5", short_loan, Payments(5), {}},
+      {"short_save", short_loan, Save(10000), {}},
+      // Sub-cent remainders make this loan's payment count rise with some extras.
+      {"steep_payments", steep, Payments(196), {}},
+      {"steep_payoff_by_from", steep, Payments(150), CalendarMonth{2012, 1}},
+      {"with_a_low_limit", classic, Payments(300), {}, 5000},
+  };
+}
+
+TEST(GoalSearch, FoundExtraReachesTheGoalAndOneCentLessDoesNot) {
+  for (const GoalCase& c : GoalTable()) {
+    SCOPED_TRACE(c.name);
+    const GoalResult result = FindSmallestExtra(c.loan, true, c.goal, c.from, c.max_cents);
+    ASSERT_EQ(result.outcome, GoalOutcome::kFound);
+    ASSERT_GT(result.extra_cents, 0);
+    EXPECT_LE(result.extra_cents, c.max_cents);
+    EXPECT_TRUE(Reaches(c.loan, c.goal, c.from, result.extra_cents));
+    EXPECT_FALSE(Reaches(c.loan, c.goal, c.from, result.extra_cents - 1));
+    // The summary handed back is that of the extra found.
+    EXPECT_EQ(
+        result.summary.accelerated,
+        SummarizeLoan(WithMonthlyExtra(c.loan, result.extra_cents, c.from), true).accelerated);
+  }
+}
+
+// On loans small enough to try every cent: nothing below the extra found reaches the
+// goal. Among them are loans whose payment count rises somewhere below the extra found
+// (see below), where a binary search on the count alone can stop too high.
+TEST(GoalSearch, NoSmallerExtraReachesTheGoal) {
+  std::mt19937 random(18);
+  int checked = 0;
+  int with_count_rises = 0;
+  for (int i = 0; i < 120; ++i) {
+    const double amount = std::uniform_int_distribution<int>(50000, 300000)(random) / 100.0;
+    const double rate = std::uniform_int_distribution<int>(500, 35000)(random) / 1000.0;
+    const int months = std::uniform_int_distribution<int>(4, 48)(random);
+    const TableRequest loan = PlainLoan(amount, rate, months);
+    const Goal goal = i % 4 == 3
+                          ? Save(std::uniform_int_distribution<int>(1, 20000)(random))
+                          : Payments(std::uniform_int_distribution<int>(1, months - 1)(random));
+    const GoalResult result = FindSmallestExtra(loan, true, goal, std::nullopt, 9999999);
+    if (result.outcome != GoalOutcome::kFound || result.extra_cents > 1500) continue;
+    SCOPED_TRACE(std::to_string(amount) + " at " + std::to_string(rate) + " for " +
+                 std::to_string(months));
+    int last_count = months;
+    bool rises = false;
+    for (std::int64_t cents = 0; cents < result.extra_cents; ++cents) {
+      const LoanSummary summary = SummarizeLoan(WithMonthlyExtra(loan, cents, std::nullopt), true);
+      ASSERT_FALSE(GoalReached(goal, loan, summary)) << cents << " cents";
+      const int count = summary.accelerated ? summary.accelerated->payments : months;
+      rises = rises || count > last_count;
+      last_count = count;
+    }
+    ++checked;
+    if (rises) ++with_count_rises;
+  }
+  EXPECT_GE(checked, 15);
+  EXPECT_GE(with_count_rises, 1);
+}
+
+// What the search stands on, over random loans and runs of one-cent steps: the month
+// of the last payment of a cent or more never moves later as the extra grows, and the
+// interest saved never shrinks. The payment count itself does rise now and then (a
+// remainder of less than half a cent paid in a month of its own), which is why the
+// search does not run on it.
+TEST(GoalSearch, PayoffMonthNeverLaterAndSavingNeverLessAsTheExtraGrows) {
+  std::mt19937 random(7);
+  int count_rises = 0;
+  for (int i = 0; i < 60; ++i) {
+    const double amount = std::uniform_int_distribution<int>(1000, 50000000)(random) / 100.0;
+    const double rate = std::uniform_int_distribution<int>(1, 35000)(random) / 1000.0;
+    const int months = std::uniform_int_distribution<int>(2, 360)(random);
+    const TableRequest loan = PlainLoan(amount, rate, months);
+    std::optional<CalendarMonth> from;
+    if (i % 3 == 0)
+      from = PaymentMonth(loan, std::uniform_int_distribution<int>(1, months)(random));
+    const std::int64_t first = std::uniform_int_distribution<int>(1, 500000)(random);
+    const bool with_summary = i % 10 == 0;  // the summary costs 50 times a schedule
+    int last_month = 0;
+    int last_count = 0;
+    std::int64_t last_saved = 0;
+    for (std::int64_t cents = first; cents < first + (with_summary ? 200 : 2000); ++cents) {
+      const TableRequest rq = WithMonthlyExtra(loan, cents, from);
+      const int month = LastPaymentOfACent(rq);
+      const AcceleratedSchedule schedule = AcceleratedScheduleOf(rq);
+      const int count = schedule.payoff.years * 12 + schedule.payoff.months;
+      if (cents > first) {
+        ASSERT_LE(month, last_month) << amount << " " << rate << " " << months << " " << cents;
+        if (count > last_count) ++count_rises;
+      }
+      last_month = month;
+      last_count = count;
+      if (with_summary) {
+        const std::int64_t saved = std::llround(*SummarizeLoan(rq, true).interest_saved * 100);
+        if (cents > first) ASSERT_GE(saved, last_saved) << amount << " " << rate << " " << cents;
+        last_saved = saved;
+      }
+    }
+  }
+  EXPECT_GT(count_rises, 0) << "the payment count was monotonic after all";
+}
+
+// The payment count of the summary is the schedule's: one cent more can add a month
+// that pays a remainder, shown as a last payment of 0.00.
+TEST(GoalSearch, OneCentMoreCanAddAMonthOfARemainder) {
+  const TableRequest loan = PlainLoan(100000, 10, 360);
+  const LoanSummary summary = SummarizeLoan(WithMonthlyExtra(loan, 3795, std::nullopt), true);
+  ASSERT_TRUE(summary.accelerated.has_value());
+  EXPECT_EQ(summary.accelerated->payments, 292);
+  EXPECT_LT(summary.accelerated->last_payment, 0.005);
+  EXPECT_EQ(LastPaymentOfACent(WithMonthlyExtra(loan, 3795, std::nullopt)), 291);
+}
+
+TEST(GoalSearch, GoalsMetWithoutExtraOrOutOfReach) {
+  const TableRequest loan = PlainLoan(100000, 10, 360);  // 360 payments to 10/2022
+  struct Case {
+    std::string name;
+    Goal goal;
+    std::optional<CalendarMonth> from;
+    std::int64_t max_cents;
+    GoalOutcome outcome;
+  };
+  const std::vector<Case> cases = {
+      {"payoff_at_the_end", PayoffBy(2022, 10), {}, 9999999, GoalOutcome::kAlreadyMet},
+      {"payoff_after_the_end", PayoffBy(2030, 1), {}, 9999999, GoalOutcome::kAlreadyMet},
+      {"all_payments", Payments(360), {}, 9999999, GoalOutcome::kAlreadyMet},
+      {"save_nothing", Save(0), {}, 9999999, GoalOutcome::kAlreadyMet},
+      {"payoff_before_the_first",
+       PayoffBy(1992, 10),
+       {},
+       9999999,
+       GoalOutcome::kBeforeFirstPayment},
+      {"no_payments", Payments(0), {}, 9999999, GoalOutcome::kBeforeFirstPayment},
+      {"before_the_extra_starts", PayoffBy(2000, 1), CalendarMonth{2001, 1}, 9999999,
+       GoalOutcome::kBeforeFrom},
+      {"more_than_the_interest", Save(21592840), {}, 9999999, GoalOutcome::kMoreThanInterest},
+      {"all_the_interest", Save(21592839), {}, 9999999, GoalOutcome::kBeyondLimit},
+      {"one_payment_with_a_low_limit", Payments(1), {}, 100000, GoalOutcome::kBeyondLimit},
+      {"no_extra_allowed", Payments(300), {}, 0, GoalOutcome::kBeyondLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GoalResult result = FindSmallestExtra(loan, true, c.goal, c.from, c.max_cents);
+    EXPECT_EQ(result.outcome, c.outcome);
+    if (c.outcome == GoalOutcome::kAlreadyMet) {
+      EXPECT_EQ(result.extra_cents, 0);
+      EXPECT_FALSE(result.summary.accelerated.has_value());
+    }
+  }
+}
+
+TEST(GoalSearch, ExtraFromAMonthIsAPeriodToTheEndOfTheLoan) {
+  const TableRequest loan = PlainLoan(100000, 10, 360);
+  const TableRequest rq = WithMonthlyExtra(loan, 12345, CalendarMonth{2000, 6});
+  ASSERT_TRUE(rq.variable_schedule);
+  ASSERT_EQ(rq.periods.size(), 1u);
+  EXPECT_EQ(rq.periods[0], (ExtraPeriod{200006, 202211, 123.45f}));
+  const TableRequest fixed = WithMonthlyExtra(loan, 12345, std::nullopt);
+  EXPECT_FALSE(fixed.variable_schedule);
+  EXPECT_EQ(fixed.fixed_extra, 123.45f);
+  EXPECT_EQ(fixed.kind, TableKind::ComparisonTable);
+  EXPECT_EQ(WithMonthlyExtra(loan, 0, std::nullopt).kind, TableKind::PlainTable);
+  EXPECT_EQ(PaymentNumberOf(loan, {1992, 11}), 1);
+  EXPECT_EQ(PaymentNumberOf(loan, {2022, 10}), 360);
+  EXPECT_EQ(PaymentNumberOf(loan, {1992, 10}), 0);
+}
+
+}  // namespace
+}  // namespace morvale
