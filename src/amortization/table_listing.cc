@@ -1,6 +1,7 @@
 #include "amortization/table_listing.h"
 
 #include <cassert>
+#include <optional>
 #include <utility>
 
 #include "console/picture.h"
@@ -164,7 +165,7 @@ TableListing::TableListing(const TableRequest& request, ComparisonSchedule sched
 TableListing::TableListing(const TableRequest& request, AmortizationRows rows)
     : request_(request),
       kind_(EffectiveKind(request) == TableKind::PlainTable ? TableKind::PlainTable
-                                                             : TableKind::AcceleratedTable),
+                                                            : TableKind::AcceleratedTable),
       amortization_(std::move(rows)),
       templates_(kind_, request.display_by) {}
 
@@ -228,12 +229,12 @@ ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& t
 }
 
 RowFigures MonthFigures(const ScheduleRow& row, const RunningTotals& sums, double extra) {
-  return {PaymentMade(row), D(row.interest),  D(row.principal), extra,
-          D(row.end_balance),  D(sums.interest), D(sums.principal)};
+  return {PaymentMade(row),   D(row.interest),  D(row.principal), extra,
+          D(row.end_balance), D(sums.interest), D(sums.principal)};
 }
 
 RowFigures MonthFigures(const AmortizationRow& row, double extra) {
-  return {PaymentMade(row),        D(row.interest),
+  return {PaymentMade(row),           D(row.interest),
           D(row.principal),           extra,
           D(row.end_balance),         D(row.cumulative_interest),
           D(row.cumulative_principal)};
@@ -309,18 +310,20 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
       if (auto reply = rows.Check()) return reply;
       if (ComparisonEndsOnInterest(r, by)) break;
     } else {
-      const ListingRow row = with_figures(
-          MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
-                  {double(calendar.month), double(calendar.year), D(r.interest), D(r.principal),
-                   D(r.end_balance), extra, D(a.interest), D(a.principal), D(a.end_balance)},
-                  false));
+      // By year only the year rows are shown: the months are summed, never formatted.
+      std::optional<ListingRow> month_row;
       if (by == DisplayBy::ByMonth) {
-        rows.Show(row);
+        month_row = with_figures(
+            MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+                    {double(calendar.month), double(calendar.year), D(r.interest), D(r.principal),
+                     D(r.end_balance), extra, D(a.interest), D(a.principal), D(a.end_balance)},
+                    false));
+        rows.Show(*month_row);
         rows.Next();
       }
       year.Add(r, a, payment);
       if (auto reply = rows.Check()) return reply;
-      if (by == DisplayBy::ByMonth) rows.Record(row);
+      if (month_row) rows.Record(*month_row);
       rows.MonthPassed();
       if (const auto ended = calendar.Advance()) {
         templates_.AdjustForYear(year, r.end_balance);
@@ -355,11 +358,11 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
   }
   totals.Finish();
   const PayoffTime& payoff = comparison_.payoff;
-  ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
-                            {D(totals.regular_interest), double(payoff.years),
-                             double(payoff.months), D(totals.accelerated_interest),
-                             D(totals.interest_saved)},
-                            true);
+  ListingRow line =
+      MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
+              {D(totals.regular_interest), double(payoff.years), double(payoff.months),
+               D(totals.accelerated_interest), D(totals.interest_saved)},
+              true);
   line.figures.interest = D(totals.regular_interest);
   line.accelerated.interest = D(totals.accelerated_interest);
   line.interest_saved = D(totals.interest_saved);
@@ -400,9 +403,9 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
         } else {
           values = {double(m)};
         }
-        values.insert(values.end(), {D(row.interest), D(row.cumulative_interest), extra,
-                                     D(row.principal), D(row.cumulative_principal),
-                                     D(row.end_balance)});
+        values.insert(values.end(),
+                      {D(row.interest), D(row.cumulative_interest), extra, D(row.principal),
+                       D(row.cumulative_principal), D(row.end_balance)});
       }
       ListingRow month_row =
           MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(), std::move(values), false);

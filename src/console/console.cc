@@ -49,13 +49,22 @@ std::string Console::PollKey() {
   Present();
   Pump();
   if (queue_.empty()) {
-    terminal_.WaitForInput(kIdleWait);
+    // A trap answered while pumping may have drawn: the wait may be long, so what the
+    // screen holds goes out first.
+    Present();
+    terminal_.WaitForInput(IdleTimeout());
     Pump();
   }
   if (queue_.empty()) return {};
   std::string key = std::move(queue_.front());
   queue_.pop_front();
   return key;
+}
+
+std::chrono::milliseconds Console::IdleTimeout() const {
+  int x = 0, y = 0, buttons = 0;
+  mouse_.ReadMouse(x, y, buttons);
+  return buttons != 0 ? kHeldButtonWait : Terminal::kNoTimeout;
 }
 
 char Console::WaitKey() {

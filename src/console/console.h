@@ -28,8 +28,10 @@ enum class Trap { kBreak, kReset };
 class Console {
  public:
   static constexpr int kQueueCapacity = 15;
-  // How long an empty PollKey waits for input before it reports nothing.
-  static constexpr std::chrono::milliseconds kIdleWait{40};
+  // While a mouse button is held an empty PollKey comes back at this pace, so that what
+  // repeats while a button is held (the pick-list's scroll arrows) keeps moving. With no
+  // button held it waits for input without a timeout: an idle program is not woken.
+  static constexpr std::chrono::milliseconds kHeldButtonWait{40};
 
   Console(Terminal& terminal, Clock& clock);
 
@@ -40,8 +42,9 @@ class Console {
   Terminal& terminal() { return terminal_; }
 
   // The next key string from the queue: "" when none, one byte for an ordinary key,
-  // NUL + scan code for an extended key. When nothing is waiting it blocks for at most
-  // kIdleWait, so a polling loop does not spin.
+  // NUL + scan code for an extended key. When nothing is waiting it blocks until input
+  // arrives (a mouse event or a resize returns "" too), or for at most kHeldButtonWait
+  // while a mouse button is held, so a polling loop neither spins nor wakes idly.
   std::string PollKey();
   // Waits for a key and returns one character; an extended key comes as NUL on one
   // call and its scan code on the next.
@@ -73,6 +76,8 @@ class Console {
  private:
   // Moves arrived input into the queue and the mouse driver, while the queue has room.
   void Pump();
+  // How long an empty PollKey may wait: the one deadline a key wait needs.
+  std::chrono::milliseconds IdleTimeout() const;
   void RunTrap(Trap trap);
 
   Terminal& terminal_;

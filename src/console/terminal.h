@@ -47,13 +47,18 @@ struct DisplayInfo {
 
 class Terminal {
  public:
+  // The timeout of a wait that only input or a signal ends.
+  static constexpr std::chrono::milliseconds kNoTimeout{-1};
+
   virtual ~Terminal() = default;
 
   // Shows the screen model: changed cells and the cursor.
   virtual void Present(const Screen& screen) = 0;
   // Takes the next input event that has arrived, without waiting.
   virtual bool Poll(InputEvent& event) = 0;
-  // Blocks until input may be available or the timeout passes.
+  // Blocks until input may be available, a signal the terminal handles (resize, stop and
+  // continue, hang-up, termination) has arrived, or the timeout passes; kNoTimeout waits
+  // without a clock. It may return early with nothing new.
   virtual void WaitForInput(std::chrono::milliseconds timeout) = 0;
   virtual DisplayInfo Display() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
@@ -35,8 +38,9 @@ namespace {
 
 // ---- Signal-side state ----------------------------------------------------------------
 // Signal handlers cannot reach an object, so the little they need lives here: a flag
-// for the orderly way out and a prepared byte string plus the saved tty modes for the
-// crash path. Nothing else in the program is global.
+// for the orderly way out, the wake pipe and ncurses' resize handler for the wait, and a
+// prepared byte string plus the saved tty modes for the crash path. Nothing else in the
+// program is global.
 volatile sig_atomic_t g_exit_signal = 0;
 struct CrashRestore {
   int fd = -1;
@@ -46,9 +50,31 @@ struct CrashRestore {
   bool active = false;
 };
 CrashRestore g_restore;
+// The write end of the pipe that wakes a wait for input when a signal arrives (-1 for
+// none), and the handler ncurses installed for SIGWINCH, which ours passes it on to.
+volatile sig_atomic_t g_wake_fd = -1;
+void (*g_curses_resize_handler)(int) = nullptr;
 
 constexpr std::array<int, 4> kExitSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// A wait for input blocks in poll() without a timeout; a signal that the next read must
+// look at writes a byte to the wake pipe, so it cannot slip in between the last read and
+// the poll and leave the program asleep.
+void WakeFromSignal() {
+  const int fd = g_wake_fd;
+  if (fd < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  // A full pipe already holds a wake-up.
+  [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
+  errno = saved;
+}
+
+void OnResizeSignal(int sig) {
+  if (g_curses_resize_handler != nullptr) g_curses_resize_handler(sig);
+  WakeFromSignal();
+}
 
 void RestoreFromSignal() {
   if (!g_restore.active) return;
@@ -79,6 +105,7 @@ void OnExitSignal(int sig) {
     return;
   }
   g_exit_signal = sig;
+  WakeFromSignal();
 }
 
 [[noreturn]] void OnTerminate() {
@@ -91,296 +118,102 @@ void OnExitSignal(int sig) {
 // PC colour order is blue-green-red from bit 0; ANSI is red-green-blue.
 int AnsiColor(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2) | (pc & 8); }
 
-// ASCII stand-ins for a locale that cannot show the CP437 glyphs; box characters go
-// through the terminal's line-drawing set instead (see FallbackGlyph).
-char AsciiFold(char32_t cp) {
-  switch (cp) {
-    case U'Ç':
-      return 'C';
-    case U'ü':
-    case U'ú':
-    case U'ù':
-    case U'û':
-      return 'u';
-    case U'é':
-    case U'ê':
-    case U'ë':
-    case U'è':
-      return 'e';
-    case U'â':
-    case U'ä':
-    case U'à':
-    case U'å':
-    case U'á':
-    case U'ª':
-      return 'a';
-    case U'ç':
-      return 'c';
-    case U'ï':
-    case U'î':
-    case U'ì':
-    case U'í':
-      return 'i';
-    case U'Ä':
-    case U'Å':
-      return 'A';
-    case U'É':
-      return 'E';
-    case U'æ':
-      return 'e';
-    case U'Æ':
-      return 'E';
-    case U'ô':
-    case U'ö':
-    case U'ò':
-    case U'ó':
-    case U'º':
-      return 'o';
-    case U'ÿ':
-      return 'y';
-    case U'Ö':
-      return 'O';
-    case U'Ü':
-      return 'U';
-    case U'ñ':
-      return 'n';
-    case U'Ñ':
-      return 'N';
-    case U'¢':
-      return 'c';
-    case U'£':
-      return 'L';
-    case U'¥':
-      return 'Y';
-    case U'ƒ':
-      return 'f';
-    case U'¿':
-      return '?';
-    case U'¡':
-      return '!';
-    case U'«':
-      return '<';
-    case U'»':
-      return '>';
-    case U'•':
-    case U'∙':
-    case U'·':
-      return '.';
-    case U'☺':
-    case U'☻':
-      return 'o';
-    case U'♥':
-    case U'♦':
-    case U'♣':
-    case U'♠':
-      return '*';
-    case U'→':
-      return '>';
-    case U'←':
-      return '<';
-    case U'↑':
-      return '^';
-    case U'↓':
-      return 'v';
-    case U'►':
-      return '>';
-    case U'◄':
-      return '<';
-    case U'▲':
-      return '^';
-    case U'▼':
-      return 'v';
-    case U'±':
-      return '+';
-    case U'÷':
-      return '/';
-    case U'≥':
-      return '>';
-    case U'≤':
-      return '<';
-    case U'½':
-    case U'¼':
-      return '/';
-    case U'ß':
-      return 'B';
-    case U'µ':
-      return 'u';
-    case U'°':
-      return 'o';
-    case U'²':
-      return '2';
-    case U'ⁿ':
-      return 'n';
-    case U'\u00A0':
-      return ' ';
-    case U'α':
-      return 'a';
-    case U'Γ':
-      return 'G';
-    case U'π':
-      return 'p';
-    case U'Σ':
-      return 'S';
-    case U'σ':
-      return 's';
-    case U'τ':
-      return 't';
-    case U'Φ':
-    case U'φ':
-      return 'f';
-    case U'Θ':
-      return 'O';
-    case U'Ω':
-      return 'O';
-    case U'δ':
-      return 'd';
-    case U'ε':
-      return 'e';
-    case U'∞':
-      return '8';
-    case U'∩':
-      return 'n';
-    case U'≡':
-      return '=';
-    case U'≈':
-      return '~';
-    case U'√':
-      return 'v';
-    case U'⌠':
-    case U'⌡':
-    case U'↕':
-    case U'↨':
-      return '|';
-    case U'⌐':
-    case U'¬':
-    case U'▬':
-    case U'↔':
-      return '-';
-    case U'♪':
-    case U'♫':
-      return 'd';
-    case U'☼':
-      return '*';
-    case U'‼':
-      return '!';
-    case U'¶':
-      return 'P';
-    case U'§':
-      return 'S';
-    case U'∟':
-      return 'L';
-    case U'⌂':
-      return '^';
-    case U'₧':
-      return 'P';
-    case U'♂':
-    case U'♀':
-    case U'○':
-    case U'◙':
-      return 'o';
-    default:
-      return '?';
+// ASCII stand-ins for what a locale without UTF-8 cannot show: each row names the
+// characters that fold to one ASCII character. Box characters go through the terminal's
+// line-drawing set instead (FallbackGlyphs).
+struct AsciiFold {
+  std::u32string_view from;
+  char to;
+};
+constexpr AsciiFold kAsciiFolds[] = {
+    {U"Ç", 'C'},       {U"üúùûµ", 'u'}, {U"éêëèæε", 'e'},
+    {U"âäàåáªα", 'a'}, {U"ç¢", 'c'},    {U"ïîìí", 'i'},
+    {U"ÄÅ", 'A'},      {U"ÉÆ", 'E'},    {U"ôöòóº☺☻°♂♀○◙", 'o'},
+    {U"ÿ", 'y'},       {U"ÖΘΩ", 'O'},   {U"Ü", 'U'},
+    {U"ñⁿ∩", 'n'},     {U"Ñ", 'N'},     {U"£∟", 'L'},
+    {U"¥", 'Y'},       {U"ƒΦφ", 'f'},   {U"¿", '?'},
+    {U"¡‼", '!'},      {U"«←◄≤", '<'},  {U"»→►≥", '>'},
+    {U"•∙·", '.'},     {U"♥♦♣♠☼", '*'}, {U"↑▲⌂", '^'},
+    {U"↓▼√", 'v'},     {U"±", '+'},     {U"÷½¼", '/'},
+    {U"ß", 'B'},       {U"²", '2'},     {U"\u00A0", ' '},
+    {U"Γ", 'G'},       {U"π", 'p'},     {U"Σ§", 'S'},
+    {U"σ", 's'},       {U"τ", 't'},     {U"δ♪♫", 'd'},
+    {U"∞", '8'},       {U"≡", '='},     {U"≈", '~'},
+    {U"⌠⌡↕↨", '|'},    {U"⌐¬▬↔", '-'},  {U"¶₧", 'P'},
+};
+
+char AsciiFoldOf(char32_t cp) {
+  for (const AsciiFold& row : kAsciiFolds) {
+    if (row.from.find(cp) != std::u32string_view::npos) return row.to;
   }
+  return '?';
 }
 
-chtype FallbackGlyph(uint8_t code) {
-  if (code >= 0x20 && code < 0x7F) return code;
-  if (code == 0) return ' ';
-  const char32_t cp = Cp437ToUnicode(code);
-  switch (cp) {
-    case U'─':
-    case U'═':
-      return ACS_HLINE;
-    case U'│':
-    case U'║':
-      return ACS_VLINE;
-    case U'┌':
-    case U'╔':
-    case U'╒':
-    case U'╓':
-      return ACS_ULCORNER;
-    case U'┐':
-    case U'╗':
-    case U'╕':
-    case U'╖':
-      return ACS_URCORNER;
-    case U'└':
-    case U'╚':
-    case U'╘':
-    case U'╙':
-      return ACS_LLCORNER;
-    case U'┘':
-    case U'╝':
-    case U'╛':
-    case U'╜':
-      return ACS_LRCORNER;
-    case U'├':
-    case U'╠':
-    case U'╞':
-    case U'╟':
-      return ACS_LTEE;
-    case U'┤':
-    case U'╣':
-    case U'╡':
-    case U'╢':
-      return ACS_RTEE;
-    case U'┬':
-    case U'╦':
-    case U'╤':
-    case U'╥':
-      return ACS_TTEE;
-    case U'┴':
-    case U'╩':
-    case U'╧':
-    case U'╨':
-      return ACS_BTEE;
-    case U'┼':
-    case U'╬':
-    case U'╪':
-    case U'╫':
-      return ACS_PLUS;
-    case U'░':
-    case U'▒':
-    case U'▓':
-      return ACS_CKBOARD;
-    case U'█':
-    case U'▄':
-    case U'▀':
-    case U'▌':
-    case U'▐':
-    case U'■':
-    case U'◘':
-    case U'◙':
-      return ACS_BLOCK;
-    case U'↑':
-      return ACS_UARROW;
-    case U'↓':
-      return ACS_DARROW;
-    case U'►':
-    case U'→':
-      return ACS_RARROW;
-    case U'◄':
-    case U'←':
-      return ACS_LARROW;
-    case U'°':
-      return ACS_DEGREE;
-    case U'±':
-      return ACS_PLMINUS;
-    case U'·':
-    case U'∙':
-    case U'•':
-      return ACS_BULLET;
-    case U'≤':
-      return ACS_LEQUAL;
-    case U'≥':
-      return ACS_GEQUAL;
-    case U'π':
-      return ACS_PI;
-    case U'£':
-      return ACS_STERLING;
-    default:
-      return static_cast<chtype>(static_cast<unsigned char>(AsciiFold(cp)));
+// What each CP437 code is drawn as without UTF-8: printable ASCII as itself, box
+// drawing and a few symbols from the line-drawing set, the rest folded to ASCII. Built
+// once ncurses has filled its line-drawing map (after newterm).
+std::array<chtype, 256> FallbackGlyphs() {
+  struct LineDrawing {
+    std::u32string_view from;
+    chtype glyph;
+  };
+  const LineDrawing kLineDrawing[] = {
+      {U"─═", ACS_HLINE},       {U"│║", ACS_VLINE},      {U"┌╔╒╓", ACS_ULCORNER},
+      {U"┐╗╕╖", ACS_URCORNER},  {U"└╚╘╙", ACS_LLCORNER}, {U"┘╝╛╜", ACS_LRCORNER},
+      {U"├╠╞╟", ACS_LTEE},      {U"┤╣╡╢", ACS_RTEE},     {U"┬╦╤╥", ACS_TTEE},
+      {U"┴╩╧╨", ACS_BTEE},      {U"┼╬╪╫", ACS_PLUS},     {U"░▒▓", ACS_CKBOARD},
+      {U"█▄▀▌▐■◘◙", ACS_BLOCK}, {U"↑", ACS_UARROW},      {U"↓", ACS_DARROW},
+      {U"►→", ACS_RARROW},      {U"◄←", ACS_LARROW},     {U"°", ACS_DEGREE},
+      {U"±", ACS_PLMINUS},      {U"·∙•", ACS_BULLET},    {U"≤", ACS_LEQUAL},
+      {U"≥", ACS_GEQUAL},       {U"π", ACS_PI},          {U"£", ACS_STERLING},
+  };
+  std::array<chtype, 256> glyphs{};
+  for (int code = 0; code < 256; ++code) {
+    chtype& glyph = glyphs[static_cast<size_t>(code)];
+    if (code >= 0x20 && code < 0x7F) {
+      glyph = static_cast<chtype>(code);
+      continue;
+    }
+    if (code == 0) {
+      glyph = ' ';
+      continue;
+    }
+    const char32_t cp = Cp437ToUnicode(static_cast<uint8_t>(code));
+    glyph = static_cast<chtype>(static_cast<unsigned char>(AsciiFoldOf(cp)));
+    for (const LineDrawing& row : kLineDrawing) {
+      if (row.from.find(cp) != std::u32string_view::npos) {
+        glyph = row.glyph;
+        break;
+      }
+    }
   }
+  return glyphs;
+}
+
+// The notice lines word-wrapped to the window's width.
+std::vector<std::string> WrapNotice(const std::vector<std::string>& paragraphs, int cols) {
+  std::vector<std::string> lines;
+  const size_t width = static_cast<size_t>(std::max(cols, 1));
+  for (const std::string& text : paragraphs) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t len = std::min(text.size() - pos, width);
+      if (pos + len < text.size()) {
+        const size_t space = text.rfind(' ', pos + len);
+        if (space != std::string::npos && space > pos) len = space - pos;
+      }
+      lines.push_back(text.substr(pos, len));
+      pos += len;
+      while (pos < text.size() && text[pos] == ' ') ++pos;
+    }
+    if (&text == &paragraphs.front()) lines.emplace_back();
+  }
+  return lines;
+}
+
+const char* TermCap(const char* name) {
+  const char* s = tigetstr(name);
+  return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
 // Refuses, before anything is written to it, a terminal type that cannot show a
@@ -417,7 +250,6 @@ void RequireScreenTerminal(const char* term_option, int fd) {
 }
 
 }  // namespace
-
 struct NcursesTerminal::Impl {
   Options options;
   SCREEN* screen = nullptr;
@@ -427,16 +259,32 @@ struct NcursesTerminal::Impl {
   bool utf8 = false;
   bool mono_render = false;  // no colours, or NO_COLOR
   bool bright_colors = false;
-  std::map<int, KeyMeaning> custom_keys;  // key codes bound by us or found in terminfo
+  std::array<chtype, 256> fallback_glyphs{};  // without UTF-8
+  std::map<int, KeyMeaning> custom_keys;      // key codes bound by us or found in terminfo
   int next_custom = KEY_MAX + 1;
   Screen shown;  // what stdscr holds now
   bool full_redraw = true;
+  int top = 0, left = 0;        // where the 80x25 screen stands in a larger window
   std::string cursor_shape_on;  // Ss with the last shape sent, or empty
   int cursor_shape = -1;
+  int wake_read = -1, wake_write = -1;  // the wake pipe of WakeFromSignal
   std::vector<std::pair<int, struct sigaction>> old_actions;
   void (*old_terminate)() = nullptr;
 
   attr_t Attributes(uint8_t attr, short& pair) const;
+
+  // The steps of setting up, in their order.
+  void InstallSignalHandlers();
+  void OpenWakePipe();
+  void StartCurses();
+  int SetUpColors();  // the number of colours drawn: 0, 8 or 16
+  void BindKeys();
+  bool EnableMouse();
+  void PrepareCrashRestore(bool mouse);
+  void WatchResizes();
+  void BufferWholeUpdates();
+
+  void DrainWakePipe() const;
 };
 
 attr_t NcursesTerminal::Impl::Attributes(uint8_t attr, short& pair) const {
@@ -465,6 +313,177 @@ attr_t NcursesTerminal::Impl::Attributes(uint8_t attr, short& pair) const {
   return a;
 }
 
+// Installed before ncurses starts, so ncurses leaves these signals to us.
+void NcursesTerminal::Impl::InstallSignalHandlers() {
+  g_exit_signal = 0;
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnExitSignal;
+  for (int sig : kExitSignals) {
+    struct sigaction old {};
+    sigaction(sig, &sa, &old);
+    old_actions.emplace_back(sig, old);
+  }
+  sa.sa_handler = OnCrashSignal;
+  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int sig : kCrashSignals) {
+    struct sigaction old {};
+    sigaction(sig, &sa, &old);
+    old_actions.emplace_back(sig, old);
+  }
+  old_terminate = std::set_terminate(OnTerminate);
+}
+
+void NcursesTerminal::Impl::OpenWakePipe() {
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;  // waits then rely on EINTR alone
+  wake_read = fds[0];
+  wake_write = fds[1];
+  g_wake_fd = wake_write;
+}
+
+void NcursesTerminal::Impl::DrainWakePipe() const {
+  if (wake_read < 0) return;
+  char bytes[64];
+  while (read(wake_read, bytes, sizeof bytes) > 0) {
+  }
+}
+
+void NcursesTerminal::Impl::StartCurses() {
+  in = fdopen(dup(options.in_fd), "r");
+  out = fdopen(dup(options.out_fd), "w");
+  if (in == nullptr || out == nullptr) throw TerminalUnavailable("cannot open the terminal");
+  RequireScreenTerminal(options.term, options.out_fd);
+  screen = newterm(options.term, out, in);
+  if (screen == nullptr) {
+    const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
+    throw TerminalUnavailable(
+        std::string("unknown terminal type \"") + (term ? term : "") +
+        "\": set TERM to the name of your terminal (for example xterm-256color)");
+  }
+  set_term(screen);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(static_cast<int>(kSequenceWait.count()));
+  leaveok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
+  fallback_glyphs = FallbackGlyphs();
+}
+
+int NcursesTerminal::Impl::SetUpColors() {
+  if (!has_colors()) return 0;
+  start_color();
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+    // Every colour is drawn with a pair of its own, so pair 0 can be the terminal's
+    // defaults: ncurses ends each update by going back to pair 0, and the defaults cost
+    // no colour codes there.
+    use_default_colors();
+    bright_colors = true;
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < 16; ++fg) {
+        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(AnsiColor(fg)),
+                  static_cast<short>(AnsiColor(bg)));
+      }
+    }
+    return 16;
+  }
+  for (int n = 0; n < 64; ++n) {
+    const int fg = n & 7, bg = n >> 3;
+    const int pair = n == 7 ? 0 : (n == 0 ? 7 : n);
+    if (pair != 0 && pair < COLOR_PAIRS) {
+      init_pair(static_cast<short>(pair), static_cast<short>(AnsiColor(fg)),
+                static_cast<short>(AnsiColor(bg)));
+    }
+  }
+  return 8;
+}
+
+void NcursesTerminal::Impl::BindKeys() {
+  for (const KnownSequence& s : KnownSequences()) {
+    int code = key_defined(s.bytes);
+    if (code < 0) continue;  // a prefix of another key: leave that one alone
+    if (code == 0) {
+      // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
+      // that nothing is bound to yet.
+      for (char* bound = nullptr; (bound = keybound(next_custom, 0)) != nullptr; ++next_custom) {
+        std::free(bound);
+      }
+      code = next_custom++;
+      if (define_key(s.bytes, code) != OK) continue;
+    } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 && !s.meaning.reset) {
+      continue;  // ncurses' own name for it already decodes
+    }
+    custom_keys[code] = s.meaning;
+  }
+}
+
+bool NcursesTerminal::Impl::EnableMouse() {
+  mouseinterval(0);
+  const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                       BUTTON3_PRESSED | BUTTON3_RELEASED;
+  return mousemask(want, nullptr) != 0;
+}
+
+// The bytes the crash path writes: leave the alternate screen, normal cursor and
+// attributes, keypad and mouse reporting off.
+void NcursesTerminal::Impl::PrepareCrashRestore(bool mouse) {
+  std::string restore;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "Se"}) {
+    if (const char* s = TermCap(cap)) restore += s;
+  }
+  if (mouse) restore += "\033[?1006l\033[?1002l\033[?1000l";
+  for (const char* cap : {"rmcup", "sgr0"}) {
+    if (const char* s = TermCap(cap)) restore += s;
+  }
+  g_restore.fd = options.out_fd;
+  g_restore.length = std::min(restore.size(), g_restore.bytes.size());
+  std::memcpy(g_restore.bytes.data(), restore.data(), g_restore.length);
+  g_restore.modes = saved_modes;
+  g_restore.active = true;
+}
+
+// ncurses catches SIGWINCH itself (newterm installs its handler) and reports the resize
+// as KEY_RESIZE on the next read; ours passes the signal on and wakes the wait.
+void NcursesTerminal::Impl::WatchResizes() {
+  struct sigaction current {};
+  sigaction(SIGWINCH, nullptr, &current);
+  // Ignored, or a handler that is not ncurses' kind: left as it is.
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_IGN) return;
+  if (current.sa_handler != SIG_DFL) g_curses_resize_handler = current.sa_handler;
+  struct sigaction sa = current;
+  sa.sa_handler = OnResizeSignal;
+  sigaction(SIGWINCH, &sa, nullptr);
+  old_actions.emplace_back(SIGWINCH, current);
+}
+
+// Until the screen has once been left with endwin and come back, ncurses flushes its
+// output after every cursor move, so an update reaches the terminal as one write a row.
+// Leaving once here, with the output sent nowhere, makes it keep an update in its buffer
+// and write it at the end of doupdate. The first presentation then resumes the screen:
+// the set-up strings again, and the paint, on the terminal.
+void NcursesTerminal::Impl::BufferWholeUpdates() {
+  const int curses_fd = fileno(out);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const int tty = dup(curses_fd);
+  if (nowhere >= 0 && tty >= 0) {
+    std::fflush(out);
+    if (dup2(nowhere, curses_fd) >= 0) {
+      endwin();
+      dup2(tty, curses_fd);
+    }
+  }
+  if (nowhere >= 0) close(nowhere);
+  if (tty >= 0) close(tty);
+  // endwin wrote the terminal's modes to /dev/null, where they did not apply: the tty
+  // keeps the program's modes, which the first update sets again anyway.
+}
+
 NcursesTerminal::NcursesTerminal() : NcursesTerminal(Options{}) {}
 
 NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_unique<Impl>()) {
@@ -477,137 +496,27 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
   const char* codeset = nl_langinfo(CODESET);
   m.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   tcgetattr(options.in_fd, &m.saved_modes);
-
-  if (options.install_signal_handlers) {
-    // Installed before ncurses starts, so ncurses leaves these signals to us.
-    g_exit_signal = 0;
-    struct sigaction sa {};
-    sigemptyset(&sa.sa_mask);
-    sa.sa_handler = OnExitSignal;
-    for (int sig : kExitSignals) {
-      struct sigaction old {};
-      sigaction(sig, &sa, &old);
-      m.old_actions.emplace_back(sig, old);
-    }
-    sa.sa_handler = OnCrashSignal;
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (int sig : kCrashSignals) {
-      struct sigaction old {};
-      sigaction(sig, &sa, &old);
-      m.old_actions.emplace_back(sig, old);
-    }
-    m.old_terminate = std::set_terminate(OnTerminate);
-  }
+  if (options.install_signal_handlers) m.InstallSignalHandlers();
 
   // From here on a failure must undo what was done so far, signal handlers included.
   try {
-    m.in = fdopen(dup(options.in_fd), "r");
-    m.out = fdopen(dup(options.out_fd), "w");
-    if (m.in == nullptr || m.out == nullptr) throw TerminalUnavailable("cannot open the terminal");
-    RequireScreenTerminal(options.term, options.out_fd);
-    m.screen = newterm(options.term, m.out, m.in);
-    if (m.screen == nullptr) {
-      const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
-      throw TerminalUnavailable(
-          std::string("unknown terminal type \"") + (term ? term : "") +
-          "\": set TERM to the name of your terminal (for example xterm-256color)");
-    }
-    set_term(m.screen);
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    set_escdelay(static_cast<int>(kSequenceWait.count()));
-    leaveok(stdscr, FALSE);
-    idlok(stdscr, FALSE);
-
+    m.OpenWakePipe();
+    m.StartCurses();
     const char* no_color = std::getenv("NO_COLOR");
     display_.no_color = no_color != nullptr && no_color[0] != '\0';
     display_.unicode = m.utf8;
-    if (has_colors()) {
-      start_color();
-      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-      if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-        // Every colour is drawn with a pair of its own, so pair 0 can be the terminal's
-        // defaults: ncurses ends each update by going back to pair 0, and the defaults
-        // cost no colour codes there.
-        use_default_colors();
-        m.bright_colors = true;
-        for (int bg = 0; bg < 8; ++bg) {
-          for (int fg = 0; fg < 16; ++fg) {
-            init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(AnsiColor(fg)),
-                      static_cast<short>(AnsiColor(bg)));
-          }
-        }
-        display_.colors = 16;
-      } else {
-        for (int n = 0; n < 64; ++n) {
-          const int fg = n & 7, bg = n >> 3;
-          const int pair = n == 7 ? 0 : (n == 0 ? 7 : n);
-          if (pair != 0 && pair < COLOR_PAIRS) {
-            init_pair(static_cast<short>(pair), static_cast<short>(AnsiColor(fg)),
-                      static_cast<short>(AnsiColor(bg)));
-          }
-        }
-        display_.colors = 8;
-      }
-    } else {
-      display_.colors = 0;
-    }
+    display_.colors = m.SetUpColors();
     m.mono_render = display_.colors == 0 || display_.no_color;
-
-    for (const KnownSequence& s : KnownSequences()) {
-      int code = key_defined(s.bytes);
-      if (code < 0) continue;  // a prefix of another key: leave that one alone
-      if (code == 0) {
-        // ncurses numbers the extended keys of terminfo above KEY_MAX too: take a code
-        // that nothing is bound to yet.
-        for (char* bound = nullptr; (bound = keybound(m.next_custom, 0)) != nullptr;
-             ++m.next_custom) {
-          std::free(bound);
-        }
-        code = m.next_custom++;
-        if (define_key(s.bytes, code) != OK) continue;
-      } else if (code < KEY_MAX && ScanOfCursesKey(code) != 0 && !s.meaning.reset) {
-        continue;  // ncurses' own name for it already decodes
-      }
-      m.custom_keys[code] = s.meaning;
-    }
-
-    if (options.mouse) {
-      mouseinterval(0);
-      const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
-                           BUTTON3_PRESSED | BUTTON3_RELEASED;
-      display_.mouse = mousemask(want, nullptr) != 0;
-    }
-
-    const char* ss = tigetstr("Ss");
-    if (ss != nullptr && ss != reinterpret_cast<char*>(-1)) m.cursor_shape_on = ss;
-
-    // The bytes the crash path writes: leave the alternate screen, normal cursor and
-    // attributes, keypad and mouse reporting off.
-    std::string restore;
-    auto add = [&restore](const char* cap) {
-      const char* s = tigetstr(cap);
-      if (s != nullptr && s != reinterpret_cast<char*>(-1)) restore += s;
-    };
-    add("sgr0");
-    add("cnorm");
-    add("rmkx");
-    add("Se");
-    if (display_.mouse) restore += "\033[?1006l\033[?1002l\033[?1000l";
-    add("rmcup");
-    add("sgr0");
-    g_restore.fd = options.out_fd;
-    g_restore.length = std::min(restore.size(), g_restore.bytes.size());
-    std::memcpy(g_restore.bytes.data(), restore.data(), g_restore.length);
-    g_restore.modes = m.saved_modes;
-    g_restore.active = true;
-
-    HandleResize();
+    m.BindKeys();
+    if (options.mouse) display_.mouse = m.EnableMouse();
+    if (const char* ss = TermCap("Ss")) m.cursor_shape_on = ss;
+    m.PrepareCrashRestore(display_.mouse);
+    if (options.install_signal_handlers) m.WatchResizes();
+    m.BufferWholeUpdates();
+    // Nothing is painted yet: the first Present draws the program's first screen (or the
+    // notice, when the window is too small).
+    MeasureWindow();
+    if (too_small_) DrawNotice();
   } catch (...) {
     Shutdown();
     throw;
@@ -622,7 +531,7 @@ void NcursesTerminal::Shutdown() {
   if (m.screen != nullptr) {
     if (display_.mouse) mousemask(0, nullptr);
     curs_set(1);
-    if (const char* se = tigetstr("Se"); se != nullptr && se != reinterpret_cast<char*>(-1)) {
+    if (const char* se = TermCap("Se")) {
       std::fputs(se, m.out);
       std::fflush(m.out);
     }
@@ -639,6 +548,12 @@ void NcursesTerminal::Shutdown() {
     sigaction(it->first, &it->second, nullptr);
   }
   m.old_actions.clear();
+  g_curses_resize_handler = nullptr;
+  g_wake_fd = -1;
+  for (int* fd : {&m.wake_read, &m.wake_write}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
   if (m.options.install_signal_handlers) std::set_terminate(m.old_terminate);
 }
 
@@ -685,34 +600,42 @@ void NcursesTerminal::HandleMouse() {
     reports.push_back(me);
   }
   if (too_small_) return;
+  struct ButtonReport {
+    mmask_t mask;
+    MouseEvent::Kind kind;
+    int button;
+  };
+  static constexpr ButtonReport kButtons[] = {
+      {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},
+      {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
+      {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},
+      {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
+      {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},
+      {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
+  };
+  const Impl& m = *impl_;
   for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
     const MEVENT& me = *it;
+    // Window cells to screen cells. A press beside the centred screen presses nothing;
+    // a release or a move there counts at the nearest edge, so a button held while the
+    // pointer leaves the screen is still let go.
+    const int row = me.y - m.top + 1;
+    const int col = me.x - m.left + 1;
+    const bool on_screen = row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
     InputEvent e;
     e.kind = InputEvent::Kind::kMouse;
-    e.mouse.row = std::clamp(me.y + 1, 1, kScreenRows);
-    e.mouse.col = std::clamp(me.x + 1, 1, kScreenCols);
-    struct {
-      mmask_t mask;
-      MouseEvent::Kind kind;
-      int button;
-    } const kMap[] = {
-        {BUTTON1_PRESSED, MouseEvent::Kind::kPress, 0},
-        {BUTTON1_RELEASED, MouseEvent::Kind::kRelease, 0},
-        {BUTTON3_PRESSED, MouseEvent::Kind::kPress, 1},
-        {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
-        {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},
-        {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
-    };
-    bool any = false;
-    for (const auto& k : kMap) {
-      if (me.bstate & k.mask) {
-        e.mouse.kind = k.kind;
-        e.mouse.button = k.button;
-        Emit(e);
-        any = true;
-      }
+    e.mouse.row = std::clamp(row, 1, kScreenRows);
+    e.mouse.col = std::clamp(col, 1, kScreenCols);
+    bool reported = false;
+    for (const ButtonReport& b : kButtons) {
+      if ((me.bstate & b.mask) == 0) continue;
+      reported = true;
+      if (b.kind == MouseEvent::Kind::kPress && !on_screen) continue;
+      e.mouse.kind = b.kind;
+      e.mouse.button = b.button;
+      Emit(e);
     }
-    if (!any) {
+    if (!reported) {
       e.mouse.kind = MouseEvent::Kind::kMove;
       Emit(e);
     }
@@ -737,7 +660,6 @@ bool NcursesTerminal::Poll(InputEvent& event) {
     // Reported on every poll from now on: the program is expected to end.
     event = InputEvent{};
     event.kind = InputEvent::Kind::kHangUp;
-    reported_hang_up_ = true;
     return true;
   }
   if (events_.empty()) return false;
@@ -748,17 +670,24 @@ bool NcursesTerminal::Poll(InputEvent& event) {
 
 void NcursesTerminal::WaitForInput(std::chrono::milliseconds timeout) {
   if (!events_.empty() || hung_up_ || g_exit_signal != 0) return;
-  pollfd p{impl_->options.in_fd, POLLIN, 0};
-  const int n = poll(&p, 1, static_cast<int>(std::max<int64_t>(0, timeout.count())));
+  const Impl& m = *impl_;
+  pollfd fds[2] = {{m.options.in_fd, POLLIN, 0}, {m.wake_read, POLLIN, 0}};
+  const int wait_ms = timeout < std::chrono::milliseconds::zero()
+                          ? -1
+                          : static_cast<int>(std::min<int64_t>(timeout.count(), INT_MAX));
+  const int n = poll(fds, m.wake_read >= 0 ? 2 : 1, wait_ms);
+  // A wake-up only says "look now": the next read takes in what the signal left.
+  m.DrainWakePipe();
   if (n < 0) return;  // EINTR: a signal (resize, exit request) to look at now
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+  const pollfd& tty = fds[0];
+  if (tty.revents & (POLLHUP | POLLERR | POLLNVAL)) {
     hung_up_ = true;
     return;
   }
-  if (p.revents & POLLIN) {
+  if (tty.revents & POLLIN) {
     int pending = 0;
     // Readable with nothing to read is end of file: the terminal has gone.
-    if (ioctl(impl_->options.in_fd, FIONREAD, &pending) == 0 && pending == 0) hung_up_ = true;
+    if (ioctl(m.options.in_fd, FIONREAD, &pending) == 0 && pending == 0) hung_up_ = true;
   }
 }
 
@@ -779,12 +708,18 @@ void NcursesTerminal::Suspend() {
   HandleResize();
 }
 
-void NcursesTerminal::HandleResize() {
+void NcursesTerminal::MeasureWindow() {
   Impl& m = *impl_;
   int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
   too_small_ = rows < kScreenRows || cols < kScreenCols;
-  m.full_redraw = true;
+  m.top = too_small_ ? 0 : (rows - kScreenRows) / 2;
+  m.left = too_small_ ? 0 : (cols - kScreenCols) / 2;
+}
+
+void NcursesTerminal::HandleResize() {
+  MeasureWindow();
+  impl_->full_redraw = true;
   if (too_small_) {
     DrawNotice();
   } else {
@@ -800,27 +735,20 @@ void NcursesTerminal::DrawNotice() {
   curs_set(0);
   char size[96];
   std::snprintf(size, sizeof size, "This window has %d columns and %d rows.", cols, rows);
-  const std::string lines[] = {
-      kSizeNotice,
-      size,
-      "Make the window larger (or the font smaller); the program comes back as soon as it fits.",
-      "Press Ctrl+C to quit.",
-  };
-  // Word-wrapped to the window, so even a very small window shows the whole notice.
-  int y = 0;
-  for (const std::string& text : lines) {
-    size_t pos = 0;
-    while (pos < text.size() && y < rows) {
-      size_t len = std::min(text.size() - pos, static_cast<size_t>(std::max(cols, 1)));
-      if (pos + len < text.size()) {
-        const size_t space = text.rfind(' ', pos + len);
-        if (space != std::string::npos && space > pos) len = space - pos;
-      }
-      mvaddnstr(y++, 0, text.c_str() + pos, static_cast<int>(len));
-      pos += len;
-      while (pos < text.size() && text[pos] == ' ') ++pos;
-    }
-    if (y < rows && &text == &lines[0]) ++y;
+  // Word-wrapped to the window, so even a very small window shows the whole notice, and
+  // centred in it like the screen it stands for.
+  const std::vector<std::string> lines = WrapNotice(
+      {kSizeNotice, size,
+       "Make the window larger (or the font smaller); the program comes back as soon as it "
+       "fits.",
+       "Press Ctrl+C to quit."},
+      cols);
+  const int height = static_cast<int>(lines.size());
+  int y = std::max(0, (rows - height) / 2);
+  for (const std::string& line : lines) {
+    if (y >= rows) break;
+    const int x = std::max(0, (cols - static_cast<int>(line.size())) / 2);
+    mvaddnstr(y++, x, line.c_str(), static_cast<int>(line.size()));
   }
   wnoutrefresh(stdscr);
   doupdate();
@@ -849,13 +777,14 @@ void NcursesTerminal::Present(const Screen& screen) {
       changed = true;
       short pair = 0;
       const attr_t a = m.Attributes(cell.attr, pair);
+      const int y = m.top + r - 1, x = m.left + c - 1;
       if (m.utf8) {
         wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
         cchar_t cc;
         setcchar(&cc, wch, a, pair, nullptr);
-        mvadd_wch(r - 1, c - 1, &cc);
+        mvadd_wch(y, x, &cc);
       } else {
-        mvaddch(r - 1, c - 1, FallbackGlyph(cell.ch) | a | COLOR_PAIR(pair));
+        mvaddch(y, x, m.fallback_glyphs[cell.ch] | a | COLOR_PAIR(pair));
       }
     }
   }
@@ -864,17 +793,18 @@ void NcursesTerminal::Present(const Screen& screen) {
   m.full_redraw = false;
   m.shown = screen;
   if (!changed) return;
-  move(std::clamp(cur.row, 1, kScreenRows) - 1, std::clamp(cur.col, 1, kScreenCols) - 1);
+  move(m.top + std::clamp(cur.row, 1, kScreenRows) - 1,
+       m.left + std::clamp(cur.col, 1, kScreenCols) - 1);
   curs_set(cur.visible ? 1 : 0);
   wnoutrefresh(stdscr);
   doupdate();
   if (!m.cursor_shape_on.empty() && cur.visible) {
     // The half block reads as a block cursor, the underline as an underline (both blink).
+    // Sent only when it changes, after the update (putp would write to stdout).
     const int shape = cur.first_line <= (screen.LastScanLine() / 2) ? 1 : 3;
     if (shape != m.cursor_shape) {
       m.cursor_shape = shape;
-      const char* s = tiparm(m.cursor_shape_on.c_str(), shape);
-      if (s != nullptr) {
+      if (const char* s = tiparm(m.cursor_shape_on.c_str(), shape)) {
         std::fputs(s, m.out);
         std::fflush(m.out);
       }

@@ -1,7 +1,13 @@
-// The real terminal, on ncursesw. It shows the 80x25 cell model at the top left of the
-// terminal (CP437 glyphs through UTF-8, or line drawing and ASCII in other locales; PC
-// colours as ANSI colours), decodes keys into key strings (a byte, or NUL + PC scan
-// code) and mouse reports into MouseEvents, and waits for input in poll() on the tty.
+// The real terminal, on ncursesw. It shows the 80x25 cell model centred in the window
+// (CP437 glyphs through UTF-8, or line drawing and ASCII in other locales; PC colours as
+// ANSI colours), decodes keys into key strings (a byte, or NUL + PC scan code) and mouse
+// reports into MouseEvents (window cells taken back to screen cells), and waits for input
+// in poll() on the tty.
+//
+// Costs: nothing is drawn before the program's first Present, and an update goes to the
+// terminal in one write (a few for a whole screen). An idle wait has no timeout: it ends
+// on input, or on a signal it must look at (resize, exit request), which also writes to a
+// wake pipe, so a signal that comes between the last read and the wait still ends it.
 //
 // Special keys: Ctrl+C is the break combination (InputEvent kBreak). The reset
 // combination (kReset) is Ctrl+Alt+Del where the terminal passes it on (CSI 3;7~), or
@@ -12,6 +18,8 @@
 // A terminal smaller than 80x25 shows a notice saying how to enlarge it until it fits;
 // keys typed meanwhile are dropped (they would act on a screen nobody can see), and
 // Ctrl+C leaves the program (kHangUp).
+//
+// The notice and a screen centred in a larger window follow every resize.
 //
 // Terminal restore: the object owns every mode change and undoes it in its destructor.
 // SIGTERM, SIGHUP, SIGQUIT and an outside SIGINT only set a flag: the next Poll reports
@@ -77,6 +85,7 @@ class NcursesTerminal : public Terminal {
   void ReadAvailable();
   void Deliver(InputEvent event);  // a decoded event, filtered while the window is too small
   void HandleMouse();
+  void MeasureWindow();  // too_small_ and where the screen stands in the window
   void HandleResize();
   void Suspend();
   void Emit(InputEvent event);
@@ -90,7 +99,6 @@ class NcursesTerminal : public Terminal {
   std::deque<InputEvent> events_;
   bool too_small_ = false;
   bool hung_up_ = false;
-  bool reported_hang_up_ = false;
 };
 
 }  // namespace morvale

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/keys.h"
 #include "support/virtual_terminal.h"
 
@@ -86,6 +88,79 @@ TEST(ScreenTest, TextDumpShowsBoxCharacters) {
   s.Put(1, 2, 0xCD);
   s.Put(1, 3, 24);
   EXPECT_EQ(s.RowText(1).substr(0, 9), "╔═↑");
+}
+
+// The waits of an empty PollKey: none has a timeout unless a mouse button is held, so
+// an idle program is never woken by a clock, while what repeats under a held button
+// (the pick-list's arrows) still gets its pace.
+class RecordingTerminal : public VirtualTerminal {
+ public:
+  using VirtualTerminal::VirtualTerminal;
+  void WaitForInput(std::chrono::milliseconds timeout) override {
+    timeouts.push_back(timeout);
+    VirtualTerminal::WaitForInput(timeout);
+  }
+  std::vector<std::chrono::milliseconds> timeouts;
+};
+
+TEST(ConsoleWaitTest, OnlyAHeldButtonGivesTheWaitATimeout) {
+  using namespace std::chrono_literals;
+  FakeClock clock;
+  RecordingTerminal vt(clock, DisplayInfo{16, false, true, true});
+  Console console(vt, clock);
+  console.mouse().SetInstalled(true);
+  ASSERT_EQ(console.mouse().ResetMouse(), -1);
+  const auto waits_of = [&](std::string_view what) {
+    vt.timeouts.clear();
+    while (!vt.ScriptDone()) console.PollKey();
+    EXPECT_FALSE(vt.timeouts.empty()) << what;
+    return vt.timeouts;
+  };
+
+  vt.Type("a").Wait(5s);
+  for (auto t : waits_of("idle")) EXPECT_EQ(t, Terminal::kNoTimeout) << "idle";
+  EXPECT_GE(clock.Now(), 5s) << "the pause passed in one wait";
+
+  vt.Press(3, 3).Wait(400ms);
+  std::vector<std::chrono::milliseconds> held = waits_of("held");
+  held.erase(held.begin());  // the wait that brought the press
+  ASSERT_GE(held.size(), static_cast<size_t>(400ms / Console::kHeldButtonWait))
+      << "woken at the button's pace";
+  for (auto t : held) EXPECT_EQ(t, Console::kHeldButtonWait);
+
+  vt.Release(3, 3).Wait(5s);
+  const std::vector<std::chrono::milliseconds> released = waits_of("released");
+  for (size_t i = 1; i < released.size(); ++i) EXPECT_EQ(released[i], Terminal::kNoTimeout);
+}
+
+// A terminal that already holds a break when the program first looks, and records what
+// it showed when the program began to wait.
+class BreakWaitingTerminal : public Terminal {
+ public:
+  void Present(const Screen& screen) override { shown = screen; }
+  bool Poll(InputEvent& event) override {
+    if (delivered) return false;
+    delivered = true;
+    event.kind = InputEvent::Kind::kBreak;
+    return true;
+  }
+  void WaitForInput(std::chrono::milliseconds) override {
+    shown_at_wait = shown;
+    throw ScriptExhausted();
+  }
+  DisplayInfo Display() const override { return {}; }
+  bool delivered = false;
+  Screen shown, shown_at_wait;
+};
+
+TEST(ConsoleWaitTest, WhatATrapDrewIsShownBeforeTheWait) {
+  FakeClock clock;
+  BreakWaitingTerminal terminal;
+  Console console(terminal, clock);
+  console.SetTrapHandler([&](Trap) { console.screen().Put(23, 5, 'Y', 0x1F); });
+  EXPECT_THROW(console.PollKey(), ScriptExhausted);
+  EXPECT_EQ(terminal.shown_at_wait.At(23, 5), (ScreenCell{'Y', 0x1F}))
+      << "the wait after the trap began with the trap's drawing unshown";
 }
 
 }  // namespace

@@ -26,10 +26,11 @@ joined() { screen_text | tr -s ' \n' '  ' | grep -q "$NOTICE"; }
 wait_until joined || fail "40x12: notice not wrapped whole"
 screen_text | awk 'length($0) > 40 { exit 1 }' || fail "40x12: notice wider than the window"
 
-# Larger than needed: the screen sits at the top left, intact.
+# Larger than needed: the screen stands centred, intact (10 columns and 2 rows in).
 tm resize-window -t e2e -x 100 -y 30
 wait_for "#1 KeyCode: -60 " || fail "100x30: the screen did not come back intact"
-screen_text | head -1 | grep -q '^╔═' || fail "100x30: frame not at the top left"
+screen_text | sed -n 3p | grep -q '^          ╔═' || fail "100x30: frame not centred"
+screen_text | head -2 | grep -q '[^ ]' && fail "100x30: something above the screen"
 
 # Ctrl+C while too small leaves the program.
 tm resize-window -t e2e -x 70 -y 25

@@ -388,6 +388,30 @@ TEST_F(PickListTest, HeldArrowRepeatsAfterAPauseThenEveryTwoTicks) {
   EXPECT_EQ(list.Offset(), stopped);
 }
 
+TEST_F(PickListTest, HeldArrowRepeatsThroughOneLongPause) {
+  // Nothing but time passes while the button is held: the wait for input must still come
+  // back at the repeat pace (an idle wait has no timeout), so the list keeps scrolling.
+  Open30();
+  const int r = list.RightColumn();
+  Drive("{End}");
+  ASSERT_EQ(list.Offset(), 12);
+  vt.Press(6, r).Wait(1000ms);
+  int ups = 0;
+  while (!vt.ScriptDone()) {
+    Call();
+    if (key == std::string("\0H", 2)) ++ups;
+  }
+  EXPECT_GE(ups, 6) << "the press, then a repeat every two ticks after the first pause";
+  EXPECT_LE(ups, 10);
+  EXPECT_LE(list.Offset(), 12 - 5);
+  vt.Release(6, r).Wait(1000ms);
+  while (!vt.ScriptDone()) Call();
+  const int stopped = list.Offset();
+  vt.Wait(1000ms);
+  Call();
+  EXPECT_EQ(list.Offset(), stopped) << "released: no more repeats";
+}
+
 TEST_F(PickListTest, LowestRowIsReducedAndDecidesScrolling) {
   Open(Numbered(3), 14, 31, 40);
   EXPECT_EQ(lowest, 24) << "reduced to the last row minus one and written back";

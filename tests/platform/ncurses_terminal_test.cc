@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "console/console.h"
@@ -53,7 +56,7 @@ class PtyTerminalTest : public ::testing::Test {
     options.term = term;
     options.install_signal_handlers = false;
     terminal_ = std::make_unique<NcursesTerminal>(options);
-    Drain();
+    set_up_output_ = Drain();
   }
   void TearDown() override {
     terminal_.reset();
@@ -105,7 +108,21 @@ class PtyTerminalTest : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   std::unique_ptr<NcursesTerminal> terminal_;
+  std::string set_up_output_;  // what the terminal wrote while it was set up
 };
+
+// The write system calls this process has made (the terminal is the only writer here).
+long WritesSoFar() {
+  std::FILE* io = std::fopen("/proc/self/io", "r");
+  if (io == nullptr) return -1;
+  char line[128];
+  long writes = -1;
+  while (std::fgets(line, sizeof line, io) != nullptr) {
+    if (std::sscanf(line, "syscw: %ld", &writes) == 1) break;
+  }
+  std::fclose(io);
+  return writes;
+}
 
 struct KeyCase {
   const char* bytes;
@@ -264,6 +281,76 @@ TEST_F(PtyTerminalTest, OneChangedCellWritesOnlyThatCell) {
   RecordProperty("bytes_for_one_cell", static_cast<int>(out.size()));
 }
 
+TEST_F(PtyTerminalTest, NothingIsPaintedBeforeTheFirstPresent) {
+  // tmux-256color has no background colour erase: a painted blank screen model would be
+  // 2,000 spaces.
+  Open("tmux-256color");
+  EXPECT_LT(set_up_output_.size(), 300u) << ::testing::PrintToString(set_up_output_);
+  EXPECT_EQ(set_up_output_.find("    "), std::string::npos)
+      << "blank cells before the first screen: " << ::testing::PrintToString(set_up_output_);
+  Screen screen;
+  screen.Put(12, 40, 'Q', 0x1F);
+  terminal_->Present(screen);
+  EXPECT_NE(Drain().find('Q'), std::string::npos);
+}
+
+TEST_F(PtyTerminalTest, AnUpdateGoesOutInOneWrite) {
+  Open("tmux-256color");
+  Screen screen;
+  DrawBox(screen, 1, 1, 25, 80, kBoxDouble, 0x1F);
+  terminal_->Present(screen);
+  Drain();
+  // The next screen of a table: 18 rows of figures.
+  for (int r = 7; r <= 24; ++r) {
+    PrintAt(screen, "  " + std::to_string(r) + "/98      1,234.56      5,678.90    123,456.78", r,
+            2, 0x1F);
+  }
+  long before = WritesSoFar();
+  ASSERT_GE(before, 0);
+  terminal_->Present(screen);
+  EXPECT_EQ(WritesSoFar() - before, 1) << "a table's next screen in one write";
+  EXPECT_GT(Drain().size(), 500u);
+  // A whole new screen in other colours, as when a screen is entered.
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenCols; ++c) {
+      screen.Put(r, c, static_cast<uint8_t>('A' + (r + c) % 26),
+                 static_cast<uint8_t>(r % 2 == 0 ? 0x30 : 0x4E));
+    }
+  }
+  before = WritesSoFar();
+  terminal_->Present(screen);
+  EXPECT_LE(WritesSoFar() - before, 3) << "a whole screen in at most three writes";
+  EXPECT_GT(Drain().size(), 2000u);
+}
+
+TEST_F(PtyTerminalTest, MouseInALargerWindowCountsFromTheCentredScreen) {
+  // 120x40: the screen stands 20 columns and 7 rows in.
+  Open("xterm-256color", 40, 120);
+  ASSERT_FALSE(terminal_->TooSmall());
+  struct Case {
+    std::string report;
+    std::vector<std::tuple<MouseEvent::Kind, int, int>> events;  // kind, row, column
+  };
+  const Case cases[] = {
+      {"\033[<0;21;8M", {{MouseEvent::Kind::kPress, 1, 1}}},
+      {"\033[<0;100;32m", {{MouseEvent::Kind::kRelease, 25, 80}}},
+      {"\033[<0;61;20M\033[<0;61;20m",
+       {{MouseEvent::Kind::kPress, 13, 41}, {MouseEvent::Kind::kRelease, 13, 41}}},
+      // Beside the screen a press presses nothing; a release counts at the nearest edge.
+      {"\033[<0;5;3M", {}},
+      {"\033[<0;5;3m", {{MouseEvent::Kind::kRelease, 1, 1}}},
+      {"\033[<0;120;40M", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::tuple<MouseEvent::Kind, int, int>> got;
+    for (const InputEvent& e : EventsOf(c.report)) {
+      if (e.kind == InputEvent::Kind::kMouse)
+        got.emplace_back(e.mouse.kind, e.mouse.row, e.mouse.col);
+    }
+    EXPECT_EQ(got, c.events) << ::testing::PrintToString(c.report);
+  }
+}
+
 TEST_F(PtyTerminalTest, ColoursFollowThePcOrder) {
   Open("xterm-256color");
   Screen screen;
@@ -415,6 +502,72 @@ INSTANTIATE_TEST_SUITE_P(Ways, CrashRestoreTest,
 
 namespace morvale {
 namespace {
+
+// An idle wait has no timeout: a resize must still redraw at once, and an exit request
+// must still end the wait. The terminal runs in a child on a pty it controls, so that
+// resizing the pty sends it SIGWINCH as a real window would.
+TEST(NcursesTerminalIdleTest, ResizeRedrawsAndTerminationEndsAWaitWithoutTimeout) {
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(master);
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    alarm(20);  // a wait that nothing ends fails the test instead of hanging it
+    NcursesTerminal::Options options;
+    options.in_fd = options.out_fd = slave;
+    options.term = "xterm-256color";
+    NcursesTerminal terminal(options);
+    Screen screen;
+    screen.Put(1, 1, 'Z', 0x1F);
+    terminal.Present(screen);
+    for (;;) {
+      terminal.WaitForInput(Terminal::kNoTimeout);
+      InputEvent e;
+      while (terminal.Poll(e)) {
+        if (e.kind == InputEvent::Kind::kHangUp) _exit(0);
+      }
+    }
+  }
+  close(slave);
+  // Reads until the output holds `count` Zs, for at most a few seconds.
+  std::string out;
+  const auto read_until_zs = [&](size_t count) {
+    for (int i = 0; i < 500 && static_cast<size_t>(std::count(out.begin(), out.end(), 'Z')) < count;
+         ++i) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 10) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    return static_cast<size_t>(std::count(out.begin(), out.end(), 'Z')) >= count;
+  };
+  EXPECT_TRUE(read_until_zs(1)) << "the first screen never came";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the child is waiting now
+  ws.ws_row = 30;
+  ws.ws_col = 100;
+  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &ws), 0);
+  EXPECT_TRUE(read_until_zs(2)) << "no redraw after the resize: " << ::testing::PrintToString(out);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(child, SIGTERM);
+  std::string rest;
+  char buf[4096];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+    rest.append(buf, static_cast<size_t>(n));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  close(master);
+}
 
 TEST(NcursesTerminalSetUpTest, RefusesWhatIsNotATerminalAndAnUnknownType) {
   int fds[2];

@@ -165,8 +165,11 @@ void VirtualTerminal::WaitForInput(std::chrono::milliseconds timeout) {
   if (steps_.empty()) throw ScriptExhausted();
   Step& step = steps_.front();
   if (step.events.empty()) {
-    // A pause: time passes in slices of the caller's timeout.
-    const auto slice = std::max(std::chrono::milliseconds(1), std::min(step.wait, timeout));
+    // A pause: time passes in slices of the caller's timeout, all at once for a wait
+    // without one.
+    const auto slice = timeout < std::chrono::milliseconds::zero()
+                           ? step.wait
+                           : std::max(std::chrono::milliseconds(1), std::min(step.wait, timeout));
     clock_.Advance(slice);
     step.wait -= slice;
     if (step.wait.count() <= 0) steps_.pop_front();
