@@ -5,7 +5,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test test-fast test-asan bench fuzz install clean
+.PHONY: all deps build run test test-fast test-asan bench fuzz install uninstall clean
 
 all: build
 
@@ -18,8 +18,10 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/morvale $(ARGS)
+# Builds only the program (no tests, benchmarks or fuzz targets) and starts it.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target morvale
+	$(BUILD)/morvale $(ARGS)
 
 # Every test, then the same suite once more under AddressSanitizer and UBSan.
 test: test-fast test-asan
@@ -38,8 +40,15 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# Installs the program stripped, and keeps the list of what went where for uninstall.
+install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target morvale
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+# Removes what the last `make install` of this build folder put in place.
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/installed-files.txt -P cmake/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

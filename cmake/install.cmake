@@ -8,8 +8,8 @@
 # install time.
 include(GNUInstallDirs)
 
-# The version --version prints.
-target_compile_definitions(morvale_app PRIVATE MORVALE_VERSION="${PROJECT_VERSION}")
+# The manual page carries the project's version.
+configure_file(${PROJECT_SOURCE_DIR}/doc/morvale.1.in ${PROJECT_BINARY_DIR}/doc/morvale.1 @ONLY)
 
-install(FILES ${PROJECT_SOURCE_DIR}/doc/morvale.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/doc/morvale.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/MORVAL.DOC DESTINATION ${CMAKE_INSTALL_DATADIR}/morvale)

@@ -1,6 +1,7 @@
 // keycheck: checks what this terminal shows and sends. It draws the 16 x 8 grid of
 // foreground and background colours and the CP437 box characters, and names every key
-// pressed with its key string and KeyCode. Esc twice in a row quits.
+// pressed with its key string and KeyCode; a sequence the terminal sends that Morvale
+// does not know is shown as its bytes in hex. Esc twice in a row quits.
 //
 //   keycheck [--no-mouse]
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -76,6 +78,27 @@ std::string KeyBytes(const std::string& key) {
   return out;
 }
 
+// "1b 5b 32 35 7e  (ESC [ 2 5 ~)".
+std::string HexBytes(const std::string& bytes) {
+  std::string hex;
+  std::string shown;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%s%02x", hex.empty() ? "" : " ", b);
+    hex += buf;
+    if (!shown.empty()) shown += ' ';
+    if (b == 0x1b) {
+      shown += "ESC";
+    } else if (b >= 0x20 && b < 0x7f) {
+      shown += static_cast<char>(b);
+    } else {
+      shown += '.';
+    }
+  }
+  return hex + "  (" + shown + ")";
+}
+
 void DrawStatic(Console& console) {
   Screen& s = console.screen();
   s.SetColor(7, 0);
@@ -126,6 +149,10 @@ int Run(bool mouse) {
   SteadyClock clock;
   NcursesTerminal::Options options;
   options.mouse = mouse;
+  std::vector<std::string> unrecognised;
+  options.unrecognised = [&unrecognised](const std::string& bytes) {
+    unrecognised.push_back(bytes);
+  };
   NcursesTerminal terminal(options);
   Console console(terminal, clock);
   console.mouse().SetInstalled(terminal.Display().mouse);
@@ -167,6 +194,15 @@ int Run(bool mouse) {
         }
       }
     }
+    for (const std::string& bytes : unrecognised) {
+      ++count;
+      ShowLine(console, 18, "#" + std::to_string(count) + " not a key Morvale knows (ignored)",
+               0x1E);
+      ShowLine(console, 19, "name: ?", 0x17);
+      ShowLine(console, 20, "bytes: " + HexBytes(bytes), 0x17);
+      last_was_esc = false;
+    }
+    unrecognised.clear();
     if (key.empty()) continue;
     ++count;
     const KeyCode code = KeyCodeOf(key);

@@ -20,8 +20,6 @@ float InterestOn(float monthly_rate, float balance) {
   return RoundToCents(Store(static_cast<Wide>(monthly_rate) * balance));
 }
 
-constexpr std::size_t kMaxPeriods = 361;
-
 void Require(const TableRequest& request) {
   if (auto reason = CheckRequest(request)) throw RequestRefused(*reason);
 }
@@ -68,12 +66,14 @@ std::optional<std::string> CheckExactTerms(const TableRequest& request) {
 
 std::optional<std::string> CheckRequest(const TableRequest& request) {
   if (request.term_months < 1 || request.term_months > kMaxTermMonths)
-    return "term of " + std::to_string(request.term_months) +
-           " months is outside 1 to 371 months";
+    return "term of " + std::to_string(request.term_months) + " months is outside 1 to " +
+           std::to_string(kMaxTermMonths) + " months";
   if (!(request.loan_amount > 0.0f) || request.loan_amount > kMaxLoanAmount)
-    return std::string("loan amount must be above 0 and at most 9,999,999.99");
+    return "loan amount must be above 0 and at most " +
+           BoundNumber(kLoanAmountLimit.max, kLoanAmountLimit.decimals);
   if (!(request.monthly_rate >= 0.0f) || request.monthly_rate > kMaxMonthlyRate)
-    return std::string("interest rate must be from 0 to 35 percent");
+    return "interest rate must be from 0 to " + BoundNumber(kRateLimit.max, kRateLimit.decimals) +
+           " percent";
   if (!std::isfinite(request.fixed_extra) || !std::isfinite(request.monthly_payment))
     return std::string("fixed extra and monthly payment must be numbers");
   if (request.start_month < 1 || request.start_month > 12)
@@ -97,8 +97,8 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
       return std::string("unknown grouping of the listing");
   }
   if (request.variable_schedule) {
-    if (request.periods.size() > kMaxPeriods)
-      return std::string("more than 361 extra payment periods");
+    if (request.periods.size() > static_cast<std::size_t>(kMaxExtraPeriods))
+      return "more than " + std::to_string(kMaxExtraPeriods) + " extra payment periods";
     for (const ExtraPeriod& period : request.periods)
       if (!std::isfinite(period.amount))
         return std::string("extra payment amount must be a number");
@@ -108,8 +108,7 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
 }
 
 TableKind EffectiveKind(const TableRequest& request) {
-  if (request.kind == TableKind::AcceleratedTable &&
-      request.fixed_extra == kPlainExtraMarker)
+  if (request.kind == TableKind::AcceleratedTable && request.fixed_extra == kPlainExtraMarker)
     return TableKind::PlainTable;
   return request.kind;
 }
@@ -127,8 +126,7 @@ float RoundToCents(float x) {
   return Store(std::trunc(static_cast<Wide>(x) * 100.0f + 0.5f) / 100.0f);
 }
 
-std::optional<float> MonthlyPayment(float amount, float monthly_rate,
-                                    std::int16_t months) {
+std::optional<float> MonthlyPayment(float amount, float monthly_rate, std::int16_t months) {
   if (!(amount > 0.0f) || !(monthly_rate > 0.0f) || months <= 0) return std::nullopt;
   const Wide discount = 1 / (1 + static_cast<Wide>(monthly_rate));
   const Wide power = std::pow(discount, static_cast<Wide>(months));
@@ -174,46 +172,8 @@ float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods) {
   return period != nullptr ? period->amount : 0.0f;
 }
 
-std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
-                                                std::string_view amount) {
-  if (dates.size() != 12) return std::nullopt;
-  for (char c : dates)
-    if (c < '0' || c > '9') return std::nullopt;
-  ExtraPeriod period;
-  period.from_date = std::stoi(std::string(dates.substr(0, 6)));
-  period.to_date = std::stoi(std::string(dates.substr(6, 6)));
-  std::string plain;
-  for (char c : amount)
-    if (c != ',') plain += c;
-  // The leading number of the text; anything after it is ignored, and a text
-  // without one reads as 0.
-  std::size_t pos = plain.find_first_not_of(' ');
-  std::string number;
-  if (pos != std::string::npos) {
-    if (plain[pos] == '+' || plain[pos] == '-') number += plain[pos++];
-    bool point = false;
-    for (; pos < plain.size(); ++pos) {
-      const char c = plain[pos];
-      if (c >= '0' && c <= '9') {
-        number += c;
-      } else if (c == '.' && !point) {
-        point = true;
-        number += c;
-      } else {
-        break;
-      }
-    }
-  }
-  char* end = nullptr;
-  const double value = number.empty() ? 0.0 : std::strtod(number.c_str(), &end);
-  period.amount = std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-  period.amount_cents = std::isfinite(value) ? ShownUnits(value, 2).value_or(0) : 0;
-  return period;
-}
-
 PayoffTime PayoffTimeOf(std::int16_t month) {
-  return PayoffTime{static_cast<std::int16_t>(month / 12),
-                    static_cast<std::int16_t>(month % 12)};
+  return PayoffTime{static_cast<std::int16_t>(month / 12), static_cast<std::int16_t>(month % 12)};
 }
 
 ScheduleRows RegularSchedule(const TableRequest& request) {
@@ -320,14 +280,13 @@ AmortizationRows AmortizationSchedule(const TableRequest& request) {
 }
 
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment) {
-  const float extra = Store((static_cast<Wide>(accelerated.interest) + accelerated.principal) -
-                            monthly_payment);
+  const float extra =
+      Store((static_cast<Wide>(accelerated.interest) + accelerated.principal) - monthly_payment);
   return extra < 0.0f ? 0.0f : extra;
 }
 
 float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
-  const float extra =
-      Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
+  const float extra = Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
   return extra < 0.0f ? 0.0f : extra;
 }
 
@@ -417,13 +376,9 @@ bool ComparisonEndsOnInterest(const ScheduleRow& regular, DisplayBy by) {
   return by == DisplayBy::ByPaymentNumber && regular.interest == 0.0f;
 }
 
-bool ComparisonEndsOnBalance(const ScheduleRow& regular) {
-  return regular.end_balance == 0.0f;
-}
+bool ComparisonEndsOnBalance(const ScheduleRow& regular) { return regular.end_balance == 0.0f; }
 
-bool AmortizationEndsOnBalance(const AmortizationRow& row) {
-  return row.end_balance == 0.0f;
-}
+bool AmortizationEndsOnBalance(const AmortizationRow& row) { return row.end_balance == 0.0f; }
 
 std::int16_t ComparisonLastMonth(const ComparisonSchedule& schedule, DisplayBy by) {
   const std::size_t n = schedule.regular.empty() ? 0 : schedule.regular.size() - 1;

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/entry_limits.h"
+
 namespace morvale {
 
 // Main menu option 1, 2, 3.
@@ -44,9 +46,9 @@ enum class Arithmetic : std::int8_t {
 };
 
 // Entry limits a request must keep (see CheckRequest).
-inline constexpr std::int16_t kMaxTermMonths = 371;
-inline constexpr float kMaxLoanAmount = 9999999.99f;  // held as ten million
-inline constexpr float kMaxMonthlyRate = static_cast<float>(35.0L / 1200);  // 35 %
+inline constexpr float kMaxLoanAmount = static_cast<float>(kLoanAmountLimit.max);  // ten million
+inline constexpr float kMaxMonthlyRate =
+    static_cast<float>(static_cast<long double>(kRateLimit.max) / 1200);
 // The fixed extra with which the loan entry screen marks a table without extras.
 inline constexpr float kPlainExtraMarker = -1.0f;
 
@@ -59,7 +61,7 @@ inline constexpr float kSeparatorLimit = 1000000.0f;
 // One period of the variable extra schedule as the calculation consumes it. Dates
 // are yyyymm numbers (four-digit year × 100 + month), both inclusive. A period
 // whose to_date is 0 or less acts as the end marker; a list may also simply end.
-// The extra payment file converts its texts to this form (ExtraPeriodFromTexts).
+// The period list converts its texts to this form (schedule/variable_schedule.h).
 struct ExtraPeriod {
   std::int32_t from_date = 0;
   std::int32_t to_date = 0;
@@ -84,11 +86,11 @@ struct ExactTerms {
 
 // The inputs of one table request.
 struct TableRequest {
-  float loan_amount = 0.0f;   // MORTAMT, > 0
-  float monthly_rate = 0.0f;  // INTRATE / 1200, as float
-  std::int16_t years = 0;     // YEARS as entered (0 when given in months)
+  float loan_amount = 0.0f;      // MORTAMT, > 0
+  float monthly_rate = 0.0f;     // INTRATE / 1200, as float
+  std::int16_t years = 0;        // YEARS as entered (0 when given in months)
   std::int16_t term_months = 0;  // n = MONTHS + 12 × YEARS, 1..371
-  float fixed_extra = 0.0f;   // AMTEXTRA; kPlainExtraMarker for a plain table
+  float fixed_extra = 0.0f;      // AMTEXTRA; kPlainExtraMarker for a plain table
   DisplayBy display_by = DisplayBy::ByMonth;
   std::int16_t start_month = 1;  // 1..12, month of the first payment
   std::int16_t start_year = 0;   // two digits, 0..99
@@ -136,8 +138,7 @@ float RoundToCents(float x);
 // The level payment P / (1 − (1 / (1 + r))^n) × r rounded to cents, or nothing
 // unless amount > 0, monthly_rate > 0 and months > 0 (the caller then keeps its
 // previous payment).
-std::optional<float> MonthlyPayment(float amount, float monthly_rate,
-                                    std::int16_t months);
+std::optional<float> MonthlyPayment(float amount, float monthly_rate, std::int16_t months);
 
 // Four-digit year of a two-digit year: 0..64 are 2000..2064, 65..99 1965..1999.
 std::int16_t FourDigitYear(std::int16_t two_digit_year);
@@ -160,13 +161,6 @@ struct PeriodCursor {
 const ExtraPeriod* PeriodForMonth(PeriodCursor& cursor, const ExtraPeriods& periods);
 // The extra of the cursor's month: the amount of PeriodForMonth, or 0.
 float ExtraForMonth(PeriodCursor& cursor, const ExtraPeriods& periods);
-
-// Builds a period from the extra payment file's texts: a dates text of twelve
-// digits (from yyyymm, to yyyymm) and an amount text whose thousands separators
-// are ignored ("1,500.00" is 1500). Nothing for a dates text that is not twelve
-// digits (a cleared entry or the "999999" end marker).
-std::optional<ExtraPeriod> ExtraPeriodFromTexts(std::string_view dates,
-                                                std::string_view amount);
 
 // Years and months from the start until the accelerated balance reaches zero;
 // both 0 when it is not paid off within the term.

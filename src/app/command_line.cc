@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/chart_command.h"
@@ -12,22 +13,20 @@
 #include "app/report_output.h"
 #include "app/report_pdf.h"
 #include "app/report_request.h"
-
-#ifndef MORVALE_VERSION
-#define MORVALE_VERSION "unknown"
-#endif
+#include "console/entry_limits.h"
+#include "version.h"
 
 namespace morvale {
 namespace {
 
-constexpr const char* kHelp =
+constexpr std::string_view kHelpTemplate =
     R"(Usage: morvale [/B] [/C]
   or:  morvale report KIND [OPTION]...
   or:  morvale chart [OPTION]...
   or:  morvale plan GOAL [--from MM/YY] [OPTION]...
   or:  morvale compare --scenario "OPTIONS"... [OPTION]...
   or:  morvale --help | --version
-Show how paying extra each month shortens a loan and how much interest it saves.
+Show how paying extra each month shortens a loan and the interest that saves.
 
 Without arguments Morvale runs full screen in the terminal, which must be at
 least 80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
@@ -51,24 +50,25 @@ or CSV with --csv; --json gives one JSON object for every kind.
       --extra 100
 
 Report options (a value may also follow as --option=VALUE):
-  --amount N        loan amount, 1 to 9999999.99
-  --rate PERCENT    annual interest rate, .001 to 35
-  --years Y         term in years, 1 to 30
-  --months M        term in months, 1 to 360; with --years, below 12
-  --start MM/YY     month of the first payment; required unless --by payment
+  --amount N        loan amount, @AMOUNT@ ("$" allowed: $200,000)
+  --rate PERCENT    annual interest rate in percent, @RATE@ (6.5 or 6.5%)
+  --years Y         term in years, @YEARS@
+  --months M        term in months, @MONTHS@; with --years, below 12
+  --start MONTH     month of the first payment; required unless --by payment
                     (the summary needs it only with periods)
   --by GROUPING     list by month (the default), year or payment (number)
-  --extra AMOUNT    the extra paid every month, 0 to 99999.99
-  --period MM/YY-MM/YY=AMOUNT
-                    the extra paid in every month from the first to the second
-                    date; repeat for more periods. Periods lie within the loan
-                    (up to the month after its last payment), do not overlap,
-                    and their AMOUNT (0 to 99999.99) is not above the loan
-  --lump MM/YY=AMOUNT
+  --extra AMOUNT    the extra paid every month, @EXTRA@
+  --period FROM-TO=AMOUNT
+                    the extra paid in every month from FROM to TO (TO may be
+                    'end', the month after the last payment); repeat for more
+                    periods, up to @PERIODS@. Periods lie within the loan, do not
+                    overlap, and their AMOUNT (@EXTRA@) is not above
+                    the loan
+  --lump MONTH=AMOUNT
                     one extra payment in that month: a period of one month
                     (repeatable), its AMOUNT up to the loan amount
   --loan NN         the terms and periods of LOANnn.DAT in the current
-                    directory (NN 0 to 99); the options above override them:
+                    directory (NN @LOAN@); the options above override them:
                     --years or --months its term, --start its start, --extra or
                     --period its periods; lines of the file that cannot be
                     read are named on standard error
@@ -91,13 +91,16 @@ Report options (a value may also follow as --option=VALUE):
   -h, --help        show this help and exit
       --version     show the version and exit
 
-The comparison and accelerated tables need an extra: --extra above 0, --period,
-or a --loan file with extra payment periods.
+A MONTH (--start, FROM, TO) is MM/YY, MM/YYYY or YYYY-MM; a two-digit year of a
+period is read in the century that puts it within the loan. Numbers take a
+point for decimals; a comma only separates thousands (1,234,567.89). The
+comparison and accelerated tables need an extra: --extra above 0, --period, or
+a --loan file with extra payment periods.
 
 'morvale chart' draws the balance month by month with and without the extras,
-the payoff month of each, and the interest and principal paid per year. It takes
-the loan and extra options above (--amount, --rate, --years, --months, --start,
---extra, --period, --loan, and --cents) and an extra, and writes
+the payoff month of each, and the interest and principal paid per year. It
+takes the loan and extra options above (--amount, --rate, --years, --months,
+--start, --extra, --period, --loan, and --cents) and an extra, and writes
   --svg FILE        the chart as SVG
   --png FILE        the chart as PNG
   --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
@@ -106,7 +109,8 @@ characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
 whole or not at all.
 
 'morvale plan' finds the smallest fixed monthly extra, to the cent, that
-reaches one goal (one cent less does not), then writes the loan summary with it.
+reaches one goal (one cent less does not), then writes the loan summary with
+it.
 GOAL is one of
   --payoff-by MM/YY paid off with the payment of that month or earlier
   --payments N      at most N payments
@@ -138,17 +142,17 @@ interest saved per 1.00 extra.
   morvale compare --amount 100000 --rate 10 --years 30 --start 11/92 \
       --scenario "--name '100 a month' --extra 100" \
       --scenario "--name 'lump 20,000' --lump 11/93=20000"
-    Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992
-    Monthly payment             877.57
+  Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992
+  Monthly payment             877.57
 
-                     extra  pay-    paid  months   interest   interest    saved
-    scenario          paid ments     off   saved       paid      saved per 1.00
-    no extra          0.00   360 10/2022       0 215,928.39       0.00        -
-    100 a month  23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94
-    lump 20,000  20,000.00   182 12/2007*    178  79,680.37 136,248.03     6.81*
+                   extra  pay-    paid  months   interest   interest    saved
+  scenario          paid ments     off   saved       paid      saved per 1.00
+  no extra          0.00   360 10/2022       0 215,928.39       0.00        -
+  100 a month  23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94
+  lump 20,000  20,000.00   182 12/2007*    178  79,680.37 136,248.03     6.81*
 
-    * paid off soonest: lump 20,000
-    * most interest saved per 1.00 extra: lump 20,000
+  * paid off soonest: lump 20,000
+  * most interest saved per 1.00 extra: lump 20,000
 
 Both take report's loan options and --json or --csv: a plan is
 {"goal": {"kind", "value"}, "from", "extra", "summary": {...}}, a comparison
@@ -163,7 +167,7 @@ Keys of the full-screen program:
   F2              process: list the table (with the entries checked first)
   F3              compute the monthly payment
   F4              the extra payment periods of the loan (loan number needed)
-  Esc             back to the main menu (asks Y/N); Esc at the menu ends Morvale
+  Esc             back to the main menu (asks Y/N); at the menu, ends Morvale
   Enter, Tab, Shift+Tab, arrows, Home, End, Ins, Del   move and edit in a form
   Extra payment periods: F2 list the table, F3 save and go back, F4 clear all
     and delete the file, F5 clear all, F6 sort, F7 help, F8 loan information,
@@ -181,8 +185,8 @@ Environment:
                   as with /B
 
 Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
-current directory; MORVAL.DOC, the documentation, in the current directory or as
-installed in share/morvale.
+current directory; MORVAL.DOC, the documentation, in the current directory or
+as installed in share/morvale.
 
 Exit status: 0 done; 1 the output or an output file could not be written, or a
 plan's goal is out of reach; 2 a bad argument, a value outside its limit or an
@@ -192,7 +196,13 @@ output).
 See also: man morvale.
 )";
 
-constexpr const char* kVersion = "morvale " MORVALE_VERSION "\n";
+constexpr const char* kVersion =
+    "morvale " MORVALE_VERSION
+    "\n"
+    "Copyright (c) 2026 The Morvale developers.\n"
+    "License MIT: the LICENSE file that comes with the program.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 constexpr std::string_view kTryHelp = " (see 'morvale --help')";
 
@@ -230,7 +240,31 @@ void Tell(std::ostream& err, std::string_view message) {
   err << "morvale: " << Printable(message) << '\n';
 }
 
-const char* HelpText() { return kHelp; }
+// The help with the entry limits written in where it names them.
+std::string MakeHelp() {
+  const std::pair<std::string_view, std::string> values[] = {
+      {"@AMOUNT@", LimitText(kLoanAmountLimit)},
+      {"@RATE@", LimitText(kRateLimit)},
+      {"@YEARS@", LimitText(kYearsLimit)},
+      {"@MONTHS@", LimitText(kMonthsLimit)},
+      {"@EXTRA@", LimitText(kExtraLimit)},
+      {"@LOAN@", LimitText(kLoanNumberLimit)},
+      {"@PERIODS@", std::to_string(kMaxExtraPeriods)},
+  };
+  std::string help(kHelpTemplate);
+  for (const auto& [marker, value] : values) {
+    for (std::size_t at = help.find(marker); at != std::string::npos;
+         at = help.find(marker, at + value.size())) {
+      help.replace(at, marker.size(), value);
+    }
+  }
+  return help;
+}
+
+const char* HelpText() {
+  static const std::string help = MakeHelp();
+  return help.c_str();
+}
 const char* VersionText() { return kVersion; }
 
 std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
@@ -244,7 +278,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   }
 
   if (first == "--help" || first == "-h") {
-    out << kHelp << std::flush;
+    out << HelpText() << std::flush;
     return out.good() ? kExitOk : kExitOutputFailed;
   }
   if (first == "--version") {
@@ -265,7 +299,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       err << "morvale: chart: " << Printable(note) << '\n';
     switch (chart.report.status) {
       case ReportParse::Status::kHelp:
-        out << kHelp << std::flush;
+        out << HelpText() << std::flush;
         return out.good() ? kExitOk : kExitOutputFailed;
       case ReportParse::Status::kVersion:
         out << kVersion << std::flush;
@@ -291,7 +325,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     err << "morvale: report: " << Printable(note) << '\n';
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
-      out << kHelp << std::flush;
+      out << HelpText() << std::flush;
       return out.good() ? kExitOk : kExitOutputFailed;
     case ReportParse::Status::kVersion:
       out << kVersion << std::flush;

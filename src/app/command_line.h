@@ -45,7 +45,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
                                   std::ostream& out, std::ostream& err,
                                   const CommandOutputs& outputs = {});
 
-// The texts of --help and --version.
+// The texts of --help and --version (the version, then the licence).
 const char* HelpText();
 const char* VersionText();
 

@@ -5,9 +5,8 @@
 // that places the month within the loan (its first payment to the month after its
 // last), or the nearest one.
 //
-// Interim: these readers stand in for the command line's shared number and month
-// readers until those are on this branch; each one then becomes a call to its
-// counterpart there.
+// Each is the command line's one reader (app/option_values.h) with the limit of the
+// value.
 #pragma once
 
 #include <cstdint>
@@ -17,19 +16,14 @@
 
 #include "amortization/calculation.h"
 #include "amortization/loan_summary.h"
+#include "app/option_values.h"
 
 namespace morvale {
 
 // One line naming the option; the command turns it into its message and status 2.
-struct CommandUsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using CommandUsageError = UsageError;
 
-struct TypedMonth {
-  int month = 0;
-  int year = 0;            // as written
-  bool full_year = false;  // four digits
-};
+using TypedMonth = MonthDate;
 
 TypedMonth ReadTypedMonth(std::string_view option, std::string_view text);
 
@@ -37,8 +31,8 @@ TypedMonth ReadTypedMonth(std::string_view option, std::string_view text);
 // there.
 CalendarMonth MonthInLoan(const TypedMonth& month, const TableRequest& request);
 
-// An amount with at most two decimals, commas as thousands separators, from 0 to
-// `max_cents`, in cents.
+// An amount with at most two decimals (a leading "$", thousands separators in groups
+// of three), from 0 to `max_cents`, in cents.
 std::int64_t ReadCents(std::string_view option, std::string_view text, std::int64_t max_cents);
 
 // A whole number from 0 to `max`.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/prompt.h"
+#include "version.h"
 
 namespace morvale {
 namespace {
@@ -32,7 +33,7 @@ constexpr std::string_view kWelcome[] = {
     "",
     "",
     "     Morvale - free software for home owners",
-    "     Version 1.0  ",
+    "     Version " MORVALE_VERSION "  ",
     "     Report problems in the Morvale project's issue tracker",
     "",
     "    Press any key to continue..",

@@ -9,6 +9,7 @@
 #include "app/prompt.h"
 #include "console/keys.h"
 #include "console/picture.h"
+#include "forms/field_text.h"
 #include "schedule/form_loan_fields.h"
 
 namespace morvale {
@@ -72,7 +73,7 @@ struct Amount {
 };
 
 Amount ReadAmount(ShellContext& ctx, int field, int length) {
-  const double value = LeadingNumber(StripCommas(Text(ctx, field), length));
+  const double value = LeadingNumber(WithoutCommas(Text(ctx, field).substr(0, static_cast<size_t>(length))));
   return {static_cast<float>(value), ShownUnits(value, 2).value_or(0)};
 }
 

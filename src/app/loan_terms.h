@@ -1,5 +1,5 @@
-// The loan values of the loan entry screen, read from its field texts, and the
-// field-text helpers of the entry screens.
+// The loan values of the loan entry screen, read from its field texts (by the
+// readers of forms/field_text.h), and the table request made of them.
 #pragma once
 
 #include <cstdint>
@@ -25,18 +25,6 @@ struct LoanTerms {
   double monthly_payment = 0;  // the last computed payment, in the arithmetic in use
   ExactTerms exact;            // amount, rate and fixed extra as their fields show them
 };
-
-// Characters 1..length of the text with every "," left out; stops early at the
-// end of the text.
-std::string StripCommas(std::string_view text, int length);
-
-// The text's leading decimal number: blanks before it are skipped, then an optional
-// sign, digits and a fraction. An empty or non-numeric text reads as 0.
-double LeadingNumber(std::string_view text);
-
-// The leading number rounded to the nearest whole number, halves to even, as a
-// 16-bit integer (clamped to its range).
-int16_t WholeNumber(std::string_view text);
 
 // The table kind of the loan entry screen in use: screen 1 the comparison table,
 // screen 2 the accelerated table, or the plain table with the marker "2".

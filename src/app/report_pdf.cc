@@ -7,6 +7,7 @@
 #include "app/report_output.h"
 #include "console/picture.h"
 #include "drawing/chart_data.h"
+#include "export/formats.h"
 #include "drawing/chart_drawing.h"
 
 #ifndef MORVALE_VERSION
@@ -61,8 +62,8 @@ std::string TitleOf(const TableRequest& rq) {
       break;
   }
   const HeaderFigures figures = HeaderFiguresOf(rq);
-  std::string amount = FormatReport("#,###,###.##", {figures.loan_amount});
-  amount.erase(0, amount.find_first_not_of(' '));
+  // Not the table's picture: ten million (9,999,999.99 as a float) overflows it.
+  const std::string amount = GroupedMoney(figures.loan_amount);
   std::string rate = FormatReport("##.###", {figures.annual_rate});
   rate.erase(0, rate.find_first_not_of(' '));
   return title + ", " + amount + " at " + rate + "%";

@@ -1,6 +1,6 @@
 #include "app/report_request.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "amortization/cents_schedule.h"
+#include "app/option_values.h"
+#include "console/entry_limits.h"
 #include "console/errors.h"
+#include "forms/field_text.h"
 #include "schedule/period_list.h"
 #include "schedule/period_page.h"
 #include "schedule/schedule.h"
@@ -18,15 +21,7 @@
 namespace morvale {
 namespace {
 
-using schedule_text::IntegerOf;
 using schedule_text::IsBlankText;
-using schedule_text::LeadingNumber;
-using schedule_text::WithoutCommas;
-
-// Parsing stops at the first fault; ParseReport turns it into its one-line message.
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 [[noreturn]] void Fail(const std::string& message) { throw UsageError(message); }
 
@@ -55,134 +50,51 @@ std::string Money(double value) {
   return text;
 }
 
-// A decimal number as the entry fields take it: digits with an optional point and
-// at most `decimals` digits after it; commas in the whole part are thousands
-// separators and ignored. No sign, no exponent.
-double ParseDecimal(std::string_view option, std::string_view text, int decimals) {
-  std::string digits;
-  bool point = false;
-  int whole = 0;
-  int fraction = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      digits += c;
-      (point ? fraction : whole)++;
-    } else if (c == '.' && !point) {
-      point = true;
-      digits += c;
-    } else if (c == ',' && !point) {
-      continue;
-    } else {
-      Fail(std::string(option) + ": " + Quoted(text) + " is not a number");
+// The start month as the loan keeps it, a two-digit year: a four-digit year must be
+// one the loan's calendar gives back for its last two digits.
+MonthDate ReadStart(std::string_view option, std::string_view text) {
+  MonthDate date = ReadMonthDate(option, text);
+  if (date.full_year) {
+    const auto two_digits = static_cast<std::int16_t>(date.year % 100);
+    if (FourDigitYear(two_digits) != date.year) {
+      int first = FourDigitYear(0);
+      int last = first;
+      for (std::int16_t year = 1; year < 100; ++year) {
+        first = std::min<int>(first, FourDigitYear(year));
+        last = std::max<int>(last, FourDigitYear(year));
+      }
+      Fail(std::string(option) + ": year " + std::to_string(date.year) + " is outside " +
+           std::to_string(first) + " to " + std::to_string(last));
     }
-  }
-  if (whole + fraction == 0) Fail(std::string(option) + ": " + Quoted(text) + " is not a number");
-  if (fraction > decimals) {
-    Fail(std::string(option) + ": at most " + std::to_string(decimals) + " decimals in " +
-         Quoted(text));
-  }
-  // Far beyond every limit: refuse before the conversion could overflow.
-  if (whole > 12) Fail(std::string(option) + ": " + Quoted(text) + " is far too large");
-  return std::strtod(digits.c_str(), nullptr);
-}
-
-double ParseLimited(std::string_view option, std::string_view text, int decimals, double min,
-                    double max, std::string_view limits) {
-  const double value = ParseDecimal(option, text, decimals);
-  if (value < min || value > max) {
-    Fail(std::string(option) + ": " + std::string(text) + " is outside " + std::string(limits));
-  }
-  return value;
-}
-
-int ParseWhole(std::string_view option, std::string_view text, int min, int max) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ptr != end || ec != std::errc{} || text.front() == '-' ||
-      text.front() == '+') {
-    Fail(std::string(option) + ": " + Quoted(text) + " is not a whole number");
-  }
-  if (value < min || value > max) {
-    Fail(std::string(option) + ": " + std::string(text) + " is outside " + std::to_string(min) +
-         " to " + std::to_string(max));
-  }
-  return value;
-}
-
-struct MonthAndYear {
-  int month = 0;
-  int year = 0;  // two digits
-};
-
-// MM/YY: a month of one or two digits, 1 to 12, and a two-digit year.
-MonthAndYear ParseMonthYear(std::string_view option, std::string_view text) {
-  const std::size_t slash = text.find('/');
-  const auto digits = [](std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (slash == std::string_view::npos || slash == 0 || slash > 2 ||
-      !digits(text.substr(0, slash)) || text.size() - slash - 1 != 2 ||
-      !digits(text.substr(slash + 1))) {
-    Fail(std::string(option) + ": " + Quoted(text) + " is not a month MM/YY");
-  }
-  const auto number = [](std::string_view s) {
-    int value = 0;
-    for (char c : s) value = value * 10 + (c - '0');
-    return value;
-  };
-  MonthAndYear date;
-  date.month = number(text.substr(0, slash));
-  date.year = number(text.substr(slash + 1));
-  if (date.month < 1 || date.month > 12) {
-    Fail(std::string(option) + ": month " + std::string(text.substr(0, slash)) +
-         " is outside 01 to 12");
+    date.year = two_digits;
+    date.full_year = false;
   }
   return date;
 }
 
-// One period, its row texts as the extra payment screen would hold them, and how
-// messages name it.
+// One extra payment period as given: its dates (the TO month nothing for "end") and
+// amount, and how messages name it.
 struct PeriodArg {
   std::string label;
-  PeriodRow row;
+  MonthDate from;
+  std::optional<MonthDate> to;
+  double amount = 0;
 };
 
-// MM/YY-MM/YY=AMOUNT.
-PeriodArg ParsePeriod(std::string_view text) {
-  const std::string label = "--period " + std::string(text);
-  const std::size_t equals = text.find('=');
-  const std::size_t dash = text.find('-');
-  if (equals == std::string_view::npos || dash == std::string_view::npos || dash > equals) {
-    Fail("--period: " + Quoted(text) + " is not MM/YY-MM/YY=AMOUNT");
-  }
-  const MonthAndYear from = ParseMonthYear("--period", text.substr(0, dash));
-  const MonthAndYear to = ParseMonthYear("--period", text.substr(dash + 1, equals - dash - 1));
-  const std::string_view amount = text.substr(equals + 1);
-  ParseLimited("--period", amount, 2, 0, 99999.99, "0 to 99999.99");
-  PeriodArg period;
-  period.label = label;
-  period.row = {TwoDigits(from.month), TwoDigits(from.year), TwoDigits(to.month),
-                TwoDigits(to.year), std::string(amount)};
-  return period;
-}
-
-// MM/YY=AMOUNT: one extra payment in one month, a period of that month alone. Its
+// MONTH=AMOUNT: one extra payment in one month, a period of that month alone. Its
 // amount is not held to the monthly extra's limit, only to the period check's "not
 // above the loan".
-PeriodArg ParseLump(std::string_view text) {
+PeriodArg ReadLump(std::string_view option, std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
-    Fail("--lump: " + Quoted(text) + " is not MM/YY=AMOUNT");
+    Fail(std::string(option) + ": " + Quoted(text) +
+         " is not MONTH=AMOUNT (for example 06/25=2500)");
   }
-  const MonthAndYear month = ParseMonthYear("--lump", text.substr(0, equals));
-  const std::string_view amount = text.substr(equals + 1);
-  ParseLimited("--lump", amount, 2, 0, 9999999.99, "0 to 9999999.99");
-  PeriodArg period;
-  period.label = "--lump " + std::string(text);
-  period.row = {TwoDigits(month.month), TwoDigits(month.year), TwoDigits(month.month),
-                TwoDigits(month.year), std::string(amount)};
-  return period;
+  const MonthDate month = ReadMonthDate(option, text.substr(0, equals));
+  constexpr EntryLimit kLumpLimit{0, kLoanAmountLimit.max, kLoanAmountLimit.decimals};
+  const double amount =
+      ReadNumber(option, text.substr(equals + 1), kLumpLimit, NumberMark::kDollar);
+  return PeriodArg{std::string(option) + " " + std::string(text), month, month, amount};
 }
 
 // The loan entry form as plain texts, for the schedule's reading of LOANnn.DAT and
@@ -250,7 +162,7 @@ struct Terms {
   std::optional<int> years;
   std::optional<int> months;
   std::optional<DisplayBy> by;
-  std::optional<MonthAndYear> start;
+  std::optional<MonthDate> start;  // two-digit year
   std::optional<double> extra;
   std::vector<PeriodArg> periods;
 };
@@ -296,26 +208,31 @@ Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name,
     terms.amount = LeadingNumber(WithoutCommas(fields.Text(LoanField::kAmount)));
   }
   if (!fields.Blank(LoanField::kRate)) terms.rate = LeadingNumber(fields.Text(LoanField::kRate));
-  if (!fields.Blank(LoanField::kYears)) terms.years = IntegerOf(fields.Text(LoanField::kYears));
-  if (!fields.Blank(LoanField::kMonths)) terms.months = IntegerOf(fields.Text(LoanField::kMonths));
+  if (!fields.Blank(LoanField::kYears)) terms.years = WholeNumber(fields.Text(LoanField::kYears));
+  if (!fields.Blank(LoanField::kMonths)) {
+    terms.months = WholeNumber(fields.Text(LoanField::kMonths));
+  }
   if (!fields.Blank(LoanField::kDisplayBy)) {
-    terms.by = static_cast<DisplayBy>(IntegerOf(fields.Text(LoanField::kDisplayBy)));
+    terms.by = static_cast<DisplayBy>(WholeNumber(fields.Text(LoanField::kDisplayBy)));
   }
   if (!fields.Blank(LoanField::kStartMonth) && !fields.Blank(LoanField::kStartYear)) {
-    terms.start = MonthAndYear{IntegerOf(fields.Text(LoanField::kStartMonth)),
-                               IntegerOf(fields.Text(LoanField::kStartYear))};
+    terms.start = MonthDate{WholeNumber(fields.Text(LoanField::kStartMonth)),
+                            WholeNumber(fields.Text(LoanField::kStartYear)), false};
   }
   const PeriodList& list = schedule.periods();
   for (int slot = 1; slot < list.end_index(); ++slot) {
     if (list.IsCleared(slot)) continue;
     const ExtraPaymentPeriod& period = list.slot(slot);
+    // The file holds yyyymm dates: their years are taken as stored.
     const std::string& d = period.dates;
     PeriodArg arg;
-    arg.row = {d.substr(4, 2), d.substr(2, 2), d.substr(10, 2), d.substr(8, 2), period.amount};
+    arg.from = MonthDate{std::stoi(d.substr(4, 2)), std::stoi(d.substr(0, 4)), true};
+    arg.to = MonthDate{std::stoi(d.substr(10, 2)), std::stoi(d.substr(6, 4)), true};
+    arg.amount = LeadingNumber(WithoutCommas(period.amount));
     std::string amount = period.amount;
     amount.erase(0, amount.find_first_not_of(' '));
-    arg.label = file_name + " period " + arg.row.from_month + "/" + arg.row.from_year + "-" +
-                arg.row.to_month + "/" + arg.row.to_year + "=" + amount;
+    arg.label = file_name + " period " + d.substr(4, 2) + "/" + d.substr(2, 2) + "-" +
+                d.substr(10, 2) + "/" + d.substr(8, 2) + "=" + amount;
     terms.periods.push_back(std::move(arg));
   }
   return terms;
@@ -346,22 +263,119 @@ struct Arguments {
   bool cents = false;
   std::optional<int> loan;
   Terms given;
+  std::vector<std::string> warnings;
 };
 
-// The options of the loan and its extras, all that a command with terms_only takes.
-bool IsTermsOption(std::string_view name) {
-  static constexpr std::string_view kTerms[] = {"--amount", "--rate",  "--years",
-                                                "--months", "--start", "--extra",
-                                                "--period", "--loan",  "--cents"};
-  for (std::string_view option : kTerms) {
-    if (option == name) return true;
+// ---- The options ----------------------------------------------------------------
+
+// One option: its name, whether it takes a value, whether it is one of the loan and its
+// extras (all that a command with terms_only takes), and what it does with the value.
+struct OptionRule {
+  std::string_view name;
+  bool takes_value;
+  bool loan_term;
+  void (*apply)(Arguments& args, std::string_view name, std::string_view value);
+};
+
+constexpr OptionRule kOptionRules[] = {
+    {"--amount", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.amount = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
+     }},
+    {"--rate", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.rate = ReadNumber(n, v, kRateLimit, NumberMark::kPercent);
+       if (auto warning = LowRateWarning(n, v, *a.given.rate)) a.warnings.push_back(*warning);
+     }},
+    {"--years", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.years = ReadWholeNumber(n, v, kYearsLimit);
+     }},
+    {"--months", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.months = ReadWholeNumber(n, v, kMonthsLimit);
+     }},
+    {"--by", true, false,
+     [](Arguments& a, std::string_view, std::string_view v) {
+       if (v == "month") {
+         a.given.by = DisplayBy::ByMonth;
+       } else if (v == "year") {
+         a.given.by = DisplayBy::ByYear;
+       } else if (v == "payment") {
+         a.given.by = DisplayBy::ByPaymentNumber;
+       } else {
+         Fail("--by: " + Quoted(v) + " is not month, year or payment");
+       }
+     }},
+    {"--start", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) { a.given.start = ReadStart(n, v); }},
+    {"--extra", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
+     }},
+    {"--period", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       const PeriodValue value = ReadPeriod(n, v);
+       a.given.periods.push_back(
+           {std::string(n) + " " + std::string(v), value.from, value.to, value.amount});
+     }},
+    {"--lump", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.periods.push_back(ReadLump(n, v));
+     }},
+    {"--loan", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.loan = ReadWholeNumber(n, v, kLoanNumberLimit);
+     }},
+    {"--csv", false, false, [](Arguments& a, std::string_view, std::string_view) { a.csv = true; }},
+    {"--json", false, false,
+     [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
+    {"--cents", false, true,
+     [](Arguments& a, std::string_view, std::string_view) { a.cents = true; }},
+};
+
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& rule : kOptionRules) {
+    if (rule.name == name) return &rule;
   }
-  return false;
+  return nullptr;
+}
+
+void ReadKind(Arguments& out, std::string_view word, const ReportSyntax& syntax) {
+  if (out.kind || syntax.kind) Fail("unexpected argument " + Quoted(word));
+  if (word == "summary") {
+    // The comparison of the extras given, or the plain loan (ChooseExtras decides).
+    out.kind = TableKind::ComparisonTable;
+    out.summary = true;
+  } else if (word == "comparison") {
+    out.kind = TableKind::ComparisonTable;
+  } else if (word == "accelerated") {
+    out.kind = TableKind::AcceleratedTable;
+  } else if (word == "plain") {
+    out.kind = TableKind::PlainTable;
+  } else {
+    Fail("unknown table " + Quoted(word) + ": " + std::string(kKinds));
+  }
+}
+
+// A command's own option (syntax.more); false when it is none.
+bool TakeMoreOption(const ReportSyntax& syntax, std::string_view name,
+                    std::optional<std::string_view> value, std::span<const std::string_view> args,
+                    std::size_t& i) {
+  if (syntax.more == nullptr) return false;
+  const MoreOptions::Arity arity = syntax.more->Knows(name);
+  if (arity == MoreOptions::Arity::kUnknown) return false;
+  if (arity == MoreOptions::Arity::kFlag && value) Fail(std::string(name) + " takes no value");
+  if (arity == MoreOptions::Arity::kValued && !value) {
+    if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
+    value = args[++i];
+  }
+  if (auto refused = syntax.more->Take(name, value.value_or(""))) Fail(*refused);
+  return true;
 }
 
 Arguments ReadArguments(std::span<const std::string_view> args, const ReportSyntax& syntax) {
   Arguments out;
-  Terms& given = out.given;
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -370,20 +384,7 @@ Arguments ReadArguments(std::span<const std::string_view> args, const ReportSynt
       continue;
     }
     if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
-      if (out.kind || syntax.kind) Fail("unexpected argument " + Quoted(arg));
-      if (arg == "summary") {
-        // The comparison of the extras given, or the plain loan (BuildJob decides).
-        out.kind = TableKind::ComparisonTable;
-        out.summary = true;
-      } else if (arg == "comparison") {
-        out.kind = TableKind::ComparisonTable;
-      } else if (arg == "accelerated") {
-        out.kind = TableKind::AcceleratedTable;
-      } else if (arg == "plain") {
-        out.kind = TableKind::PlainTable;
-      } else {
-        Fail("unknown table " + Quoted(arg) + ": " + std::string(kKinds));
-      }
+      ReadKind(out, arg, syntax);
       continue;
     }
     if (!arg.starts_with("--")) Fail("unrecognized option " + Quoted(arg));
@@ -393,106 +394,172 @@ Arguments ReadArguments(std::span<const std::string_view> args, const ReportSynt
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (syntax.more != nullptr) {
-      const MoreOptions::Arity arity = syntax.more->Knows(name);
-      if (arity == MoreOptions::Arity::kFlag) {
-        if (value) Fail(std::string(name) + " takes no value");
-        if (auto refused = syntax.more->Take(name, {})) Fail(*refused);
-        continue;
-      }
-      if (arity == MoreOptions::Arity::kValued) {
-        if (!value) {
-          if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
-          value = args[++i];
-        }
-        if (auto refused = syntax.more->Take(name, *value)) Fail(*refused);
-        continue;
-      }
-    }
-    if (syntax.terms_only && !IsTermsOption(name)) {
+    if (TakeMoreOption(syntax, name, value, args, i)) continue;
+    const OptionRule* rule = FindOption(name);
+    if (syntax.terms_only && (rule == nullptr || !rule->loan_term)) {
       Fail(std::string(name) + " does not apply to " + std::string(syntax.subject));
     }
-    if (name == "--csv" || name == "--json") {
-      if (value) Fail(std::string(name) + " takes no value");
-      (name == "--csv" ? out.csv : out.json) = true;
-      continue;
-    }
-    if (name == "--cents") {
-      if (value) Fail("--cents takes no value");
-      out.cents = true;
-      continue;
-    }
-    static constexpr std::string_view kValued[] = {"--amount", "--rate",  "--years", "--months",
-                                                   "--by",     "--start", "--extra", "--period",
-                                                   "--lump",   "--loan"};
-    bool known = false;
-    for (std::string_view option : kValued) known = known || option == name;
-    if (!known) Fail("unrecognized option " + Quoted(name));
-    if (!value) {
+    if (rule == nullptr) Fail("unrecognized option " + Quoted(name));
+    if (!rule->takes_value && value) Fail(std::string(name) + " takes no value");
+    if (rule->takes_value && !value) {
       if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
       value = args[++i];
     }
-    const std::string_view v = *value;
-    if (name == "--amount") {
-      given.amount = ParseLimited(name, v, 2, 1, 9999999.99, "1 to 9999999.99");
-    } else if (name == "--rate") {
-      given.rate = ParseLimited(name, v, 3, .001, 35, ".001 to 35");
-    } else if (name == "--years") {
-      given.years = ParseWhole(name, v, 1, 30);
-    } else if (name == "--months") {
-      given.months = ParseWhole(name, v, 1, 360);
-    } else if (name == "--by") {
-      if (v == "month") {
-        given.by = DisplayBy::ByMonth;
-      } else if (v == "year") {
-        given.by = DisplayBy::ByYear;
-      } else if (v == "payment") {
-        given.by = DisplayBy::ByPaymentNumber;
-      } else {
-        Fail("--by: " + Quoted(v) + " is not month, year or payment");
-      }
-    } else if (name == "--start") {
-      given.start = ParseMonthYear(name, v);
-    } else if (name == "--extra") {
-      given.extra = ParseLimited(name, v, 2, 0, 99999.99, "0 to 99999.99");
-    } else if (name == "--period") {
-      given.periods.push_back(ParsePeriod(v));
-    } else if (name == "--lump") {
-      given.periods.push_back(ParseLump(v));
-    } else {
-      out.loan = ParseWhole(name, v, 0, 99);
-    }
+    rule->apply(out, name, value.value_or(""));
   }
+  if (syntax.kind) out.kind = syntax.kind;
   if (syntax.kind) out.kind = syntax.kind;
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
   return out;
 }
 
+// ---- The request ------------------------------------------------------------------
+
+// The loan's terms once the options and the file are merged, all checked.
+struct LoanValues {
+  double amount = 0;
+  double rate = 0;
+  int years = 0;
+  int months = 0;
+  DisplayBy by = DisplayBy::ByMonth;
+  std::optional<MonthDate> start;
+};
+
+// A summary needs no start month (but its periods do).
+LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& from_file,
+                      bool summary) {
+  LoanValues values;
+  const std::optional<double> amount = given.amount ? given.amount : loan.amount;
+  if (!amount) Fail("--amount is required" + from_file);
+  const std::optional<double> rate = given.rate ? given.rate : loan.rate;
+  if (!rate) Fail("--rate is required" + from_file);
+  values.amount = *amount;
+  values.rate = *rate;
+  // The term is one value: either option replaces the file's years and months.
+  const bool term_given = given.years || given.months;
+  values.years = (term_given ? given.years : loan.years).value_or(0);
+  values.months = (term_given ? given.months : loan.months).value_or(0);
+  if (values.years == 0 && values.months == 0) {
+    Fail("--years or --months is required" + from_file);
+  }
+  if (values.years > 0 && values.months > 11) Fail("--months: below 12 when --years is given");
+  values.by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
+  values.start = given.start ? given.start : loan.start;
+  if (!values.start && values.by != DisplayBy::ByPaymentNumber && !summary) {
+    Fail("--start is required unless --by payment" + from_file);
+  }
+  return values;
+}
+
+TableRequest BaseRequest(TableKind kind, const LoanValues& values) {
+  TableRequest rq;
+  rq.kind = kind;
+  rq.loan_amount = static_cast<float>(values.amount);
+  rq.monthly_rate = static_cast<float>(values.rate / 1200.0);
+  rq.years = static_cast<std::int16_t>(values.years);
+  rq.term_months = static_cast<std::int16_t>(values.months + 12 * values.years);
+  rq.display_by = values.by;
+  // A listing by payment number needs no start; its calendar then starts in January.
+  rq.start_month = static_cast<std::int16_t>(values.start ? values.start->month : 1);
+  rq.start_year = static_cast<std::int16_t>(values.start ? values.start->year : 0);
+  // The values as the entry fields would show them, for the cents arithmetic.
+  rq.exact.loan_cents = ShownUnits(values.amount, 2).value_or(0);
+  rq.exact.rate_thousandths = static_cast<std::int32_t>(ShownUnits(values.rate, 3).value_or(0));
+  return rq;
+}
+
+// The fixed extra of the request, or the periods it takes its extras from. The summary
+// of a loan without extras is that of the plain loan.
+const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given, const Terms& loan,
+                                           bool summary, const std::string& table) {
+  if (rq.kind == TableKind::PlainTable) {
+    if (given.extra || !given.periods.empty()) {
+      Fail("--extra and --period do not apply to " + table);
+    }
+    rq.fixed_extra = kPlainExtraMarker;
+    return nullptr;
+  }
+  if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
+  const auto plain_summary = [&]() -> const std::vector<PeriodArg>* {
+    rq.kind = TableKind::PlainTable;
+    rq.fixed_extra = kPlainExtraMarker;
+    return nullptr;
+  };
+  if (given.extra) {
+    if (*given.extra == 0 && summary) return plain_summary();
+    if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
+    rq.fixed_extra = static_cast<float>(*given.extra);
+    rq.exact.fixed_extra_cents = ShownUnits(*given.extra, 2).value_or(0);
+    return nullptr;
+  }
+  if (!given.periods.empty()) return &given.periods;
+  if (!loan.periods.empty()) return &loan.periods;
+  if (summary) return plain_summary();
+  Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
+}
+
+// The loan's dates as the extra payment screen gets them.
+PeriodLimits LimitsOf(const TableRequest& rq, const MonthDate& start, FileStore& files) {
+  FirstFailure unused;
+  Schedule schedule(files, unused);
+  TextFields fields;
+  fields.SetText(LoanField::kStartMonth, TwoDigits(start.month));
+  fields.SetText(LoanField::kStartYear, TwoDigits(start.year));
+  std::string information, range;
+  schedule.CaptureLoanHeader(fields, rq.term_months, information, range);
+  return PeriodLimits{rq.loan_amount, schedule.start_date(), schedule.end_date()};
+}
+
+// The periods checked as the extra payment screen checks them, sorted and free of
+// overlaps, as the request's variable schedule.
+void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
+                const std::optional<MonthDate>& start, FileStore& files) {
+  if (!start) Fail("--start is required with extra payment periods");
+  if (periods.size() > static_cast<std::size_t>(PeriodList::kMaxPeriods)) {
+    Fail("--period: at most " + std::to_string(PeriodList::kMaxPeriods) + " periods");
+  }
+  const PeriodLimits limits = LimitsOf(rq, *start, files);
+  PeriodList list;
+  std::vector<std::string> labels;  // by the dates text of the list
+  std::vector<std::string> dates;
+  int slot = 1;
+  for (const PeriodArg& period : periods) {
+    const int from = ResolveInSpan(period.from, limits.start_date, limits.end_date);
+    const int to =
+        period.to ? ResolveInSpan(*period.to, limits.start_date, limits.end_date) : limits.end_date;
+    const float amount = static_cast<float>(period.amount);
+    if (const int message = CheckPeriod(from, to, amount, limits); message != 0) {
+      Fail(PeriodMessage(period, message, limits));
+    }
+    list.slot(slot++) = ExtraPaymentPeriod{SixDigits(from) + SixDigits(to), Money(period.amount)};
+    labels.push_back(period.label);
+    dates.push_back(SixDigits(from) + SixDigits(to) + Money(period.amount));
+  }
+  list.PlaceEndMarker(slot);
+  list.Sort();
+  if (const int k = FindOverlap(list); k != 0) {
+    const auto label_of = [&](int s) {
+      const ExtraPaymentPeriod& p = list.slot(s);
+      for (std::size_t i = 0; i < dates.size(); ++i) {
+        if (dates[i] == p.dates + p.amount) return labels[i];
+      }
+      return std::string("a period");
+    };
+    Fail(label_of(k) + ": overlaps " + label_of(k - 1));
+  }
+  rq.periods = VariableSchedule(list);
+  rq.variable_schedule = true;
+  rq.fixed_extra = 0;
+}
+
 ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,
                    std::vector<std::string>& notes) {
-  const TableKind kind = *args.kind;
-  const Terms& given = args.given;
   Terms loan;
   std::string file_name;
   if (args.loan) loan = LoadLoan(*args.loan, files, file_name, notes);
   // Where a value that nobody gave should have come from, for the message.
   const std::string from_file = args.loan ? " (" + file_name + " has none)" : "";
-
-  const std::optional<double> amount = given.amount ? given.amount : loan.amount;
-  if (!amount) Fail("--amount is required" + from_file);
-  const std::optional<double> rate = given.rate ? given.rate : loan.rate;
-  if (!rate) Fail("--rate is required" + from_file);
-  // The term is one value: either option replaces the file's years and months.
-  const bool term_given = given.years || given.months;
-  const int years = (term_given ? given.years : loan.years).value_or(0);
-  const int months = (term_given ? given.months : loan.months).value_or(0);
-  if (years == 0 && months == 0) Fail("--years or --months is required" + from_file);
-  if (years > 0 && months > 11) Fail("--months: below 12 when --years is given");
-  const DisplayBy by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
-  const std::optional<MonthAndYear> start = given.start ? given.start : loan.start;
-  if (!start && by != DisplayBy::ByPaymentNumber && !args.summary) {
-    Fail("--start is required unless --by payment" + from_file);
-  }
+  const LoanValues values = MergeTerms(args.given, loan, from_file, args.summary);
   if (args.csv && args.json) Fail("--csv and --json cannot be combined");
   if (args.csv && args.summary) Fail("--csv: the summary has no CSV; use --json");
 
@@ -501,107 +568,23 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
                : args.json ? ReportFormat::kJson
                            : ReportFormat::kPrinted;
   job.summary = args.summary;
-  job.has_start = start.has_value();
+  job.has_start = values.start.has_value();
   TableRequest& rq = job.request;
-  rq.kind = kind;
-  rq.loan_amount = static_cast<float>(*amount);
-  rq.monthly_rate = static_cast<float>(*rate / 1200.0);
-  rq.years = static_cast<std::int16_t>(years);
-  rq.term_months = static_cast<std::int16_t>(months + 12 * years);
-  rq.display_by = by;
-  // A listing by payment number needs no start; its calendar then starts in January.
-  rq.start_month = static_cast<std::int16_t>(start ? start->month : 1);
-  rq.start_year = static_cast<std::int16_t>(start ? start->year : 0);
+  rq = BaseRequest(*args.kind, values);
   rq.arithmetic = args.cents ? Arithmetic::kCents : Arithmetic::kClassic;
-  // The values as the entry fields would show them, for the cents arithmetic.
-  rq.exact.loan_cents = ShownUnits(*amount, 2).value_or(0);
-  rq.exact.rate_thousandths = static_cast<std::int32_t>(ShownUnits(*rate, 3).value_or(0));
-
+  // What the messages call the request.
   const std::string table =
-      syntax.subject.empty() ? "the " + KindName(kind) + " table" : std::string(syntax.subject);
-  const std::vector<PeriodArg>* periods = nullptr;
+      syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);
   // A lump is a one-month period, and refused where a period is, by its own name.
-  for (const PeriodArg& period : given.periods) {
+  for (const PeriodArg& period : args.given.periods) {
     if (!period.label.starts_with("--lump")) continue;
-    if (kind == TableKind::PlainTable) Fail("--lump does not apply to " + table);
-    if (given.extra) Fail("--extra and --lump cannot be combined");
+    if (rq.kind == TableKind::PlainTable) Fail("--lump does not apply to " + table);
+    if (args.given.extra) Fail("--extra and --lump cannot be combined");
   }
-  if (kind == TableKind::PlainTable) {
-    if (given.extra || !given.periods.empty()) {
-      Fail("--extra and --period do not apply to " + table);
-    }
-    rq.fixed_extra = kPlainExtraMarker;
-  } else {
-    if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
-    // The summary of a loan without extras is that of the plain loan.
-    const auto plain_summary = [&] {
-      rq.kind = TableKind::PlainTable;
-      rq.fixed_extra = kPlainExtraMarker;
-    };
-    if (given.extra) {
-      if (*given.extra == 0 && args.summary) {
-        plain_summary();
-      } else if (*given.extra == 0) {
-        Fail("--extra: " + table + " needs an extra above 0");
-      } else {
-        rq.fixed_extra = static_cast<float>(*given.extra);
-        rq.exact.fixed_extra_cents = ShownUnits(*given.extra, 2).value_or(0);
-      }
-    } else if (!given.periods.empty()) {
-      periods = &given.periods;
-    } else if (!loan.periods.empty()) {
-      periods = &loan.periods;
-    } else if (args.summary) {
-      plain_summary();
-    } else {
-      Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
-    }
+  if (const std::vector<PeriodArg>* periods =
+          ChooseExtras(rq, args.given, loan, args.summary, table)) {
+    AddPeriods(rq, *periods, values.start, files);
   }
-
-  if (periods != nullptr) {
-    if (!start) Fail("--start is required with extra payment periods");
-    if (periods->size() > static_cast<std::size_t>(PeriodList::kMaxPeriods)) {
-      Fail("--period: at most " + std::to_string(PeriodList::kMaxPeriods) + " periods");
-    }
-    // The loan's dates as the extra payment screen gets them.
-    FirstFailure unused;
-    Schedule schedule(files, unused);
-    TextFields fields;
-    fields.SetText(LoanField::kStartMonth, TwoDigits(start->month));
-    fields.SetText(LoanField::kStartYear, TwoDigits(start->year));
-    std::string information, range;
-    schedule.CaptureLoanHeader(fields, rq.term_months, information, range);
-    const PeriodLimits limits{rq.loan_amount, schedule.start_date(), schedule.end_date()};
-
-    PeriodList list;
-    int slot = 1;
-    for (const PeriodArg& period : *periods) {
-      if (const int message = CheckPeriodRow(period.row, limits); message != 0) {
-        Fail(PeriodMessage(period, message, limits));
-      }
-      list.slot(slot++) = ExtraPaymentPeriod{
-          SixDigits(RowFromDate(period.row)) + SixDigits(RowToDate(period.row)), period.row.amount};
-    }
-    list.PlaceEndMarker(slot);
-    list.Sort();
-    if (const int k = FindOverlap(list); k != 0) {
-      const auto label_of = [&](int s) {
-        for (const PeriodArg& period : *periods) {
-          const ExtraPaymentPeriod& p = list.slot(s);
-          if (SixDigits(RowFromDate(period.row)) + SixDigits(RowToDate(period.row)) == p.dates &&
-              period.row.amount == p.amount) {
-            return period.label;
-          }
-        }
-        return std::string("a period");
-      };
-      Fail(label_of(k) + ": overlaps " + label_of(k - 1));
-    }
-    rq.periods = VariableSchedule(list);
-    rq.variable_schedule = true;
-    rq.fixed_extra = 0;
-  }
-
   // Amount, rate and term are all above 0 here, so there is always a payment.
   rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
   if (const std::optional<std::string> refused = CheckRequest(rq)) {
@@ -631,7 +614,10 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     }
   }
   try {
-    result.job = BuildJob(ReadArguments(args, syntax), files, syntax, result.notes);
+    const Arguments arguments = ReadArguments(args, syntax);
+    result.job = BuildJob(arguments, files, syntax, result.notes);
+    // A warning goes with a job that is listed; a refusal stays its one line.
+    result.notes.insert(result.notes.end(), arguments.warnings.begin(), arguments.warnings.end());
     result.status = ReportParse::Status::kJob;
   } catch (const UsageError& error) {
     result.status = ReportParse::Status::kError;

@@ -1,10 +1,12 @@
 // The arguments of `morvale report KIND [options]`, checked and turned into the
 // table request the calculation takes.
 //
-// Every value keeps the limits of the loan entry form: amount 1 to 9999999.99 (two
-// decimals), rate .001 to 35 percent (three decimals), years 1 to 30, months 1 to 360
-// (with years, 0 to 11 more), start MM/YY, extra 0 to 99999.99 (two decimals), loan
-// number 0 to 99. Extra payment periods are checked as the extra payment screen
+// Every value keeps the limits of the loan entry form (console/entry_limits.h) and is
+// read as app/option_values.h says: amounts with an optional "$", the rate with an
+// optional "%" (below 0.1 with a warning), months MM/YY, MM/YYYY or YYYY-MM (a start
+// year 1965 to 2064, the loan's calendar). A period is FROM-TO=AMOUNT; a two-digit
+// year in it is read in the century that puts it within the loan, and TO may be "end",
+// the month after the last payment. Periods are checked as the extra payment screen
 // checks a stored row (amount not above the loan, both dates within the loan's start
 // date and end date, from not after to, an amount above 0), then sorted and checked
 // for overlaps. The comparison and accelerated tables need an extra: --extra above 0,
@@ -56,8 +58,9 @@ struct ReportParse {
   Status status = Status::kError;
   ReportJob job;
   std::string error;  // one line, without the program name; set for kError
-  // Lines for standard error whatever the status, without the program name: each line
-  // of the --loan file that was not read, with why.
+  // Lines for standard error, without the program name: each line of the --loan file
+  // that was not read, with why (whatever the status), and for a listed job its
+  // warnings (a rate that looks like a fraction).
   std::vector<std::string> notes;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/keys.h"
+#include "version.h"
 
 namespace morvale {
 namespace {
@@ -23,7 +24,7 @@ constexpr std::string_view kMissingScreen[] = {
     "  another disk, copy it to this disk and try running again. If you",
     "  do not have it, check with the distributor of this program for it",
     "  or report it in the Morvale project's issue tracker, giving the program name",
-    "  (MORVALE) and version number(1.0).",
+    "  (MORVALE) and version number(" MORVALE_VERSION ").",
     "",
     "  Press any key to return to Menu....",
 };

@@ -61,7 +61,7 @@ std::string CompareText(std::span<const ScenarioRow> rows, const ScenarioMarks& 
     std::string top, bottom;
     bool marked = false;
     bool left = false;
-    std::vector<std::string> cells;
+    std::vector<std::string> cells = {};
   };
   std::vector<Column> columns;
   columns.push_back({"", "scenario", false, true});

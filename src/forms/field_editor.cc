@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "console/dates.h"
 #include "console/picture.h"
@@ -18,7 +18,6 @@ namespace morvale {
 namespace {
 
 constexpr std::string_view kDigitChars = "+- 1234567890";
-constexpr std::string_view kNumberChars = " +-.1234567890EeDd";
 constexpr std::string_view kMoneyChars = " $+-,.1234567890";
 
 bool IsWholeNumberType(FieldType t) { return t == FieldType::kInteger || t == FieldType::kLong; }
@@ -46,7 +45,8 @@ void StoreWithinField(FormBuffer& buffer, const FieldDef& field, Store store) {
   store(scratch);
   const int first = field.start - 1;
   const int end = std::min<int>(static_cast<int>(buffer.size()), first + field.length);
-  for (int i = first; i < end; ++i) buffer[static_cast<size_t>(i)] = scratch[static_cast<size_t>(i)];
+  for (int i = first; i < end; ++i)
+    buffer[static_cast<size_t>(i)] = scratch[static_cast<size_t>(i)];
 }
 
 void StoreFieldText(FormBuffer& buffer, const FieldDef& field, std::string_view text) {
@@ -66,8 +66,10 @@ int NextLiteral(const std::string& mask, int pos, int width) {
 
 InputClass InputClassOf(FieldType type) {
   switch (type) {
-    case FieldType::kText: return InputClass::kAny;
-    case FieldType::kUpperText: return InputClass::kCapitals;
+    case FieldType::kText:
+      return InputClass::kAny;
+    case FieldType::kUpperText:
+      return InputClass::kCapitals;
     case FieldType::kInteger:
     case FieldType::kDigitText:
     case FieldType::kLong:
@@ -75,41 +77,59 @@ InputClass InputClassOf(FieldType type) {
     case FieldType::kEuroDate:
     case FieldType::kPhone:
     case FieldType::kSsn:
-    case FieldType::kZip: return InputClass::kDigits;
+    case FieldType::kZip:
+      return InputClass::kDigits;
     case FieldType::kSingle:
-    case FieldType::kDouble: return InputClass::kNumbers;
-    case FieldType::kCurrency: return InputClass::kMoney;
-    case FieldType::kPick: return InputClass::kPick;
-    case FieldType::kProperText: return InputClass::kProper;
-    case FieldType::kChoice: return InputClass::kChoice;
-    default: return InputClass::kButton;  // KeyButton, Memo and unknown codes take nothing
+    case FieldType::kDouble:
+      return InputClass::kNumbers;
+    case FieldType::kCurrency:
+      return InputClass::kMoney;
+    case FieldType::kPick:
+      return InputClass::kPick;
+    case FieldType::kProperText:
+      return InputClass::kProper;
+    case FieldType::kChoice:
+      return InputClass::kChoice;
+    default:
+      return InputClass::kButton;  // KeyButton, Memo and unknown codes take nothing
   }
 }
 
 std::string EntryMaskOf(FieldType type) {
   switch (type) {
     case FieldType::kUsDate:
-    case FieldType::kEuroDate: return "  L  L    ";
-    case FieldType::kPhone: return "L   LL   L    ";
-    case FieldType::kSsn: return "   L  L    ";
-    case FieldType::kZip: return "     L    ";
-    default: return {};
+    case FieldType::kEuroDate:
+      return "  L  L    ";
+    case FieldType::kPhone:
+      return "L   LL   L    ";
+    case FieldType::kSsn:
+      return "   L  L    ";
+    case FieldType::kZip:
+      return "     L    ";
+    default:
+      return {};
   }
 }
 
 std::string BlankMaskedText(FieldType type) {
   switch (type) {
     case FieldType::kUsDate:
-    case FieldType::kEuroDate: return "  -  -19  ";
-    case FieldType::kPhone: return "(   )    -    ";
-    case FieldType::kSsn: return "   -  -    ";
-    case FieldType::kZip: return "     -    ";
-    default: return {};
+    case FieldType::kEuroDate:
+      return "  -  -19  ";
+    case FieldType::kPhone:
+      return "(   )    -    ";
+    case FieldType::kSsn:
+      return "   -  -    ";
+    case FieldType::kZip:
+      return "     -    ";
+    default:
+      return {};
   }
 }
 
 bool IsMaskLiteral(const std::string& mask, int pos) {
-  return pos >= 1 && pos <= static_cast<int>(mask.size()) && mask[static_cast<size_t>(pos - 1)] == 'L';
+  return pos >= 1 && pos <= static_cast<int>(mask.size()) &&
+         mask[static_cast<size_t>(pos - 1)] == 'L';
 }
 
 void PutMaskLiterals(FieldType type, std::string& text) {
@@ -154,7 +174,7 @@ bool TypeCharacter(FieldEntry& entry, std::string& text, int& cursor_pos, bool i
       if (!entry.mask.empty() ? !in(kDigitChars.substr(2)) : !in(kDigitChars)) return false;
       break;
     case InputClass::kNumbers:
-      if (!in(kNumberChars)) return false;
+      if (!in(kNumberCharacters)) return false;
       break;
     case InputClass::kMoney:
       if (!in(kMoneyChars)) return false;
@@ -166,7 +186,7 @@ bool TypeCharacter(FieldEntry& entry, std::string& text, int& cursor_pos, bool i
       c = Upper(c);
       if (c == ' ') {
         c = Upper(text[static_cast<size_t>(cursor_pos - 1)]) == entry.choice2 ? entry.choice1
-                                                                            : entry.choice2;
+                                                                              : entry.choice2;
         switched = true;
       }
       if (c != entry.choice1 && c != entry.choice2) return false;
@@ -193,78 +213,9 @@ void DeleteCharacter(const FieldEntry& entry, std::string& text, int pos) {
   const int width = static_cast<int>(text.size());
   if (pos < 1 || pos > width || IsMaskLiteral(entry.mask, pos)) return;
   const int stop = NextLiteral(entry.mask, pos, width);
-  for (int p = pos; p < stop - 1; ++p) text[static_cast<size_t>(p - 1)] = text[static_cast<size_t>(p)];
+  for (int p = pos; p < stop - 1; ++p)
+    text[static_cast<size_t>(p - 1)] = text[static_cast<size_t>(p)];
   text[static_cast<size_t>(stop - 2)] = ' ';
-}
-
-ParsedNumber ParseNumber(std::string_view input) {
-  ParsedNumber result;
-  std::string s = TrimRight(input);
-  int signs = 0, sign_pos = 0, point_pos = 0, exp_pos = 0;
-  bool digit_seen = false;
-  size_t i = 0;
-  while (i < s.size()) {
-    int k = static_cast<int>(kNumberChars.find(s[i]));
-    k = k < 0 ? 0 : k + 1;
-    if (!digit_seen && k >= 15) k = 0;
-    if (k <= 1) {
-      s.erase(i, 1);
-      continue;
-    }
-    const int pos = static_cast<int>(i) + 1;
-    if (k <= 3) {
-      if (++signs == 3) break;
-      if (exp_pos == 0) sign_pos = pos;
-    } else if (k == 4) {
-      if (point_pos != 0) break;
-      point_pos = pos;
-    } else if (k <= 14) {
-      digit_seen = true;
-    } else {
-      if (exp_pos != 0) break;
-      exp_pos = pos;
-    }
-    ++i;
-  }
-  s.resize(i);
-
-  // The number the cleaned text starts with: sign, digits, point and digits, exponent.
-  size_t p = 0;
-  std::string number;
-  if (p < s.size() && (s[p] == '+' || s[p] == '-')) number += s[p++];
-  size_t mantissa_digits = 0;
-  while (p < s.size() && s[p] >= '0' && s[p] <= '9') { number += s[p++]; ++mantissa_digits; }
-  if (p < s.size() && s[p] == '.') {
-    number += s[p++];
-    while (p < s.size() && s[p] >= '0' && s[p] <= '9') { number += s[p++]; ++mantissa_digits; }
-  }
-  std::string exponent;
-  if (mantissa_digits > 0 && p < s.size() && std::string_view("EeDd").find(s[p]) != std::string_view::npos) {
-    size_t q = p + 1;
-    std::string e = "e";
-    if (q < s.size() && (s[q] == '+' || s[q] == '-')) e += s[q++];
-    size_t exp_digits = 0;
-    while (q < s.size() && s[q] >= '0' && s[q] <= '9') { e += s[q++]; ++exp_digits; }
-    if (exp_digits > 0) exponent = e;
-  }
-
-  const int d = point_pos - sign_pos - 1;
-  if (d > 308) return result;
-  if (exp_pos != 0) {
-    const double m0 = std::strtod(s.substr(0, static_cast<size_t>(exp_pos - 1)).c_str(), nullptr);
-    const double x = std::nearbyint(std::strtod(s.substr(static_cast<size_t>(exp_pos)).c_str(), nullptr));
-    const double m = m0 / std::pow(10.0, d - 1);
-    const double t = std::fabs(d + x - 1);
-    if (!std::isfinite(x) || t > 308 || (t == 308 && std::fabs(m) > 1.79769313486232)) return result;
-  }
-  double value = 0;
-  if (mantissa_digits > 0) value = std::strtod((number + exponent).c_str(), nullptr);
-  // The checks above follow the digit counts; a value that still does not fit (many
-  // digits without a point) is refused here rather than shown as infinity.
-  if (!std::isfinite(value)) return result;
-  result.value = value;
-  result.error = false;
-  return result;
 }
 
 std::string FormatFieldValue(const std::string& text, const FieldDef& field, double value) {
@@ -274,7 +225,8 @@ std::string FormatFieldValue(const std::string& text, const FieldDef& field, dou
   std::string number = NumberText(value);
   if (field.decimals < 0) {
     if (!number.empty() && number[0] == ' ') number.erase(0, 1);
-    if (static_cast<int>(number.size()) >= width) return number.substr(0, static_cast<size_t>(width));
+    if (static_cast<int>(number.size()) >= width)
+      return number.substr(0, static_cast<size_t>(width));
     return std::string(static_cast<size_t>(width) - number.size(), ' ') + number;
   }
   std::string picture(static_cast<size_t>(width), '#');
@@ -329,7 +281,8 @@ std::string BoundText(double value) {
   if (point >= count && point <= kLimit) {
     out += digits + std::string(static_cast<size_t>(point - count), '0');
   } else if (point > 0 && point < count) {
-    out += digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+    out += digits.substr(0, static_cast<size_t>(point)) + "." +
+           digits.substr(static_cast<size_t>(point));
   } else if (point <= 0 && count - point <= kLimit) {
     out += "." + std::string(static_cast<size_t>(-point), '0') + digits;
   } else {
@@ -403,7 +356,8 @@ int ValidateField(const std::vector<FieldDef>& fields, FormStrings& strings, int
       const double hi = type == FieldType::kInteger ? 32767.0 : 2147483647.0;
       if (value < lo || value > hi) return kFieldOutOfRange;
     } else if (type == FieldType::kSingle) {
-      if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) return kFieldOutOfRange;
+      if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return kFieldOutOfRange;
     }
     text = FormatFieldValue(text, field, value);
     StoreWithinField(buffer, field, [&](FormBuffer& b) { StoreNumber(b, field, value); });
@@ -418,13 +372,16 @@ int ValidateField(const std::vector<FieldDef>& fields, FormStrings& strings, int
       day = type == FieldType::kUsDate ? ParseDate(normal) : ParseEuroDate(normal);
       const std::string back = type == FieldType::kUsDate ? FormatDate(day) : FormatEuroDate(day);
       if (back != normal) result = kFieldInvalidDate;
-      if (day > kBlankInteger && (day < field.minValue || day > field.maxValue)) result = kFieldOutOfRange;
+      if (day > kBlankInteger && (day < field.minValue || day > field.maxValue))
+        result = kFieldOutOfRange;
     } else {
       normal = BlankMaskedText(type);
     }
     if (result != kFieldAccepted) return result;
     if (normal.size() == text.size()) text = normal;
-    StoreWithinField(buffer, field, [&](FormBuffer& b) { StoreInteger(b, field.start, static_cast<int16_t>(day)); });
+    StoreWithinField(buffer, field, [&](FormBuffer& b) {
+      StoreInteger(b, field.start, static_cast<int16_t>(day));
+    });
     return kFieldAccepted;
   }
   switch (type) {

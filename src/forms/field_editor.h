@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/field_text.h"  // ParseNumber, the reading ValidateField uses
 #include "forms/form_def.h"
 
 namespace morvale {
@@ -65,14 +66,6 @@ bool TypeCharacter(FieldEntry& entry, std::string& text, int& cursor_pos, bool i
 // a blank fills the gap. Nothing happens outside the text or on a literal.
 void DeleteCharacter(const FieldEntry& entry, std::string& text, int pos);
 
-struct ParsedNumber {
-  double value = 0;
-  bool error = true;
-};
-// Reads the leading decimal number of a field text, ignoring characters that cannot be
-// part of one; refuses numbers whose size does not fit a double.
-ParsedNumber ParseNumber(std::string_view text);
-
 // The display form of a numeric field's value: a picture built from the field's width
 // and decimals, currency sign and symbol, or the plain number when decimals < 0.
 std::string FormatFieldValue(const std::string& text, const FieldDef& field, double value);
@@ -86,7 +79,9 @@ inline constexpr int kFieldInvalidDate = -2;
 // of the text column) and reformats its text. Never writes a buffer byte outside the
 // field's start..start+length-1; a failed validation stores nothing.
 int ValidateField(const std::vector<FieldDef>& fields, FormStrings& strings, int f);
-inline int ValidateField(FormDef& form, int f) { return ValidateField(form.fields, form.strings, f); }
+inline int ValidateField(FormDef& form, int f) {
+  return ValidateField(form.fields, form.strings, f);
+}
 
 // The bound of a limit as the messages show it: " 1", " .001", "-5".
 std::string BoundText(double value);

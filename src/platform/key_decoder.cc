@@ -256,6 +256,8 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
       DeliverKind(host, InputEvent::Kind::kReset);
       return;
     }
+    std::string bytes = "\x1b";
+    AppendUtf8(bytes, static_cast<char32_t>(ch));
     if (ch == '[' || ch == 'O') {
       // CSI: parameters 0x30-0x3F, intermediates 0x20-0x2F, one final 0x40-0x7E. SS3:
       // one more character. The Linux console's "[[" function keys add one letter.
@@ -266,22 +268,36 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
         if (c.is_code) {
           // A key code cannot be part of the sequence: the sequence ends, the key counts
           // (a resize arriving here must not be lost).
+          host.Unrecognised(bytes);
           DecodeCode(c.value, host);
-          break;
+          return;
         }
+        AppendUtf8(bytes, static_cast<char32_t>(c.value));
         if (ch == 'O') break;
         if (first && c.value == '[') {
           KeyInput last;
-          if (host.NextInput(last, kSequenceWait) && last.is_code) DecodeCode(last.value, host);
+          if (host.NextInput(last, kSequenceWait)) {
+            if (last.is_code) {
+              host.Unrecognised(bytes);
+              DecodeCode(last.value, host);
+              return;
+            }
+            AppendUtf8(bytes, static_cast<char32_t>(last.value));
+          }
           break;
         }
         first = false;
         if (c.value >= 0x40 && c.value <= 0x7E) break;
         if (c.value < 0x20 || c.value > 0x7E) break;  // not part of a sequence: give up quietly
       }
+      host.Unrecognised(bytes);
       return;
     }
-    if (const int scan = AltScan(ch); scan != 0) DeliverExtended(host, scan);
+    if (const int scan = AltScan(ch); scan != 0) {
+      DeliverExtended(host, scan);
+    } else {
+      host.Unrecognised(bytes);
+    }
     return;
   }
 }

@@ -7,14 +7,15 @@
 // Decoding rules: Ctrl+C is the break key; Ctrl+Z asks to suspend; Esc followed by
 // nothing is Esc, by Ctrl+R the reset key, by a letter or digit its Alt key, by a key code
 // that key alone, by another Esc an Esc and a new start; an escape sequence ncurses did
-// not match (CSI/SS3) is read to its end and dropped; DEL is Backspace; characters above
-// 127 become their CP437 code or are refused; ncurses key codes without a PC key are
-// dropped.
+// not match (CSI/SS3) is read to its end and dropped (the host hears of it as
+// Unrecognised), as is Esc before a character that makes no Alt key; DEL is Backspace; characters
+// above 127 become their CP437 code or are refused; ncurses key codes without a PC key are dropped.
 #pragma once
 
 #include <chrono>
 #include <map>
 #include <span>
+#include <string>
 
 #include "console/terminal.h"
 
@@ -59,6 +60,9 @@ class KeyDecoderHost {
   virtual void Resize() = 0;       // KEY_RESIZE
   virtual void MouseReport() = 0;  // KEY_MOUSE: the host fetches the reports
   virtual void Suspend() = 0;      // Ctrl+Z
+  // An escape sequence that decodes to no key, as the bytes it came in (characters
+  // above 127 in UTF-8); it is dropped. Only a diagnostic tool has a use for it.
+  virtual void Unrecognised(const std::string& /*bytes*/) {}
 };
 
 class KeyDecoder {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -215,6 +216,39 @@ const char* TermCap(const char* name) {
   return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
+// Refuses, before anything is written to it, a terminal type that cannot show a
+// screen: unknown to terminfo, a hardcopy terminal, or one that cannot move its
+// cursor (TERM=dumb). Looking the type up writes nothing.
+void RequireScreenTerminal(const char* term_option, int fd) {
+  const char* term = term_option != nullptr ? term_option : std::getenv("TERM");
+  const std::string name = term != nullptr ? term : "";
+  const std::string no_cursor = "terminal type \"" + name +
+                                "\" cannot move the cursor: Morvale needs a terminal such as "
+                                "xterm (or use 'morvale report')";
+  // The description setupterm reads is let go again, whether it was taken or not
+  // (a hardcopy one is read and refused); whatever was current before stays current.
+  TERMINAL* const before = cur_term;
+  int status = 0;
+  const bool found = setupterm(term_option, fd, &status) == OK;
+  bool hardcopy = !found && status == 1;
+  bool addressable = false;
+  if (found) {
+    hardcopy = tigetflag(const_cast<char*>("hc")) > 0;
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  }
+  if (cur_term != before) {
+    del_curterm(cur_term);
+    set_curterm(before);
+  }
+  if (!found && !hardcopy) {
+    throw TerminalUnavailable("unknown terminal type \"" + name +
+                              "\": set TERM to the name of your terminal (for example "
+                              "xterm-256color)");
+  }
+  if (hardcopy || !addressable) throw TerminalUnavailable(no_cursor);
+}
+
 }  // namespace
 struct NcursesTerminal::Impl {
   Options options;
@@ -319,6 +353,7 @@ void NcursesTerminal::Impl::StartCurses() {
   in = fdopen(dup(options.in_fd), "r");
   out = fdopen(dup(options.out_fd), "w");
   if (in == nullptr || out == nullptr) throw TerminalUnavailable("cannot open the terminal");
+  RequireScreenTerminal(options.term, options.out_fd);
   screen = newterm(options.term, out, in);
   if (screen == nullptr) {
     const char* term = options.term != nullptr ? options.term : std::getenv("TERM");
@@ -542,6 +577,9 @@ struct NcursesTerminal::DecoderHost : KeyDecoderHost {
   void Resize() override { terminal.HandleResize(); }
   void MouseReport() override { terminal.HandleMouse(); }
   void Suspend() override { terminal.Suspend(); }
+  void Unrecognised(const std::string& bytes) override {
+    if (terminal.impl_->options.unrecognised) terminal.impl_->options.unrecognised(bytes);
+  }
   NcursesTerminal& terminal;
 };
 

@@ -32,6 +32,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -41,7 +42,8 @@
 
 namespace morvale {
 
-// The terminal could not be set up (not a terminal, unknown TERM, ...).
+// The terminal could not be set up (not a terminal, an unknown TERM, a terminal that
+// cannot move its cursor, ...); nothing was written to it.
 struct TerminalUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -54,6 +56,9 @@ class NcursesTerminal : public Terminal {
     const char* term = nullptr;  // terminfo name; nullptr takes $TERM
     bool mouse = true;
     bool install_signal_handlers = true;
+    // Told the bytes of every escape sequence that decodes to no key (keycheck shows
+    // them); such sequences are dropped either way.
+    std::function<void(const std::string& bytes)> unrecognised;
   };
 
   // The notice shown while the terminal is too small (first line).

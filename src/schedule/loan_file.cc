@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/entry_limits.h"
+#include "forms/field_text.h"
 #include "schedule/text_number.h"
 
 namespace morvale {
@@ -10,7 +12,6 @@ namespace morvale {
 namespace {
 
 constexpr std::size_t kAmountWidth = 9;  // the AMT fields of the extra payment form
-constexpr double kMaxAmount = 99999.99;
 
 void AppendItem(std::string& out, std::string_view text) {
   out += '"';
@@ -57,9 +58,9 @@ std::optional<std::string> AmountText(std::string_view amount, std::string& faul
     fault = "amount " + QuotedFileText(used) + " is not a number";
     return std::nullopt;
   }
-  const double value = schedule_text::LeadingNumber(schedule_text::WithoutCommas(used));
-  if (value < 0 || value > kMaxAmount) {
-    fault = "amount " + QuotedFileText(used) + " is outside 0 to 99999.99";
+  const double value = LeadingNumber(WithoutCommas(used));
+  if (value < 0 || value > kExtraLimit.max) {
+    fault = "amount " + QuotedFileText(used) + " is outside " + LimitText(kExtraLimit);
     return std::nullopt;
   }
   return std::string(amount.substr(0, kAmountWidth));

@@ -3,11 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "forms/field_text.h"
 #include "schedule/text_number.h"
 
 namespace morvale {
-
-using schedule_text::LeadingNumber;
 
 namespace {
 
@@ -22,7 +21,7 @@ int FromDate(const ExtraPaymentPeriod& period) { return DatePart(period.dates, 0
 int ToDate(const ExtraPaymentPeriod& period) { return DatePart(period.dates, 6); }
 
 double AmountValue(const ExtraPaymentPeriod& period) {
-  return LeadingNumber(schedule_text::WithoutCommas(period.amount));
+  return LeadingNumber(WithoutCommas(period.amount));
 }
 
 PeriodList::PeriodList() { Clear(); }

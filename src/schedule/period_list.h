@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/entry_limits.h"
+
 namespace morvale {
 
 // One period of extra payments, kept as the texts the screen and the file hold.
@@ -35,7 +37,7 @@ double AmountValue(const ExtraPaymentPeriod& period);
 class PeriodList {
  public:
   static constexpr int kLastSlot = 362;
-  static constexpr int kMaxPeriods = 361;
+  static constexpr int kMaxPeriods = kMaxExtraPeriods;
   static constexpr std::string_view kEndMarker = "999999";
   static constexpr std::string_view kClearedText = "            ";
 

@@ -2,24 +2,24 @@
 
 #include <cstdio>
 
+#include "forms/field_text.h"
 #include "schedule/text_number.h"
 
 namespace morvale {
 
 using schedule_text::FourDigitYear;
-using schedule_text::IntegerOf;
 
 namespace {
 
 int DateOf(const std::string& month_text, const std::string& year_text) {
-  const int month = IntegerOf(month_text);
-  const int year = IntegerOf(year_text);
+  const int month = WholeNumber(month_text);
+  const int year = WholeNumber(year_text);
   return (month > 0 ? FourDigitYear(year) : year) * 100 + month;
 }
 
 double AmountOf(const PeriodRow& row) {
   // The value of the first ten characters with the thousands separators left out.
-  return schedule_text::LeadingNumber(schedule_text::WithoutCommas(row.amount.substr(0, 10)));
+  return LeadingNumber(WithoutCommas(row.amount.substr(0, 10)));
 }
 
 std::string SixDigits(int date) {
@@ -38,9 +38,10 @@ int RowFromDate(const PeriodRow& row) { return DateOf(row.from_month, row.from_y
 int RowToDate(const PeriodRow& row) { return DateOf(row.to_month, row.to_year); }
 
 int CheckPeriodRow(const PeriodRow& row, const PeriodLimits& limits) {
-  const int from = RowFromDate(row);
-  const int to = RowToDate(row);
-  const float amount = static_cast<float>(AmountOf(row));
+  return CheckPeriod(RowFromDate(row), RowToDate(row), static_cast<float>(AmountOf(row)), limits);
+}
+
+int CheckPeriod(int from, int to, float amount, const PeriodLimits& limits) {
   int message = 0;
   if (amount > limits.loan_amount) message = kAboveLoanAmountMessage;
   if (from > 0 && to > 0 && (from < limits.start_date || to > limits.end_date)) {

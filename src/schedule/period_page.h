@@ -51,6 +51,8 @@ int RowToDate(const PeriodRow& row);
 // after to (9); a from-date without an amount (13); an amount with a from-date or a
 // to-date missing (12). 0 when the row passes.
 int CheckPeriodRow(const PeriodRow& row, const PeriodLimits& limits);
+// The same checks on a period's dates (yyyymm, 0 when not given) and amount.
+int CheckPeriod(int from_date, int to_date, float amount, const PeriodLimits& limits);
 
 struct StoreResult {
   int failed_row = 0;  // 1..9, 0 when every row was stored

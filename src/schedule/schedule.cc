@@ -4,36 +4,35 @@
 #include <cstdio>
 #include <optional>
 
+#include "console/entry_limits.h"
+#include "forms/field_text.h"
 #include "schedule/text_number.h"
 
 namespace morvale {
 
 using schedule_text::FitToWidth;
 using schedule_text::FourDigitYear;
-using schedule_text::IntegerOf;
-using schedule_text::LeadingNumber;
 
 namespace {
 
 struct FieldRule {
   LoanField field;
   int width;
-  double min;  // numeric fields: the limits of the loan entry form
-  double max;
-  std::string_view name;    // as a refusal names the file's text
-  std::string_view limits;  // min and max as the form shows them
+  EntryLimit limit;        // numeric fields: the limits of the loan entry form
+  std::string_view name;   // as a refusal names the file's text
+  std::string_view shown;  // the limits as a refusal shows them when not LimitText's
 };
 
 constexpr FieldRule kRules[] = {
-    {LoanField::kLoanNumber, 2, 0, 99, "loan number", "0 to 99"},
-    {LoanField::kDescription, 20, 0, 0, "description", ""},
-    {LoanField::kAmount, 12, 1, 9999999.99, "amount", "1 to 9999999.99"},
-    {LoanField::kRate, 6, .001, 35, "rate", ".001 to 35"},
-    {LoanField::kYears, 2, 1, 30, "years", "1 to 30"},
-    {LoanField::kMonths, 3, 1, 360, "months", "1 to 360"},
-    {LoanField::kDisplayBy, 1, 1, 3, "display choice", "1 to 3"},
-    {LoanField::kStartMonth, 2, 1, 12, "start month", "01 to 12"},
-    {LoanField::kStartYear, 2, 0, 99, "start year", "00 to 99"},
+    {LoanField::kLoanNumber, 2, kLoanNumberLimit, "loan number", ""},
+    {LoanField::kDescription, 20, {}, "description", ""},
+    {LoanField::kAmount, 12, kLoanAmountLimit, "amount", ""},
+    {LoanField::kRate, 6, kRateLimit, "rate", ""},
+    {LoanField::kYears, 2, kYearsLimit, "years", ""},
+    {LoanField::kMonths, 3, kMonthsLimit, "months", ""},
+    {LoanField::kDisplayBy, 1, {1, 3, 0}, "display choice", ""},
+    {LoanField::kStartMonth, 2, kStartMonthLimit, "start month", "01 to 12"},
+    {LoanField::kStartYear, 2, kStartYearLimit, "start year", "00 to 99"},
 };
 
 const FieldRule& RuleOf(LoanField field) { return kRules[static_cast<int>(field) - 1]; }
@@ -61,9 +60,10 @@ std::string NumberFieldFault(LoanField field, std::string_view text) {
   if (schedule_text::IsBlankText(fitted)) return {};
   if (!schedule_text::OnlyCharacters(fitted, " +-.,0123456789"))
     return refused + " is not a number";
-  const double value = LeadingNumber(schedule_text::WithoutCommas(fitted));
-  if (!(value >= rule.min && value <= rule.max)) {
-    return refused + " is outside " + std::string(rule.limits);
+  const double value = LeadingNumber(WithoutCommas(fitted));
+  if (!(value >= rule.limit.min && value <= rule.limit.max)) {
+    return refused + " is outside " +
+           (rule.shown.empty() ? LimitText(rule.limit) : std::string(rule.shown));
   }
   return {};
 }
@@ -123,7 +123,7 @@ void Schedule::CloseFile() {
 }
 
 void Schedule::LoadSchedule(LoanEntryFields& fields) {
-  Load(IntegerOf(fields.Text(LoanField::kLoanNumber)), &fields);
+  Load(WholeNumber(fields.Text(LoanField::kLoanNumber)), &fields);
 }
 
 void Schedule::LoadSchedule(int loan_number) { Load(loan_number, nullptr); }
@@ -282,12 +282,12 @@ void Schedule::CaptureLoanHeader(const LoanEntryFields& fields, int term_months,
   header_.description = fields.Text(LoanField::kDescription);
   header_.display_by = fields.Text(LoanField::kDisplayBy);
   header_.months = fields.Text(LoanField::kMonths);
-  header_loan_number_ = IntegerOf(fields.Text(LoanField::kLoanNumber));
+  header_loan_number_ = WholeNumber(fields.Text(LoanField::kLoanNumber));
 
   const std::string start_month_text = fields.Text(LoanField::kStartMonth);
   const std::string start_year_text = fields.Text(LoanField::kStartYear);
-  const int start_month = IntegerOf(start_month_text);
-  const int start_year = IntegerOf(start_year_text);
+  const int start_month = WholeNumber(start_month_text);
+  const int start_year = WholeNumber(start_year_text);
   start_date_ = FourDigitYear(start_year) * 100 + start_month;
   header_.start_date = std::to_string(start_date_);
 

@@ -32,10 +32,10 @@ TEST(RoundToCentsTest, RoundsHalfUpFromTheWideProduct) {
     float expected;
   };
   const Case cases[] = {
-      {0.0f, 0.0f},        {0.125f, 0.13f},     {833.333374f, 833.33f},
-      {1.005f, 1.0f},      // 1.005f is 1.00499999523
-      {2.675f, 2.67f},     // 267.4999952 + 0.5 stays below 268 in wide precision
-      {99.995f, 100.0f},   // 99.9950027: rounds up across the whole unit
+      {0.0f, 0.0f},           {0.125f, 0.13f},
+      {833.333374f, 833.33f}, {1.005f, 1.0f},  // 1.005f is 1.00499999523
+      {2.675f, 2.67f},    // 267.4999952 + 0.5 stays below 268 in wide precision
+      {99.995f, 100.0f},  // 99.9950027: rounds up across the whole unit
   };
   for (const Case& c : cases) EXPECT_EQ(RoundToCents(c.x), c.expected) << c.x;
 }
@@ -235,7 +235,7 @@ TEST(ExtraForMonthTest, VariableScheduleFeedsBothTableFamilies) {
   request.kind = TableKind::AcceleratedTable;
   request.start_month = 9;
   request.variable_schedule = true;
-  request.periods = {*ExtraPeriodFromTexts("199210199303", "       25.00")};
+  request.periods = {ExtraPeriod{199210, 199303, 25.0f}};
   const AcceleratedSchedule comparison = AcceleratedScheduleOf(request);
   const AmortizationRows amortization = AmortizationSchedule(request);
   for (int m = 1; m <= 9; ++m) {
@@ -243,17 +243,6 @@ TEST(ExtraForMonthTest, VariableScheduleFeedsBothTableFamilies) {
     EXPECT_EQ(ExtraPaid(comparison.rows[m], 877.57f), expected) << m;
     EXPECT_EQ(ExtraPaid(amortization[m], 877.57f), expected) << m;
   }
-}
-
-TEST(ExtraPeriodFromTextsTest, ReadsDatesAndAmountText) {
-  const auto period = ExtraPeriodFromTexts("199210199303", "    1,500.00");
-  ASSERT_TRUE(period.has_value());
-  EXPECT_EQ(*period, (ExtraPeriod{199210, 199303, 1500.0f, 150000}));
-  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "")->amount, 0.0f);
-  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "12,345.67xyz")->amount, 12345.67f);
-  EXPECT_FALSE(ExtraPeriodFromTexts("999999", "").has_value());
-  EXPECT_FALSE(ExtraPeriodFromTexts("            ", "            ").has_value());
-  EXPECT_FALSE(ExtraPeriodFromTexts("19921019930A", "1").has_value());
 }
 
 TEST(CalendarTest, PayoffTimesAndYears) {

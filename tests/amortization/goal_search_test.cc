@@ -176,7 +176,9 @@ TEST(GoalSearch, PayoffMonthNeverLaterAndSavingNeverLessAsTheExtraGrows) {
       last_count = count;
       if (with_summary) {
         const std::int64_t saved = std::llround(*SummarizeLoan(rq, true).interest_saved * 100);
-        if (cents > first) ASSERT_GE(saved, last_saved) << amount << " " << rate << " " << cents;
+        if (cents > first) {
+          ASSERT_GE(saved, last_saved) << amount << " " << rate << " " << cents;
+        }
         last_saved = saved;
       }
     }

@@ -21,6 +21,7 @@
 #include "app/report_request.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/entry_limits.h"
 #include "export/csv_sink.h"
 #include "export/formats.h"
 #include "platform/disk_files.h"
@@ -29,6 +30,7 @@
 #include "support/recording_printer.h"
 #include "support/scratch_dir.h"
 #include "support/virtual_terminal.h"
+#include "version.h"
 
 namespace morvale {
 namespace {
@@ -137,19 +139,37 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
   for (const char* word : {"--cents", "/C"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
-  // Every line fits an 80-column terminal.
-  for (const std::string& line : SplitLines(help)) EXPECT_LE(line.size(), 80u) << line;
+  // Every line fits an 80-column terminal without wrapping, and the limits are the
+  // entry limits.
+  for (const std::string& line : SplitLines(help)) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(help.find('@'), std::string::npos);
+  for (const EntryLimit& limit :
+       {kLoanAmountLimit, kRateLimit, kYearsLimit, kMonthsLimit, kExtraLimit, kLoanNumberLimit}) {
+    EXPECT_NE(help.find(LimitText(limit)), std::string::npos) << LimitText(limit);
+  }
 }
 
-TEST_F(CommandLineTest, VersionIsOneGnuStyleLine) {
+// The version line, GNU style, then the licence; the version is the build's, the
+// one the welcome screen (info_screens_test) and the guide show.
+TEST_F(CommandLineTest, VersionNamesTheBuildsVersionAndTheLicence) {
   const Outcome o = Run({"--version"});
   EXPECT_EQ(o.status, kExitOk);
+  EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out, VersionText());
   EXPECT_EQ(Run(Report({"plain", "--version"})).out, VersionText());
-  EXPECT_EQ(o.out.rfind("morvale ", 0), 0u);
-  EXPECT_NE(o.out, "morvale unknown\n");  // the build hands the version in
+  const std::vector<std::string> lines = SplitLines(o.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string("morvale ") + MORVALE_VERSION);
+  EXPECT_EQ(lines[2], "License MIT: the LICENSE file that comes with the program.");
   EXPECT_EQ(o.out.back(), '\n');
-  EXPECT_EQ(o.out.find('\n'), o.out.size() - 1);
+
+  const std::string source =
+      std::getenv("MORVALE_SOURCE_DIR") ? std::getenv("MORVALE_SOURCE_DIR") : ".";
+  EXPECT_EQ(ReadBytes(source + "/LICENSE").rfind("MIT License\n", 0), 0u);
+  // The guide says the same version on its title and where it asks for it in reports.
+  const std::string guide = ReadBytes(source + "/MORVAL.DOC");
+  EXPECT_NE(guide.find(std::string("Version ") + MORVALE_VERSION + "\n"), std::string::npos);
+  EXPECT_NE(guide.find(std::string("its version (") + MORVALE_VERSION + ")"), std::string::npos);
 }
 
 // ---- Golden reports ----------------------------------------------------------------
@@ -1166,7 +1186,7 @@ TEST_F(CommandLineTest, CentsSummaryAndJsonNameTheArithmetic) {
 
 struct Refusal {
   Args args;
-  const char* message;  // the whole line after "morvale: "
+  std::string message;  // the whole line after "morvale: "
 };
 
 TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
@@ -1187,7 +1207,7 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {with({"--amount", "10000000"}), "report: --amount: 10000000 is outside 1 to 9999999.99"},
       {with({"--amount", "0.99"}), "report: --amount: 0.99 is outside 1 to 9999999.99"},
       {with({"--amount", "1.234"}), "report: --amount: at most 2 decimals in '1.234'"},
-      {with({"--amount", "-5"}), "report: --amount: '-5' is not a number"},
+      {with({"--amount", "-5"}), "report: --amount: -5 is negative: give 1 to 9999999.99"},
       {with({"--amount", "1e5"}), "report: --amount: '1e5' is not a number"},
       {with({"--amount="}), "report: --amount: '' is not a number"},
       {with({"--rate", "0"}), "report: --rate: 0 is outside .001 to 35"},
@@ -1201,8 +1221,8 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {with({"--months", "12"}), "report: --months: below 12 when --years is given"},
       {with({"--start", "13/92"}), "report: --start: month 13 is outside 01 to 12"},
       {with({"--start", "0/92"}), "report: --start: month 0 is outside 01 to 12"},
-      {with({"--start", "11/1992"}), "report: --start: '11/1992' is not a month MM/YY"},
-      {with({"--start", "1192"}), "report: --start: '1192' is not a month MM/YY"},
+      {with({"--start", "1192"}),
+       "report: --start: '1192' is not a month MM/YY, MM/YYYY or YYYY-MM"},
       {with({"--by", "week"}), "report: --by: 'week' is not month, year or payment"},
       {with({"--extra", "100000"}), "report: --extra: 100000 is outside 0 to 99999.99"},
       {with({"--extra", "1.005"}), "report: --extra: at most 2 decimals in '1.005'"},
@@ -1277,15 +1297,170 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {loan({"--amount", "90000", "--period", "04/93-05/93=10", "--period", "12/92-04/93=25"}),
        "report: --period 04/93-05/93=10: overlaps --period 12/92-04/93=25"},
       {loan({"--amount", "90000", "--period", "12/92=25"}),
-       "report: --period: '12/92=25' is not MM/YY-MM/YY=AMOUNT"},
+       "report: --period: '12/92=25' is not FROM-TO=AMOUNT (for example 03/26-12/27=100)"},
       {loan({"--amount", "90000", "--period", "12/92-1/9=25"}),
-       "report: --period: '1/9' is not a month MM/YY"},
+       "report: --period: '1/9' is not a month MM/YY, MM/YYYY or YYYY-MM"},
       {loan({"--amount", "90000", "--period", "12/92-04/93=100000"}),
        "report: --period: 100000 is outside 0 to 99999.99"},
       // A term cut short by an option puts the file's periods outside the loan.
       {Report({"comparison", "--loan", "7", "--years", "5"}),
        "report: LOAN07.DAT period 01/01-12/04=100.00: not within the loan's start date 11/92 "
        "and end date 11/97"},
+  };
+  for (const Refusal& r : refusals) {
+    const Outcome o = Run(r.args);
+    EXPECT_EQ(o.status, kExitUsage) << ::testing::PrintToString(r.args);
+    EXPECT_EQ(o.out, "") << ::testing::PrintToString(r.args);
+    EXPECT_EQ(o.err, std::string("morvale: ") + r.message + "\n")
+        << ::testing::PrintToString(r.args);
+  }
+}
+
+// ---- Spellings of numbers and months ---------------------------------------------
+
+struct Spelling {
+  Args spelled;
+  Args plain;           // what the spelling must list exactly as
+  const char* warning;  // the one line on stderr after "morvale: ", or ""
+};
+
+TEST_F(CommandLineTest, EverySpellingListsWhatItsPlainFormLists) {
+  const auto loan = [](std::initializer_list<const char*> words) {
+    Args args = Report({"accelerated", "--amount", "200000", "--rate", "6.5", "--years", "30",
+                        "--start", "01/26"});
+    args.insert(args.end(), words.begin(), words.end());
+    return args;
+  };
+  const auto span = [](std::initializer_list<const char*> words) {
+    Args args = Report({"accelerated", "--amount", "200000", "--rate", "6.5", "--years", "30",
+                        "--start", "01/55"});
+    args.insert(args.end(), words.begin(), words.end());
+    return args;
+  };
+  const std::vector<Spelling> spellings = {
+      // Amounts: thousands separators in groups of three, a leading "$".
+      {loan({"--amount", "$200,000", "--extra", "100"}),
+       loan({"--amount", "200000", "--extra", "100"}), ""},
+      {loan({"--amount=1,234,567.89", "--extra", "100"}),
+       loan({"--amount", "1234567.89", "--extra", "100"}), ""},
+      {loan({"--amount", "$1,000", "--extra", "$1,000.50"}),
+       loan({"--amount", "1000", "--extra", "1000.50"}), ""},
+      {loan({"--extra", "$25"}), loan({"--extra", "25"}), ""},
+      // The rate with a "%".
+      {loan({"--rate", "6.5%", "--extra", "100"}), loan({"--rate", "6.5", "--extra", "100"}), ""},
+      // Start months: MM/YY, M/YY, MM/YYYY, YYYY-MM.
+      {loan({"--start", "2026-01", "--extra", "100"}), loan({"--extra", "100"}), ""},
+      {loan({"--start", "01/2026", "--extra", "100"}), loan({"--extra", "100"}), ""},
+      {loan({"--start", "1/26", "--extra", "100"}), loan({"--extra", "100"}), ""},
+      {loan({"--start=1965-11", "--extra", "100"}), loan({"--start", "11/65", "--extra", "100"}),
+       ""},
+      // Periods in every month form, amounts with "$" and separators, and "end", the month
+      // after the last payment (01/56 for 360 payments from 01/26).
+      {loan({"--period", "2026-03-2027-12=100"}), loan({"--period", "03/26-12/27=100"}), ""},
+      {loan({"--period", "03/2026-12/2027=$1,000"}), loan({"--period", "03/26-12/27=1000"}), ""},
+      {loan({"--period", "03/26-end=100"}), loan({"--period", "03/26-01/56=100"}), ""},
+      {loan({"--period", "2026-03-end=100"}), loan({"--period", "03/26-01/56=100"}), ""},
+      // A two-digit year in a period lies within the loan: from 01/55 (2055) to 01/85 the
+      // 65 of 12/65 is 2065, not 1965.
+      {span({"--period", "01/60-12/65=100"}), span({"--period", "01/2060-12/2065=100"}), ""},
+      {span({"--period", "12/84-end=100"}), span({"--period", "2084-12-2085-01=100"}), ""},
+      // Overrides of a loan file take the same spellings.
+      {Report({"accelerated", "--loan", "7", "--start", "1992-11"}),
+       Report({"accelerated", "--loan", "7", "--start", "11/92"}), ""},
+      {Report({"accelerated", "--loan", "7", "--period", "1993-01-end=$50"}),
+       Report({"accelerated", "--loan", "7", "--period", "01/93-11/22=50"}), ""},
+      // A rate below 0.1 is listed as given, with a word on how 6.5 % is written.
+      {loan({"--rate", "0.065", "--extra", "100"}), loan({"--rate", ".065", "--extra", "100"}),
+       "report: --rate: 0.065 is taken as 0.065 %; for 6.5 % write --rate 6.5"},
+      {loan({"--rate", "0.05%", "--extra", "100"}), loan({"--rate", ".05", "--extra", "100"}),
+       "report: --rate: 0.05% is taken as 0.05 %; for 5 % write --rate 5"},
+  };
+  for (const Spelling& c : spellings) {
+    const Outcome spelled = Run(c.spelled);
+    const Outcome plain = Run(c.plain);
+    const std::string name = ::testing::PrintToString(c.spelled);
+    EXPECT_EQ(spelled.status, kExitOk) << name << spelled.err;
+    EXPECT_EQ(spelled.err, *c.warning ? std::string("morvale: ") + c.warning + "\n" : "") << name;
+    EXPECT_NE(spelled.out, "") << name;
+    EXPECT_EQ(spelled.out, plain.out) << name;
+  }
+}
+
+TEST_F(CommandLineTest, MisreadableValuesAreRefusedWithAHint) {
+  const auto with = [](std::initializer_list<const char*> words) {
+    Args args = Report(
+        {"comparison", "--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92"});
+    args.insert(args.end(), words.begin(), words.end());
+    return args;
+  };
+  const auto span = [](std::initializer_list<const char*> words) {
+    Args args = Report(
+        {"accelerated", "--amount", "200000", "--rate", "6.5", "--years", "5", "--start", "01/55"});
+    args.insert(args.end(), words.begin(), words.end());
+    return args;
+  };
+  const char* const kGroups =
+      " is not a number: a comma only separates thousands, in groups of three before the "
+      "point (1,234,567.89)";
+  const std::vector<Refusal> refusals = {
+      // A decimal comma is never read as a thousands separator.
+      {with({"--rate", "3,5", "--extra", "100"}),
+       "report: --rate: 3,5: use a point for decimals: 3.5"},
+      {with({"--rate", "6,5", "--extra", "100"}),
+       "report: --rate: 6,5: use a point for decimals: 6.5"},
+      {with({"--amount", "1,5", "--extra", "100"}),
+       "report: --amount: 1,5: use a point for decimals: 1.5"},
+      {with({"--extra", "2,5"}), "report: --extra: 2,5: use a point for decimals: 2.5"},
+      {with({"--extra", "$2,50"}), "report: --extra: $2,50: use a point for decimals: 2.50"},
+      {with({"--period", "01/93-02/93=1,2,3"}), std::string("report: --period: '1,2,3'") + kGroups},
+      {with({"--amount", "1,00,000", "--extra", "100"}),
+       std::string("report: --amount: '1,00,000'") + kGroups},
+      {with({"--amount", "1,000.5,0", "--extra", "100"}),
+       std::string("report: --amount: '1,000.5,0'") + kGroups},
+      {with({"--amount", ",500", "--extra", "100"}),
+       "report: --amount: ,500: use a point for decimals: .500"},
+      {with({"--rate", "6,500", "--extra", "100"}),
+       "report: --rate: 6,500 is outside .001 to 35; use a point for decimals: 6.500"},
+      // Negative numbers are negative, not "not a number".
+      {with({"--extra", "-5"}), "report: --extra: -5 is negative: give 0 to 99999.99"},
+      {with({"--amount", "-$5", "--extra", "100"}),
+       "report: --amount: -$5 is negative: give 1 to 9999999.99"},
+      {with({"--amount", "$-5", "--extra", "100"}),
+       "report: --amount: $-5 is negative: give 1 to 9999999.99"},
+      {with({"--rate", "-6.5", "--extra", "100"}),
+       "report: --rate: -6.5 is negative: give .001 to 35"},
+      {with({"--years", "-5", "--extra", "100"}), "report: --years: -5 is negative: give 1 to 30"},
+      {with({"--period", "01/93-02/93=-5"}),
+       "report: --period: -5 is negative: give 0 to 99999.99"},
+      // Each mark only where it belongs.
+      {with({"--amount", "5%", "--extra", "100"}), "report: --amount: '5%' is not a number"},
+      {with({"--rate", "$5", "--extra", "100"}), "report: --rate: '$5' is not a number"},
+      {with({"--rate", "5%%", "--extra", "100"}), "report: --rate: '5%%' is not a number"},
+      {with({"--amount", "$", "--extra", "100"}), "report: --amount: '$' is not a number"},
+      {with({"--amount", ",", "--extra", "100"}), "report: --amount: ',' is not a number"},
+      {with({"--amount", ".", "--extra", "100"}), "report: --amount: '.' is not a number"},
+      {with({"--amount", "+5", "--extra", "100"}), "report: --amount: '+5' is not a number"},
+      // Months.
+      {with({"--start", "2026-13", "--extra", "100"}),
+       "report: --start: month 13 is outside 01 to 12"},
+      {with({"--start", "2070-01", "--extra", "100"}),
+       "report: --start: year 2070 is outside 1965 to 2064"},
+      {with({"--start", "01/1964", "--extra", "100"}),
+       "report: --start: year 1964 is outside 1965 to 2064"},
+      {with({"--start", "11/992", "--extra", "100"}),
+       "report: --start: '11/992' is not a month MM/YY, MM/YYYY or YYYY-MM"},
+      {with({"--start", "92-11", "--extra", "100"}),
+       "report: --start: '92-11' is not a month MM/YY, MM/YYYY or YYYY-MM"},
+      {with({"--period", "end-12/92=5"}),
+       "report: --period: 'end' is not a month MM/YY, MM/YYYY or YYYY-MM"},
+      {with({"--period", "11/92-2022-13=5"}), "report: --period: month 13 is outside 01 to 12"},
+      // Outside the loan's span a two-digit year still names the nearest century.
+      {span({"--period", "01/70-12/70=100"}),
+       "report: --period 01/70-12/70=100: not within the loan's start date 01/55 and end date "
+       "01/60"},
+      {span({"--period", "01/1955-12/1955=100"}),
+       "report: --period 01/1955-12/1955=100: not within the loan's start date 01/55 and end "
+       "date 01/60"},
   };
   for (const Refusal& r : refusals) {
     const Outcome o = Run(r.args);
@@ -1329,7 +1504,9 @@ TEST_F(CommandLineTest, LumpIsAOneMonthPeriod) {
   refused({"--lump", "06/25=5", "--period", "01/25-12/25=10"},
           "--lump 06/25=5: overlaps --period 01/25-12/25=10");
   refused({"--lump", "06/25=5", "--extra", "10"}, "--extra and --lump cannot be combined");
-  refused({"--lump", "06/25"}, "--lump: '06/25' is not MM/YY=AMOUNT");
+  refused({"--lump", "06/25"}, "--lump: '06/25' is not MONTH=AMOUNT (for example 06/25=2500)");
+  // Its month and amount take every spelling.
+  EXPECT_EQ(job({"--lump", "2025-06=$2,500"}).periods, job({"--lump", "06/25=2500"}).periods);
   refused({"--lump", "06/25=0"}, "--lump 06/25=0: amount must be above 0");
   refused({"--lump", "06/25=10000000"}, "--lump: 10000000 is outside 0 to 9999999.99");
   const Outcome plain = Run(Report({"plain", "--amount", "5000", "--rate", "10", "--years", "3",
@@ -1426,8 +1603,14 @@ TEST(CommandLineOnDiskTest, ALoanFileThatIsNoFileIsNamedAsWhatItIs) {
 }
 
 TEST_F(CommandLineTest, ValuesAtTheirLimitsAreAccepted) {
+  // The lowest rate is listed, with the warning every rate below 0.1 gets.
+  const Outcome lowest =
+      Run(Report({"plain", "--amount", "1", "--rate", ".001", "--months", "1", "--by", "payment"}));
+  EXPECT_EQ(lowest.status, kExitOk);
+  EXPECT_NE(lowest.out, "");
+  EXPECT_EQ(lowest.err,
+            "morvale: report: --rate: .001 is taken as 0.001 %; for 0.1 % write --rate 0.1\n");
   const std::vector<Args> accepted = {
-      Report({"plain", "--amount", "1", "--rate", ".001", "--months", "1", "--by", "payment"}),
       Report({"plain", "--amount", "9999999.99", "--rate", "35", "--years", "30", "--months", "11",
               "--start", "12/99"}),
       Report({"plain", "--amount", "5000", "--rate", "10", "--months", "360", "--start", "01/00"}),
@@ -1474,17 +1657,23 @@ namespace {
 
 // The manual page goes with the program: its version and every option of --help.
 TEST(ManualPage, MatchesTheProgram) {
+  // The page as the build makes it from doc/morvale.1.in.
   const char* src = std::getenv("MORVALE_SOURCE_DIR");
-  const std::string page = ReadBytes(std::string(src ? src : ".") + "/doc/morvale.1");
+  const char* build = std::getenv("MORVALE_BUILD_DIR");
+  const std::string page = ReadBytes(std::string(build ? build : "..") + "/doc/morvale.1");
   ASSERT_FALSE(page.empty());
-  std::string version = VersionText();  // "morvale X.Y.Z\n"
-  version.pop_back();
+  const std::string version = std::string("morvale ") + MORVALE_VERSION;
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
   for (const char* option :
        {"amount", "rate", "years", "months", "start", "by", "extra", "period", "loan", "csv",
         "json", "pdf", "paper", "svg", "png", "size", "cents", "help", "version"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
+  }
+  // Its limits are the entry limits.
+  for (const EntryLimit& limit :
+       {kLoanAmountLimit, kRateLimit, kYearsLimit, kMonthsLimit, kExtraLimit, kLoanNumberLimit}) {
+    EXPECT_NE(page.find(LimitText(limit)), std::string::npos) << LimitText(limit);
   }
   // The export's names, in the manual page and in the README.
   const std::string readme = ReadBytes(std::string(src ? src : ".") + "/README.md");

@@ -182,7 +182,7 @@ TEST_F(CompareCommandTest, HelpShowsTheRealOutputOfItsExample) {
   std::size_t start = 0;
   for (std::size_t end; (end = o.out.find('\n', start)) != std::string::npos; start = end + 1) {
     const std::string line = o.out.substr(start, end - start);
-    indented += line.empty() ? "\n" : "    " + line + "\n";
+    indented += line.empty() ? "\n" : "  " + line + "\n";
   }
   EXPECT_NE(std::string(HelpText())
                 .find("--scenario \"--name 'lump 20,000' --lump 11/93=20000\"\n" + indented),

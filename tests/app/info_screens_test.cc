@@ -1,6 +1,7 @@
 #include "app/info_screens.h"
 
 #include "app/app_fixture.h"
+#include "app/command_line.h"
 #include "app/shell_fixture.h"
 
 namespace morvale {
@@ -24,6 +25,17 @@ TEST_F(InfoScreensTest, WelcomeInColourIsWhiteOnBlueAndEndsOnAnyKey) {
   EXPECT_EQ(console_.screen().At(25, 80).attr, 0x1F);
   // The whole extended key was taken: nothing is left for the next reader.
   EXPECT_THROW(console_.PollKey(), ScriptExhausted);
+}
+
+// The welcome screen shows the version --version prints.
+TEST_F(InfoScreensTest, WelcomeShowsTheVersionOfVersion) {
+  vt_.Type("x");
+  ShowWelcome(console_, 0);
+  const std::string version_line = VersionText();
+  const std::string version = version_line.substr(0, version_line.find('\n'));
+  ASSERT_EQ(version.rfind("morvale ", 0), 0u);
+  const std::string shown = "     Version " + version.substr(8) + "  ";
+  EXPECT_EQ(Row(18).substr(0, shown.size()), shown);
 }
 
 TEST_F(InfoScreensTest, WelcomeThroughTheMonochromeFilterIsGreenOnBlack) {

@@ -288,7 +288,7 @@ TEST_F(PlanCommandTest, BadUsageIsOneLineAndStatusTwo) {
       {Join(kClassic, {"--payments", "ten"}), "plan: --payments: 'ten' is not a whole number"},
       {Join(kClassic, {"--payments", "10000"}), "plan: --payments: 10000 is outside 0 to 9999"},
       {Join(kClassic, {"--save", "1.234"}), "plan: --save: at most 2 decimals in '1.234'"},
-      {Join(kClassic, {"--save", "-5"}), "plan: --save: '-5' is not an amount"},
+      {Join(kClassic, {"--save", "-5"}), "plan: --save: -5 is negative: give 0 to 999999999.99"},
       {Join(kClassic, {"--payoff-by", "13/12"}), "plan: --payoff-by: month 13 is outside 01 to 12"},
       {Join(kClassic, {"--payoff-by", "12-12"}),
        "plan: --payoff-by: '12-12' is not a month MM/YY, MM/YYYY or YYYY-MM"},

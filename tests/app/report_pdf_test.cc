@@ -198,9 +198,10 @@ TEST_F(ReportPdfTest, TitleCreatorAndPaper) {
 TEST_F(ReportPdfTest, CentsTitleHasTheAmountAsEntered) {
   const Args report = {"report",  "plain", "--amount", "9999999.99", "--rate", "35",
                        "--years", "2",     "--start",  "01/26",      "--pdf",  dir_.File("c.pdf")};
-  // The float of the classic arithmetic holds 10,000,000.
+  // The float of the classic arithmetic holds 10,000,000, which the title shows whole.
   ASSERT_EQ(Run(report).status, kExitOk);
-  EXPECT_EQ(Capture("pdfinfo '" + dir_.File("c.pdf") + "'").find("9,999,999.99"),
+  EXPECT_NE(Capture("pdfinfo '" + dir_.File("c.pdf") + "'")
+                .find("Title:           Loan Amortization Schedule, 10,000,000.00 at 35.000%\n"),
             std::string::npos);
   ASSERT_EQ(Run(With(report, {"--cents"})).status, kExitOk);
   EXPECT_NE(Capture("pdfinfo '" + dir_.File("c.pdf") + "'")

@@ -4,8 +4,8 @@
 # printer file that the full-screen program's printout must equal too; the report of a
 # LOAN07.DAT loan and the CSV are the command-line fixtures; refusals exit 2 with one
 # line on standard error; the text chart follows the locale, chart and PDF files are
-# written; the install rules put the binary, the manual page and MORVAL.DOC under the
-# prefix.
+# written; the install rules put the binary (stripped), the manual page and MORVAL.DOC
+# under the prefix, and the uninstall script takes all of it away again.
 set -euo pipefail
 
 binary=$(realpath "$1")
@@ -15,8 +15,10 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 cd "$work"
 
-version=$("$binary" --version </dev/null)
-[[ "$version" =~ ^morvale\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
+version=$("$binary" --version </dev/null | head -1)
+[[ "$version" =~ ^morvale\ [0-9]+(\.[0-9]+)+$ ]] || fail "--version printed '$version'"
+"$binary" --version </dev/null | grep -qx "License MIT: the LICENSE file that comes with the program." ||
+  fail "--version does not name the licence"
 # Into a file: a pipe to head would close under a help text longer than one write.
 "$binary" --help </dev/null >help.txt || fail "--help exited $?"
 head -1 help.txt | grep -qF "Usage: morvale [/B]" || fail "--help"
@@ -126,11 +128,27 @@ set -e
 [ "$(cat err.txt)" = "morvale: plan: --payments 0: a loan takes at least one payment" ] ||
   fail "unreachable goal message: $(cat err.txt)"
 
-# make install's rules, into a prefix of our own.
-cmake --install "$(dirname "$binary")" --prefix "$work/prefix" >/dev/null
+# make install's rules, into a prefix of our own; the manifest goes to our folder so
+# that the build's own record of a real install stays as it is.
+build=$(dirname "$binary")
+saved_manifest=""
+if [ -f "$build/install_manifest.txt" ]; then
+  saved_manifest="$work/saved_manifest.txt"
+  cp "$build/install_manifest.txt" "$saved_manifest"
+fi
+cmake --install "$build" --prefix "$work/prefix" --strip >/dev/null
+mv "$build/install_manifest.txt" "$work/manifest.txt"
+[ -z "$saved_manifest" ] || mv "$saved_manifest" "$build/install_manifest.txt"
 for f in bin/morvale share/man/man1/morvale.1 share/morvale/MORVAL.DOC; do
   [ -f "$work/prefix/$f" ] || fail "not installed: $f"
 done
 cmp -s "$work/prefix/share/morvale/MORVAL.DOC" "$src/MORVAL.DOC" || fail "installed MORVAL.DOC"
-[ "$("$work/prefix/bin/morvale" --version)" = "$version" ] || fail "installed binary"
+[ "$("$work/prefix/bin/morvale" --version | head -1)" = "$version" ] || fail "installed binary"
+if readelf -S "$work/prefix/bin/morvale" | grep -qE '\.debug_|\.symtab'; then
+  fail "the installed binary is not stripped"
+fi
+grep -qF "\"$version\"" "$work/prefix/share/man/man1/morvale.1" || fail "manual page version"
+cmake -DMANIFEST="$work/manifest.txt" -P "$src/cmake/uninstall.cmake" >/dev/null
+left=$(find "$work/prefix" -type f -o -type l -o -name morvale)
+[ -z "$left" ] || fail "left after uninstall: $left"
 echo "PASS"

@@ -1,5 +1,6 @@
 # Every key of the keyboard table, sent by tmux, reaches the program as its KeyCode;
-# the break and reset chords reach the trap hook; unknown sequences leave no stray keys.
+# the break and reset chords reach the trap hook; unknown sequences leave no stray keys
+# and keycheck shows their bytes.
 # Run for the terminal descriptions a user is likely to have inside tmux.
 source "$(dirname "$0")/tmux_lib.sh"
 
@@ -29,8 +30,13 @@ for term in ${TERMS:-tmux-256color screen xterm-256color linux}; do
     wait_for "#$n KeyCode: $code " 3 || fail "$term: $key should give KeyCode $code (#$n)"
   done
 
-  # An escape sequence no terminal description names is swallowed whole.
+  # An escape sequence no terminal description names is swallowed whole, and keycheck
+  # shows its bytes.
   tm send-keys -t e2e -l $'\e[99;9~'
+  n=$((n + 1))
+  wait_for "#$n not a key Morvale knows" 3 || fail "$term: unknown sequence not shown"
+  screen_text | grep -qF "bytes: 1b 5b 39 39 3b 39 7e  (ESC [ 9 9 ; 9 ~)" ||
+    fail "$term: unknown sequence not shown as its bytes"
   tm send-keys -t e2e q
   n=$((n + 1))
   wait_for "#$n KeyCode: 113 " 3 || fail "$term: unknown sequence leaked keys"

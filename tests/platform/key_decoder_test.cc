@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -41,6 +42,15 @@ class ScriptedHost : public KeyDecoderHost {
   void Resize() override { out.push_back("resize"); }
   void MouseReport() override { out.push_back("mouse"); }
   void Suspend() override { out.push_back("suspend"); }
+  void Unrecognised(const std::string& bytes) override {
+    std::string word = "unknown";
+    for (char c : bytes) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, " %02x", static_cast<unsigned char>(c));
+      word += hex;
+    }
+    out.push_back(word);
+  }
 
   std::vector<std::string> Run(const KeyDecoder& decoder) {
     KeyInput in;
@@ -77,8 +87,12 @@ TEST(KeyDecoderTest, CharactersEscapesAndCodes) {
        {"scan16", "scan129"}},
       {Chars(U"\x1b\x12"), {"reset"}},
       {Chars(U"\x1b\x1b\x1b"), {"key27", "key27", "key27"}},
-      // Unknown sequences are swallowed whole; the next key stands on its own.
-      {Chars(U"\x1b[99;5zx\x1bOzy\x1b[[Zw"), {"key120", "key121", "key119"}},
+      // Unknown sequences are swallowed whole, told to the host as their bytes; the next
+      // key stands on its own.
+      {Chars(U"\x1b[99;5zx\x1bOzy\x1b[[Zw"),
+       {"unknown 1b 5b 39 39 3b 35 7a", "key120", "unknown 1b 4f 7a", "key121",
+        "unknown 1b 5b 5b 5a", "key119"}},
+      {Chars(U"\x1b!\x1b[1"), {"unknown 1b 21", "unknown 1b 5b 31"}},
       {Chars(U"é€"), {"key130"}},  // € has no CP437 code
       {Chars(std::u32string(1, U'\0')), {"scan3"}},
       {{{true, KEY_F(1)}, {true, KEY_F(12)}, {true, KEY_BACKSPACE}, {true, KEY_SUSPEND}},
@@ -96,7 +110,7 @@ TEST(KeyDecoderTest, WideCharacterAfterEscIsNoAltKey) {
   // U+0171 has the low byte of 'q'; it used to decode as Alt+Q.
   const std::map<int, KeyMeaning> none;
   ScriptedHost host(Chars(U"\x1b\u0171"));
-  EXPECT_EQ(host.Run(KeyDecoder(none)), Words{});
+  EXPECT_EQ(host.Run(KeyDecoder(none)), Words{"unknown 1b c5 b1"});
 }
 
 TEST(KeyDecoderTest, KeyCodeInsideAnUnknownSequenceIsKept) {
@@ -106,7 +120,7 @@ TEST(KeyDecoderTest, KeyCodeInsideAnUnknownSequenceIsKept) {
   input.push_back({true, KEY_RESIZE});
   input.push_back({false, 'a'});
   ScriptedHost host(input);
-  EXPECT_EQ(host.Run(KeyDecoder(none)), (Words{"resize", "key97"}));
+  EXPECT_EQ(host.Run(KeyDecoder(none)), (Words{"unknown 1b 5b 31", "resize", "key97"}));
 }
 
 TEST(KeyDecoderTest, EscFloodDoesNotRecurse) {

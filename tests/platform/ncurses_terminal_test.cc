@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -602,6 +604,63 @@ TEST(NcursesTerminalSetUpTest, RefusesWhatIsNotATerminalAndAnUnknownType) {
   EXPECT_EQ(after.sa_handler, before.sa_handler) << "signal handler left behind by a failed set-up";
   close(master);
   close(slave);
+}
+
+// A terminal that cannot address the cursor is refused before a byte is written to it:
+// the plain "dumb" type, and from a terminfo directory of this test, a hardcopy
+// terminal and a screen without "cup".
+TEST(NcursesTerminalSetUpTest, RefusesTerminalsThatCannotMoveTheCursorUntouched) {
+  char dir_template[] = "/tmp/morvale-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string dir = dir_template;
+  const std::string source = dir + "/types.src";
+  {
+    std::FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(
+        "morvale-hardcopy|printing terminal,\n\thc, cols#80, cr=\\r, cup=\\E[%i%p1%d;%p2%dH,\n"
+        "morvale-nocup|screen without cursor addressing,\n\tcols#80, lines#25, clear=\\E[H\\E[J,\n",
+        f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(std::system(("tic -x -o " + dir + " " + source + " 2>/dev/null").c_str()), 0);
+  const char* old_terminfo = std::getenv("TERMINFO");
+  const std::string saved = old_terminfo != nullptr ? old_terminfo : "";
+  setenv("TERMINFO", dir.c_str(), 1);
+
+  for (const char* type : {"dumb", "morvale-hardcopy", "morvale-nocup"}) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before{};
+    tcgetattr(slave, &before);
+    NcursesTerminal::Options options;
+    options.in_fd = options.out_fd = slave;
+    options.term = type;
+    try {
+      NcursesTerminal terminal(options);
+      ADD_FAILURE() << type << " was accepted";
+    } catch (const TerminalUnavailable& e) {
+      EXPECT_NE(std::string(e.what()).find("cannot move the cursor"), std::string::npos)
+          << e.what();
+      EXPECT_NE(std::string(e.what()).find(type), std::string::npos) << e.what();
+    }
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << type;
+    EXPECT_EQ(after.c_iflag, before.c_iflag) << type;
+    // Nothing reached the terminal.
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char byte = 0;
+    EXPECT_EQ(read(master, &byte, 1), -1) << type << " got output";
+    close(master);
+    close(slave);
+  }
+  if (old_terminfo != nullptr) {
+    setenv("TERMINFO", saved.c_str(), 1);
+  } else {
+    unsetenv("TERMINFO");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -17,5 +17,21 @@ TEST(VariableScheduleTest, PeriodsUpToTheMarkerAsNumbers) {
   EXPECT_TRUE(VariableSchedule(PeriodList{}).empty());
 }
 
+TEST(ExtraPeriodFromTextsTest, ReadsDatesAndAmountText) {
+  const auto period = ExtraPeriodFromTexts("199210199303", "    1,500.00");
+  ASSERT_TRUE(period.has_value());
+  EXPECT_EQ(*period, (ExtraPeriod{199210, 199303, 1500.0f, 150000}));
+  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "")->amount, 0.0f);
+  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "12,345.67xyz")->amount, 12345.67f);
+  EXPECT_FALSE(ExtraPeriodFromTexts("999999", "").has_value());
+  EXPECT_FALSE(ExtraPeriodFromTexts("            ", "            ").has_value());
+  EXPECT_FALSE(ExtraPeriodFromTexts("19921019930A", "1").has_value());
+  // The amount texts a loan file or an AMT field can hold read as every number reader
+  // reads them.
+  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "  -25")->amount, -25.0f);
+  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", " 1.2.3")->amount, 1.2f);
+  EXPECT_EQ(ExtraPeriodFromTexts("200001200012", "+-5")->amount, 0.0f);
+}
+
 }  // namespace
 }  // namespace morvale

@@ -1,0 +1,30 @@
+# Removes what an install put in place: every file listed in MANIFEST (the
+# install_manifest.txt that `cmake --install` writes), then the project's own folders
+# (share/morvale) once they are empty. Folders the install shares with other programs
+# (bin, share/man/man1) stay.
+#   cmake -DMANIFEST=build/installed-files.txt -P cmake/uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} not found (make install writes it)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(own_dirs "")
+foreach(path IN LISTS installed)
+  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+    message(STATUS "Removing ${path}")
+    file(REMOVE "${path}")
+  endif()
+  get_filename_component(dir "${path}" DIRECTORY)
+  get_filename_component(dir_name "${dir}" NAME)
+  if(dir_name STREQUAL "morvale")
+    list(APPEND own_dirs "${dir}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES own_dirs)
+foreach(dir IN LISTS own_dirs)
+  file(GLOB left "${dir}/*")
+  if(IS_DIRECTORY "${dir}" AND NOT left)
+    message(STATUS "Removing ${dir}")
+    file(REMOVE_RECURSE "${dir}")
+  endif()
+endforeach()
+file(REMOVE "${MANIFEST}")
