@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "console/dates.h"
 #include "console/picture.h"
@@ -95,36 +96,39 @@ InputClass InputClassOf(FieldType type) {
   }
 }
 
-std::string EntryMaskOf(FieldType type) {
-  switch (type) {
-    case FieldType::kUsDate:
-    case FieldType::kEuroDate:
-      return "  L  L    ";
-    case FieldType::kPhone:
-      return "L   LL   L    ";
-    case FieldType::kSsn:
-      return "   L  L    ";
-    case FieldType::kZip:
-      return "     L    ";
-    default:
-      return {};
+namespace {
+
+// The masked types: where their literals stand ('L') and their text when blank.
+struct MaskedType {
+  FieldType type;
+  std::string_view mask;
+  std::string_view blank;
+};
+constexpr MaskedType kMaskedTypes[] = {
+    {FieldType::kUsDate, "  L  L    ", "  -  -19  "},
+    {FieldType::kEuroDate, "  L  L    ", "  -  -19  "},
+    {FieldType::kPhone, "L   LL   L    ", "(   )    -    "},
+    {FieldType::kSsn, "   L  L    ", "   -  -    "},
+    {FieldType::kZip, "     L    ", "     -    "},
+};
+
+const MaskedType* MaskedTypeOf(FieldType type) {
+  for (const MaskedType& masked : kMaskedTypes) {
+    if (masked.type == type) return &masked;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string EntryMaskOf(FieldType type) {
+  const MaskedType* masked = MaskedTypeOf(type);
+  return masked != nullptr ? std::string(masked->mask) : std::string();
 }
 
 std::string BlankMaskedText(FieldType type) {
-  switch (type) {
-    case FieldType::kUsDate:
-    case FieldType::kEuroDate:
-      return "  -  -19  ";
-    case FieldType::kPhone:
-      return "(   )    -    ";
-    case FieldType::kSsn:
-      return "   -  -    ";
-    case FieldType::kZip:
-      return "     -    ";
-    default:
-      return {};
-  }
+  const MaskedType* masked = MaskedTypeOf(type);
+  return masked != nullptr ? std::string(masked->blank) : std::string();
 }
 
 bool IsMaskLiteral(const std::string& mask, int pos) {
