@@ -84,9 +84,7 @@ int WriteChart(const ChartParse& chart, bool unicode, OutputFiles* outputs, std:
   const ChartFiles& files = chart.files;
   if (!files.svg && !files.png) {
     out << TextChart(data, unicode) << std::flush;
-    if (out.good()) return kExitOk;
-    err << "morvale: chart: the output could not be written\n";
-    return kExitOutputFailed;
+    return OutputStatus(out.good(), err, "chart");
   }
   const struct {
     const std::optional<std::string>& path;

@@ -75,4 +75,19 @@ ReportJob SummaryJob(const std::vector<std::string>& loan, const std::vector<std
   return parsed.job;
 }
 
+bool IsFormatOption(const GivenOption& option) {
+  return option.name == "--json" || option.name == "--csv";
+}
+
+OutputFormat OutputFormatOf(const std::vector<GivenOption>& own) {
+  bool json = false;
+  bool csv = false;
+  for (const GivenOption& option : own) {
+    json = json || option.name == "--json";
+    csv = csv || option.name == "--csv";
+  }
+  if (json && csv) throw CommandUsageError("--csv and --json cannot be combined");
+  return json ? OutputFormat::kJson : csv ? OutputFormat::kCsv : OutputFormat::kText;
+}
+
 }  // namespace morvale

@@ -38,6 +38,15 @@ CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
                                        std::span<const std::string_view> refused,
                                        std::string_view why);
 
+// The output forms of plan and compare: text, --json or --csv.
+enum class OutputFormat { kText, kJson, kCsv };
+
+// True for --json and --csv, which OutputFormatOf reads.
+bool IsFormatOption(const GivenOption& option);
+// The format the own options ask for; throws CommandUsageError when --json and --csv
+// are both given.
+OutputFormat OutputFormatOf(const std::vector<GivenOption>& own);
+
 // The job of `report summary` with the loan words and then `extras`; report's notes
 // (the lines of a --loan file not read) are added to `notes` when it is given. Throws
 // CommandUsageError with report's message when the words are refused.

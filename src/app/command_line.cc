@@ -240,6 +240,17 @@ void Tell(std::ostream& err, std::string_view message) {
   err << "morvale: " << Printable(message) << '\n';
 }
 
+int WriteAnswer(std::ostream& out, std::string_view text) {
+  out << text << std::flush;
+  return out.good() ? kExitOk : kExitOutputFailed;
+}
+
+int OutputStatus(bool written, std::ostream& err, std::string_view command) {
+  if (written) return kExitOk;
+  Tell(err, std::string(command) + ": the output could not be written");
+  return kExitOutputFailed;
+}
+
 // The help with the entry limits written in where it names them.
 std::string MakeHelp() {
   const std::pair<std::string_view, std::string> values[] = {
@@ -261,6 +272,28 @@ std::string MakeHelp() {
   return help;
 }
 
+namespace {
+
+// Tells the parse's notes; then, for any parse but a job, answers it (the help, the
+// version or the refusal) and gives its status.
+std::optional<int> AnswerUnlessJob(const ReportParse& parsed, std::string_view command,
+                                   std::ostream& out, std::ostream& err) {
+  for (const std::string& note : parsed.notes) Tell(err, std::string(command) + ": " + note);
+  switch (parsed.status) {
+    case ReportParse::Status::kHelp:
+      return WriteAnswer(out, HelpText());
+    case ReportParse::Status::kVersion:
+      return WriteAnswer(out, kVersion);
+    case ReportParse::Status::kError:
+      return Refuse(err, std::string(command) + ": " + parsed.error);
+    case ReportParse::Status::kJob:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 const char* HelpText() {
   static const std::string help = MakeHelp();
   return help.c_str();
@@ -277,14 +310,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     return std::nullopt;
   }
 
-  if (first == "--help" || first == "-h") {
-    out << HelpText() << std::flush;
-    return out.good() ? kExitOk : kExitOutputFailed;
-  }
-  if (first == "--version") {
-    out << kVersion << std::flush;
-    return out.good() ? kExitOk : kExitOutputFailed;
-  }
+  if (first == "--help" || first == "-h") return WriteAnswer(out, HelpText());
+  if (first == "--version") return WriteAnswer(out, kVersion);
   if (first != "report" && first != "chart" && first != "plan" && first != "compare") {
     return Refuse(err, "unrecognized option '" + std::string(first) + "'");
   }
@@ -295,19 +322,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   if (first == "compare") return RunCompareCommand(args, files, out, err);
   if (first == "chart") {
     const ChartParse chart = ParseChart(args, files);
-    for (const std::string& note : chart.report.notes)
-      err << "morvale: chart: " << Printable(note) << '\n';
-    switch (chart.report.status) {
-      case ReportParse::Status::kHelp:
-        out << HelpText() << std::flush;
-        return out.good() ? kExitOk : kExitOutputFailed;
-      case ReportParse::Status::kVersion:
-        out << kVersion << std::flush;
-        return out.good() ? kExitOk : kExitOutputFailed;
-      case ReportParse::Status::kError:
-        return Refuse(err, "chart: " + chart.report.error);
-      case ReportParse::Status::kJob:
-        break;
+    if (const std::optional<int> answered = AnswerUnlessJob(chart.report, "chart", out, err)) {
+      return *answered;
     }
     return WriteChart(chart, outputs.unicode, outputs.files, out, err);
   }
@@ -321,19 +337,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       parsed.error = *conflict;
     }
   }
-  for (const std::string& note : parsed.notes)
-    err << "morvale: report: " << Printable(note) << '\n';
-  switch (parsed.status) {
-    case ReportParse::Status::kHelp:
-      out << HelpText() << std::flush;
-      return out.good() ? kExitOk : kExitOutputFailed;
-    case ReportParse::Status::kVersion:
-      out << kVersion << std::flush;
-      return out.good() ? kExitOk : kExitOutputFailed;
-    case ReportParse::Status::kError:
-      return Refuse(err, "report: " + parsed.error);
-    case ReportParse::Status::kJob:
-      break;
+  if (const std::optional<int> answered = AnswerUnlessJob(parsed, "report", out, err)) {
+    return *answered;
   }
   if (pdf.path()) return WritePdfReport(parsed.job, pdf, outputs.files, err);
   const ReportJob& job = parsed.job;
@@ -349,11 +354,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
       break;
   }
-  if (!written) {
-    err << "morvale: report: the output could not be written\n";
-    return kExitOutputFailed;
-  }
-  return kExitOk;
+  return OutputStatus(written, err, "report");
 }
 
 }  // namespace morvale

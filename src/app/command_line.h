@@ -55,4 +55,11 @@ const char* VersionText();
 int Refuse(std::ostream& err, std::string_view message);
 void Tell(std::ostream& err, std::string_view message);
 
+// The help or the version, written and flushed: kExitOk, or kExitOutputFailed (and
+// nothing told) when the stream failed.
+int WriteAnswer(std::ostream& out, std::string_view text);
+// The status of a command's output: kExitOk when it was written; otherwise
+// kExitOutputFailed, told as "morvale: COMMAND: the output could not be written".
+int OutputStatus(bool written, std::ostream& err, std::string_view command);
+
 }  // namespace morvale

@@ -20,8 +20,6 @@ constexpr CommandOption kCompareOptions[] = {
 };
 constexpr std::string_view kScenarioOptions[] = {"--extra", "--period", "--lump", "--name"};
 
-enum class Format { kText, kJson, kCsv };
-
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // One scenario: its name and report's words for its extras.
@@ -96,7 +94,7 @@ std::optional<std::vector<std::string>> ScenarioWords(std::string_view text) {
 int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, std::ostream& out,
                       std::ostream& err) {
   std::vector<ScenarioRow> rows;
-  Format format = Format::kText;
+  OutputFormat format = OutputFormat::kText;
   // Report's notes on the loan file, told once: every scenario reads the same file.
   std::vector<std::string> notes;
   const auto tell_notes = [&] {
@@ -105,28 +103,13 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
   try {
     const CommandArguments split = SplitCommandArguments(args, kCompareOptions, kScenarioOptions,
                                                          "belongs inside a --scenario \"OPTIONS\"");
-    if (split.help) {
-      out << HelpText() << std::flush;
-      return out.good() ? kExitOk : kExitOutputFailed;
-    }
-    if (split.version) {
-      out << VersionText() << std::flush;
-      return out.good() ? kExitOk : kExitOutputFailed;
-    }
-    bool json = false;
-    bool csv = false;
+    if (split.help) return WriteAnswer(out, HelpText());
+    if (split.version) return WriteAnswer(out, VersionText());
     std::vector<std::string> texts;
     for (const GivenOption& option : split.own) {
-      if (option.name == "--json") {
-        json = true;
-      } else if (option.name == "--csv") {
-        csv = true;
-      } else {
-        texts.push_back(option.value);
-      }
+      if (!IsFormatOption(option)) texts.push_back(option.value);
     }
-    if (json && csv) throw CommandUsageError("--csv and --json cannot be combined");
-    format = json ? Format::kJson : csv ? Format::kCsv : Format::kText;
+    format = OutputFormatOf(split.own);
     if (texts.size() < kMinScenarios || texts.size() > kMaxScenarios) {
       throw CommandUsageError("--scenario: " + std::to_string(kMinScenarios) + " to " +
                               std::to_string(kMaxScenarios) + " scenarios, not " +
@@ -157,22 +140,18 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
   const ScenarioMarks marks = MarkScenarios(summaries);
   std::ostringstream text;
   switch (format) {
-    case Format::kText:
+    case OutputFormat::kText:
       text << CompareText(rows, marks);
       break;
-    case Format::kJson:
+    case OutputFormat::kJson:
       WriteCompareJson(text, rows, marks);
       break;
-    case Format::kCsv:
+    case OutputFormat::kCsv:
       WriteCompareCsv(text, rows, marks);
       break;
   }
   out << text.str() << std::flush;
-  if (!out.good()) {
-    Tell(err, "compare: the output could not be written");
-    return kExitOutputFailed;
-  }
-  return kExitOk;
+  return OutputStatus(out.good(), err, "compare");
 }
 
 }  // namespace morvale

@@ -29,15 +29,13 @@ constexpr std::int64_t kMaxExtraCents = 9999999;
 constexpr int kMaxPayments = 9999;
 constexpr std::int64_t kMaxSaveCents = 99999999999;
 
-enum class Format { kText, kJson, kCsv };
-
 struct PlanRequest {
   ReportJob job;  // the loan without extras
   Goal goal;
   std::string goal_option;  // as typed, for messages: "--payoff-by 12/15"
   std::optional<CalendarMonth> from;
   std::string from_option;
-  Format format = Format::kText;
+  OutputFormat format = OutputFormat::kText;
 };
 
 std::int64_t Cents(double value) { return std::llround(value * 100.0); }
@@ -52,14 +50,9 @@ PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
   const TableRequest& loan = plan.job.request;
   const GivenOption* goal = nullptr;
   const GivenOption* from = nullptr;
-  bool json = false;
-  bool csv = false;
   for (const GivenOption& option : args.own) {
-    if (option.name == "--json") {
-      json = true;
-    } else if (option.name == "--csv") {
-      csv = true;
-    } else if (option.name == "--from") {
+    if (IsFormatOption(option)) continue;
+    if (option.name == "--from") {
       if (from != nullptr) throw CommandUsageError("--from: one month only");
       from = &option;
     } else {
@@ -69,8 +62,7 @@ PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
       goal = &option;
     }
   }
-  if (json && csv) throw CommandUsageError("--csv and --json cannot be combined");
-  plan.format = json ? Format::kJson : csv ? Format::kCsv : Format::kText;
+  plan.format = OutputFormatOf(args.own);
   if (goal == nullptr) {
     throw CommandUsageError("a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT");
   }
@@ -150,14 +142,8 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
     const CommandArguments split =
         SplitCommandArguments(args, kPlanOptions, kExtraOptions,
                               "plan finds the extra itself (compare extras with morvale compare)");
-    if (split.help) {
-      out << HelpText() << std::flush;
-      return out.good() ? kExitOk : kExitOutputFailed;
-    }
-    if (split.version) {
-      out << VersionText() << std::flush;
-      return out.good() ? kExitOk : kExitOutputFailed;
-    }
+    if (split.help) return WriteAnswer(out, HelpText());
+    if (split.version) return WriteAnswer(out, VersionText());
     plan = ReadPlan(split, files, notes);
   } catch (const CommandUsageError& error) {
     tell_notes();
@@ -182,22 +168,18 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
   // Written whole or not at all: a failing stream gets no half of it.
   std::ostringstream text;
   switch (plan.format) {
-    case Format::kText:
+    case OutputFormat::kText:
       text << PlanText(report);
       break;
-    case Format::kJson:
+    case OutputFormat::kJson:
       WritePlanJson(text, report);
       break;
-    case Format::kCsv:
+    case OutputFormat::kCsv:
       WritePlanCsv(text, report);
       break;
   }
   out << text.str() << std::flush;
-  if (!out.good()) {
-    Tell(err, "plan: the output could not be written");
-    return kExitOutputFailed;
-  }
-  return kExitOk;
+  return OutputStatus(out.good(), err, "plan");
 }
 
 }  // namespace morvale

@@ -1647,6 +1647,42 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
               kExitOutputFailed);
     EXPECT_EQ(err.str(), "morvale: report: the output could not be written\n");
   }
+  // Every command tells its own name; the help and the version are answered silently.
+  const Args terms = {"--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92"};
+  const auto with = [&](std::initializer_list<const char*> first, Args more) {
+    Args args(first.begin(), first.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const struct {
+    Args args;
+    std::string err;
+  } cases[] = {
+      {with({"plan", "--payments", "300"}, terms),
+       "morvale: plan: the output could not be written\n"},
+      {with({"plan", "--payments", "300", "--json"}, terms),
+       "morvale: plan: the output could not be written\n"},
+      {with({"compare", "--scenario", "--extra 50", "--scenario", "--extra 100"}, terms),
+       "morvale: compare: the output could not be written\n"},
+      {with({"chart", "--extra", "100"}, terms),
+       "morvale: chart: the output could not be written\n"},
+      {{"--help"}, ""},
+      {{"--version"}, ""},
+      {{"report", "--help"}, ""},
+      {{"chart", "--version"}, ""},
+      {{"plan", "--help"}, ""},
+      {{"compare", "--version"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv{"morvale"};
+    for (const std::string& a : c.args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, out, err),
+              kExitOutputFailed)
+        << ::testing::PrintToString(c.args);
+    EXPECT_EQ(err.str(), c.err) << ::testing::PrintToString(c.args);
+  }
 }
 
 }  // namespace
