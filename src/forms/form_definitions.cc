@@ -105,147 +105,60 @@ constexpr std::string_view kCompareVDefinition = R"def(
 ""
 )def";
 
-// VARIABL: the extra payment screen, nine schedule lines of five fields.
-constexpr std::string_view kVariablDefinition = R"def(
-45, 108, 7, 0, 0, 0, "", 0, 0, "", 0, 0, 0, 0, 0, 0, "",
-1, 6, 10, 11, 2, 3, "", 0, 0, "MMFR1", 0, 0, 0, 0, @MONTH@, "",
-3, 6, 17, 18, 2, 3, "", 0, 0, "YRFR1", 0, 0, 0, 0, @YEAR@, "",
-5, 6, 27, 28, 2, 3, "", 0, 0, "MMTO1", 0, 0, 0, 0, @MONTH@, "",
-7, 6, 33, 34, 2, 3, "", 0, 0, "YYTO1", 0, 0, 0, 0, @YEAR@, "",
-9, 6, 43, 51, 4, 4, "", 0, 0, "AMT1", 2, 0, 0, 0, @EXTRA@, "",
-13, 8, 10, 11, 2, 3, "", 0, 0, "MMFR2", 0, 0, 0, 0, @MONTH@, "",
-15, 8, 17, 18, 2, 3, "", 0, 0, "YRFR2", 0, 0, 0, 0, @YEAR@, "",
-17, 8, 27, 28, 2, 3, "", 0, 0, "MMTO2", 0, 0, 0, 0, @MONTH@, "",
-19, 8, 33, 34, 2, 3, "", 0, 0, "YYTO2", 0, 0, 0, 0, @YEAR@, "",
-21, 8, 43, 51, 4, 4, "", 0, 0, "AMT2", 2, 0, 0, 0, @EXTRA@, "",
-25, 10, 10, 11, 2, 3, "", 0, 0, "MMFR3", 0, 0, 0, 0, @MONTH@, "",
-27, 10, 17, 18, 2, 3, "", 0, 0, "YRFR3", 0, 0, 0, 0, @YEAR@, "",
-29, 10, 27, 28, 2, 3, "", 0, 0, "MMTO3", 0, 0, 0, 0, @MONTH@, "",
-31, 10, 33, 34, 2, 3, "", 0, 0, "YYTO3", 0, 0, 0, 0, @YEAR@, "",
-33, 10, 43, 51, 4, 4, "", 0, 0, "AMT3", 2, 0, 0, 0, @EXTRA@, "",
-37, 12, 10, 11, 2, 3, "", 0, 0, "MMFR4", 0, 0, 0, 0, @MONTH@, "",
-39, 12, 17, 18, 2, 3, "", 0, 0, "YRFR4", 0, 0, 0, 0, @YEAR@, "",
-41, 12, 27, 28, 2, 3, "", 0, 0, "MMTO4", 0, 0, 0, 0, @MONTH@, "",
-43, 12, 33, 34, 2, 3, "", 0, 0, "YYTO4", 0, 0, 0, 0, @YEAR@, "",
-45, 12, 43, 51, 4, 4, "", 0, 0, "AMT4", 2, 0, 0, 0, @EXTRA@, "",
-49, 14, 10, 11, 2, 3, "", 0, 0, "MMFR5", 0, 0, 0, 0, @MONTH@, "",
-51, 14, 17, 18, 2, 3, "", 0, 0, "YRFR5", 0, 0, 0, 0, @YEAR@, "",
-53, 14, 27, 28, 2, 3, "", 0, 0, "MMTO5", 0, 0, 0, 0, @MONTH@, "",
-55, 14, 33, 34, 2, 3, "", 0, 0, "YYTO5", 0, 0, 0, 0, @YEAR@, "",
-57, 14, 43, 51, 4, 4, "", 0, 0, "AMT5", 2, 0, 0, 0, @EXTRA@, "",
-61, 16, 10, 11, 2, 3, "", 0, 0, "MMFR6", 0, 0, 0, 0, @MONTH@, "",
-63, 16, 17, 18, 2, 3, "", 0, 0, "YRFR6", 0, 0, 0, 0, @YEAR@, "",
-65, 16, 27, 28, 2, 3, "", 0, 0, "MMTO6", 0, 0, 0, 0, @MONTH@, "",
-67, 16, 33, 34, 2, 3, "", 0, 0, "YYTO6", 0, 0, 0, 0, @YEAR@, "",
-69, 16, 43, 51, 4, 4, "", 0, 0, "AMT6", 2, 0, 0, 0, @EXTRA@, "",
-73, 18, 10, 11, 2, 3, "", 0, 0, "MMFR7", 0, 0, 0, 0, @MONTH@, "",
-75, 18, 17, 18, 2, 3, "", 0, 0, "YRFR7", 0, 0, 0, 0, @YEAR@, "",
-77, 18, 27, 28, 2, 3, "", 0, 0, "MMTO7", 0, 0, 0, 0, @MONTH@, "",
-79, 18, 33, 34, 2, 3, "", 0, 0, "YYTO7", 0, 0, 0, 0, @YEAR@, "",
-81, 18, 43, 51, 4, 4, "", 0, 0, "AMT7", 2, 0, 0, 0, @EXTRA@, "",
-85, 20, 10, 11, 2, 3, "", 0, 0, "MMFR8", 0, 0, 0, 0, @MONTH@, "",
-87, 20, 17, 18, 2, 3, "", 0, 0, "YRFR8", 0, 0, 0, 0, @YEAR@, "",
-89, 20, 27, 28, 2, 3, "", 0, 0, "MMTO8", 0, 0, 0, 0, @MONTH@, "",
-91, 20, 33, 34, 2, 3, "", 0, 0, "YYTO8", 0, 0, 0, 0, @YEAR@, "",
-93, 20, 43, 51, 4, 4, "", 0, 0, "AMT8", 2, 0, 0, 0, @EXTRA@, "",
-97, 22, 10, 11, 2, 3, "", 0, 0, "MMFR9", 0, 0, 0, 0, @MONTH@, "",
-99, 22, 17, 18, 2, 3, "", 0, 0, "YRFR9", 0, 0, 0, 0, @YEAR@, "",
-101, 22, 27, 28, 2, 3, "", 0, 0, "MMTO9", 0, 0, 0, 0, @MONTH@, "",
-103, 22, 33, 34, 2, 3, "", 0, 0, "YYTO9", 0, 0, 0, 0, @YEAR@, "",
-105, 22, 43, 51, 4, 4, "", 0, 0, "AMT9", 2, 0, 0, 0, @EXTRA@, "",
-"",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 01) ",
-"Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 enter 92) ",
-"Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 12) ",
-"Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter 93) ",
-"Amount extra to be added to the regular payment between the from and to dates ",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-"",
-""
-)def";
+// VARIABL: the extra payment screen, nine schedule lines of five fields. The lines
+// differ only in where they stand: line r (0-8) is on screen row 6 + 2r, its values
+// start 12r bytes further into the 108-byte buffer, and its names end in r + 1.
+constexpr int kVariablLines = 9;
+constexpr int kVariablLineBytes = 12;
+constexpr int kVariablFirstRow = 6;
+constexpr int kVariablRowStep = 2;
+struct ScheduleLineField {
+  std::string_view name;
+  int start;  // in the first line
+  int left, right, length, type, decimals;
+  std::string_view limits;  // the marker of its entry limits
+  std::string_view help;
+};
+constexpr ScheduleLineField kScheduleLineFields[] = {
+    {"MMFR", 1, 10, 11, 2, 3, 0, "@MONTH@",
+     "Month from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 "
+     "enter 01) "},
+    {"YRFR", 3, 17, 18, 2, 3, 0, "@YEAR@",
+     "Year from which acceleration will begin. (ie. to accelerate payments from 01/92 to 12/93 "
+     "enter 92) "},
+    {"MMTO", 5, 27, 28, 2, 3, 0, "@MONTH@",
+     "Month to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter "
+     "12) "},
+    {"YYTO", 7, 33, 34, 2, 3, 0, "@YEAR@",
+     "Year to which acceleration will end. (ie. to accelerate payments from 01/92 to 12/93 enter "
+     "93) "},
+    {"AMT", 9, 43, 51, 4, 4, 2, "@EXTRA@",
+     "Amount extra to be added to the regular payment between the from and to dates "},
+};
+
+std::string VariablDefinition() {
+  const auto number = [](int n) { return std::to_string(n) + ", "; };
+  std::string text = "\n45, 108, 7, 0, 0, 0, \"\", 0, 0, \"\", 0, 0, 0, 0, 0, 0, \"\",\n";
+  for (int line = 0; line < kVariablLines; ++line) {
+    for (const ScheduleLineField& f : kScheduleLineFields) {
+      text += number(f.start + kVariablLineBytes * line) +
+              number(kVariablFirstRow + kVariablRowStep * line) + number(f.left) + number(f.right) +
+              number(f.length) + number(f.type) + "\"\", 0, 0, \"" + std::string(f.name) +
+              std::to_string(line + 1) + "\", " + number(f.decimals) + "0, 0, 0, " +
+              std::string(f.limits) + ", \"\",\n";
+    }
+  }
+  // The help texts (the form record's first), then the spare texts, all empty.
+  text += "\"\",\n";
+  for (int line = 0; line < kVariablLines; ++line) {
+    for (const ScheduleLineField& f : kScheduleLineFields) {
+      text += "\"" + std::string(f.help) + "\",\n";
+    }
+  }
+  const int fields = kVariablLines * static_cast<int>(std::size(kScheduleLineFields));
+  for (int i = 0; i < fields; ++i) text += "\"\",\n";
+  return text + "\"\"\n";
+}
 
 struct Item {
   bool is_string = false;
@@ -397,7 +310,7 @@ std::string_view DefinitionText(BuiltInForm form) {
     case BuiltInForm::kVariabl:
       break;
   }
-  static const std::string text = WithLimits(kVariablDefinition);
+  static const std::string text = WithLimits(VariablDefinition());
   return text;
 }
 
