@@ -128,22 +128,20 @@ void StoreNumber(FormBuffer& buffer, const FieldDef& field, double value) {
 }
 
 void StoreBlank(FormBuffer& buffer, const FieldDef& field) {
-  switch (EncodingOf(field.EffectiveType())) {
-    case ValueEncoding::kInteger:
-      StoreInteger(buffer, field.start, kBlankInteger);
-      break;
-    case ValueEncoding::kLong:
-      StoreLong(buffer, field.start, kBlankLong);
-      break;
-    case ValueEncoding::kSingle:
-      StoreSingle(buffer, field.start, kBlankSingle);
-      break;
-    case ValueEncoding::kDouble:
-      StoreDouble(buffer, field.start, kBlankDouble);
-      break;
-    case ValueEncoding::kText:
-    case ValueEncoding::kNone:
-      break;
+  // Each blank value lies within its encoding's range and is exact as a double, so it
+  // is stored as any number of that encoding is.
+  static constexpr struct {
+    ValueEncoding encoding;
+    double blank;
+  } kBlanks[] = {
+      {ValueEncoding::kInteger, kBlankInteger},
+      {ValueEncoding::kLong, kBlankLong},
+      {ValueEncoding::kSingle, kBlankSingle},
+      {ValueEncoding::kDouble, kBlankDouble},
+  };
+  const ValueEncoding encoding = EncodingOf(field.EffectiveType());
+  for (const auto& b : kBlanks) {
+    if (b.encoding == encoding) StoreNumber(buffer, field, b.blank);
   }
 }
 
