@@ -147,6 +147,35 @@ void Enter(ShellContext& ctx) {
   ctx.state.loan_screen = ctx.state.form_index;
 }
 
+// Takes the value of a field that the terms hold as soon as it is typed; false for
+// any other field.
+bool TakeFieldValue(ShellContext& ctx, int field) {
+  LoanTerms& terms = ctx.terms;
+  switch (field) {
+    case kAmountField:
+      TakeLoanAmount(ctx);
+      return true;
+    case kDisplayByField:
+      terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
+      return true;
+    case kStartMonthField:
+      terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
+      return true;
+    case kStartYearField:
+      terms.start_year = WholeNumber(Text(ctx, kStartYearField));
+      return true;
+    case kPrintField:
+      terms.print = IsYes(Text(ctx, kPrintField)) ? 1 : 0;
+      Field(ctx, kSingleSheetField).skip = terms.print ? 0 : kSkip;
+      return true;
+    case kSingleSheetField:
+      terms.single_sheet = IsYes(Text(ctx, kSingleSheetField)) ? 1 : 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The action of the field holding the cursor. False sends the loop straight back to
 // the editor without looking at the key.
 bool FieldAction(ShellContext& ctx, int field) {
@@ -159,10 +188,6 @@ bool FieldAction(ShellContext& ctx, int field) {
     case kDescriptionField:
       ReadLoanFile(ctx);
       if (WholeNumber(Text(ctx, kLoanNumberField)) == 0) ctx.form_state.currentField = kAmountField;
-      ClearMessage(ctx);
-      break;
-    case kAmountField:
-      TakeLoanAmount(ctx);
       ClearMessage(ctx);
       break;
     case kRateField:
@@ -183,27 +208,6 @@ bool FieldAction(ShellContext& ctx, int field) {
     case kMonthsField:
       ClearMessage(ctx);
       break;
-    case kDisplayByField:
-      terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
-      ClearMessage(ctx);
-      break;
-    case kStartMonthField:
-      terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
-      ClearMessage(ctx);
-      break;
-    case kStartYearField:
-      terms.start_year = WholeNumber(Text(ctx, kStartYearField));
-      ClearMessage(ctx);
-      break;
-    case kPrintField:
-      terms.print = IsYes(Text(ctx, kPrintField)) ? 1 : 0;
-      Field(ctx, kSingleSheetField).skip = terms.print ? 0 : kSkip;
-      ClearMessage(ctx);
-      break;
-    case kSingleSheetField:
-      terms.single_sheet = IsYes(Text(ctx, kSingleSheetField)) ? 1 : 0;
-      ClearMessage(ctx);
-      break;
     case kExtraField:
       if (!Plain(ctx)) {
         Field(ctx, kF4Field).skip = 0;
@@ -216,6 +220,7 @@ bool FieldAction(ShellContext& ctx, int field) {
       if (terms.fixed_extra > 0) Field(ctx, kF4Field).skip = kSkip;
       break;
     default:
+      if (TakeFieldValue(ctx, field)) ClearMessage(ctx);
       break;
   }
   return true;
@@ -226,7 +231,6 @@ bool FieldAction(ShellContext& ctx, int field) {
 // field's own action never sees its final text; without this, "Y" typed into PRINT
 // would neither print nor open SINGLE SHEET.
 void CaptureLeftField(ShellContext& ctx, int field) {
-  LoanTerms& terms = ctx.terms;
   switch (field) {
     case kLoanNumberField:
       // Only the description's action reads the loan's file; left for any other field
@@ -234,29 +238,11 @@ void CaptureLeftField(ShellContext& ctx, int field) {
       // on with the loan shown before, and a save would write into its file.
       if (ctx.form_state.currentField != kDescriptionField) ReadLoanFile(ctx);
       break;
-    case kAmountField:
-      TakeLoanAmount(ctx);
-      break;
-    case kDisplayByField:
-      terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
-      break;
-    case kStartMonthField:
-      terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
-      break;
-    case kStartYearField:
-      terms.start_year = WholeNumber(Text(ctx, kStartYearField));
-      break;
-    case kPrintField:
-      terms.print = IsYes(Text(ctx, kPrintField)) ? 1 : 0;
-      Field(ctx, kSingleSheetField).skip = terms.print ? 0 : kSkip;
-      break;
-    case kSingleSheetField:
-      terms.single_sheet = IsYes(Text(ctx, kSingleSheetField)) ? 1 : 0;
-      break;
     case kExtraField:
       if (!Plain(ctx)) TakeFixedExtra(ctx);
       break;
     default:
+      TakeFieldValue(ctx, field);
       break;
   }
 }
