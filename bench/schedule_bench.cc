@@ -21,8 +21,8 @@ TableRequest VariableComparisonRequest() {
   // Ten periods of a year each, every other year from 1995 on, rising amounts.
   for (int k = 0; k < 10; ++k) {
     const std::int32_t year = 1995 + 2 * k;
-    request.periods.push_back({year * 100 + 4, (year + 1) * 100 + 3,
-                               25.0f * static_cast<float>(k + 1)});
+    request.periods.push_back(
+        {year * 100 + 4, (year + 1) * 100 + 3, 25.0f * static_cast<float>(k + 1)});
   }
   return request;
 }

@@ -78,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RequestRefused&) {
     if (accepted) std::abort();
   }
-  if (auto payment = MonthlyPayment(request.loan_amount, request.monthly_rate,
-                                    request.term_months))
+  if (auto payment = MonthlyPayment(request.loan_amount, request.monthly_rate, request.term_months))
     (void)RoundToCents(*payment);
   return 0;
 }

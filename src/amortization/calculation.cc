@@ -151,11 +151,9 @@ const ExtraPeriod* PeriodForMonth(PeriodCursor& cursor, const ExtraPeriods& peri
   const std::int32_t current = std::int32_t{cursor.year} * 100 + cursor.month;
   std::size_t k = cursor.index < 1 ? 1 : static_cast<std::size_t>(cursor.index);
   // Past the last entry the list reads as its end marker (to-date 0).
-  while (k <= periods.size() && current > periods[k - 1].to_date &&
-         periods[k - 1].to_date > 0)
-    ++k;
-  cursor.index = static_cast<std::int16_t>(
-      std::min<std::size_t>(k, std::numeric_limits<std::int16_t>::max()));
+  while (k <= periods.size() && current > periods[k - 1].to_date && periods[k - 1].to_date > 0) ++k;
+  cursor.index =
+      static_cast<std::int16_t>(std::min<std::size_t>(k, std::numeric_limits<std::int16_t>::max()));
   const ExtraPeriod* period = nullptr;
   if (k <= periods.size() && current >= periods[k - 1].from_date &&
       current <= periods[k - 1].to_date)

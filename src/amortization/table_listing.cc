@@ -223,12 +223,12 @@ ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& t
 }
 
 RowFigures MonthFigures(const ScheduleRow& row, const RunningTotals& sums, double extra) {
-  return {PaymentMade(row),   row.interest,  row.principal, extra,
-          row.end_balance, sums.interest, sums.principal};
+  return {PaymentMade(row), row.interest,  row.principal, extra,
+          row.end_balance,  sums.interest, sums.principal};
 }
 
 RowFigures MonthFigures(const AmortizationRow& row, double extra) {
-  return {PaymentMade(row),           row.interest,
+  return {PaymentMade(row),        row.interest,
           row.principal,           extra,
           row.end_balance,         row.cumulative_interest,
           row.cumulative_principal};
@@ -352,11 +352,10 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
   }
   totals.Finish();
   const PayoffTime& payoff = comparison_.payoff;
-  ListingRow line =
-      MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
-              {totals.regular_interest, double(payoff.years), double(payoff.months),
-               totals.accelerated_interest, totals.interest_saved},
-              true);
+  ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
+                            {totals.regular_interest, double(payoff.years), double(payoff.months),
+                             totals.accelerated_interest, totals.interest_saved},
+                            true);
   line.figures.interest = totals.regular_interest;
   line.accelerated.interest = totals.accelerated_interest;
   line.interest_saved = totals.interest_saved;
@@ -396,9 +395,8 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
         } else {
           values = {double(m)};
         }
-        values.insert(values.end(),
-                      {row.interest, row.cumulative_interest, extra, row.principal,
-                       row.cumulative_principal, row.end_balance});
+        values.insert(values.end(), {row.interest, row.cumulative_interest, extra, row.principal,
+                                     row.cumulative_principal, row.end_balance});
       }
       ListingRow month_row =
           MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(), std::move(values), false);

@@ -55,10 +55,10 @@ struct RowFigures {
 
 struct ListingRow {
   RowKind kind = RowKind::kMonth;
-  int month = 0;       // payment number m; for year rows the year's last month
-  int screen_row = 7;  // where the screen shows it (7..24)
-  std::string text;    // the filled template; longer than 80 when a value overflows
-  bool line_break = false;    // printed with a line break of its own
+  int month = 0;               // payment number m; for year rows the year's last month
+  int screen_row = 7;          // where the screen shows it (7..24)
+  std::string text;            // the filled template; longer than 80 when a value overflows
+  bool line_break = false;     // printed with a line break of its own
   std::vector<double> values;  // the values in template order, for exports
   // The schedule of an amortization table, or the comparison's regular schedule;
   // on the totals line the interest of the line.

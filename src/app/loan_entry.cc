@@ -73,7 +73,8 @@ struct Amount {
 };
 
 Amount ReadAmount(ShellContext& ctx, int field, int length) {
-  const double value = LeadingNumber(WithoutCommas(Text(ctx, field).substr(0, static_cast<size_t>(length))));
+  const double value =
+      LeadingNumber(WithoutCommas(Text(ctx, field).substr(0, static_cast<size_t>(length))));
   return {static_cast<float>(value), ShownUnits(value, 2).value_or(0)};
 }
 

@@ -11,17 +11,17 @@
 namespace morvale {
 
 struct LoanTerms {
-  int16_t loan_number = 0;    // LOANNBR, 0-99; 0 means no file
-  float loan_amount = 0;      // MORTAMT without its commas
-  float monthly_rate = 0;     // INTRATE / 1200
-  int16_t years = 0;          // YEARS
-  int16_t months = 0;         // MONTHS; after the term check the term in months
-  int16_t display_by = 0;     // SEL2: 1 by month, 2 by year, 3 by payment number
-  int16_t start_month = 0;    // SMONTH
-  int16_t start_year = 0;     // SYEAR, two digits
-  int16_t print = 0;          // 1 when PRINT is "Y"
-  int16_t single_sheet = 0;   // 1 when SSINGLE is "Y"
-  float fixed_extra = 0;      // AMTEXTRA; -1 on the plain-table screen
+  int16_t loan_number = 0;     // LOANNBR, 0-99; 0 means no file
+  float loan_amount = 0;       // MORTAMT without its commas
+  float monthly_rate = 0;      // INTRATE / 1200
+  int16_t years = 0;           // YEARS
+  int16_t months = 0;          // MONTHS; after the term check the term in months
+  int16_t display_by = 0;      // SEL2: 1 by month, 2 by year, 3 by payment number
+  int16_t start_month = 0;     // SMONTH
+  int16_t start_year = 0;      // SYEAR, two digits
+  int16_t print = 0;           // 1 when PRINT is "Y"
+  int16_t single_sheet = 0;    // 1 when SSINGLE is "Y"
+  float fixed_extra = 0;       // AMTEXTRA; -1 on the plain-table screen
   double monthly_payment = 0;  // the last computed payment, in the arithmetic in use
   ExactTerms exact;            // amount, rate and fixed extra as their fields show them
 };

@@ -7,8 +7,8 @@
 #include "app/report_output.h"
 #include "console/picture.h"
 #include "drawing/chart_data.h"
-#include "export/formats.h"
 #include "drawing/chart_drawing.h"
+#include "export/formats.h"
 
 #ifndef MORVALE_VERSION
 #define MORVALE_VERSION "unknown"

@@ -22,7 +22,7 @@ struct ShellState {
   // Start-up results, fixed for the run.
   bool mouse_present = false;
   bool color_flag = true;
-  bool mono_switch = false;  // "/B" (or NO_COLOR) was given
+  bool mono_switch = false;                      // "/B" (or NO_COLOR) was given
   Arithmetic arithmetic = Arithmetic::kClassic;  // kCents with "/C"
   int image_filter = 0;
   ColorScheme scheme;

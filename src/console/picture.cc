@@ -184,8 +184,7 @@ std::string FormatReport(std::string_view picture, std::span<const ReportValue> 
   return out;
 }
 
-std::string FormatReport(std::string_view picture,
-                         std::initializer_list<ReportValue> values) {
+std::string FormatReport(std::string_view picture, std::initializer_list<ReportValue> values) {
   return FormatReport(picture, std::span<const ReportValue>(values.begin(), values.size()));
 }
 
@@ -195,8 +194,8 @@ std::string NumberText(double value) {
   std::string all = exact.whole + exact.fraction;
   // `point` counts the digits before the decimal point of 0.<digits> × 10^point.
   const std::size_t first = all.find_first_not_of('0');
-  int point = static_cast<int>(exact.whole.size()) -
-              (exact.whole.empty() ? static_cast<int>(first) : 0);
+  int point =
+      static_cast<int>(exact.whole.size()) - (exact.whole.empty() ? static_cast<int>(first) : 0);
   std::string digits = all.substr(first);
   constexpr std::size_t kSignificant = 16;
   if (digits.size() > kSignificant) {
@@ -229,8 +228,7 @@ std::string NumberText(double value) {
   return out;
 }
 
-std::optional<std::string> FormatNumber(std::string_view number_text,
-                                        std::string_view picture) {
+std::optional<std::string> FormatNumber(std::string_view number_text, std::string_view picture) {
   // The picture.
   std::size_t i = 0;
   const bool plus = i < picture.size() && picture[i] == '+';
@@ -279,8 +277,8 @@ std::optional<std::string> FormatNumber(std::string_view number_text,
     while (is_digit(j)) fraction += number_text[j++];
   }
   long exponent = 0;
-  if (j < number_text.size() && std::string_view("DdEe").find(number_text[j]) !=
-                                    std::string_view::npos) {
+  if (j < number_text.size() &&
+      std::string_view("DdEe").find(number_text[j]) != std::string_view::npos) {
     std::size_t k = j + 1;
     bool exponent_negative = false;
     if (k < number_text.size() && (number_text[k] == '-' || number_text[k] == '+'))

@@ -28,13 +28,12 @@ namespace morvale {
 struct ReportValue {
   // 16- and 32-bit integers, floats and doubles widen to double exactly.
   template <typename T>
-    requires std::integral<T> || std::floating_point<T>
-  ReportValue(T v) : value(static_cast<double>(v)) {}  // NOLINT: implicit by design
+  requires std::integral<T> || std::floating_point<T> ReportValue(T v)
+      : value(static_cast<double>(v)) {}  // NOLINT: implicit by design
   double value;
 };
 std::string FormatReport(std::string_view picture, std::span<const ReportValue> values);
-std::string FormatReport(std::string_view picture,
-                         std::initializer_list<ReportValue> values);
+std::string FormatReport(std::string_view picture, std::initializer_list<ReportValue> values);
 
 // The general text form of a double, the input FormatNumber expects: " " or "-",
 // at most 16 significant digits rounded half up from the exact value, no "0"
@@ -52,8 +51,7 @@ std::string NumberText(double value);
 // (an "E" or "D" exponent is accepted; reading stops at the first character that
 // cannot continue the number). Nothing is returned for a picture outside that
 // grammar.
-std::optional<std::string> FormatNumber(std::string_view number_text,
-                                        std::string_view picture);
+std::optional<std::string> FormatNumber(std::string_view number_text, std::string_view picture);
 
 // The picture the form editor gives a numeric field of `width` characters with
 // `decimals` decimals: "#" throughout, the two characters before the decimals

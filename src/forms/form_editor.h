@@ -1,10 +1,10 @@
 // The form editor: lets the user fill in the current form. One EditForm call handles at
 // most one keystroke or one mouse press and returns at once, also when nothing
 // happened (Console::PollKey waits for input when the queue is empty, so a caller's loop
-// neither spins nor wakes idly). It moves the cursor from field to field, hands characters to the field
-// being edited (field_editor.h), validates a changed field when the cursor leaves it,
-// shows help and messages in the message box, opens pick-lists for Pick fields, and
-// hands every key it does not consume back in FormState::key.
+// neither spins nor wakes idly). It moves the cursor from field to field, hands characters to the
+// field being edited (field_editor.h), validates a changed field when the cursor leaves it, shows
+// help and messages in the message box, opens pick-lists for Pick fields, and hands every key it
+// does not consume back in FormState::key.
 //
 // The application owns the FormState and sets EditPhase to 1 before the first call
 // for a form; everything else the editor remembers between calls lives in the

@@ -95,7 +95,8 @@ void MessageBoxWindow::Show(const std::string& text) {
   mouse.ShowMouse();
   PaintAttributes(console_, top + 1, right + 1, bottom, std::min(kScreenCols, right + 2), 0x08);
   if (bottom + 1 <= kScreenRows)
-    PaintAttributes(console_, bottom + 1, left + 2, bottom + 1, std::min(kScreenCols, right + 2), 0x08);
+    PaintAttributes(console_, bottom + 1, left + 2, bottom + 1, std::min(kScreenCols, right + 2),
+                    0x08);
 }
 
 }  // namespace morvale

@@ -112,7 +112,8 @@ Case FromRequest(const TableRequest& rq, int listings, const std::string& name) 
         << static_cast<int>(rq.display_by) << " extra " << rq.fixed_extra << " variable "
         << rq.variable_schedule << " single sheet " << rq.single_sheet << " listings " << listings
         << " periods";
-  for (const ExtraPeriod& p : rq.periods) label << " " << p.from_date << "-" << p.to_date << ":" << p.amount;
+  for (const ExtraPeriod& p : rq.periods)
+    label << " " << p.from_date << "-" << p.to_date << ":" << p.amount;
   c.label = label.str();
   return c;
 }
@@ -120,7 +121,8 @@ Case FromRequest(const TableRequest& rq, int listings, const std::string& name) 
 Case MakeCase(Random& rng, int number) {
   TableRequest rq;
   const long long amount_cents =
-      rng.OneIn(10) ? 999999999 : (rng.OneIn(3) ? rng.In(100, 999999999) : AnyCents(rng, 999999999));
+      rng.OneIn(10) ? 999999999
+                    : (rng.OneIn(3) ? rng.In(100, 999999999) : AnyCents(rng, 999999999));
   rq.loan_amount = Money(amount_cents);
   const long long rate_thousandths = rng.OneIn(8) ? (rng.OneIn(2) ? 1 : 35000) : rng.In(1, 35000);
   const float annual = static_cast<float>(static_cast<double>(rate_thousandths) / 1000.0);
@@ -131,7 +133,8 @@ Case MakeCase(Random& rng, int number) {
     rq.term_months = static_cast<std::int16_t>(rq.years * 12 + rest);
   } else {
     rq.years = 0;
-    rq.term_months = static_cast<std::int16_t>(rng.OneIn(6) ? rng.In(1, 3) : rng.In(1, kMaxTermMonths));
+    rq.term_months =
+        static_cast<std::int16_t>(rng.OneIn(6) ? rng.In(1, 3) : rng.In(1, kMaxTermMonths));
   }
   rq.start_month = static_cast<std::int16_t>(rng.In(1, 12));
   rq.start_year = static_cast<std::int16_t>(rng.OneIn(3) ? rng.In(97, 99) : rng.In(0, 99));
@@ -288,11 +291,12 @@ std::string ScheduleDifference(const Case& c) {
     const ref::RefAmortizationRow& t = theirs.amortization[m];
     if (!same(o.interest, t.interest) || !same(o.principal, t.principal) ||
         !same(o.cumulative_interest, t.cumulative_interest) ||
-        !same(o.cumulative_principal, t.cumulative_principal) || !same(o.end_balance, t.end_balance)) {
+        !same(o.cumulative_principal, t.cumulative_principal) ||
+        !same(o.end_balance, t.end_balance)) {
       out << "amortization month " << m << ": program " << o.interest << " " << o.principal << " "
           << o.cumulative_interest << " " << o.cumulative_principal << " " << o.end_balance
-          << ", reference " << t.interest << " " << t.principal << " " << t.cumulative_interest << " "
-          << t.cumulative_principal << " " << t.end_balance;
+          << ", reference " << t.interest << " " << t.principal << " " << t.cumulative_interest
+          << " " << t.cumulative_principal << " " << t.end_balance;
       return out.str();
     }
   }
@@ -384,8 +388,8 @@ void CrossCheck(const Case& c, Tally& t) {
   for (size_t row = 0; row < 6; ++row) {
     if (header[row] != their_header[row]) {
       ++t.header_mismatches;
-      ADD_FAILURE() << "screen row " << row + 1 << "\nprogram   |" << header[row] << "|\nreference |"
-                    << their_header[row] << "|";
+      ADD_FAILURE() << "screen row " << row + 1 << "\nprogram   |" << header[row]
+                    << "|\nreference |" << their_header[row] << "|";
       break;
     }
   }
@@ -456,8 +460,10 @@ TEST(OracleTest, ChosenLoansInEveryTableAndGrouping) {
   };
   std::vector<Chosen> chosen = {
       {"100,000 at 10% over 30 years", Request(100000.0f, 10.0f, 30, 0, 1, 92, 100.0f)},
-      {"largest loan at the highest rate for one month", Request(9999999.99f, 35.0f, 0, 1, 6, 99, 0.01f)},
-      {"largest loan over 3 months, principal above 1,000,000", Request(9999999.99f, 12.0f, 0, 3, 11, 99, 0.0f)},
+      {"largest loan at the highest rate for one month",
+       Request(9999999.99f, 35.0f, 0, 1, 6, 99, 0.01f)},
+      {"largest loan over 3 months, principal above 1,000,000",
+       Request(9999999.99f, 12.0f, 0, 3, 11, 99, 0.0f)},
       {"interest above 99,999.99", Request(5000000.0f, 30.0f, 30, 11, 12, 98, 2500.0f)},
       {"extra that pays off in the first month", Request(250000.0f, 7.5f, 15, 0, 3, 64, 250000.0f)},
       {"payoff across 99 to 00", Request(20000.0f, 9.0f, 2, 6, 11, 98, 300.0f)},
@@ -469,7 +475,9 @@ TEST(OracleTest, ChosenLoansInEveryTableAndGrouping) {
   chosen.push_back({"period 10/92-03/93 of 25 from 09/92", periods});
   TableRequest outside = Request(80000.0f, 6.0f, 10, 0, 7, 99, 0.0f);
   outside.variable_schedule = true;
-  outside.periods = {{199001, 199812, 500.0f}, {199908, 200002, 40000.0f}, {201001, 201212, 5.0f},
+  outside.periods = {{199001, 199812, 500.0f},
+                     {199908, 200002, 40000.0f},
+                     {201001, 201212, 5.0f},
                      {203001, 203012, 100.0f}};
   chosen.push_back({"periods before, across and after the term", outside});
 

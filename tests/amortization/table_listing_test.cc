@@ -69,7 +69,8 @@ void ExpectGolden(const std::string& name, const std::vector<std::string>& lines
   const std::vector<std::string> want = ReadLines(path);
   ASSERT_FALSE(want.empty()) << "missing fixture " << path;
   ASSERT_EQ(lines.size(), want.size()) << name;
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << name << " line " << i + 1;
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(lines[i], want[i]) << name << " line " << i + 1;
 }
 
 struct GoldenCase {
@@ -89,17 +90,17 @@ TEST_P(GoldenRows, MatchTheFixture) {
 
 INSTANTIATE_TEST_SUITE_P(
     KindsAndGroupings, GoldenRows,
-    ::testing::Values(GoldenCase{"comparison_by_month", TableKind::ComparisonTable, DisplayBy::ByMonth},
-                      GoldenCase{"comparison_by_year", TableKind::ComparisonTable, DisplayBy::ByYear},
-                      GoldenCase{"comparison_by_payment", TableKind::ComparisonTable,
-                                 DisplayBy::ByPaymentNumber},
-                      GoldenCase{"accelerated_by_month", TableKind::AcceleratedTable, DisplayBy::ByMonth},
-                      GoldenCase{"accelerated_by_year", TableKind::AcceleratedTable, DisplayBy::ByYear},
-                      GoldenCase{"accelerated_by_payment", TableKind::AcceleratedTable,
-                                 DisplayBy::ByPaymentNumber},
-                      GoldenCase{"plain_by_month", TableKind::PlainTable, DisplayBy::ByMonth},
-                      GoldenCase{"plain_by_year", TableKind::PlainTable, DisplayBy::ByYear},
-                      GoldenCase{"plain_by_payment", TableKind::PlainTable, DisplayBy::ByPaymentNumber}),
+    ::testing::Values(
+        GoldenCase{"comparison_by_month", TableKind::ComparisonTable, DisplayBy::ByMonth},
+        GoldenCase{"comparison_by_year", TableKind::ComparisonTable, DisplayBy::ByYear},
+        GoldenCase{"comparison_by_payment", TableKind::ComparisonTable, DisplayBy::ByPaymentNumber},
+        GoldenCase{"accelerated_by_month", TableKind::AcceleratedTable, DisplayBy::ByMonth},
+        GoldenCase{"accelerated_by_year", TableKind::AcceleratedTable, DisplayBy::ByYear},
+        GoldenCase{"accelerated_by_payment", TableKind::AcceleratedTable,
+                   DisplayBy::ByPaymentNumber},
+        GoldenCase{"plain_by_month", TableKind::PlainTable, DisplayBy::ByMonth},
+        GoldenCase{"plain_by_year", TableKind::PlainTable, DisplayBy::ByYear},
+        GoldenCase{"plain_by_payment", TableKind::PlainTable, DisplayBy::ByPaymentNumber}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

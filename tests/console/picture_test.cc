@@ -24,9 +24,9 @@ TEST(FormatReportTest, SingleFields) {
       {0.125, "#.##", "0.13"},  // an exact tie rounds away from zero
       {2.5, "##", " 3"},
       {-2.5, "##", "-3"},
-      {0.5, ".##", ".50"},      // no position before the point: no "0"
+      {0.5, ".##", ".50"},  // no position before the point: no "0"
       {12345, "SCREEN NBR ##", "SCREEN NBR %12345"},
-      {9999999.99f, "##,###,###.##", "10,000,000.00"},  // held as ten million
+      {9999999.99f, "##,###,###.##", "10,000,000.00"},   // held as ten million
       {1234567.875f, "##,###,###.##", " 1,234,567.88"},  // not cut to 7 digits
       {0.00875f * 1200, "Interest Rate ##.###", "Interest Rate 10.500"},
       {5, "Total ##.", "Total  5."},  // a point without "#" after it is text
@@ -133,9 +133,9 @@ TEST(FormatNumberTest, FieldPictures) {
 }
 
 TEST(FormatNumberTest, ResultAlwaysHasThePicturesLength) {
-  const std::vector<double> values = {0,     0.004, 0.5,       -0.5,  9.995,   999.995,
-                                      -1e6,  12345678.9, 9999999.99f, 1e15, -1e16, 1e-20};
-  const std::vector<std::string> pictures = {"#,",        "##,.##",     "$$###,.##", "**$#,.#",
+  const std::vector<double> values = {0,    0.004,      0.5,         -0.5, 9.995, 999.995,
+                                      -1e6, 12345678.9, 9999999.99f, 1e15, -1e16, 1e-20};
+  const std::vector<std::string> pictures = {"#,",        "##,.##",      "$$###,.##", "**$#,.#",
                                              "+#####,.#", "##########,", "$$,",       "+,"};
   for (double value : values) {
     for (const std::string& picture : pictures) {

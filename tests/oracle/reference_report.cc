@@ -61,8 +61,9 @@ std::string FormatField(const RefValue& value, int width, int decimals, bool gro
   if (over <= 4) return "%" + text;
   // Exponent form: never reached with the entry limits; any marked form will do.
   char buf[64];
-  const double v = std::holds_alternative<double>(value) ? std::get<double>(value)
-                                                         : static_cast<double>(std::get<long long>(value));
+  const double v = std::holds_alternative<double>(value)
+                       ? std::get<double>(value)
+                       : static_cast<double>(std::get<long long>(value));
   std::snprintf(buf, sizeof buf, "%%%.*E", decimals, v);
   return buf;
 }
@@ -190,16 +191,16 @@ class Report {
               RefFormat("Page ####", {page_}) + "\n";
       out_ += Spaces(5) + RefFormat("Loan Amount  ##,###,###.##", {double{loan_.amount}});
     } else {
-      out_ += loan_.kind == RefKind::kPlain
-                  ? Spaces(26) + "Loan Amortization Schedule"
-                  : Spaces(20) + "Accelerated Loan Amortization Schedule";
+      out_ += loan_.kind == RefKind::kPlain ? Spaces(26) + "Loan Amortization Schedule"
+                                            : Spaces(20) + "Accelerated Loan Amortization Schedule";
       out_ += Spaces(10) + RefFormat("Page ###", {page_}) + "\n";
       out_ += Spaces(5) + RefFormat("Loan Amount  ##,####,###.##", {double{loan_.amount}});
     }
     out_ += Spaces(8) + RefFormat("Interest Rate ##.###", {double{rate}}) + Spaces(4) +
             TermText(loan_) + "\n";
-    out_ += Spaces(5) + RefFormat(cmp ? "Monthly Payment####,###.##" : "Monthly Payment ####,###.##",
-                                  {double{loan_.payment}});
+    out_ +=
+        Spaces(5) + RefFormat(cmp ? "Monthly Payment####,###.##" : "Monthly Payment ####,###.##",
+                              {double{loan_.payment}});
     // Read two ways: the 8 spaces belong to the line (taken here), or only come
     // with the extra text.
     out_ += Spaces(8);
@@ -215,7 +216,8 @@ class Report {
       const bool plain = loan_.kind == RefKind::kPlain;
       const bool pn = loan_.by == RefBy::kPaymentNumber;
       Append(out_, plain ? kPlainHead1 : kAccHead1);
-      Append(out_, plain ? (pn ? kPlainHead2Pn : kPlainHead2Date) : (pn ? kAccHead2Pn : kAccHead2Date));
+      Append(out_,
+             plain ? (pn ? kPlainHead2Pn : kPlainHead2Date) : (pn ? kAccHead2Pn : kAccHead2Date));
     }
     lines_ = 6;
   }
@@ -311,9 +313,9 @@ std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, Compari
     const float extra = ExtraPaid(a.interest, a.principal, pay);
     bool last = false;
     if (loan.by == RefBy::kPaymentNumber) {
-      const std::string text = RefFormat(pn, {m, double{r.interest}, double{r.principal}, double{r.end_balance},
-                                              double{extra}, double{a.interest}, double{a.principal},
-                                              double{a.end_balance}});
+      const std::string text = RefFormat(
+          pn, {m, double{r.interest}, double{r.principal}, double{r.end_balance}, double{extra},
+               double{a.interest}, double{a.principal}, double{a.end_balance}});
       sc.Write(row, 1, text);
       report.Send(text + "\n");
       report.Count();
@@ -323,9 +325,9 @@ std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, Compari
     } else {
       std::string text;
       if (loan.by == RefBy::kMonth) {
-        text = RefFormat(rm, {month, year, double{r.interest}, double{r.principal}, double{r.end_balance},
-                              double{extra}, double{a.interest}, double{a.principal},
-                              double{a.end_balance}});
+        text = RefFormat(
+            rm, {month, year, double{r.interest}, double{r.principal}, double{r.end_balance},
+                 double{extra}, double{a.interest}, double{a.principal}, double{a.end_balance}});
         sc.Write(row, 1, text);
         ++row;
       }
@@ -338,10 +340,22 @@ std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, Compari
       report.Send(text);
       report.Count();
       if (++month == 13) {
-        if (sri > kLimit) { SetAt(yt, 9, '#'); SetAt(yr, 9, '#'); }
-        if (srp > kLimit) { SetAt(yt, 20, '#'); SetAt(yr, 20, '#'); }
-        if (sai > kLimit) { SetAt(yt, 51, '#'); SetAt(yr, 51, '#'); }
-        if (sap > kLimit) { SetAt(yt, 62, '#'); SetAt(yr, 62, '#'); }
+        if (sri > kLimit) {
+          SetAt(yt, 9, '#');
+          SetAt(yr, 9, '#');
+        }
+        if (srp > kLimit) {
+          SetAt(yt, 20, '#');
+          SetAt(yr, 20, '#');
+        }
+        if (sai > kLimit) {
+          SetAt(yt, 51, '#');
+          SetAt(yr, 51, '#');
+        }
+        if (sap > kLimit) {
+          SetAt(yt, 62, '#');
+          SetAt(yr, 62, '#');
+        }
         if (r.end_balance > kLimit) SetAt(yr, 31, '#');
         const std::string year_text =
             loan.by == RefBy::kMonth
@@ -364,7 +378,8 @@ std::string ComparisonStream(const RefLoan& loan, const RefSchedules& s, Compari
   }
   const float saved = static_cast<float>(static_cast<LD>(total_r) - total_a);
   const std::string totals =
-      RefFormat(kCmpTotals, {double{total_r}, s.payoff_years, s.payoff_months, double{total_a}, double{saved}});
+      RefFormat(kCmpTotals,
+                {double{total_r}, s.payoff_years, s.payoff_months, double{total_a}, double{saved}});
   sc.Write(row, 1, totals);
   report.Send(totals + "\n");
   sc.Prompt("Enter 1 to Calc new values  2 to View same values  M  Return to Menu _       ");
@@ -484,7 +499,8 @@ RefSchedules RefCompute(const RefLoan& loan) {
   auto interest_of = [&](float balance) {
     return RefRoundToCents(static_cast<float>(static_cast<LD>(rate) * balance));
   };
-  const float fixed = loan.fixed_extra == -1.0f || loan.kind == RefKind::kPlain ? 0.0f : loan.fixed_extra;
+  const float fixed =
+      loan.fixed_extra == -1.0f || loan.kind == RefKind::kPlain ? 0.0f : loan.fixed_extra;
   if (loan.kind == RefKind::kComparison) {
     s.regular.assign(rows, {});
     s.accelerated.assign(rows, {});
@@ -533,7 +549,8 @@ RefSchedules RefCompute(const RefLoan& loan) {
       // The plain table is the one without extras: it ignores the variable
       // schedule as it ignores the fixed extra (read two ways; taken so).
       if (loan.variable && loan.kind != RefKind::kPlain) {
-        payment = static_cast<float>(static_cast<LD>(loan.payment) + ExtraForMonth(cursor, loan.periods));
+        payment =
+            static_cast<float>(static_cast<LD>(loan.payment) + ExtraForMonth(cursor, loan.periods));
       }
       if (static_cast<LD>(row.interest) + payment > balance) {
         payment = static_cast<float>(static_cast<LD>(row.interest) + balance);
@@ -594,7 +611,8 @@ std::vector<std::string> RefScreenHeader(const RefLoan& loan) {
     at(1, 25, "Accelerated Loan Comparison");
     at(2, 5, RefFormat("Loan Amount  ##,###,###.##", {double{loan.amount}}));
     at(3, 5, RefFormat("Monthly Payment####,###.##", {double{loan.payment}}));
-    if (loan.fixed_extra > 0) at(3, 40, RefFormat("####.## Extra Per Month", {double{loan.fixed_extra}}));
+    if (loan.fixed_extra > 0)
+      at(3, 40, RefFormat("####.## Extra Per Month", {double{loan.fixed_extra}}));
     at(5, 8, "**** Regular Amortization ****");
     at(5, 48, "*** Accelerated Amortization ****");
     at(6, 1, std::string(loan.by == RefBy::kPaymentNumber ? kCmpHeadPn : kCmpHeadDate));
@@ -608,9 +626,12 @@ std::vector<std::string> RefScreenHeader(const RefLoan& loan) {
     }
     at(2, 5, RefFormat("Loan Amount   ##,###,###.##", {double{loan.amount}}));
     at(3, 5, RefFormat("Monthly Payment ####,###.##", {double{loan.payment}}));
-    if (loan.fixed_extra > 0) at(3, 40, RefFormat("#####.## Extra Per Month", {double{loan.fixed_extra}}));
+    if (loan.fixed_extra > 0)
+      at(3, 40, RefFormat("#####.## Extra Per Month", {double{loan.fixed_extra}}));
     at(5, 1, std::string(plain ? kPlainHead1 : kAccHead1));
-    at(6, 1, std::string(plain ? (pn ? kPlainHead2Pn : kPlainHead2Date) : (pn ? kAccHead2Pn : kAccHead2Date)));
+    at(6, 1,
+       std::string(plain ? (pn ? kPlainHead2Pn : kPlainHead2Date)
+                         : (pn ? kAccHead2Pn : kAccHead2Date)));
   }
   at(2, 40, RefFormat("Interest Rate ##.###", {double{rate}}));
   at(2, 62, term);

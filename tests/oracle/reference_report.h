@@ -64,8 +64,8 @@ enum class RefBy { kMonth = 1, kYear = 2, kPaymentNumber = 3 };
 struct RefLoan {
   float amount = 0;
   float monthly_rate = 0;
-  int years = 0;   // as entered; 0 when the term was entered in months
-  int months = 0;  // term n in months
+  int years = 0;          // as entered; 0 when the term was entered in months
+  int months = 0;         // term n in months
   float fixed_extra = 0;  // -1 marks the plain table
   RefBy by = RefBy::kMonth;
   int start_month = 1;

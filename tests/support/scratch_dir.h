@@ -18,8 +18,7 @@ namespace morvale::testing_support {
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "morvale-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "morvale-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     path_ = pattern;
   }
