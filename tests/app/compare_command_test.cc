@@ -18,41 +18,11 @@ namespace morvale {
 namespace {
 
 using testing::CommandOutcome;
-using testing::JsonReader;
+using testing::Join;
 using testing::JsonValue;
-using testing::RunMorvale;
 using Args = std::vector<std::string>;
 
-std::string ReadBytes(const std::string& relative) {
-  const char* src = std::getenv("MORVALE_SOURCE_DIR");
-  std::ifstream in(std::string(src ? src : ".") + "/tests/app/" + relative, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Args Join(Args a, const Args& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-class CompareCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    files_.files()["LOAN07.DAT"] = ReadBytes("LOAN07.DAT");
-    ASSERT_FALSE(files_.files()["LOAN07.DAT"].empty());
-  }
-
-  CommandOutcome Run(const Args& args) { return RunMorvale(args, files_); }
-
-  JsonValue Json(const Args& args) {
-    const CommandOutcome o = Run(args);
-    EXPECT_EQ(o.status, 0) << o.err;
-    const std::optional<JsonValue> value = JsonReader::Parse(o.out);
-    EXPECT_TRUE(value.has_value()) << o.out;
-    return value.value_or(JsonValue{});
-  }
-
-  MemoryFileStore files_;
-};
+using CompareCommandTest = testing::CommandTest;
 
 const Args kClassic = {"--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92"};
 

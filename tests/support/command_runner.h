@@ -2,6 +2,11 @@
 // the commands.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -9,6 +14,8 @@
 
 #include "app/command_line.h"
 #include "console/files.h"
+#include "support/json_reader.h"
+#include "support/memory_files.h"
 
 namespace morvale::testing {
 
@@ -29,5 +36,40 @@ inline CommandOutcome RunMorvale(const std::vector<std::string>& args, FileStore
   outcome.err = err.str();
   return outcome;
 }
+
+// A file of tests/app in the source tree (MORVALE_SOURCE_DIR), or "" when it is missing.
+inline std::string ReadTestFile(const std::string& relative) {
+  const char* src = std::getenv("MORVALE_SOURCE_DIR");
+  std::ifstream in(std::string(src ? src : ".") + "/tests/app/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> Join(std::vector<std::string> a,
+                                     const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The commands run on in-memory files holding the test loan LOAN07.DAT.
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files_.files()["LOAN07.DAT"] = ReadTestFile("LOAN07.DAT");
+    ASSERT_FALSE(files_.files()["LOAN07.DAT"].empty());
+  }
+
+  CommandOutcome Run(const std::vector<std::string>& args) { return RunMorvale(args, files_); }
+
+  // The JSON a successful run writes.
+  JsonValue Json(const std::vector<std::string>& args) {
+    const CommandOutcome o = Run(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::optional<JsonValue> value = JsonReader::Parse(o.out);
+    EXPECT_TRUE(value.has_value()) << o.out;
+    return value.value_or(JsonValue{});
+  }
+
+  MemoryFileStore files_;
+};
 
 }  // namespace morvale::testing
