@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "console/files.h"
 #include "platform/disk_files.h"
+#include "support/command_runner.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"
 
@@ -28,11 +29,7 @@ std::string SourceFile(const std::string& relative) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Outcome {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::CommandOutcome;
 
 // Width and height from a PNG's header chunk.
 std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& png) {
@@ -50,15 +47,8 @@ class ChartCommandTest : public ::testing::Test {
   void SetUp() override { loans_.files()["LOAN07.DAT"] = SourceFile("app/LOAN07.DAT"); }
 
   Outcome Run(const Args& args, bool unicode = true) {
-    std::vector<const char*> argv{"morvale", "chart"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    Outcome o;
-    o.status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), loans_, out, err,
-                              CommandOutputs{&outputs_, unicode});
-    o.out = out.str();
-    o.err = err.str();
-    return o;
+    return testing::RunMorvale(testing::Join({"chart"}, args), loans_,
+                               CommandOutputs{&outputs_, unicode});
   }
 
   MemoryFileStore loans_;

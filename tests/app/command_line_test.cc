@@ -25,6 +25,7 @@
 #include "export/csv_sink.h"
 #include "export/formats.h"
 #include "platform/disk_files.h"
+#include "support/command_runner.h"
 #include "support/json_reader.h"
 #include "support/memory_files.h"
 #include "support/recording_printer.h"
@@ -60,11 +61,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-struct Outcome {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::CommandOutcome;
 
 // The loan files of the current directory: LOAN07.DAT (30 years from 11/92 with three
 // periods) and LOAN12.DAT (120 months from 03/24, no periods).
@@ -77,16 +74,7 @@ class CommandLineTest : public ::testing::Test {
     ASSERT_FALSE(files_.files()["LOAN12.DAT"].empty());
   }
 
-  Outcome Run(const Args& args) {
-    std::vector<const char*> argv{"morvale"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    Outcome outcome;
-    outcome.status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, out, err);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
-  }
+  Outcome Run(const Args& args) { return testing::RunMorvale(args, files_); }
 
   // The job the command line makes of the arguments after "report".
   ReportJob Job(const Args& args) {
@@ -1189,6 +1177,17 @@ struct Refusal {
   std::string message;  // the whole line after "morvale: "
 };
 
+// Each refused with its one line, exit status 2 and nothing on stdout.
+void ExpectRefused(const std::vector<Refusal>& refusals, FileStore& files) {
+  for (const Refusal& r : refusals) {
+    const Outcome o = testing::RunMorvale(r.args, files);
+    EXPECT_EQ(o.status, kExitUsage) << ::testing::PrintToString(r.args);
+    EXPECT_EQ(o.out, "") << ::testing::PrintToString(r.args);
+    EXPECT_EQ(o.err, std::string("morvale: ") + r.message + "\n")
+        << ::testing::PrintToString(r.args);
+  }
+}
+
 TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
   const Args base = Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "30",
                             "--start", "11/92", "--extra", "100"});
@@ -1307,13 +1306,7 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
        "report: LOAN07.DAT period 01/01-12/04=100.00: not within the loan's start date 11/92 "
        "and end date 11/97"},
   };
-  for (const Refusal& r : refusals) {
-    const Outcome o = Run(r.args);
-    EXPECT_EQ(o.status, kExitUsage) << ::testing::PrintToString(r.args);
-    EXPECT_EQ(o.out, "") << ::testing::PrintToString(r.args);
-    EXPECT_EQ(o.err, std::string("morvale: ") + r.message + "\n")
-        << ::testing::PrintToString(r.args);
-  }
+  ExpectRefused(refusals, files_);
 }
 
 // ---- Spellings of numbers and months ---------------------------------------------
@@ -1462,13 +1455,7 @@ TEST_F(CommandLineTest, MisreadableValuesAreRefusedWithAHint) {
        "report: --period 01/1955-12/1955=100: not within the loan's start date 01/55 and end "
        "date 01/60"},
   };
-  for (const Refusal& r : refusals) {
-    const Outcome o = Run(r.args);
-    EXPECT_EQ(o.status, kExitUsage) << ::testing::PrintToString(r.args);
-    EXPECT_EQ(o.out, "") << ::testing::PrintToString(r.args);
-    EXPECT_EQ(o.err, std::string("morvale: ") + r.message + "\n")
-        << ::testing::PrintToString(r.args);
-  }
+  ExpectRefused(refusals, files_);
 }
 
 // A lump is one extra payment in one month: a period of that month, checked as every

@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "console/files.h"
 #include "platform/disk_files.h"
+#include "support/command_runner.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"
 
@@ -93,11 +94,7 @@ std::vector<Page> PdfPages(const std::string& path) {
   return pages;
 }
 
-struct Outcome {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::CommandOutcome;
 
 class ReportPdfTest : public ::testing::Test {
  protected:
@@ -108,15 +105,7 @@ class ReportPdfTest : public ::testing::Test {
   }
 
   Outcome Run(const Args& args) {
-    std::vector<const char*> argv{"morvale"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    Outcome o;
-    o.status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), loans_, out, err,
-                              CommandOutputs{&outputs_, true});
-    o.out = out.str();
-    o.err = err.str();
-    return o;
+    return testing::RunMorvale(args, loans_, CommandOutputs{&outputs_, true});
   }
 
   MemoryFileStore loans_;

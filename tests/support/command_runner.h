@@ -26,12 +26,14 @@ struct CommandOutcome {
 };
 
 // `args` are the words after the program's name.
-inline CommandOutcome RunMorvale(const std::vector<std::string>& args, FileStore& files) {
+inline CommandOutcome RunMorvale(const std::vector<std::string>& args, FileStore& files,
+                                 CommandOutputs outputs = {}) {
   std::vector<const char*> argv{"morvale"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
   CommandOutcome outcome;
-  outcome.status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err);
+  outcome.status =
+      RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err, outputs);
   outcome.out = out.str();
   outcome.err = err.str();
   return outcome;
