@@ -11,8 +11,6 @@ int MonthIndex(const CalendarMonth& month) { return month.year * 12 + month.mont
 
 int Yyyymm(const CalendarMonth& month) { return month.year * 100 + month.month; }
 
-std::int64_t Cents(double value) { return std::llround(value * 100.0); }
-
 // The last payment the goal allows; nothing for a goal on interest.
 std::optional<int> PaymentLimit(const Goal& goal, const TableRequest& request) {
   switch (goal.kind) {
@@ -61,7 +59,7 @@ TableRequest WithMonthlyExtra(const TableRequest& base, std::int64_t cents,
 
 bool GoalReached(const Goal& goal, const TableRequest& request, const LoanSummary& summary) {
   if (goal.kind == GoalKind::kSave) {
-    return Cents(summary.interest_saved.value_or(0)) >= goal.save_cents;
+    return MoneyToCents(summary.interest_saved.value_or(0)) >= goal.save_cents;
   }
   const int payments =
       summary.accelerated ? summary.accelerated->payments : summary.regular.payments;
@@ -101,7 +99,7 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
       result.outcome = GoalOutcome::kBeforeFrom;
       return result;
     }
-  } else if (goal.save_cents > Cents(result.summary.regular.interest)) {
+  } else if (goal.save_cents > MoneyToCents(result.summary.regular.interest)) {
     result.outcome = GoalOutcome::kMoreThanInterest;
     return result;
   }
@@ -134,8 +132,8 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
     const auto saves_by_totals = [&](std::int64_t cents) {
       ++result.schedules_run;
       const ComparisonSchedule schedule = ComparisonScheduleOf(WithMonthlyExtra(base, cents, from));
-      return Cents(ComparisonTotalsOf(schedule, DisplayBy::ByMonth, base.arithmetic)
-                       .interest_saved) >= goal.save_cents;
+      return MoneyToCents(ComparisonTotalsOf(schedule, DisplayBy::ByMonth, base.arithmetic)
+                              .interest_saved) >= goal.save_cents;
     };
     if (!saves(max_cents)) return beyond_limit();
     std::int64_t cents = saves_by_totals(max_cents) ? first_extra(saves_by_totals) : max_cents;

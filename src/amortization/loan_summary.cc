@@ -11,8 +11,6 @@ namespace {
 
 // Cents as the table's pictures round: half away from zero from the exact value.
 // A float widened to double times 100 is exact, so llround sees the true value.
-std::int64_t Cents(double value) { return std::llround(value * 100.0); }
-
 // Collects the summary's figures from the comparison listing's own rows.
 class SummarySink : public ListingSink {
  public:
@@ -32,7 +30,7 @@ class SummarySink : public ListingSink {
     Take(regular_, row.month, row.figures);
     if (!accelerated_done_) {
       Take(accelerated_, row.month, row.accelerated);
-      extra_cents_ += Cents(row.accelerated.extra);
+      extra_cents_ += MoneyToCents(row.accelerated.extra);
       accelerated_done_ = row.accelerated.balance == 0;
     }
   }
@@ -73,9 +71,9 @@ std::int64_t RatioCents(std::int64_t saved_cents, std::int64_t extra_cents) {
 }  // namespace
 
 std::optional<double> SavedPerExtra(double interest_saved, double extra_paid) {
-  const std::int64_t extra = Cents(extra_paid);
+  const std::int64_t extra = MoneyToCents(extra_paid);
   if (extra <= 0) return std::nullopt;
-  return static_cast<double>(RatioCents(Cents(interest_saved), extra)) / 100.0;
+  return static_cast<double>(RatioCents(MoneyToCents(interest_saved), extra)) / 100.0;
 }
 
 CalendarMonth PaymentMonth(const TableRequest& request, int m) {

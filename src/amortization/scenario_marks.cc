@@ -4,11 +4,7 @@
 #include <cstdint>
 
 namespace morvale {
-namespace {
-
-std::int64_t Cents(double value) { return std::llround(value * 100.0); }
-
-}  // namespace
+namespace {}  // namespace
 
 int PaymentsOf(const LoanSummary& summary) {
   return summary.accelerated ? summary.accelerated->payments : summary.regular.payments;
@@ -27,11 +23,11 @@ ScenarioMarks MarkScenarios(std::span<const LoanSummary> summaries) {
         marks.most_saved_per_extra = i;
       } else {
         const LoanSummary& best = summaries[*marks.most_saved_per_extra];
-        const std::int64_t ratio = Cents(*s.saved_per_extra);
-        const std::int64_t best_ratio = Cents(*best.saved_per_extra);
+        const std::int64_t ratio = MoneyToCents(*s.saved_per_extra);
+        const std::int64_t best_ratio = MoneyToCents(*best.saved_per_extra);
         if (ratio > best_ratio ||
-            (ratio == best_ratio &&
-             Cents(s.interest_saved.value_or(0)) > Cents(best.interest_saved.value_or(0)))) {
+            (ratio == best_ratio && MoneyToCents(s.interest_saved.value_or(0)) >
+                                        MoneyToCents(best.interest_saved.value_or(0)))) {
           marks.most_saved_per_extra = i;
         }
       }
@@ -39,7 +35,7 @@ ScenarioMarks MarkScenarios(std::span<const LoanSummary> summaries) {
     const LoanSummary& soonest = summaries[marks.soonest];
     if (PaymentsOf(s) < PaymentsOf(soonest) ||
         (PaymentsOf(s) == PaymentsOf(soonest) &&
-         Cents(ExtraPaidOf(s)) < Cents(ExtraPaidOf(soonest)))) {
+         MoneyToCents(ExtraPaidOf(s)) < MoneyToCents(ExtraPaidOf(soonest)))) {
       marks.soonest = i;
     }
   }

@@ -8,6 +8,7 @@
 #include "app/command_arguments.h"
 #include "app/command_line.h"
 #include "app/goal_values.h"
+#include "app/option_values.h"
 #include "export/compare_export.h"
 
 namespace morvale {
@@ -19,8 +20,6 @@ constexpr CommandOption kCompareOptions[] = {
     {"--csv", false},
 };
 constexpr std::string_view kScenarioOptions[] = {"--extra", "--period", "--lump", "--name"};
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // One scenario: its name and report's words for its extras.
 struct Scenario {

@@ -6,13 +6,14 @@
 #include "forms/field_text.h"
 
 namespace morvale {
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
 namespace {
 
 [[noreturn]] void Fail(std::string_view option, const std::string& message) {
   throw UsageError(std::string(option) + ": " + message);
 }
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;

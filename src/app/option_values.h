@@ -24,6 +24,9 @@
 
 namespace morvale {
 
+// A value as the messages quote it: 'text'.
+std::string Quoted(std::string_view text);
+
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -38,9 +38,7 @@ struct PlanRequest {
   OutputFormat format = OutputFormat::kText;
 };
 
-std::int64_t Cents(double value) { return std::llround(value * 100.0); }
-
-std::string Amount(std::int64_t cents) { return MoneyText(static_cast<double>(cents) / 100.0); }
+std::string Amount(std::int64_t cents) { return MoneyText(CentsToMoney(cents)); }
 
 // Report's notes on the loan file go to `notes`, also when the plan is refused.
 PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
@@ -112,7 +110,7 @@ std::string UnreachableMessage(const PlanRequest& plan, const GoalResult& result
              plan.from_option + ")";
     case GoalOutcome::kMoreThanInterest:
       return plan.goal_option + ": more than the loan's whole interest " +
-             Amount(Cents(result.summary.regular.interest));
+             Amount(MoneyToCents(result.summary.regular.interest));
     default:
       break;
   }
@@ -124,7 +122,7 @@ std::string UnreachableMessage(const PlanRequest& plan, const GoalResult& result
                std::to_string(best.accelerated->payments) + " payments";
     if (best.accelerated->last_date)
       message += ", paid off " + MonthYearText(*best.accelerated->last_date);
-    message += ", " + Amount(Cents(best.interest_saved.value_or(0))) + " saved)";
+    message += ", " + Amount(MoneyToCents(best.interest_saved.value_or(0))) + " saved)";
   }
   return message;
 }
@@ -153,7 +151,7 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
 
   const TableRequest& loan = plan.job.request;
   const std::int64_t max_cents =
-      plan.from ? std::min(kMaxExtraCents, Cents(loan.loan_amount)) : kMaxExtraCents;
+      plan.from ? std::min(kMaxExtraCents, MoneyToCents(loan.loan_amount)) : kMaxExtraCents;
   const GoalResult result =
       FindSmallestExtra(loan, plan.job.has_start, plan.goal, plan.from, max_cents);
   if (result.outcome != GoalOutcome::kFound && result.outcome != GoalOutcome::kAlreadyMet) {

@@ -25,8 +25,6 @@ using schedule_text::IsBlankText;
 
 [[noreturn]] void Fail(const std::string& message) { throw UsageError(message); }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 std::string TwoDigits(int value) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", ((value % 100) + 100) % 100);

@@ -49,10 +49,7 @@ Figures FiguresOf(const LoanSummary& s) {
 std::string CompareText(std::span<const ScenarioRow> rows, const ScenarioMarks& marks) {
   if (rows.empty()) return {};
   // The loan and its payment, as the summary names them.
-  const std::string summary = SummaryText(rows.front().summary);
-  std::size_t end = summary.find('\n');
-  end = summary.find('\n', end + 1);
-  std::string text = summary.substr(0, end + 1) + '\n';
+  std::string text = SummaryHeadText(rows.front().summary) + '\n';
 
   const bool dates = rows.front().summary.start.has_value();
   // Each column: two heading lines, then one cell a row. A column that can carry the

@@ -12,8 +12,6 @@
 namespace morvale {
 namespace {
 
-double Money(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
-
 std::string GoalWords(const Goal& goal) {
   switch (goal.kind) {
     case GoalKind::kPayoffBy:
@@ -24,7 +22,7 @@ std::string GoalWords(const Goal& goal) {
     case GoalKind::kSave:
       break;
   }
-  return "save at least " + GroupedMoney(Money(goal.save_cents)) + " in interest";
+  return "save at least " + GroupedMoney(CentsToMoney(goal.save_cents)) + " in interest";
 }
 
 std::string GoalValueText(const Goal& goal) {
@@ -36,7 +34,7 @@ std::string GoalValueText(const Goal& goal) {
     case GoalKind::kSave:
       break;
   }
-  return MoneyText(Money(goal.save_cents));
+  return MoneyText(CentsToMoney(goal.save_cents));
 }
 
 }  // namespace
@@ -60,8 +58,8 @@ std::string PlanText(const PlanReport& plan) {
   if (plan.extra_cents == 0) {
     text += "Extra needed  0.00: the goal is met without any extra\n";
   } else {
-    text += "Extra needed  " + GroupedMoney(Money(plan.extra_cents)) + " " + when + " (" +
-            GroupedMoney(Money(plan.extra_cents - 1)) + " does not reach the goal)\n";
+    text += "Extra needed  " + GroupedMoney(CentsToMoney(plan.extra_cents)) + " " + when + " (" +
+            GroupedMoney(CentsToMoney(plan.extra_cents - 1)) + " does not reach the goal)\n";
   }
   text += '\n';
   text += SummaryText(plan.summary);
@@ -82,7 +80,7 @@ void WritePlanJson(std::ostream& out, const PlanReport& plan) {
       json.Integer(plan.goal.payments);
       break;
     case GoalKind::kSave:
-      json.Money(Money(plan.goal.save_cents));
+      json.Money(CentsToMoney(plan.goal.save_cents));
       break;
   }
   json.EndObject();
@@ -92,7 +90,7 @@ void WritePlanJson(std::ostream& out, const PlanReport& plan) {
   } else {
     json.Null();
   }
-  json.Key("extra").Money(Money(plan.extra_cents));
+  json.Key("extra").Money(CentsToMoney(plan.extra_cents));
   json.Key("summary");
   WriteSummaryJson(json, plan.summary);
   json.EndObject();
@@ -111,7 +109,7 @@ void WritePlanCsv(std::ostream& out, const PlanReport& plan) {
   };
   out << CsvRecord(
       {std::string(GoalKindName(plan.goal.kind)), GoalValueText(plan.goal), date(plan.from),
-       MoneyText(Money(plan.extra_cents)), std::to_string(r.payments), date(r.last_date),
+       MoneyText(CentsToMoney(plan.extra_cents)), std::to_string(r.payments), date(r.last_date),
        MoneyText(r.interest), std::to_string(a.payments), date(a.last_date),
        MoneyText(a.last_payment), MoneyText(a.interest), MoneyText(s.accelerated ? a.extra : 0.0),
        std::to_string(s.months_saved.value_or(0)), MoneyText(s.interest_saved.value_or(0)),

@@ -43,7 +43,7 @@ std::string Line(std::string_view label, std::string_view regular, std::string_v
 
 }  // namespace
 
-std::string SummaryText(const LoanSummary& s) {
+std::string SummaryHeadText(const LoanSummary& s) {
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.3f", s.rate);
   std::string text =
@@ -51,6 +51,11 @@ std::string SummaryText(const LoanSummary& s) {
   if (s.start) text += ", first payment " + MonthYearText(*s.start);
   text += '\n';
   text += Line("Monthly payment", GroupedMoney(s.payment));
+  return text;
+}
+
+std::string SummaryText(const LoanSummary& s) {
+  std::string text = SummaryHeadText(s);
   const ScheduleSummary& r = s.regular;
   if (!s.accelerated) {
     text += Line("Payments", std::to_string(r.payments));

@@ -23,5 +23,7 @@ namespace morvale {
 
 // The lines, each ended by "\n".
 std::string SummaryText(const LoanSummary& summary);
+// Its first two lines: the loan and its monthly payment.
+std::string SummaryHeadText(const LoanSummary& summary);
 
 }  // namespace morvale

@@ -27,6 +27,7 @@
 
 #include "console/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/locale.h"
 
 // ncurses defines these as macros; they collide with our own names.
 #undef Delay
@@ -492,9 +493,7 @@ NcursesTerminal::NcursesTerminal(const Options& options) : impl_(std::make_uniqu
   if (!isatty(options.in_fd) || !isatty(options.out_fd)) {
     throw TerminalUnavailable("Morvale must be run in a terminal");
   }
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  m.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  m.utf8 = LocaleIsUtf8();
   tcgetattr(options.in_fd, &m.saved_modes);
   if (options.install_signal_handlers) m.InstallSignalHandlers();
 
