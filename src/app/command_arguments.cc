@@ -37,7 +37,7 @@ CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
       }
     }
     for (std::string_view r : refused) {
-      if (name == r) throw CommandUsageError(std::string(name) + ": " + std::string(why));
+      if (name == r) throw UsageError(std::string(name) + ": " + std::string(why));
     }
     const CommandOption* option = nullptr;
     for (const CommandOption& o : own) {
@@ -48,10 +48,10 @@ CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
       continue;
     }
     if (!option->takes_value && value) {
-      throw CommandUsageError(std::string(name) + " takes no value");
+      throw UsageError(std::string(name) + " takes no value");
     }
     if (option->takes_value && !value) {
-      if (i + 1 >= args.size()) throw CommandUsageError(std::string(name) + " needs a value");
+      if (i + 1 >= args.size()) throw UsageError(std::string(name) + " needs a value");
       value = args[++i];
     }
     out.own.push_back({std::string(name), std::string(value.value_or(""))});
@@ -68,9 +68,9 @@ ReportJob SummaryJob(const std::vector<std::string>& loan, const std::vector<std
   const ReportParse parsed = ParseReport(words, files);
   if (notes != nullptr) notes->insert(notes->end(), parsed.notes.begin(), parsed.notes.end());
   if (parsed.status != ReportParse::Status::kJob) {
-    throw CommandUsageError(parsed.status == ReportParse::Status::kError
-                                ? parsed.error
-                                : std::string("--help is not a scenario option"));
+    throw UsageError(parsed.status == ReportParse::Status::kError
+                         ? parsed.error
+                         : std::string("--help is not a scenario option"));
   }
   return parsed.job;
 }
@@ -86,7 +86,7 @@ OutputFormat OutputFormatOf(const std::vector<GivenOption>& own) {
     json = json || option.name == "--json";
     csv = csv || option.name == "--csv";
   }
-  if (json && csv) throw CommandUsageError("--csv and --json cannot be combined");
+  if (json && csv) throw UsageError("--csv and --json cannot be combined");
   return json ? OutputFormat::kJson : csv ? OutputFormat::kCsv : OutputFormat::kText;
 }
 

@@ -31,7 +31,7 @@ struct CommandArguments {
   bool version = false;
 };
 
-// Throws CommandUsageError (app/goal_values.h) for an own option without its value, a
+// Throws UsageError (app/goal_values.h) for an own option without its value, a
 // flag given one, or a `refused` option (`why` says where it belongs instead).
 CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
                                        std::span<const CommandOption> own,
@@ -43,13 +43,13 @@ enum class OutputFormat { kText, kJson, kCsv };
 
 // True for --json and --csv, which OutputFormatOf reads.
 bool IsFormatOption(const GivenOption& option);
-// The format the own options ask for; throws CommandUsageError when --json and --csv
+// The format the own options ask for; throws UsageError when --json and --csv
 // are both given.
 OutputFormat OutputFormatOf(const std::vector<GivenOption>& own);
 
 // The job of `report summary` with the loan words and then `extras`; report's notes
 // (the lines of a --loan file not read) are added to `notes` when it is given. Throws
-// CommandUsageError with report's message when the words are refused.
+// UsageError with report's message when the words are refused.
 ReportJob SummaryJob(const std::vector<std::string>& loan, const std::vector<std::string>& extras,
                      FileStore& files, std::vector<std::string>* notes = nullptr);
 

@@ -29,7 +29,7 @@ struct Scenario {
 
 Scenario ReadScenario(std::string_view text, int number) {
   const std::optional<std::vector<std::string>> words = ScenarioWords(text);
-  if (!words) throw CommandUsageError("a quote is not closed");
+  if (!words) throw UsageError("a quote is not closed");
   Scenario scenario;
   scenario.name = "scenario " + std::to_string(number);
   for (std::size_t i = 0; i < words->size(); ++i) {
@@ -39,14 +39,14 @@ Scenario ReadScenario(std::string_view text, int number) {
     bool known = false;
     for (std::string_view option : kScenarioOptions) known = known || option == name;
     if (!known) {
-      throw CommandUsageError(Quoted(word) +
-                              " is not a scenario option: --extra, --period, --lump or --name");
+      throw UsageError(Quoted(word) +
+                       " is not a scenario option: --extra, --period, --lump or --name");
     }
     std::string value;
     if (eq != std::string::npos) {
       value = word.substr(eq + 1);
     } else {
-      if (i + 1 >= words->size()) throw CommandUsageError(name + " needs a value");
+      if (i + 1 >= words->size()) throw UsageError(name + " needs a value");
       value = (*words)[++i];
     }
     if (name == "--name") {
@@ -110,9 +110,9 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
     }
     format = OutputFormatOf(split.own);
     if (texts.size() < kMinScenarios || texts.size() > kMaxScenarios) {
-      throw CommandUsageError("--scenario: " + std::to_string(kMinScenarios) + " to " +
-                              std::to_string(kMaxScenarios) + " scenarios, not " +
-                              std::to_string(texts.size()));
+      throw UsageError("--scenario: " + std::to_string(kMinScenarios) + " to " +
+                       std::to_string(kMaxScenarios) + " scenarios, not " +
+                       std::to_string(texts.size()));
     }
     // The loan first, so that its faults are told as the loan's.
     const ReportJob plain = SummaryJob(split.loan, {"--extra", "0"}, files, &notes);
@@ -123,12 +123,12 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
         const Scenario scenario = ReadScenario(texts[i], number);
         const ReportJob job = SummaryJob(split.loan, scenario.extras, files);
         rows.push_back({scenario.name, texts[i], SummarizeLoan(job.request, job.has_start)});
-      } catch (const CommandUsageError& error) {
-        throw CommandUsageError("--scenario " + std::to_string(number) + " " + Quoted(texts[i]) +
-                                ": " + error.what());
+      } catch (const UsageError& error) {
+        throw UsageError("--scenario " + std::to_string(number) + " " + Quoted(texts[i]) + ": " +
+                         error.what());
       }
     }
-  } catch (const CommandUsageError& error) {
+  } catch (const UsageError& error) {
     tell_notes();
     return Refuse(err, "compare: " + std::string(error.what()));
   }

@@ -4,11 +4,7 @@
 
 namespace morvale {
 
-TypedMonth ReadTypedMonth(std::string_view option, std::string_view text) {
-  return ReadMonthDate(option, text);
-}
-
-CalendarMonth MonthInLoan(const TypedMonth& month, const TableRequest& request) {
+CalendarMonth MonthInLoan(const MonthDate& month, const TableRequest& request) {
   const CalendarMonth first = PaymentMonth(request, 1);
   const CalendarMonth after_last = PaymentMonth(request, request.term_months + 1);
   const int yyyymm = ResolveInSpan(month, first.year * 100 + first.month,

@@ -20,16 +20,9 @@
 
 namespace morvale {
 
-// One line naming the option; the command turns it into its message and status 2.
-using CommandUsageError = UsageError;
-
-using TypedMonth = MonthDate;
-
-TypedMonth ReadTypedMonth(std::string_view option, std::string_view text);
-
 // The month with its century, within the loan of `request` where a century puts it
 // there.
-CalendarMonth MonthInLoan(const TypedMonth& month, const TableRequest& request);
+CalendarMonth MonthInLoan(const MonthDate& month, const TableRequest& request);
 
 // An amount with at most two decimals (a leading "$", thousands separators in groups
 // of three), from 0 to `max_cents`, in cents.

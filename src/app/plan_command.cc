@@ -51,29 +51,29 @@ PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
   for (const GivenOption& option : args.own) {
     if (IsFormatOption(option)) continue;
     if (option.name == "--from") {
-      if (from != nullptr) throw CommandUsageError("--from: one month only");
+      if (from != nullptr) throw UsageError("--from: one month only");
       from = &option;
     } else {
       if (goal != nullptr) {
-        throw CommandUsageError("one goal at a time: " + goal->name + " and " + option.name);
+        throw UsageError("one goal at a time: " + goal->name + " and " + option.name);
       }
       goal = &option;
     }
   }
   plan.format = OutputFormatOf(args.own);
   if (goal == nullptr) {
-    throw CommandUsageError("a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT");
+    throw UsageError("a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT");
   }
   plan.goal_option = goal->name + " " + goal->value;
   const auto needs_start = [&](const std::string& option) {
     if (!plan.job.has_start) {
-      throw CommandUsageError(option + " needs the loan's first payment: --start MM/YY");
+      throw UsageError(option + " needs the loan's first payment: --start MM/YY");
     }
   };
   if (goal->name == "--payoff-by") {
     needs_start(goal->name);
     plan.goal.kind = GoalKind::kPayoffBy;
-    plan.goal.payoff_by = MonthInLoan(ReadTypedMonth(goal->name, goal->value), loan);
+    plan.goal.payoff_by = MonthInLoan(ReadMonthDate(goal->name, goal->value), loan);
   } else if (goal->name == "--payments") {
     plan.goal.kind = GoalKind::kPayments;
     plan.goal.payments = ReadCount(goal->name, goal->value, kMaxPayments);
@@ -83,13 +83,13 @@ PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
   }
   if (from != nullptr) {
     needs_start("--from");
-    plan.from = MonthInLoan(ReadTypedMonth(from->name, from->value), loan);
+    plan.from = MonthInLoan(ReadMonthDate(from->name, from->value), loan);
     plan.from_option = "--from " + from->value;
     const int payment = PaymentNumberOf(loan, *plan.from);
     if (payment < 1 || payment > loan.term_months) {
-      throw CommandUsageError(plan.from_option + ": not within the loan's payments " +
-                              MonthYearText(PaymentMonth(loan, 1)) + " to " +
-                              MonthYearText(PaymentMonth(loan, loan.term_months)));
+      throw UsageError(plan.from_option + ": not within the loan's payments " +
+                       MonthYearText(PaymentMonth(loan, 1)) + " to " +
+                       MonthYearText(PaymentMonth(loan, loan.term_months)));
     }
   }
   return plan;
@@ -143,7 +143,7 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
     if (split.help) return WriteAnswer(out, HelpText());
     if (split.version) return WriteAnswer(out, VersionText());
     plan = ReadPlan(split, files, notes);
-  } catch (const CommandUsageError& error) {
+  } catch (const UsageError& error) {
     tell_notes();
     return Refuse(err, "plan: " + std::string(error.what()));
   }

@@ -232,11 +232,11 @@ class Painter {
   const double s_;
 };
 
-void Check(cairo_status_t status) {
+}  // namespace
+
+void CheckCairo(cairo_status_t status) {
   if (status != CAIRO_STATUS_SUCCESS) throw DrawingFailed(cairo_status_to_string(status));
 }
-
-}  // namespace
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -270,12 +270,12 @@ void DrawChart(cairo_t* cr, const ChartData& chart, double width, double height)
 std::string ChartPng(const ChartData& chart, int width, int height) {
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height),
                   &cairo_surface_destroy);
-  Check(cairo_surface_status(surface.get()));
+  CheckCairo(cairo_surface_status(surface.get()));
   Context cr(cairo_create(surface.get()), &cairo_destroy);
   DrawChart(cr.get(), chart, width, height);
-  Check(cairo_status(cr.get()));
+  CheckCairo(cairo_status(cr.get()));
   std::string png;
-  Check(cairo_surface_write_to_png_stream(surface.get(), AppendToString, &png));
+  CheckCairo(cairo_surface_write_to_png_stream(surface.get(), AppendToString, &png));
   return png;
 }
 
@@ -283,14 +283,14 @@ std::string ChartSvg(const ChartData& chart, int width, int height) {
   std::string svg;
   Surface surface(cairo_svg_surface_create_for_stream(AppendToString, &svg, width, height),
                   &cairo_surface_destroy);
-  Check(cairo_surface_status(surface.get()));
+  CheckCairo(cairo_surface_status(surface.get()));
   {
     Context cr(cairo_create(surface.get()), &cairo_destroy);
     DrawChart(cr.get(), chart, width, height);
-    Check(cairo_status(cr.get()));
+    CheckCairo(cairo_status(cr.get()));
   }
   cairo_surface_finish(surface.get());
-  Check(cairo_surface_status(surface.get()));
+  CheckCairo(cairo_surface_status(surface.get()));
   return svg;
 }
 

@@ -58,6 +58,9 @@ std::string ChartSvg(const ChartData& chart, int width, int height);
 // Sizes a chart file may have (--size): 320x200 to 4096x4096.
 inline constexpr int kMinChartWidth = 320, kMinChartHeight = 200, kMaxChartSide = 4096;
 
+// Throws DrawingFailed unless `status` is success.
+void CheckCairo(cairo_status_t status);
+
 // Appends what a cairo stream writes to a std::string (the closure).
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length);
 

@@ -18,10 +18,6 @@ constexpr double kMargin = 36;  // points, on every side
 constexpr double kFontSize = 10.5;
 constexpr double kMaxLinePitch = 12;  // six lines an inch, as a line printer
 
-void Check(cairo_status_t status) {
-  if (status != CAIRO_STATUS_SUCCESS) throw DrawingFailed(cairo_status_to_string(status));
-}
-
 }  // namespace
 
 double ReportPitch() {
@@ -51,7 +47,7 @@ std::string PdfOf(const PdfReport& report, const ChartData& chart) {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_pdf_surface_create_for_stream(AppendToString, &pdf, paper.width, paper.height),
       &cairo_surface_destroy);
-  Check(cairo_surface_status(surface.get()));
+  CheckCairo(cairo_surface_status(surface.get()));
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, report.title.c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, report.creator.c_str());
   {
@@ -91,10 +87,10 @@ std::string PdfOf(const PdfReport& report, const ChartData& chart) {
     DrawChart(cr, chart, width, width);
     cairo_restore(cr);
     cairo_show_page(cr);
-    Check(cairo_status(cr));
+    CheckCairo(cairo_status(cr));
   }
   cairo_surface_finish(surface.get());
-  Check(cairo_surface_status(surface.get()));
+  CheckCairo(cairo_surface_status(surface.get()));
   return pdf;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "amortization/scenario_marks.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/summary_json.h"
@@ -111,7 +112,7 @@ void WritePlanCsv(std::ostream& out, const PlanReport& plan) {
       {std::string(GoalKindName(plan.goal.kind)), GoalValueText(plan.goal), date(plan.from),
        MoneyText(CentsToMoney(plan.extra_cents)), std::to_string(r.payments), date(r.last_date),
        MoneyText(r.interest), std::to_string(a.payments), date(a.last_date),
-       MoneyText(a.last_payment), MoneyText(a.interest), MoneyText(s.accelerated ? a.extra : 0.0),
+       MoneyText(a.last_payment), MoneyText(a.interest), MoneyText(ExtraPaidOf(s)),
        std::to_string(s.months_saved.value_or(0)), MoneyText(s.interest_saved.value_or(0)),
        s.saved_per_extra ? MoneyText(*s.saved_per_extra) : std::string()});
 }
