@@ -127,11 +127,11 @@ void PrintedReport::AdvancePaper() {
 }
 
 void PrintedReport::Finish() {
-  if (!abandoned_) {
-    abandoned_ = !WithErrorHandler(errors_, kPrintedReportPlace, [&] { return printer_.Finish(); });
+  if (abandoned_) {
+    printer_.Abandon();
+  } else {
+    abandoned_ = !FinishPrintout(printer_, errors_, kPrintedReportPlace);
   }
-  // A printout the error handler gave up is dropped, not handed over in part.
-  if (abandoned_) printer_.Abandon();
 }
 
 }  // namespace morvale

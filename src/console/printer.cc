@@ -42,4 +42,10 @@ void PrinterChannel::Abandon() {
   failed_ = false;
 }
 
+bool FinishPrintout(PrinterChannel& printer, ErrorHandler& errors, ErrorPlace place) {
+  if (WithErrorHandler(errors, place, [&] { return printer.Finish(); })) return true;
+  printer.Abandon();
+  return false;
+}
+
 }  // namespace morvale

@@ -75,6 +75,10 @@ class PrinterChannel {
   bool failed_ = false;
 };
 
+// Hands the printout over, retried through the error handler; a printout the handler
+// gives up is dropped, never handed over in part. True when it was handed over.
+bool FinishPrintout(PrinterChannel& printer, ErrorHandler& errors, ErrorPlace place);
+
 // Ends a printout that a navigation exception (an error or trap handler leaving for
 // another screen) carries its printer away from: a printout whose last operation
 // failed is given up, any other is handed over (and given up when that fails), so a

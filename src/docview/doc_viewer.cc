@@ -219,12 +219,11 @@ bool DocViewer::EndSheet() {
 bool DocViewer::EndPrintout(PagingEnd end) {
   // One job a printout: leaving the pages hands it over, and a failed hand-over is
   // told (and retried) like a failed line.
-  if (end != PagingEnd::kAbandoned &&
-      WithErrorHandler(errors_, kPlacePrintDocument, [&] { return printer_.Finish(); })) {
-    return true;
+  if (end == PagingEnd::kAbandoned) {
+    printer_.Abandon();
+    return false;
   }
-  printer_.Abandon();
-  return false;
+  return FinishPrintout(printer_, errors_, kPlacePrintDocument);
 }
 
 bool DocViewer::PrintLine(std::string_view text) {
