@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "platform/disk_files.h"
+#include "platform/disk_output_files.h"
 #include "platform/installed_files.h"
 #include "platform/locale.h"
 #include "platform/ncurses_terminal.h"
