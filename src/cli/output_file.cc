@@ -1,8 +1,8 @@
-#include "app/output_file.h"
+#include "cli/output_file.h"
 
 #include <string>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "console/errors.h"
 
 namespace morvale {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "platform/disk_output_files.h"
 #include "support/command_runner.h"
 #include "support/memory_files.h"
@@ -201,7 +201,8 @@ TEST_F(OutputTargetsTest, EveryKindOfTargetWithEveryFace) {
       if (*t.refusal == '\0') {
         EXPECT_EQ(o.status, kExitOk) << o.err;
         EXPECT_EQ(o.err, "");
-        EXPECT_TRUE(Comparable(t.received(dir)) == expected) << t.received(dir).size() << " bytes received";
+        EXPECT_TRUE(Comparable(t.received(dir)) == expected)
+            << t.received(dir).size() << " bytes received";
       } else {
         EXPECT_EQ(o.status, kExitOutputFailed);
         EXPECT_EQ(o.err, "morvale: " + face.words[0] + ": " + face.option + ": cannot write '" +
