@@ -45,9 +45,13 @@ const Face kFaces[] = {
     {"SVG", {"chart", "--extra", "100"}, "--svg"},
 };
 
-// cairo numbers the parts of each SVG it makes anew within one process; the rest of
-// two SVGs of one chart is the same.
+// Two pictures of one loan differ only where cairo puts the clock (a PDF's creation
+// time) or its counters (the ids of an SVG's parts, numbered anew within a process).
 std::string Comparable(const std::string& data) {
+  if (data.rfind("%PDF", 0) == 0) {
+    static const std::regex kCreated("/CreationDate \\(D:[0-9]+Z\\)");
+    return std::regex_replace(data, kCreated, "/CreationDate ()");
+  }
   if (data.rfind("<?xml", 0) != 0) return data;
   static const std::regex kNumberedId("(surface|clip|glyph|pattern|mask|image|source)[0-9-]+");
   return std::regex_replace(data, kNumberedId, "$1#");
