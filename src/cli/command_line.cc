@@ -105,8 +105,9 @@ takes the loan and extra options above (--amount, --rate, --years, --months,
   --png FILE        the chart as PNG
   --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
 or without a file a text chart, 80 columns, to standard output (block
-characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
-whole or not at all.
+characters in a UTF-8 locale, ASCII otherwise). An output file is replaced
+whole or not at all (through a symlink, the file it leads to); '-' (standard
+output, not a terminal), a FIFO or a device is written to.
 
 'morvale plan' finds the smallest fixed monthly extra, to the cent, that
 reaches one goal (one cent less does not), then writes the loan summary with
