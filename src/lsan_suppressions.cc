@@ -5,3 +5,8 @@
 // FcInitLoadConfigAndFonts); they live as long as the program does.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// Nor is the count of the leaks so ignored shown at exit: the program's standard error
+// stays its own.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -356,6 +357,32 @@ TEST_F(OutputTargetsTest, FolderThatIsNotWritableIsNamed) {
                        "': the folder '" + dir_.File("closed") +
                        "' is not writable (the file is replaced, not written over)\n");
     EXPECT_EQ(dir_.Contents("closed/out"), "old contents");
+  }
+}
+
+// The program itself, as a user runs it: the PDF and the PNG go to standard output
+// and to files, and standard error stays empty (in a sanitized build too, where a
+// library's known leak must not be reported at exit).
+TEST(ProgramOutputTest, TheRealProgramWritesItsFilesAndNothingElse) {
+  // ctest runs the tests in the build's tests folder, beside the program's folder.
+  const char* given = std::getenv("MORVALE_BINARY");
+  const std::string binary = given != nullptr ? given : "../morvale";
+  if (::access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no program at " << binary;
+  testing_support::ScratchDir dir;
+  for (const Face& face : kFaces) {
+    SCOPED_TRACE(face.name);
+    for (const std::string& target : {std::string("-"), dir.File("file")}) {
+      std::string command = std::string("'") + binary + "'";
+      for (const std::string& word : CommandLine(face, target)) command += " '" + word + "'";
+      command += " </dev/null >'" + dir.File("out") + "' 2>'" + dir.File("err") + "'";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+      EXPECT_EQ(dir.Contents("err"), "") << target;
+      const std::string data = dir.Contents(target == "-" ? "out" : "file");
+      EXPECT_GT(data.size(), 1000u) << target;
+      EXPECT_TRUE(data.rfind("%PDF-", 0) == 0 || data.rfind("\x89PNG", 0) == 0 ||
+                  data.rfind("<?xml", 0) == 0)
+          << target;
+    }
   }
 }
 
