@@ -6,8 +6,10 @@
 #include <pty.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -193,6 +195,20 @@ TEST_F(OutputTargetsTest, EveryKindOfTargetWithEveryFace) {
        "not a folder",
        nothing,
        {{"plain", "file"}}},
+      {"socket",
+       [](const Dir& d) {
+         const std::string path = d.File("socket");
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         path.copy(address.sun_path, sizeof address.sun_path - 1);
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+         return path;
+       },
+       "is a socket, not a file",
+       nothing,
+       {{"socket", "other"}}},
   };
   for (const Face& face : kFaces) {
     const std::string expected = Expected(face);
@@ -320,6 +336,50 @@ TEST_F(OutputTargetsTest, DevNullStaysTheDevice) {
       GTEST_SKIP() << "no private mount namespace here: /dev/null is checked only in one";
     }
     EXPECT_EQ(result, 0) << "1: refused, 2: /dev/null is no device afterwards";
+  }
+}
+
+// A read-only file system is named as one, and a block device is never written: both
+// need root, so they are made in a private mount namespace.
+TEST_F(OutputTargetsTest, ReadOnlyFileSystemAndBlockDeviceAreRefusedByName) {
+  const std::string mounted = dir_.File("mounted");
+  fs::create_directory(mounted);
+  for (const Face& face : kFaces) {
+    SCOPED_TRACE(face.name);
+    int err_pipe[2];
+    ASSERT_EQ(::pipe(err_pipe), 0);
+    const int result = InChild([&]() -> int {
+      ::close(err_pipe[0]);
+      if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", mounted.c_str(), "tmpfs", 0, "mode=0755") != 0 ||
+          ::mknod((mounted + "/disk").c_str(), S_IFBLK | 0600, ::makedev(7, 200)) != 0 ||
+          ::mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        return kCannotIsolate;
+      }
+      std::string said;
+      for (const char* name : {"/new", "/disk"}) {
+        DiskOutputFiles outputs;
+        const Outcome o = testing::RunMorvale(CommandLine(face, mounted + name), loans_,
+                                              CommandOutputs{&outputs});
+        if (o.status != kExitOutputFailed) return 1;
+        said += o.err;
+      }
+      if (FileType(mounted + "/disk") != "other" || FileType(mounted + "/new") != "missing") {
+        return 2;
+      }
+      return ::write(err_pipe[1], said.data(), said.size()) < 0 ? 3 : 0;
+    });
+    ::close(err_pipe[1]);
+    const std::string err = ReadToEnd(err_pipe[0]);
+    ::close(err_pipe[0]);
+    if (result == kCannotIsolate) {
+      GTEST_SKIP() << "needs root and a private mount namespace, which are not to be had here";
+    }
+    ASSERT_EQ(result, 0) << "1: not refused, 2: the block device or the folder changed";
+    const std::string head = "morvale: " + face.words[0] + ": " + face.option + ": cannot write '";
+    EXPECT_EQ(err, head + mounted + "/new': read-only file system\n" + head + mounted +
+                       "/disk': is a block device, not a file\n");
   }
 }
 
