@@ -336,9 +336,13 @@ constexpr OptionRule kOptionRules[] = {
     {"--json", false, false,
      [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
     {"--cents", false, true,
-     [](Arguments& a, std::string_view, std::string_view) { ChooseArithmetic(a, Arithmetic::kCents); }},
+     [](Arguments& a, std::string_view, std::string_view) {
+       ChooseArithmetic(a, Arithmetic::kCents);
+     }},
     {"--classic", false, true,
-     [](Arguments& a, std::string_view, std::string_view) { ChooseArithmetic(a, Arithmetic::kClassic); }},
+     [](Arguments& a, std::string_view, std::string_view) {
+       ChooseArithmetic(a, Arithmetic::kClassic);
+     }},
 };
 
 const OptionRule* FindOption(std::string_view name) {

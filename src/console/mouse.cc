@@ -71,8 +71,10 @@ void MouseDriver::Apply(const MouseEvent& event) {
   state_.x = (event.col - 1) * 8;
   state_.y = (event.row - 1) * 8;
   Clamp();
-  if (event.kind == MouseEvent::Kind::kPress && event.button == MouseEvent::kWheelUp) ++wheel_steps_;
-  if (event.kind == MouseEvent::Kind::kPress && event.button == MouseEvent::kWheelDown) --wheel_steps_;
+  if (event.kind == MouseEvent::Kind::kPress && event.button == MouseEvent::kWheelUp)
+    ++wheel_steps_;
+  if (event.kind == MouseEvent::Kind::kPress && event.button == MouseEvent::kWheelDown)
+    --wheel_steps_;
   if (event.button < 0 || event.button > 2) return;
   const int bit = 1 << event.button;
   switch (event.kind) {

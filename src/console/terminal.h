@@ -19,7 +19,7 @@ struct MouseEvent {
   // 0 left, 1 right, 2 middle (press and release); a wheel step is a press of
   // kWheelUp or kWheelDown.
   int button = 0;
-  int row = 1;     // cell position, 1-based
+  int row = 1;  // cell position, 1-based
   int col = 1;
 };
 

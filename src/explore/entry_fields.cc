@@ -14,9 +14,7 @@ namespace {
 struct EntryForm {
   FormDef form = ReadDefinition(DefinitionText(BuiltInForm::kCompareV));
 
-  EntryForm() {
-    form.strings[0].text.assign(static_cast<std::size_t>(form.fields[0].row), ' ');
-  }
+  EntryForm() { form.strings[0].text.assign(static_cast<std::size_t>(form.fields[0].row), ' '); }
   int Find(std::string_view name) const {
     for (std::size_t f = 1; f < form.fields.size(); ++f) {
       if (form.fields[f].name.Trimmed() == name) {

@@ -30,7 +30,8 @@ struct ExploreChoice {
 
 // The largest extra, and the largest amount paid extra in any one month (the AMT
 // field's limit, which a loan file keeps), in cents.
-inline constexpr std::int64_t kMaxExtraCents = static_cast<std::int64_t>(kExtraLimit.max * 100 + 0.5);
+inline constexpr std::int64_t kMaxExtraCents =
+    static_cast<std::int64_t>(kExtraLimit.max * 100 + 0.5);
 
 // `base` (a request without extras, payment computed) with the choice: `base` itself
 // when it pays nothing extra.

@@ -58,8 +58,9 @@ WriteOutcome SaveChoice(FileStore& files, int loan_number, const ExploreFigures&
 }
 
 std::string ReportFileName(const TableRequest& base, std::optional<int> loan_number) {
-  if (loan_number) return "LOAN" + std::string(loan_number < 10 ? "0" : "") +
-                          std::to_string(*loan_number) + ".pdf";
+  if (loan_number)
+    return "LOAN" + std::string(loan_number < 10 ? "0" : "") + std::to_string(*loan_number) +
+           ".pdf";
   const HeaderFigures figures = HeaderFiguresOf(base);
   char name[96];
   std::snprintf(name, sizeof name, "loan-%.2f-%.3f-%d.pdf", figures.loan_amount,
@@ -67,8 +68,8 @@ std::string ReportFileName(const TableRequest& base, std::optional<int> loan_num
   return name;
 }
 
-WriteOutcome WriteChoiceReport(FileStore& files, const std::string& name,
-                               const std::string& folder, const ExploreFigures& figures) {
+WriteOutcome WriteChoiceReport(FileStore& files, const std::string& name, const std::string& folder,
+                               const ExploreFigures& figures) {
   ReportJob job;
   job.request = figures.request;
   job.request.display_by = DisplayBy::ByMonth;

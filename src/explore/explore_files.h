@@ -30,7 +30,7 @@ std::string ReportFileName(const TableRequest& base, std::optional<int> loan_num
 
 // Writes the PDF report of the choice (its comparison table, or the plain table
 // without extras) as `name` in `files`; the message says where (`folder`).
-WriteOutcome WriteChoiceReport(FileStore& files, const std::string& name,
-                               const std::string& folder, const ExploreFigures& figures);
+WriteOutcome WriteChoiceReport(FileStore& files, const std::string& name, const std::string& folder,
+                               const ExploreFigures& figures);
 
 }  // namespace morvale

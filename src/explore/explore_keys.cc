@@ -4,13 +4,15 @@ namespace morvale {
 namespace {
 
 constexpr ExploreKey kKeys[] = {
-    {kUp, ExploreAction::kExtraUp10, "\x18\x19:10", "Up/Down: the monthly extra 10.00 more or less"},
+    {kUp, ExploreAction::kExtraUp10, "\x18\x19:10",
+     "Up/Down: the monthly extra 10.00 more or less"},
     {kDown, ExploreAction::kExtraDown10, "", ""},
     {kPgUp, ExploreAction::kExtraUp100, "PgUp/Dn:100", "PgUp/PgDn: 100.00 more or less"},
     {kPgDn, ExploreAction::kExtraDown100, "", ""},
     {KeyCode{'l'}, ExploreAction::kLump, "l:lump", "l: a lump in one month (MM/YY, amount)"},
     {KeyCode{'L'}, ExploreAction::kLump, "", ""},
-    {KeyCode{'p'}, ExploreAction::kGoal, "p:goal", "p: the extra that pays off by MM/YY or saves an amount"},
+    {KeyCode{'p'}, ExploreAction::kGoal, "p:goal",
+     "p: the extra that pays off by MM/YY or saves an amount"},
     {KeyCode{'P'}, ExploreAction::kGoal, "", ""},
     {kIns, ExploreAction::kPin, "Ins:pin", "Ins: pin this choice beside the others (up to 4)"},
     {kDel, ExploreAction::kDrop, "Del:drop", "Del: drop a pinned choice"},

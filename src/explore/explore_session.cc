@@ -30,10 +30,7 @@ bool IsExtraCharacter(KeyCode key) {
 class Session {
  public:
   Session(Console& console, const ExploreSetup& setup)
-      : console_(console),
-        setup_(setup),
-        model_(setup.base, true, setup.first),
-        box_(console) {
+      : console_(console), setup_(setup), model_(setup.base, true, setup.first), box_(console) {
     overlay_.message = setup.first_message;
     const DisplayInfo display = console.terminal().Display();
     console.mouse().SetInstalled(display.mouse);
@@ -179,8 +176,8 @@ class Session {
       const auto m = static_cast<std::size_t>(month);
       return CentsText(MoneyToCents(m < s.balance.size() ? s.balance[m] : 0.0));
     };
-    overlay_.message = chart.DateOf(month) + ": balance " + balance(chart.regular) +
-                       " without extras";
+    overlay_.message =
+        chart.DateOf(month) + ": balance " + balance(chart.regular) + " without extras";
     if (chart.accelerated) overlay_.message += ", " + balance(*chart.accelerated) + " with them";
   }
 
@@ -288,10 +285,11 @@ class Session {
         ExploreChoice next;  // the goal's extra alone: plan searches without a lump
         next.extra_cents = result.extra_cents;
         model_.Choose(next);
-        overlay_.message = result.outcome == GoalOutcome::kAlreadyMet
-                               ? "The loan reaches that goal without any extra."
-                               : "The smallest extra that reaches the goal: " +
-                                     CentsText(result.extra_cents) + " a month.";
+        overlay_.message =
+            result.outcome == GoalOutcome::kAlreadyMet
+                ? "The loan reaches that goal without any extra."
+                : "The smallest extra that reaches the goal: " + CentsText(result.extra_cents) +
+                      " a month.";
         break;
       }
       case GoalOutcome::kBeforeFirstPayment:

@@ -14,7 +14,7 @@
 namespace morvale {
 namespace {
 
-constexpr uint8_t kAxis = 0xC4;       // ─
+constexpr uint8_t kAxis = 0xC4;        // ─
 constexpr uint8_t kPayoffMark = 0x1E;  // ▲
 
 // Writes text from a column on, cut at the screen's edge.
@@ -64,9 +64,9 @@ void DrawChoice(Screen& screen, const ExploreModel& model, const ExploreLook& lo
                 const ExploreOverlay& overlay) {
   const ExploreChoice& choice = model.current().choice;
   PutText(screen, kChoiceRow, 1, "Extra a month [", look.body);
-  const std::string field = overlay.typed ? LeftAligned(*overlay.typed, kExtraFieldWidth)
-                                          : RightAligned(CentsText(choice.extra_cents),
-                                                         kExtraFieldWidth);
+  const std::string field = overlay.typed
+                                ? LeftAligned(*overlay.typed, kExtraFieldWidth)
+                                : RightAligned(CentsText(choice.extra_cents), kExtraFieldWidth);
   PutText(screen, kChoiceRow, kExtraFieldLeft, field, look.emphasis);
   PutText(screen, kChoiceRow, kExtraFieldLeft + kExtraFieldWidth, "]", look.body);
   const std::string lump = choice.lump ? "Lump " + CentsText(choice.lump->cents) + " in " +
@@ -77,8 +77,8 @@ void DrawChoice(Screen& screen, const ExploreModel& model, const ExploreLook& lo
 
 // One line of the pins' table: the choice and what it gives, in fixed columns.
 std::string PinLine(std::string_view index, std::string_view extra, std::string_view lump,
-                    std::string_view payments, std::string_view paid_off,
-                    std::string_view interest, std::string_view saved, std::string_view per) {
+                    std::string_view payments, std::string_view paid_off, std::string_view interest,
+                    std::string_view saved, std::string_view per) {
   return LeftAligned(index, 2) + RightAligned(extra, 9) + "  " + LeftAligned(lump, 18) +
          RightAligned(payments, 5) + "  " + LeftAligned(paid_off, 7) + RightAligned(interest, 12) +
          RightAligned(saved, 11) + RightAligned(per, 8);
@@ -127,17 +127,17 @@ double BalanceAt(const BalanceSeries& series, int month) {
 void DrawChart(Screen& screen, const ExploreModel& model, const ExploreLook& look) {
   const ChartData& chart = model.chart();
   const int months = chart.regular.payoff_month;
-  PutText(screen, kChartTop, 1, RightAligned(MoneyLabel(chart.loan_amount, true), kChartLeft - 1), look.body);
+  PutText(screen, kChartTop, 1, RightAligned(MoneyLabel(chart.loan_amount, true), kChartLeft - 1),
+          look.body);
   PutText(screen, kAxisRow, 1, RightAligned("$0 ", kChartLeft - 1), look.body);
   for (int c = 1; c <= kChartColumns; ++c) {
     // A column shows the balance at the start of its months: it is drawn while the
     // loan is not yet paid off, up to the column that holds the payoff month.
     const int first = (c - 1) * months / kChartColumns;
     const int regular = Halves(BalanceAt(chart.regular, first), chart.loan_amount, kChartRows);
-    const int extras = chart.accelerated
-                           ? Halves(BalanceAt(*chart.accelerated, first), chart.loan_amount,
-                                    kChartRows)
-                           : 0;
+    const int extras = chart.accelerated ? Halves(BalanceAt(*chart.accelerated, first),
+                                                  chart.loan_amount, kChartRows)
+                                         : 0;
     for (int r = 0; r < kChartRows; ++r) {
       const int with = CellHalves(extras, r, kChartRows);
       const int without = CellHalves(regular, r, kChartRows);
