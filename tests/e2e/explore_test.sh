@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# End to end: `morvale explore` on the real terminal. Keys change the extra and the
+# figures are report summary's; a typed extra, a click on the chart, a resize to a
+# larger window, a too small one and back; Esc leaves with the terminal as it was.
+source "$(dirname "$0")/tmux_lib.sh"
+binary=$(realpath "$1")
+loan=(--amount 100000 --rate 10 --years 30 --start 11/92)
+
+# The "Interest saved" line of report summary for the extra given.
+saved_line() { "$binary" report summary "${loan[@]}" --cents --extra "$1" | grep '^Interest saved'; }
+shows_line() { screen_text | grep -qxF -- "$1"; }
+
+# click ROW COL: a left press and release at a window cell, as xterm SGR reports them.
+click() {
+  tm send-keys -t e2e -l $'\e[<0;'"$2;$1"'M'
+  tm send-keys -t e2e -l $'\e[<0;'"$2;$1"'m'
+}
+
+mkdir -p "$WORK/home"
+start_pane 80 25 env -C "$WORK/home" TERM=xterm-256color LC_ALL=C.UTF-8 "$binary" explore "${loan[@]}"
+wait_for 'Extra a month \[ +0\.00\]' || fail "explore did not start"
+[ "$(pane_flag alternate_on)" = 1 ] || fail "explore runs without the alternate screen"
+
+tm send-keys -t e2e Up
+wait_for 'Extra a month \[ +10\.00\]' || fail "Up did not add 10.00"
+want=$(saved_line 10)
+wait_until shows_line "$(printf '%-80s' "$want" | sed 's/ *$//')" || fail "not report's figures: $want"
+
+tm send-keys -t e2e 2 5 0 Enter
+wait_for 'Extra a month \[ +250\.00\]' || fail "the typed extra was not taken"
+want=$(saved_line 250)
+wait_until shows_line "$want" || fail "not report's figures: $want"
+
+# Row 18 is inside the chart; column 40 is the chart's 32nd column.
+click 18 40
+wait_for '^[0-9]{2}/[0-9]{4}: balance [0-9,.]+ without extras, [0-9,.]+ with them' ||
+  fail "a click on the chart showed no balances"
+
+# A larger window shows the screen centred; a smaller one the notice; then it is back.
+tm resize-window -t e2e -x 100 -y 30
+wait_for '^ {10}Extra a month \[ +250\.00\]' || fail "not redrawn centred after the resize"
+tm resize-window -t e2e -x 60 -y 20
+wait_for 'needs a terminal of at least 80' || fail "no notice in a small window"
+tm resize-window -t e2e -x 80 -y 25
+wait_for '^Extra a month \[ +250\.00\]' || fail "not redrawn after the window grew back"
+
+tm send-keys -t e2e Escape
+wait_until program_done || fail "Esc did not leave"
+[ "$(program_status)" = 0 ] || fail "Esc: status $(program_status)"
+cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "tty modes changed"
+[ "$(pane_flag alternate_on)" = 0 ] || fail "alternate screen left on"
+[ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on"
+[ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor left hidden"
+finish
