@@ -81,7 +81,7 @@ std::string PinLine(std::string_view index, std::string_view extra, std::string_
                     std::string_view saved, std::string_view per) {
   return LeftAligned(index, 2) + RightAligned(extra, 9) + "  " + LeftAligned(lump, 18) +
          RightAligned(payments, 5) + "  " + LeftAligned(paid_off, 7) + RightAligned(interest, 12) +
-         RightAligned(saved, 11) + RightAligned(per, 8);
+         RightAligned(saved, 11) + RightAligned(per, 9);
 }
 
 void DrawPins(Screen& screen, const ExploreModel& model, const ExploreLook& look) {
@@ -129,7 +129,7 @@ void DrawChart(Screen& screen, const ExploreModel& model, const ExploreLook& loo
   const int months = chart.regular.payoff_month;
   PutText(screen, kChartTop, 1, RightAligned(MoneyLabel(chart.loan_amount, true), kChartLeft - 1),
           look.body);
-  PutText(screen, kAxisRow, 1, RightAligned("$0 ", kChartLeft - 1), look.body);
+  PutText(screen, kAxisRow, 1, RightAligned("0 ", kChartLeft - 1), look.body);
   for (int c = 1; c <= kChartColumns; ++c) {
     // A column shows the balance at the start of its months: it is drawn while the
     // loan is not yet paid off, up to the column that holds the payoff month.
