@@ -7,9 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "cli/command_line.h"
 #include "explore/explore_command.h"
 #include "platform/disk_files.h"
 #include "platform/installed_files.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/report_request.h"
+#include "cli/report_request.h"
 #include "console/console.h"
 #include "console/files.h"
 #include "explore/explore_session.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/report_pdf.h"
+#include "cli/report_pdf.h"
 #include "drawing/chart_drawing.h"
 #include "explore/entry_fields.h"
 #include "schedule/loan_file.h"

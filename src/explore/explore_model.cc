@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "amortization/computed_loan.h"
+
 namespace morvale {
 
 ExploreModel::ExploreModel(const TableRequest& base, bool has_start, const ExploreChoice& first)
@@ -12,8 +14,10 @@ ExploreModel::ExploreModel(const TableRequest& base, bool has_start, const Explo
 
 void ExploreModel::Compute() {
   current_.request = RequestWithChoice(base_, current_.choice);
-  current_.summary = SummarizeLoan(current_.request, has_start_);
-  chart_ = ChartDataOf(current_.request, has_start_);
+  // One computation for the summary and the chart.
+  const ComputedLoan loan = ComputeLoan(current_.request);
+  current_.summary = SummarizeLoan(loan, has_start_);
+  chart_ = ChartDataOf(loan, has_start_);
 }
 
 std::optional<std::string> ExploreModel::Choose(const ExploreChoice& choice) {

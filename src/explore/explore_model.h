@@ -1,6 +1,7 @@
 // The figures the explore view shows: the loan summary and the chart of the current
 // choice, and up to four pinned choices with their summaries. Every change of the
-// choice computes them again at once; the view only reads them.
+// choice computes the loan once again (amortization/computed_loan.h), and both are
+// read from it; the view only reads them.
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "amortization/goal_search.h"
-#include "app/goal_values.h"
 #include "app/startup.h"
+#include "cli/goal_values.h"
 #include "console/keys.h"
 #include "explore/entry_fields.h"
 #include "explore/explore_files.h"
