@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: `morvale explore` on the real terminal. Keys change the extra and the
-# figures are report summary's; a typed extra, a click on the chart, a resize to a
-# larger window, a too small one and back; Esc leaves with the terminal as it was.
+# figures are report summary's; a typed extra, a click on the chart, no wake-ups while
+# idle, a resize to a larger window, a too small one and back; Esc leaves with the
+# terminal as it was, and so does SIGTERM; Ctrl+Z suspends and fg resumes.
 source "$(dirname "$0")/tmux_lib.sh"
 binary=$(realpath "$1")
 loan=(--amount 100000 --rate 10 --years 30 --start 11/92)
@@ -36,6 +37,13 @@ click 18 40
 wait_for '^[0-9]{2}/[0-9]{4}: balance [0-9,.]+ without extras, [0-9,.]+ with them' ||
   fail "a click on the chart showed no balances"
 
+# Waiting for a key costs nothing: no wake-up in a second of idling.
+pid=$(program_pid morvale) || fail "no pid"
+switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
+before=$(switches)
+sleep 1
+[ "$(switches)" = "$before" ] || fail "woke up while idle: $before -> $(switches) switches"
+
 # A larger window shows the screen centred; a smaller one the notice; then it is back.
 tm resize-window -t e2e -x 100 -y 30
 wait_for '^ {10}Extra a month \[ +250\.00\]' || fail "not redrawn centred after the resize"
@@ -51,4 +59,28 @@ cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "tty modes changed"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "alternate screen left on"
 [ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor left hidden"
+
+# A termination signal ends it with the terminal restored (status 1, the terminal closed).
+start_pane 80 25 env -C "$WORK/home" TERM=xterm-256color LC_ALL=C.UTF-8 "$binary" explore "${loan[@]}"
+wait_for 'Extra a month \[ +0\.00\]' || fail "explore did not start again"
+kill -s TERM "$(program_pid morvale)"
+wait_until program_done || fail "SIGTERM did not end it"
+[ "$(program_status)" = 1 ] || fail "SIGTERM: status $(program_status)"
+cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "SIGTERM: tty modes changed"
+[ "$(pane_flag alternate_on)" = 0 ] || fail "SIGTERM: alternate screen left on"
+
+# Ctrl+Z gives the shell back; fg redraws and the keys work again.
+start_pane 80 25 env -C "$WORK/home" TERM=xterm-256color LC_ALL=C.UTF-8 PS1='prompt$ ' bash --norc --noprofile -i
+wait_for 'prompt\$' || fail "no shell prompt"
+tm send-keys -t e2e "'$binary' explore ${loan[*]}" Enter
+wait_for 'Extra a month \[ +0\.00\]' || fail "explore did not start from the shell"
+tm send-keys -t e2e C-z
+wait_for 'Stopped' || fail "Ctrl+Z did not suspend"
+[ "$(pane_flag alternate_on)" = 0 ] || fail "suspended: alternate screen still on"
+tm send-keys -t e2e "fg" Enter
+wait_for 'Extra a month \[ +0\.00\]' || fail "fg: not redrawn"
+tm send-keys -t e2e PageUp
+wait_for 'Extra a month \[ +100\.00\]' || fail "fg: keys do not arrive"
+tm send-keys -t e2e q
+wait_for 'prompt\$ *$' || fail "q did not return to the shell"
 finish

@@ -40,7 +40,8 @@ std::string TrimRight(std::string text) {
 
 class ExploreTest : public ::testing::Test {
  protected:
-  ExploreTest() : vt_(clock_, DisplayInfo{16, false, true, true}) {}
+  ExploreTest() : ExploreTest(DisplayInfo{16, false, true, true}) {}
+  explicit ExploreTest(DisplayInfo display) : vt_(clock_, display) {}
 
   // Runs `morvale explore ARGS` until the script is used up (-1) or it ends (status).
   int Explore(const std::vector<std::string>& args) {
@@ -328,6 +329,40 @@ TEST_F(ExploreTest, RefusesWhatItCannotExplore) {
     EXPECT_EQ(err_.str(), c.message);
   }
 }
+
+// The colours are the console's scheme; --mono, NO_COLOR and a terminal without
+// colours give its monochrome look.
+TEST_F(ExploreTest, ColoursOfTheScheme) {
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x1F);
+  EXPECT_EQ(console_.screen().At(kKeyRow, 1).attr, 0x30);
+  EXPECT_EQ(console_.screen().At(kChoiceRow, kExtraFieldLeft).attr, 0x1E);
+}
+
+struct MonoCase {
+  const char* name;
+  DisplayInfo display;
+  std::vector<std::string> args;
+};
+class ExploreMonoTest : public ExploreTest, public ::testing::WithParamInterface<MonoCase> {
+ protected:
+  ExploreMonoTest() : ExploreTest(GetParam().display) {}
+};
+TEST_P(ExploreMonoTest, MonochromeLook) {
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(testing::Join(kLoan, GetParam().args)), -1);
+  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x07);
+  EXPECT_EQ(console_.screen().At(kKeyRow, 1).attr, 0x70);
+  EXPECT_EQ(console_.screen().At(kChoiceRow, kExtraFieldLeft).attr, 0x0F);
+}
+const MonoCase kMonoCases[] = {
+    {"MonoOption", DisplayInfo{16, false, true, true}, {"--mono"}},
+    {"NoColor", DisplayInfo{16, true, true, true}, {}},
+    {"NoColours", DisplayInfo{0, false, true, true}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Look, ExploreMonoTest, ::testing::ValuesIn(kMonoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The loan file fixture: LOAN07.DAT of the app tests (30 years from 11/92, 10.5 %, three
 // periods), which explore starts without.
