@@ -284,12 +284,14 @@ class Session {
       case GoalOutcome::kAlreadyMet: {
         ExploreChoice next;  // the goal's extra alone: plan searches without a lump
         next.extra_cents = result.extra_cents;
+        const bool had_lump = model_.current().choice.lump.has_value();
         model_.Choose(next);
         overlay_.message =
             result.outcome == GoalOutcome::kAlreadyMet
                 ? "The loan reaches that goal without any extra."
                 : "The smallest extra that reaches the goal: " + CentsText(result.extra_cents) +
                       " a month.";
+        if (had_lump) overlay_.message += " The lump is left out.";
         break;
       }
       case GoalOutcome::kBeforeFirstPayment:
