@@ -37,6 +37,10 @@ click 18 40
 wait_for '^[0-9]{2}/[0-9]{4}: balance [0-9,.]+ without extras, [0-9,.]+ with them' ||
   fail "a click on the chart showed no balances"
 
+# The wheel, as xterm SGR reports it: up adds 10.00.
+tm send-keys -t e2e -l $'\e[<64;40;18M'
+wait_for 'Extra a month \[ +260\.00\]' || fail "the wheel did not change the extra"
+
 # Waiting for a key costs nothing: no wake-up in a second of idling.
 pid=$(program_pid morvale) || fail "no pid"
 switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
@@ -46,11 +50,11 @@ sleep 1
 
 # A larger window shows the screen centred; a smaller one the notice; then it is back.
 tm resize-window -t e2e -x 100 -y 30
-wait_for '^ {10}Extra a month \[ +250\.00\]' || fail "not redrawn centred after the resize"
+wait_for '^ {10}Extra a month \[ +260\.00\]' || fail "not redrawn centred after the resize"
 tm resize-window -t e2e -x 60 -y 20
 wait_for 'needs a terminal of at least 80' || fail "no notice in a small window"
 tm resize-window -t e2e -x 80 -y 25
-wait_for '^Extra a month \[ +250\.00\]' || fail "not redrawn after the window grew back"
+wait_for '^Extra a month \[ +260\.00\]' || fail "not redrawn after the window grew back"
 
 tm send-keys -t e2e Escape
 wait_until program_done || fail "Esc did not leave"

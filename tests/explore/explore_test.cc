@@ -269,18 +269,24 @@ TEST_F(ExploreTest, LumpRefusalsAreTold) {
   struct Case {
     const char* keys;
     const char* message;
+    std::vector<std::string> kept;  // the options of the choice that stays
   };
   const Case cases[] = {
-      {"l13/95{Enter}", "month"},
-      {"l06/95{Enter}100000{Enter}", "amount"},
-      {"l06/30{Enter}100{Enter}", "the lump's month is not one of the loan's payments"},
+      {"l13/95{Enter}", "month", {}},
+      {"l06/95{Enter}100000{Enter}", "amount", {}},
+      {"l06/30{Enter}100{Enter}", "the lump's month is not one of the loan's payments", {}},
+      {"100{Enter}l06/95{Enter}99950{Enter}",
+       "the lump and the extra of its month together are at most 99,999.99",
+       {"--extra", "100"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     vt_.Type(c.keys);
     ASSERT_EQ(Explore(kLoan), -1);
     EXPECT_NE(Row(kMessageRow).find(c.message), std::string::npos) << Row(kMessageRow);
-    EXPECT_EQ(Rows(6), Summary(testing::Join(kLoan, {"--cents"})));
+    const std::vector<std::string> kept =
+        Summary(testing::Join(kLoan, testing::Join(c.kept, {"--cents"})));
+    EXPECT_EQ(Rows(kept.size()), kept);
   }
 }
 
