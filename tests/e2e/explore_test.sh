@@ -17,6 +17,12 @@ click() {
   tm send-keys -t e2e -l $'\e[<0;'"$2;$1"'m'
 }
 
+# Without a terminal it says so and leaves nothing behind.
+status=0
+told=$("$binary" explore "${loan[@]}" </dev/null 2>&1 >/dev/null) || status=$?
+[ "$status" = 2 ] || fail "without a terminal: status $status, expected 2"
+[ "$told" = "morvale: Morvale must be run in a terminal" ] || fail "without a terminal: $told"
+
 mkdir -p "$WORK/home"
 start_pane 80 25 env -C "$WORK/home" TERM=xterm-256color LC_ALL=C.UTF-8 "$binary" explore "${loan[@]}"
 wait_for 'Extra a month \[ +0\.00\]' || fail "explore did not start"

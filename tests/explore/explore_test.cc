@@ -65,6 +65,15 @@ class ExploreTest : public ::testing::Test {
     return Lines(outcome.out);
   }
 
+  // Runs the full-screen program on the same files along `keys`.
+  std::string ShellScreen(const std::vector<std::string>& keys) {
+    RecordingPrinter printer;
+    Shell shell({console_, files_, printer, "", {}});
+    for (const std::string& k : keys) vt_.Type(k);
+    EXPECT_THROW(shell.Run(), ScriptExhausted);
+    return console_.screen().Text();
+  }
+
   std::string Row(int row) const { return TrimRight(console_.screen().RowText(row)); }
   // The screen's first rows, as many as `lines`, without trailing blanks.
   std::vector<std::string> Rows(std::size_t count) const {
@@ -378,14 +387,6 @@ class ExploreLoanFileTest : public ExploreTest {
     files_.files()["LOAN07.DAT"] = testing::ReadTestFile("LOAN07.DAT");
     ASSERT_FALSE(files_.files()["LOAN07.DAT"].empty());
   }
-  // Runs the full-screen program on the same files along `keys`.
-  std::string ShellScreen(const std::vector<std::string>& keys) {
-    RecordingPrinter printer;
-    Shell shell({console_, files_, printer, "", {}});
-    for (const std::string& k : keys) vt_.Type(k);
-    EXPECT_THROW(shell.Run(), ScriptExhausted);
-    return console_.screen().Text();
-  }
 };
 
 TEST_F(ExploreLoanFileTest, SavesTheExtraAndTheLoanEntryScreenReadsItBack) {
@@ -439,6 +440,11 @@ TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
   // The new file gives report the same loan and extra.
   EXPECT_EQ(Summary({"--loan", "12", "--cents"}),
             Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
+  // And the loan entry screen takes its loan line whole.
+  const std::string entry = ShellScreen({"x", "1", "12{Enter}", "{Wait:10}"});
+  EXPECT_NE(entry.find("100,000.00"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("10.000"), std::string::npos) << entry;
+  EXPECT_EQ(entry.find("Value out of range"), std::string::npos) << entry;
 }
 
 TEST_F(ExploreTest, WritesThePdfAndSaysWhere) {
