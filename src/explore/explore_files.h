@@ -2,6 +2,7 @@
 // choice. Both go through the file store, which replaces a file whole or not at all.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "console/files.h"
