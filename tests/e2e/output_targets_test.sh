@@ -30,8 +30,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 chmod 0755 "$work"
-# The PDF's creation time comes from here, so that two runs give the same bytes.
-export SOURCE_DATE_EPOCH=1700000000
+# same A B: the two files hold the same picture; a PDF's creation time (to the second)
+# may differ between two runs.
+same() {
+  local undated='s|/CreationDate (D:[0-9]*Z)||'
+  cmp -s <(LC_ALL=C sed "$undated" "$1") <(LC_ALL=C sed "$undated" "$2")
+}
 
 loan=(--amount 100000 --rate 10 --years 30 --start 11/92 --extra 100)
 faces=("report comparison --pdf" "chart --png" "chart --svg")
@@ -64,19 +68,19 @@ for face in "${faces[@]}"; do
   # A regular file is replaced.
   echo old >regular
   run "$face" regular || fail "$face regular: $(cat err)"
-  cmp -s regular "expected.$ext" || fail "$face: the regular file does not hold the data"
+  same regular "expected.$ext" || fail "$face: the regular file does not hold the data"
 
   # A symlink to a file replaces that file in its own folder; the link stays.
   mkdir real && echo old >real/file && ln -s real/file link
   run "$face" link || fail "$face link: $(cat err)"
   [ "$(type_of link)" = "symbolic link" ] || fail "$face: the symlink was replaced"
-  cmp -s real/file "expected.$ext" || fail "$face: the file behind the link lacks the data"
+  same real/file "expected.$ext" || fail "$face: the file behind the link lacks the data"
 
   # A dangling symlink makes the file it names.
   ln -s made dangling
   run "$face" dangling || fail "$face dangling: $(cat err)"
   [ "$(type_of dangling)" = "symbolic link" ] || fail "$face: the dangling link was replaced"
-  cmp -s made "expected.$ext" || fail "$face: the dangling link's file lacks the data"
+  same made "expected.$ext" || fail "$face: the dangling link's file lacks the data"
 
   # A FIFO with a reader gets the data and stays a FIFO.
   mkfifo fifo
@@ -89,7 +93,7 @@ for face in "${faces[@]}"; do
   done
   run "$face" fifo || fail "$face fifo: $(cat err)"
   wait "$reader"
-  cmp -s from_fifo "expected.$ext" || fail "$face: the FIFO's reader did not get the data"
+  same from_fifo "expected.$ext" || fail "$face: the FIFO's reader did not get the data"
   [ "$(type_of fifo)" = fifo ] || fail "$face: the FIFO was replaced"
   refused "$face" fifo "no one reads the FIFO"
 
@@ -101,11 +105,11 @@ for face in "${faces[@]}"; do
 
   # Standard output, as "-" or /dev/stdout: written to, appended as the shell asks.
   run "$face" - || fail "$face -: $(cat err)"
-  cmp -s out "expected.$ext" || fail "$face: '-' did not write the data to standard output"
+  same out "expected.$ext" || fail "$face: '-' did not write the data to standard output"
   echo old >appended
   "$binary" ${face% *} "${loan[@]}" "${face##* }" /dev/stdout </dev/null >>appended 2>err ||
     fail "$face /dev/stdout: $(cat err)"
-  cmp -s appended <(echo old; cat "expected.$ext") || fail "$face: /dev/stdout did not append"
+  same appended <(echo old; cat "expected.$ext") || fail "$face: /dev/stdout did not append"
   [ "$(type_of /dev/stdout)" = "symbolic link" ] || fail "$face replaced /dev/stdout"
 
   # Refusals name their cause and leave nothing behind.
