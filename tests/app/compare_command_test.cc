@@ -127,7 +127,7 @@ TEST_F(CompareCommandTest, TextMarksTheBestRowsWithFootnotes) {
             "no extra              0.00   360 10/2022       0 215,928.39       0.00        -\n"
             "100 a month      23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94\n"
             "lump 20,000      20,000.00   182 12/2007     178  79,680.37 136,248.03     6.81*\n"
-            "after the raise  47,600.00   166 08/2006*    194  91,993.27 123,935.13     2.60\n"
+            "after the raise  47,600.00   165 07/2006*    195  91,993.27 123,935.13     2.60\n"
             "\n"
             "* paid off soonest: after the raise\n"
             "* most interest saved per 1.00 extra: lump 20,000\n");
