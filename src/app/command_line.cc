@@ -133,7 +133,8 @@ extra up to 99999.99 reaches gives one line and exit status 1.
 extra: extra paid, payments, paid off, months saved, interest paid and saved,
 and interest saved per 1.00 extra. Every row is what 'morvale report summary'
 gives for that scenario alone; a * marks the soonest payoff and the most
-interest saved per 1.00 extra.
+interest saved per 1.00 extra (the exact ratio), each only where a scenario
+does better than no extra.
   --scenario "OPTIONS"
                     one scenario: --extra AMOUNT, --period MM/YY-MM/YY=AMOUNT
                     and --lump MM/YY=AMOUNT (both repeatable), --name TEXT;
@@ -159,7 +160,8 @@ Both take report's loan options and --json or --csv: a plan is
 {"arithmetic", "scenarios": [{"name", "options", "extra_paid", "payments",
 "last_date", "months_saved", "interest", "interest_saved", "saved_per_extra"},
 ...],
-"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first.
+"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first,
+a mark no scenario earns null.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
