@@ -18,6 +18,7 @@
 #include "support/command_runner.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"
+#include "version.h"
 
 namespace morvale {
 namespace {
@@ -178,7 +179,8 @@ TEST_F(ReportPdfTest, TitleCreatorAndPaper) {
     EXPECT_NE(info.find("Title:           Accelerated Loan Comparison, 100,000.00 at 10.000%"),
               std::string::npos)
         << info;
-    EXPECT_NE(info.find("Creator:         morvale "), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         morvale " MORVALE_VERSION "\n"), std::string::npos)
+        << info;
     EXPECT_NE(info.find("Page size:       " + std::string(c.size)), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
   }
