@@ -101,9 +101,11 @@ a --loan file with extra payment periods.
 the payoff month of each, and the interest and principal paid per year. It
 takes the loan and extra options above (--amount, --rate, --years, --months,
 --start, --extra, --period, --loan, and --cents) and an extra, and writes
-  --svg FILE        the chart as SVG
+  --svg FILE        the chart as SVG (its text selectable)
   --png FILE        the chart as PNG
   --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
+both headed by the loan and what the extras change (paid off, payments sooner,
+interest saved),
 or without a file a text chart, 80 columns, to standard output (block
 characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
 whole or not at all.
