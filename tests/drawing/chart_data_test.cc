@@ -132,12 +132,6 @@ TEST(ChartDataTest, TitleNamesTheLoanAndTheHeadlineWhatTheExtrasChange) {
   TableRequest periods = ChartLoan();
   periods.variable_schedule = true;
   periods.periods = {ExtraPeriod{199211, 199710, 100}, ExtraPeriod{199711, 202210, 400}};
-  TableRequest short_loan = ChartLoan(TableKind::ComparisonTable, 600);
-  short_loan.loan_amount = 5000;
-  short_loan.monthly_rate = static_cast<float>(12.0 / 1200);
-  short_loan.years = 0;
-  short_loan.term_months = 10;
-  short_loan.monthly_payment = MonthlyPayment(5000, short_loan.monthly_rate, 10).value();
   struct Case {
     const char* name;
     TableRequest request;
@@ -152,7 +146,8 @@ TEST(ChartDataTest, TitleNamesTheLoanAndTheHeadlineWhatTheExtrasChange) {
       {"periods", periods, true,
        "100,000.00 at 10.000 % for 30 years, extra by periods, 47,600.00 in all",
        "paid off 07/2006, 195 payments sooner; interest saved 123,935.13"},
-      {"no start", short_loan, false, "5,000.00 at 12.000 % for 10 months, 600.00 extra a month",
+      {"no start", testing_support::ShortChartLoan(), false,
+       "5,000.00 at 12.000 % for 10 months, 600.00 extra a month",
        "paid off with payment 5, 5 payments sooner; interest saved 137.98"},
       {"plain", ChartLoan(TableKind::PlainTable), true, "100,000.00 at 10.000 % for 30 years",
        "paid off 10/2022 after 360 payments; interest paid 215,928.39"},

@@ -312,13 +312,7 @@ TEST(ChartDrawingTest, SvgTextsAreTextElements) {
 // month before and of the month itself), on a loan whose months are wide: the square
 // is the only shape filled with the accelerated colour, the circle with the regular.
 TEST(ChartDrawingTest, PayoffMarksSitOnThePayoffMonth) {
-  TableRequest rq = ChartLoan(TableKind::ComparisonTable, 600);
-  rq.loan_amount = 5000;
-  rq.monthly_rate = static_cast<float>(12.0 / 1200);
-  rq.years = 0;
-  rq.term_months = 10;
-  rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value();
-  const ChartData chart = ChartDataOf(rq, true);
+  const ChartData chart = ChartDataOf(testing_support::ShortChartLoan(), true);
   ASSERT_EQ(chart.accelerated->payoff_month, 5);
   const auto doc = ParseSvg(ChartSvg(chart, 1200, 800));
   ASSERT_NE(doc, nullptr);
