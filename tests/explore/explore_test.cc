@@ -10,6 +10,7 @@
 
 #include "app/shell.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "explore/explore_command.h"
 #include "explore/explore_view.h"
 #include "schedule/loan_file.h"
@@ -38,10 +39,14 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
+constexpr DisplayInfo kColourMouse{16, false, true, true};
+const ExploreLayout kLayout80x25 = ExploreLayout::Of({});
+
 class ExploreTest : public ::testing::Test {
  protected:
-  ExploreTest() : ExploreTest(DisplayInfo{16, false, true, true}) {}
-  explicit ExploreTest(DisplayInfo display) : vt_(clock_, display) {}
+  ExploreTest() : ExploreTest(kColourMouse) {}
+  explicit ExploreTest(DisplayInfo display, ScreenSize window = {})
+      : vt_(clock_, display, window) {}
 
   // Runs `morvale explore ARGS` until the script is used up (-1) or it ends (status).
   int Explore(const std::vector<std::string>& args) {
@@ -74,18 +79,29 @@ class ExploreTest : public ::testing::Test {
     return console_.screen().Text();
   }
 
-  std::string Row(int row) const { return TrimRight(console_.screen().RowText(row)); }
-  // The screen's first rows, as many as `lines`, without trailing blanks.
+  // What the terminal shows (explore gives the console's screen its first size back
+  // when it ends).
+  const Screen& Shown() const { return vt_.Shown(); }
+  ExploreLayout Layout() const { return ExploreLayout::Of(Shown().Size()); }
+  std::string Row(int row) const { return TrimRight(Shown().RowText(row)); }
+  std::string Message() const { return Row(Layout().message_row); }
+  // The screen's first rows, as many as `lines`, in their first 80 columns (where the
+  // summary stands) without trailing blanks.
   std::vector<std::string> Rows(std::size_t count) const {
     std::vector<std::string> rows;
-    for (std::size_t r = 1; r <= count; ++r) rows.push_back(Row(static_cast<int>(r)));
+    for (std::size_t r = 1; r <= count; ++r) {
+      const std::string bytes = Shown().RowBytes(static_cast<int>(r)).substr(0, kScreenCols);
+      rows.push_back(TrimRight(Cp437ToUtf8(bytes)));
+    }
     return rows;
   }
   // The last chart column (1-based within the chart) drawn with extras.
   int LastColumnWithExtras() const {
+    const ExploreLayout layout = Layout();
     int last = 0;
-    for (int c = 1; c <= kChartColumns; ++c) {
-      const uint8_t ch = console_.screen().At(kChartTop + kChartRows - 1, kChartLeft - 1 + c).ch;
+    for (int c = 1; c <= layout.chart_width; ++c) {
+      const uint8_t ch =
+          Shown().At(layout.chart_top + layout.chart_rows - 1, kChartLeft - 1 + c).ch;
       if (ch == kWithExtrasFull || ch == kWithExtrasHalf) last = c;
     }
     return last;
@@ -135,7 +151,7 @@ TEST_P(ExploreKeysTest, FiguresAreTheReportSummary) {
   ASSERT_EQ(Explore(testing::Join(kLoan, c.explore)), -1) << err_.str();
   const std::vector<std::string> expected = Summary(testing::Join(kLoan, c.report));
   ASSERT_GE(expected.size(), 6u);
-  EXPECT_EQ(Rows(expected.size()), expected) << console_.screen().Text();
+  EXPECT_EQ(Rows(expected.size()), expected) << Shown().Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ExploreKeysTest, ::testing::ValuesIn(kKeysCases),
@@ -152,13 +168,13 @@ TEST_F(ExploreTest, GoalSetsPlansExtra) {
   while (!lines.empty() && !lines.front().starts_with("Loan ")) lines.erase(lines.begin());
   ASSERT_GE(lines.size(), 9u) << plan.out;
   EXPECT_EQ(Rows(9), std::vector<std::string>(lines.begin(), lines.begin() + 9));
-  EXPECT_NE(Row(kMessageRow).find("The smallest extra that reaches the goal"), std::string::npos);
+  EXPECT_NE(Message().find("The smallest extra that reaches the goal"), std::string::npos);
 }
 
 TEST_F(ExploreTest, GoalOutOfReachIsTold) {
   vt_.Type("{PgUp}p2000000{Enter}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(Row(kMessageRow), "That is more than the loan's whole interest.");
+  EXPECT_EQ(Message(), "That is more than the loan's whole interest.");
   EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
 }
 
@@ -173,32 +189,32 @@ TEST_F(ExploreTest, ChartEndsInThePayoffMonth) {
         Summary(testing::Join(kLoan, {"--extra", extra, "--cents"}));
     int regular = 0, with = 0;
     ASSERT_EQ(std::sscanf(report[3].c_str(), "Payments %d %d", &regular, &with), 2) << report[3];
-    const int column = (with * kChartColumns + regular - 1) / regular;
-    EXPECT_EQ(LastColumnWithExtras(), column) << console_.screen().Text();
-    EXPECT_EQ(console_.screen().At(kAxisRow, kChartLeft - 1 + column).ch, 0x1E);
+    const int column = (with * kLayout80x25.chart_width + regular - 1) / regular;
+    EXPECT_EQ(LastColumnWithExtras(), column) << Shown().Text();
+    EXPECT_EQ(Shown().At(Layout().axis_row, kChartLeft - 1 + column).ch, 0x1E);
   }
 }
 
 TEST_F(ExploreTest, ClickOnTheChartShowsThatMonthsBalances) {
   // 231 payments of 360: the payoff is in chart column 47.
   vt_.Type("100{Enter}");
-  vt_.Click(kChartTop + 2, kChartLeft - 1 + 46);
+  vt_.Click(kLayout80x25.chart_top + 2, kChartLeft - 1 + 46);
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
   // Column 46 ends with month 230 (12/2011), one payment before the last.
-  EXPECT_TRUE(Row(kMessageRow).starts_with("12/2011: balance ")) << Row(kMessageRow);
-  EXPECT_FALSE(Row(kMessageRow).ends_with(", 0.00 with them")) << Row(kMessageRow);
+  EXPECT_TRUE(Message().starts_with("12/2011: balance ")) << Message();
+  EXPECT_FALSE(Message().ends_with(", 0.00 with them")) << Message();
   vt_.Type("100{Enter}");
-  vt_.Click(kChartTop + 2, kChartLeft - 1 + 47);
+  vt_.Click(kLayout80x25.chart_top + 2, kChartLeft - 1 + 47);
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_TRUE(Row(kMessageRow).ends_with(", 0.00 with them")) << Row(kMessageRow);
+  EXPECT_TRUE(Message().ends_with(", 0.00 with them")) << Message();
 }
 
 TEST_F(ExploreTest, WheelChangesTheExtra) {
-  vt_.Wheel(kChartTop, 40, 3);
+  vt_.Wheel(kLayout80x25.chart_top, 40, 3);
   vt_.Type("{Wait:1}");
-  vt_.Wheel(kChartTop, 40, -1);
+  vt_.Wheel(kLayout80x25.chart_top, 40, -1);
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
   EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "20", "--cents"})));
@@ -232,13 +248,13 @@ TEST_F(ExploreTest, PinsStandSideBySideAndDrop) {
       PinFigures(Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
   const std::string two_hundred =
       PinFigures(Summary(testing::Join(kLoan, {"--extra", "200", "--cents"})));
-  EXPECT_EQ(Squeezed(Row(kPinsRow + 1)), Squeezed("1 100.00 - " + hundred));
-  EXPECT_EQ(Squeezed(Row(kPinsRow + 2)), Squeezed("2 200.00 - " + two_hundred));
-  EXPECT_EQ(Row(kMessageRow), "This choice is pinned already.");
+  EXPECT_EQ(Squeezed(Row(Layout().pins_row + 1)), Squeezed("1 100.00 - " + hundred));
+  EXPECT_EQ(Squeezed(Row(Layout().pins_row + 2)), Squeezed("2 200.00 - " + two_hundred));
+  EXPECT_EQ(Message(), "This choice is pinned already.");
 
   vt_.Type("{Del}1");
   ASSERT_EQ(Explore(kLoan), -1);  // a new run: the pins start empty
-  EXPECT_EQ(Row(kPinsRow),
+  EXPECT_EQ(Row(Layout().pins_row),
             "Ins pins this choice to set it beside others (up to 4); Del drops one.");
 }
 
@@ -246,17 +262,17 @@ TEST_F(ExploreTest, AtMostFourPinsAndDelDropsTheOneNamed) {
   vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
   vt_.Type("{Del}2");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_TRUE(Row(kPinsRow + 1).starts_with("1      0.00")) << Row(kPinsRow + 1);
-  EXPECT_TRUE(Row(kPinsRow + 2).starts_with("2     20.00")) << Row(kPinsRow + 2);
-  EXPECT_TRUE(Row(kPinsRow + 3).starts_with("3     30.00")) << Row(kPinsRow + 3);
-  EXPECT_EQ(Row(kPinsRow + 4), "");
+  EXPECT_TRUE(Row(Layout().pins_row + 1).starts_with("1      0.00")) << Row(Layout().pins_row + 1);
+  EXPECT_TRUE(Row(Layout().pins_row + 2).starts_with("2     20.00")) << Row(Layout().pins_row + 2);
+  EXPECT_TRUE(Row(Layout().pins_row + 3).starts_with("3     30.00")) << Row(Layout().pins_row + 3);
+  EXPECT_EQ(Row(Layout().pins_row + 4), "");
 }
 
 TEST_F(ExploreTest, FifthPinIsRefused) {
   vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(Row(kMessageRow), "Four choices are pinned: Del drops one first.");
-  EXPECT_TRUE(Row(kPinsRow + 4).starts_with("4     30.00")) << Row(kPinsRow + 4);
+  EXPECT_EQ(Message(), "Four choices are pinned: Del drops one first.");
+  EXPECT_TRUE(Row(Layout().pins_row + 4).starts_with("4     30.00")) << Row(Layout().pins_row + 4);
 }
 
 // A typed extra outside the AMTEXTRA field's limits gets that field's own message box,
@@ -264,14 +280,14 @@ TEST_F(ExploreTest, FifthPinIsRefused) {
 TEST_F(ExploreTest, TypedExtraOutOfRangeIsRefusedByTheFieldsMessage) {
   vt_.Type("100{Enter}123456{Enter}");
   ASSERT_EQ(Explore(kLoan), -1);
-  const std::string text = console_.screen().Text();
+  const std::string text = Shown().Text();
   EXPECT_NE(text.find("Value out of range!  ───►(123456   )"), std::string::npos) << text;
   EXPECT_NE(text.find(" 0 ..  99999.99"), std::string::npos) << text;
   EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
   // The next key closes the box.
   vt_.Type("{Up}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(console_.screen().Text().find("Value out of range!"), std::string::npos);
+  EXPECT_EQ(Shown().Text().find("Value out of range!"), std::string::npos);
 }
 
 TEST_F(ExploreTest, LumpRefusalsAreTold) {
@@ -292,7 +308,7 @@ TEST_F(ExploreTest, LumpRefusalsAreTold) {
     SCOPED_TRACE(c.keys);
     vt_.Type(c.keys);
     ASSERT_EQ(Explore(kLoan), -1);
-    EXPECT_NE(Row(kMessageRow).find(c.message), std::string::npos) << Row(kMessageRow);
+    EXPECT_NE(Message().find(c.message), std::string::npos) << Message();
     const std::vector<std::string> kept =
         Summary(testing::Join(kLoan, testing::Join(c.kept, {"--cents"})));
     EXPECT_EQ(Rows(kept.size()), kept);
@@ -318,7 +334,7 @@ TEST_F(ExploreTest, BreakAsksBeforeLeaving) {
 TEST_F(ExploreTest, F1ShowsTheKeys) {
   vt_.Type("{F1}");
   ASSERT_EQ(Explore(kLoan), -1);
-  const std::string text = console_.screen().Text();
+  const std::string text = Shown().Text();
   for (const char* help : {"Up/Down: the monthly extra 10.00 more or less", "Esc or q: leave",
                            "s: save the extra into LOANnn.DAT"}) {
     EXPECT_NE(text.find(help), std::string::npos) << help;
@@ -350,9 +366,9 @@ TEST_F(ExploreTest, RefusesWhatItCannotExplore) {
 TEST_F(ExploreTest, ColoursOfTheScheme) {
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x1F);
-  EXPECT_EQ(console_.screen().At(kKeyRow, 1).attr, 0x30);
-  EXPECT_EQ(console_.screen().At(kChoiceRow, kExtraFieldLeft).attr, 0x1E);
+  EXPECT_EQ(Shown().At(1, 1).attr, 0x1F);
+  EXPECT_EQ(Shown().At(Layout().key_row, 1).attr, 0x30);
+  EXPECT_EQ(Shown().At(kChoiceRow, kExtraFieldLeft).attr, 0x1E);
 }
 
 struct MonoCase {
@@ -367,9 +383,9 @@ class ExploreMonoTest : public ExploreTest, public ::testing::WithParamInterface
 TEST_P(ExploreMonoTest, MonochromeLook) {
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(testing::Join(kLoan, GetParam().args)), -1);
-  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x07);
-  EXPECT_EQ(console_.screen().At(kKeyRow, 1).attr, 0x70);
-  EXPECT_EQ(console_.screen().At(kChoiceRow, kExtraFieldLeft).attr, 0x0F);
+  EXPECT_EQ(Shown().At(1, 1).attr, 0x07);
+  EXPECT_EQ(Shown().At(Layout().key_row, 1).attr, 0x70);
+  EXPECT_EQ(Shown().At(kChoiceRow, kExtraFieldLeft).attr, 0x0F);
 }
 const MonoCase kMonoCases[] = {
     {"MonoOption", DisplayInfo{16, false, true, true}, {"--mono"}},
@@ -392,7 +408,7 @@ class ExploreLoanFileTest : public ExploreTest {
 TEST_F(ExploreLoanFileTest, SavesTheExtraAndTheLoanEntryScreenReadsItBack) {
   vt_.Type("150{Enter}s").Type("y");
   ASSERT_EQ(Explore({"--loan", "07"}), -1);
-  EXPECT_EQ(Row(kMessageRow), "Saved the extra into LOAN07.DAT.");
+  EXPECT_EQ(Message(), "Saved the extra into LOAN07.DAT.");
   const DecodedLoanFile saved = DecodeLoanFile(files_.files()["LOAN07.DAT"]);
   ASSERT_TRUE(saved.header);
   EXPECT_EQ(saved.header->description, "MAIN STREET HOUSE   ");
@@ -417,7 +433,7 @@ TEST_F(ExploreLoanFileTest, SaveAsksFirstAndNoKeepsTheFile) {
   const std::string before = files_.files()["LOAN07.DAT"];
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore({"--loan", "07"}), -1);
-  EXPECT_EQ(Row(kMessageRow),
+  EXPECT_EQ(Message(),
             "LOAN07.DAT's extra payment periods are left out: explore starts without them.");
   vt_.Type("150{Enter}s").Type("n");
   ASSERT_EQ(Explore({"--loan", "07"}), -1);
@@ -430,13 +446,13 @@ TEST_F(ExploreLoanFileTest, FailedSaveKeepsTheFileAndSaysWhy) {
   vt_.Type("150{Enter}s").Type("y");
   ASSERT_EQ(Explore({"--loan", "07"}), -1);
   EXPECT_EQ(files_.files()["LOAN07.DAT"], before);
-  EXPECT_TRUE(Row(kMessageRow).starts_with("LOAN07.DAT was not saved: ")) << Row(kMessageRow);
+  EXPECT_TRUE(Message().starts_with("LOAN07.DAT was not saved: ")) << Message();
 }
 
 TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
   vt_.Type("{PgUp}s").Type("12{Enter}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(Row(kMessageRow), "Saved the extra into LOAN12.DAT.");
+  EXPECT_EQ(Message(), "Saved the extra into LOAN12.DAT.");
   // The new file gives report the same loan and extra.
   EXPECT_EQ(Summary({"--loan", "12", "--cents"}),
             Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
@@ -450,7 +466,7 @@ TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
 TEST_F(ExploreTest, WritesThePdfAndSaysWhere) {
   vt_.Type("{PgUp}x");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(Row(kMessageRow), "The report is in /home/owner/loan-100000.00-10.000-360.pdf");
+  EXPECT_EQ(Message(), "The report is in /home/owner/loan-100000.00-10.000-360.pdf");
   const std::string& pdf = files_.files()["loan-100000.00-10.000-360.pdf"];
   EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 10);
 }
