@@ -14,7 +14,6 @@
 
 #include "amortization/loan_summary.h"
 #include "cli/command_line.h"
-#include "cli/goal_values.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
 #include "cli/report_request.h"
@@ -114,7 +113,9 @@ int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, st
       return AnswerHelpOrVersion(parsed, Command::kBatch, out, err);
     }
     for (const GivenOption& option : parsed.options) {
-      if (option.name == "--jobs") jobs = std::max(1, ReadCount("--jobs", option.value, kMaxJobs));
+      if (option.name == "--jobs") {
+        jobs = ReadWholeNumber("--jobs", option.value, EntryLimit{1, kMaxJobs, 0});
+      }
       if (option.name == "--cents") cents = true;
     }
     if (parsed.words.size() > 1) throw UsageError("unexpected argument " + Quoted(parsed.words[1]));
