@@ -26,6 +26,10 @@ namespace {
 constexpr int kMaxJobs = 256;
 // Lines summarised between two writes, per thread.
 constexpr std::size_t kBlockPerJob = 512;
+// A loan's line is some 200 bytes; a longer one than this is no loan.
+constexpr std::size_t kMaxLineBytes = 65536;
+// Ends a line cut at kMaxLineBytes (NUL, which JSON text never holds).
+constexpr char kTooLong = '\0';
 
 // A JSON value as the option's text: a string as it is, a number as written.
 std::string ValueText(const std::string& key, const nlohmann::json& value) {
@@ -64,6 +68,25 @@ std::vector<GivenOption> LineOptions(const nlohmann::json& object) {
   return options;
 }
 
+// One line without its line break (LF or CR LF); a line longer than kMaxLineBytes is
+// kept only as its first bytes and a mark, so that an endless line (/dev/zero) costs
+// no more memory than that. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kMaxLineBytes) {
+      line += static_cast<char>(c);
+    } else if (line.size() == kMaxLineBytes) {
+      line += kTooLong;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
 std::string ErrorLine(long long number, std::string_view message) {
   std::ostringstream text;
   JsonWriter json(text, 0);
@@ -79,6 +102,9 @@ std::string BatchLine(std::string_view line, long long number, bool cents, FileS
     if (failed != nullptr) *failed = true;
     return ErrorLine(number, message);
   };
+  if (line.size() > kMaxLineBytes) {
+    return error_line("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+  }
   const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
   if (object.is_discarded() || !object.is_object()) return error_line("not a JSON object");
   try {
@@ -145,10 +171,7 @@ int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, st
   std::string line;
   while (*input) {
     lines.clear();
-    while (lines.size() < block && std::getline(*input, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
+    while (lines.size() < block && ReadLine(*input, line)) lines.push_back(line);
     if (lines.empty()) break;
     results.assign(lines.size(), std::string());
     failed.assign(lines.size(), false);

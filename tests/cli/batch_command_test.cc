@@ -136,6 +136,19 @@ TEST_F(BatchCommandTest, BadLinesAreErrorLinesAndTheRestGoesOn) {
             std::to_string(std::size(cases) + 2));
 }
 
+// An endless line (/dev/zero as FILE) costs no more than the longest line a loan
+// could have: it is an error line, and the next line is read.
+TEST_F(BatchCommandTest, ALineTooLongIsAnErrorLine) {
+  const std::string good = R"({"amount": 5000, "rate": 12, "months": 10})";
+  const std::string spaces = "{" + std::string(70000, ' ') + "}";
+  const CommandOutcome o = Batch(spaces + "\n" + good + "\n");
+  EXPECT_EQ(o.status, 1);
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"line": 1, "error": "longer than 65536 bytes"})");
+  EXPECT_EQ(lines[1].rfind(R"({"line": 2, "arithmetic")", 0), 0u);
+}
+
 // The threads change nothing of what is written, nor its order.
 TEST_F(BatchCommandTest, JobsKeepTheInputsOrder) {
   std::string input;
