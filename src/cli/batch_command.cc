@@ -96,8 +96,8 @@ std::string ErrorLine(long long number, std::string_view message) {
 
 }  // namespace
 
-std::string BatchLine(std::string_view line, long long number, bool cents, FileStore& files,
-                      bool* failed) {
+std::string BatchLine(std::string_view line, long long number, Arithmetic arithmetic,
+                      FileStore& files, bool* failed) {
   const auto error_line = [&](std::string_view message) {
     if (failed != nullptr) *failed = true;
     return ErrorLine(number, message);
@@ -111,9 +111,10 @@ std::string BatchLine(std::string_view line, long long number, bool cents, FileS
     ReportArguments arguments;
     arguments.kind = TableKind::ComparisonTable;
     arguments.summary = true;
-    if (cents) arguments.arithmetic = Arithmetic::kCents;
     ReadLoanOptions(LineOptions(object), arguments);
-    const ReportJob job = BuildJob(arguments, LoanFile{}, files);
+    ReportSyntax syntax;
+    syntax.arithmetic = arithmetic;  // a line's "cents" or "classic" overrides it
+    const ReportJob job = BuildJob(arguments, LoanFile{}, files, syntax);
     const LoanSummary summary = SummarizeLoan(job.request, job.has_start);
     std::ostringstream text;
     JsonWriter json(text, 0);
@@ -129,7 +130,7 @@ std::string BatchLine(std::string_view line, long long number, bool cents, FileS
 int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, std::istream* in,
                     std::ostream& out, std::ostream& err) {
   int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
-  bool cents = false;
+  Arithmetic arithmetic = Arithmetic::kClassic;
   std::ifstream file;
   std::istream* input = in;
   std::string input_name = "standard input";
@@ -142,7 +143,14 @@ int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, st
       if (option.name == "--jobs") {
         jobs = ReadWholeNumber("--jobs", option.value, EntryLimit{1, kMaxJobs, 0});
       }
-      if (option.name == "--cents") cents = true;
+      if (option.name == "--cents" || option.name == "--classic") {
+        const Arithmetic chosen =
+            option.name == "--cents" ? Arithmetic::kCents : Arithmetic::kClassic;
+        if (parsed.Has("--cents") && parsed.Has("--classic")) {
+          throw UsageError("--cents and --classic cannot be combined");
+        }
+        arithmetic = chosen;
+      }
     }
     if (parsed.words.size() > 1) throw UsageError("unexpected argument " + Quoted(parsed.words[1]));
     if (!parsed.words.empty() && parsed.words[0] != "-") {
@@ -179,8 +187,8 @@ int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, st
     const auto work = [&] {
       for (std::size_t i = next++; i < lines.size(); i = next++) {
         bool line_failed = false;
-        results[i] =
-            BatchLine(lines[i], number + static_cast<long long>(i) + 1, cents, files, &line_failed);
+        results[i] = BatchLine(lines[i], number + static_cast<long long>(i) + 1, arithmetic, files,
+                               &line_failed);
         failed[i] = line_failed;
       }
     };

@@ -268,6 +268,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       return RunCompareCommand(args, files, out, err);
     case Command::kBatch:
       return RunBatchCommand(args, files, outputs.input, out, err);
+    case Command::kExplore:  // main runs it on the terminal (explore/explore_command.h)
     case Command::kScenario:
     case Command::kBatchLine:
       break;

@@ -11,15 +11,16 @@ namespace {
 
 constexpr std::uint32_t kReport = CommandBit(Command::kReport);
 constexpr std::uint32_t kChart = CommandBit(Command::kChart);
+constexpr std::uint32_t kExplore = CommandBit(Command::kExplore);
 constexpr std::uint32_t kPlan = CommandBit(Command::kPlan);
 constexpr std::uint32_t kCompare = CommandBit(Command::kCompare);
 constexpr std::uint32_t kBatch = CommandBit(Command::kBatch);
 constexpr std::uint32_t kScenario = CommandBit(Command::kScenario);
 constexpr std::uint32_t kLine = CommandBit(Command::kBatchLine);
 // The loan itself, taken by every command that computes one.
-constexpr std::uint32_t kLoanTerms = kReport | kChart | kPlan | kCompare | kLine;
+constexpr std::uint32_t kLoanTerms = kReport | kChart | kExplore | kPlan | kCompare | kLine;
 // The extras, which plan finds itself and compare takes per scenario.
-constexpr std::uint32_t kExtras = kReport | kChart | kScenario | kLine;
+constexpr std::uint32_t kExtras = kReport | kChart | kExplore | kScenario | kLine;
 
 constexpr OptionSpec kOptions[] = {
     {"--amount", "N", kLoanTerms, "loan amount, @AMOUNT@ (\"$\" allowed: $200,000)"},
@@ -62,8 +63,12 @@ constexpr OptionSpec kOptions[] = {
     {"--size", "WxH", kChart, "the size of both, 320x200 to 4096x4096 (default 1200x800)"},
     {"--jobs", "N", kBatch, "summarise on N threads (default: the number of cores)"},
     {"--cents", "", kLoanTerms | kBatch,
-     "compute in whole cents, exactly, as a lender's statement does; without it the classic "
-     "single-precision arithmetic of the screens"},
+     "compute in whole cents, exactly, as a lender's statement does (the default of "
+     "explore)"},
+    {"--classic", "", kLoanTerms | kBatch,
+     "compute in the classic single-precision arithmetic of the screens (the default but "
+     "for explore)"},
+    {"--mono", "", kExplore, "the monochrome look (as NO_COLOR does)"},
 };
 
 constexpr std::string_view kMonthsAndNumbers =
@@ -95,6 +100,24 @@ constexpr CommandSpec kCommands[] = {
      "characters in a UTF-8 locale, ASCII otherwise). The chart needs --start and an\n"
      "extra (--extra above 0, --period, --lump or a --loan file with periods).\n"
      "Output files are replaced whole or not at all.\n",
+     "", "", "", ""},
+    {Command::kExplore, "explore", "explore", "explore [OPTION]...",
+     "one loan full screen, to try extras on and watch the payoff",
+     "Show one loan full screen to try extras on: the summary (line for line as\n"
+     "'report summary' writes it), the balance chart with and without the extras,\n"
+     "the interest and principal paid per year, and up to four pinned choices side\n"
+     "by side. The loan needs a start month; a --loan file's periods are taken when\n"
+     "they are one period from the first payment to the end. The keys:\n"
+     "  Up/Down         the monthly extra 10.00 more or less (the mouse wheel too)\n"
+     "  PgUp/PgDn       100.00 more or less\n"
+     "  0-9 . Enter     type the extra; Esc undoes the typing\n"
+     "  l               a lump in one month: MM/YY, then the amount\n"
+     "  p               the smallest extra that pays off by MM/YY or saves an amount\n"
+     "  Ins, Del        pin this choice (up to 4), drop a pinned one\n"
+     "  s               save the extra into LOANnn.DAT (after a Y/N question)\n"
+     "  x               write the PDF report of this choice in the current directory\n"
+     "  F1              the keys; a click on the chart shows that month's balances\n"
+     "  Esc, q          leave\n",
      "", "", "", ""},
     {Command::kPlan, "plan", "plan", "plan GOAL [--from MONTH] [OPTION]...",
      "the smallest monthly extra that reaches a goal",
@@ -142,11 +165,12 @@ constexpr CommandSpec kCommands[] = {
      "Summarise many loans. Each line of FILE (standard input without FILE or with\n"
      "-) is one JSON object whose keys are the long option names of the loan and its\n"
      "extras: {\"amount\": 250000, \"rate\": 6.25, \"years\": 30, \"start\": \"2026-01\",\n"
-     "\"extra\": 150} (\"period\" and \"lump\" also take a list, \"cents\" true or\n"
-     "false). Each line gives one line out, in the order of the input: the summary\n"
-     "of 'report summary --json' with \"line\": N first, or {\"line\": N, \"error\":\n"
-     "\"...\"} for a line that cannot be summarised; the exit status is then 1 at the\n"
-     "end.\n",
+     "\"extra\": 150} (\"period\" and \"lump\" also take a list, \"cents\" and\n"
+     "\"classic\" true or false). Each line gives one line out, in the order of the\n"
+     "input: the summary of 'report summary --json' with \"line\": N first, or\n"
+     "{\"line\": N, \"error\": \"...\"} for a line that cannot be summarised; the exit\n"
+     "status is then 1 at the end. --cents or --classic is the arithmetic of every\n"
+     "line that names none.\n",
      "", "", "", ""},
     {Command::kScenario, "", "a scenario", "", "", "", "", "", "",
      " is not a scenario option: --extra, --period, --lump or --name"},

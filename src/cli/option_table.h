@@ -21,6 +21,7 @@ namespace morvale {
 enum class Command : std::uint8_t {
   kReport,
   kChart,
+  kExplore,
   kPlan,
   kCompare,
   kBatch,

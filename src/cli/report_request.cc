@@ -234,6 +234,13 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
 
 // ---- The options ----------------------------------------------------------------
 
+void ChooseArithmetic(ReportArguments& args, Arithmetic arithmetic) {
+  if (args.arithmetic && *args.arithmetic != arithmetic) {
+    Fail("--cents and --classic cannot be combined");
+  }
+  args.arithmetic = arithmetic;
+}
+
 // What each loan, extra and table option does with its value; the option table
 // (cli/option_table.h) has already checked its name and whether it has one.
 struct OptionRule {
@@ -286,7 +293,9 @@ constexpr OptionRule kOptionRules[] = {
     {"--csv", [](ReportArguments& a, std::string_view, std::string_view) { a.csv = true; }},
     {"--json", [](ReportArguments& a, std::string_view, std::string_view) { a.json = true; }},
     {"--cents", [](ReportArguments& a, std::string_view,
-                   std::string_view) { a.arithmetic = Arithmetic::kCents; }},
+                   std::string_view) { ChooseArithmetic(a, Arithmetic::kCents); }},
+    {"--classic", [](ReportArguments& a, std::string_view,
+                     std::string_view) { ChooseArithmetic(a, Arithmetic::kClassic); }},
 };
 
 }  // namespace
@@ -487,9 +496,10 @@ ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore&
                            : ReportFormat::kPrinted;
   job.summary = args.summary;
   job.has_start = values.start.has_value();
+  job.loan = args.loan;
   TableRequest& rq = job.request;
   rq = BaseRequest(args.kind.value_or(TableKind::ComparisonTable), values);
-  rq.arithmetic = args.arithmetic;
+  rq.arithmetic = args.arithmetic.value_or(syntax.arithmetic);
   // What the messages call the request.
   const std::string table =
       syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);

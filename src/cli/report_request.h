@@ -15,7 +15,8 @@
 // --json exclude each other, and the summary has no CSV.
 //
 // --cents computes the table in the cents arithmetic (cents_schedule.h) from the
-// values as the fields would show them; without it the classic arithmetic is used.
+// values as the fields would show them; --classic in the classic arithmetic, which is
+// also what a request without either gets unless the command says otherwise.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: a loan line with a text outside its field's limits is refused, naming the
@@ -53,6 +54,8 @@ struct ReportJob {
   // False without a start month (a listing by payment number, or a summary); the
   // exports then leave their dates empty.
   bool has_start = false;
+  // The NN of --loan NN, when the terms came from a loan file.
+  std::optional<int> loan;
 };
 
 // One extra payment period as given: its dates (the TO month nothing for "end") and
@@ -83,8 +86,8 @@ struct ReportArguments {
   bool summary = false;
   bool csv = false;
   bool json = false;
-  // The arithmetic, the request's one field for it.
-  Arithmetic arithmetic = Arithmetic::kClassic;
+  // --cents or --classic, when given; otherwise the command's (ReportSyntax).
+  std::optional<Arithmetic> arithmetic;
   std::optional<int> loan;
   Terms given;
   std::vector<std::string> warnings;  // a rate that looks like a fraction
@@ -111,6 +114,8 @@ struct ReportSyntax {
   std::string_view subject;
   // The command lists by payment number too (--by), so it can do without a start.
   bool by_payment = true;
+  // The arithmetic without --cents or --classic: the one place that chooses it.
+  Arithmetic arithmetic = Arithmetic::kClassic;
 };
 
 // The job of the arguments on the loan of `file`. Throws UsageError.

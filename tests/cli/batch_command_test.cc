@@ -178,6 +178,10 @@ TEST_F(BatchCommandTest, ReadsAFileOrStandardInput) {
   // --cents on the command line is every line's arithmetic.
   EXPECT_NE(Batch(line + "\n", {"--cents"}).out.find("\"arithmetic\": \"cents\""),
             std::string::npos);
+  // A line's own choice goes before it.
+  const std::string classic = R"({"amount": 5000, "rate": 12, "months": 10, "classic": true})";
+  EXPECT_NE(Batch(classic + "\n", {"--cents"}).out.find("\"arithmetic\": \"classic\""),
+            std::string::npos);
 
   const CommandOutcome missing = Batch("", {dir.File("none.jsonl")});
   EXPECT_EQ(missing.status, 1);
@@ -192,6 +196,7 @@ TEST_F(BatchCommandTest, BadUsageIsOneLineAndStatusTwo) {
       {{"--jobs", "x"}, "batch: --jobs: 'x' is not a whole number"},
       {{"--jobs"}, "batch: --jobs needs a value"},
       {{"--cents=1"}, "batch: --cents takes no value"},
+      {{"--cents", "--classic"}, "batch: --cents and --classic cannot be combined"},
       {{"--amount", "5"}, "batch: --amount does not apply to batch"},
       {{"--json"}, "batch: --json does not apply to batch"},
       {{"a.jsonl", "b.jsonl"}, "batch: unexpected argument 'b.jsonl'"},

@@ -121,12 +121,21 @@ TEST_F(CommandTest, OptionsOfOtherCommandsAreRefusedNamingBoth) {
       SCOPED_TRACE(std::string(spec.name) + " " + name);
       Args args{std::string(spec.name), name};
       if (!option.value.empty()) args.push_back("1");
-      const CommandOutcome o = Run(args);
-      EXPECT_EQ(o.status, kExitUsage);
-      EXPECT_EQ(o.out, "");
       const std::string why = spec.redirected.find(name) != std::string_view::npos
                                   ? name + ": " + std::string(spec.redirect_why)
                                   : name + " does not apply to " + std::string(spec.subject);
+      const std::vector<std::string_view> words(args.begin() + 1, args.end());
+      try {
+        ParseArguments(spec.command, words);
+        ADD_FAILURE() << "taken";
+      } catch (const UsageError& error) {
+        EXPECT_EQ(error.what(), why);
+      }
+      // explore needs the terminal: main runs it (tests/explore checks its refusals).
+      if (spec.command == Command::kExplore) continue;
+      const CommandOutcome o = Run(args);
+      EXPECT_EQ(o.status, kExitUsage);
+      EXPECT_EQ(o.out, "");
       EXPECT_EQ(o.err, "morvale: " + std::string(spec.name) + ": " + why + "\n");
     }
   }

@@ -1,0 +1,97 @@
+#include "explore/explore_command.h"
+
+#include <ostream>
+
+#include "cli/command_line.h"
+#include "cli/option_table.h"
+#include "cli/option_values.h"
+#include "cli/report_command.h"
+#include "schedule/loan_file.h"
+
+namespace morvale {
+namespace {
+
+int Yyyymm(const CalendarMonth& month) { return month.year * 100 + month.month; }
+
+// The loan alone, and the choice its extras make where explore can show them.
+void SplitExtras(const TableRequest& request, std::optional<int> loan, ExploreSetup& setup) {
+  TableRequest base = request;
+  base.kind = TableKind::PlainTable;
+  base.fixed_extra = kPlainExtraMarker;
+  base.exact.fixed_extra_cents = 0;
+  base.variable_schedule = false;
+  base.periods.clear();
+  setup.base = base;
+  if (UsesFixedExtra(request)) {
+    setup.first.extra_cents = MoneyToCents(request.fixed_extra);
+    if (request.arithmetic == Arithmetic::kCents) {
+      setup.first.extra_cents = request.exact.fixed_extra_cents;
+    }
+    return;
+  }
+  if (!request.variable_schedule || request.periods.empty()) return;
+  const ExtraPeriod& p = request.periods.front();
+  if (request.periods.size() == 1 && p.from_date == Yyyymm(PaymentMonth(request, 1)) &&
+      p.to_date >= Yyyymm(PaymentMonth(request, request.term_months))) {
+    setup.first.extra_cents = p.amount_cents;
+    return;
+  }
+  const std::string whose = loan ? LoanFileName(*loan).value_or("the loan") + "'s" : "The";
+  setup.first_message = whose + " extra payment periods are left out: explore starts without them.";
+}
+
+}  // namespace
+
+ExploreParse ParseExplore(std::span<const std::string_view> args, FileStore& files) {
+  ExploreParse parsed;
+  ReportParse& report = parsed.report;
+  try {
+    report.arguments = ParseArguments(Command::kExplore, args);
+    const ParsedArguments& words = report.arguments;
+    if (words.help || words.version) {
+      report.status = words.help ? ReportParse::Status::kHelp : ReportParse::Status::kVersion;
+      return parsed;
+    }
+    if (!words.words.empty()) throw UsageError("unexpected argument " + Quoted(words.words[0]));
+    ReportArguments arguments;
+    arguments.kind = TableKind::ComparisonTable;
+    arguments.summary = true;
+    ReadLoanOptions(words.options, arguments);
+    std::vector<std::string> notes;
+    const LoanFile file = ReadLoanFile(arguments, files, notes);
+    ReportSyntax syntax;
+    syntax.subject = "explore";
+    syntax.arithmetic = Arithmetic::kCents;
+    report.job = BuildJob(arguments, file, files, syntax);
+    if (!report.job.has_start) {
+      throw UsageError("--start is required (or a --loan file with a start date)");
+    }
+    report.notes = std::move(notes);
+    report.notes.insert(report.notes.end(), arguments.warnings.begin(), arguments.warnings.end());
+    report.status = ReportParse::Status::kJob;
+    parsed.setup.mono = words.Has("--mono");
+  } catch (const UsageError& error) {
+    report.status = ReportParse::Status::kError;
+    report.error = error.what();
+    report.notes.clear();
+    return parsed;
+  }
+  parsed.setup.loan_number = report.job.loan;
+  SplitExtras(report.job.request, parsed.setup.loan_number, parsed.setup);
+  return parsed;
+}
+
+int RunExploreCommand(std::span<const std::string_view> args, FileStore& files,
+                      const std::string& folder, std::ostream& out, std::ostream& err,
+                      const FullScreenRunner& full_screen) {
+  ExploreParse parsed = ParseExplore(args, files);
+  if (const std::optional<int> answered =
+          AnswerUnlessJob(parsed.report, Command::kExplore, out, err)) {
+    return *answered;
+  }
+  parsed.setup.files = &files;
+  parsed.setup.folder = folder;
+  return full_screen([&](Console& console) { return RunExplore(console, parsed.setup); });
+}
+
+}  // namespace morvale
