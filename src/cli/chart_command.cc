@@ -57,33 +57,15 @@ ChartFiles ReadChartFiles(const ParsedArguments& parsed) {
 
 ChartParse ParseChart(std::span<const std::string_view> args, FileStore& files) {
   ChartParse parse;
-  try {
-    parse.report.arguments = ParseArguments(Command::kChart, args);
-    const ParsedArguments& parsed = parse.report.arguments;
-    if (parsed.help || parsed.version) {
-      parse.report.status =
-          parsed.help ? ReportParse::Status::kHelp : ReportParse::Status::kVersion;
-      return parse;
-    }
-    if (!parsed.words.empty()) throw UsageError("unexpected argument " + Quoted(parsed.words[0]));
-    ReportArguments arguments;
-    arguments.kind = TableKind::ComparisonTable;
-    ReadLoanOptions(parsed.options, arguments);
+  ReportArguments arguments;
+  arguments.kind = TableKind::ComparisonTable;
+  const auto check = [&](const ParsedArguments& parsed, ReportJob&) {
     parse.files = ReadChartFiles(parsed);
-    std::vector<std::string> notes;
-    const LoanFile file = ReadLoanFile(arguments, files, notes);
-    parse.report.job = BuildJob(arguments, file, files, {"the chart", false});
     if (parse.files.size_given && !parse.files.png && !parse.files.svg) {
       throw UsageError("--size applies only with --png or --svg");
     }
-    parse.report.notes = std::move(notes);
-    parse.report.notes.insert(parse.report.notes.end(), arguments.warnings.begin(),
-                              arguments.warnings.end());
-    parse.report.status = ReportParse::Status::kJob;
-  } catch (const UsageError& error) {
-    parse.report.status = ReportParse::Status::kError;
-    parse.report.error = error.what();
-  }
+  };
+  parse.report = ParseJob(Command::kChart, args, files, arguments, {"the chart", false}, check);
   return parse;
 }
 

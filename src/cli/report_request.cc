@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -521,21 +522,27 @@ ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore&
   return job;
 }
 
-ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
+ReportParse ParseJob(Command command, std::span<const std::string_view> args, FileStore& files,
+                     ReportArguments arguments, const ReportSyntax& syntax,
+                     const std::function<void(const ParsedArguments&, ReportJob&)>& check) {
   ReportParse result;
   try {
-    result.arguments = ParseArguments(Command::kReport, args);
+    result.arguments = ParseArguments(command, args);
     const ParsedArguments& parsed = result.arguments;
     if (parsed.help || parsed.version) {
       result.status = parsed.help ? ReportParse::Status::kHelp : ReportParse::Status::kVersion;
       return result;
     }
-    ReportArguments arguments;
     ReadLoanOptions(parsed.options, arguments);
-    ReadKind(parsed.words, arguments);
+    if (!arguments.kind) {
+      ReadKind(parsed.words, arguments);
+    } else if (!parsed.words.empty()) {
+      Fail("unexpected argument " + Quoted(parsed.words[0]));
+    }
     std::vector<std::string> notes;
     const LoanFile file = ReadLoanFile(arguments, files, notes);
-    result.job = BuildJob(arguments, file, files);
+    result.job = BuildJob(arguments, file, files, syntax);
+    if (check) check(parsed, result.job);
     // Notes and warnings go with a job that is listed; a refusal stays its one line.
     result.notes = std::move(notes);
     result.notes.insert(result.notes.end(), arguments.warnings.begin(), arguments.warnings.end());
@@ -545,6 +552,10 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     result.error = error.what();
   }
   return result;
+}
+
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
+  return ParseJob(Command::kReport, args, files, {}, {}, nullptr);
 }
 
 }  // namespace morvale

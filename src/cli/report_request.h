@@ -26,6 +26,7 @@
 // its periods.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -137,7 +138,15 @@ struct ReportParse {
   std::vector<std::string> notes;
 };
 
-// `args` are the words after "report". Never throws for any input.
+// A command built on one job (report, chart, explore): `args` read by the table into
+// `arguments` (KIND from the words when it has no kind yet, otherwise no words), the
+// loan file read once, the job built, then `check` (when set) may refuse it with a
+// UsageError. Never throws for any input.
+ReportParse ParseJob(Command command, std::span<const std::string_view> args, FileStore& files,
+                     ReportArguments arguments, const ReportSyntax& syntax,
+                     const std::function<void(const ParsedArguments&, ReportJob&)>& check);
+
+// `args` are the words after "report".
 ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files);
 
 }  // namespace morvale

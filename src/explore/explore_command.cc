@@ -44,40 +44,21 @@ void SplitExtras(const TableRequest& request, std::optional<int> loan, ExploreSe
 
 ExploreParse ParseExplore(std::span<const std::string_view> args, FileStore& files) {
   ExploreParse parsed;
-  ReportParse& report = parsed.report;
-  try {
-    report.arguments = ParseArguments(Command::kExplore, args);
-    const ParsedArguments& words = report.arguments;
-    if (words.help || words.version) {
-      report.status = words.help ? ReportParse::Status::kHelp : ReportParse::Status::kVersion;
-      return parsed;
-    }
-    if (!words.words.empty()) throw UsageError("unexpected argument " + Quoted(words.words[0]));
-    ReportArguments arguments;
-    arguments.kind = TableKind::ComparisonTable;
-    arguments.summary = true;
-    ReadLoanOptions(words.options, arguments);
-    std::vector<std::string> notes;
-    const LoanFile file = ReadLoanFile(arguments, files, notes);
-    ReportSyntax syntax;
-    syntax.subject = "explore";
-    syntax.arithmetic = Arithmetic::kCents;
-    report.job = BuildJob(arguments, file, files, syntax);
-    if (!report.job.has_start) {
+  ReportArguments arguments;
+  arguments.kind = TableKind::ComparisonTable;
+  arguments.summary = true;
+  ReportSyntax syntax;
+  syntax.subject = "explore";
+  syntax.arithmetic = Arithmetic::kCents;
+  const auto check = [](const ParsedArguments&, ReportJob& job) {
+    if (!job.has_start)
       throw UsageError("--start is required (or a --loan file with a start date)");
-    }
-    report.notes = std::move(notes);
-    report.notes.insert(report.notes.end(), arguments.warnings.begin(), arguments.warnings.end());
-    report.status = ReportParse::Status::kJob;
-    parsed.setup.mono = words.Has("--mono");
-  } catch (const UsageError& error) {
-    report.status = ReportParse::Status::kError;
-    report.error = error.what();
-    report.notes.clear();
-    return parsed;
-  }
-  parsed.setup.loan_number = report.job.loan;
-  SplitExtras(report.job.request, parsed.setup.loan_number, parsed.setup);
+  };
+  parsed.report = ParseJob(Command::kExplore, args, files, arguments, syntax, check);
+  if (parsed.report.status != ReportParse::Status::kJob) return parsed;
+  parsed.setup.mono = parsed.report.arguments.Has("--mono");
+  parsed.setup.loan_number = parsed.report.job.loan;
+  SplitExtras(parsed.report.job.request, parsed.setup.loan_number, parsed.setup);
   return parsed;
 }
 
