@@ -58,7 +58,7 @@ constexpr OptionSpec kOptions[] = {
     {"--pdf", "FILE", kReport,
      "write the printed report of a table to FILE as a PDF, then a page with the chart"},
     {"--paper", "SIZE", kReport, "the PDF's paper: letter (the default) or a4"},
-    {"--svg", "FILE", kChart, "the chart as SVG"},
+    {"--svg", "FILE", kChart, "the chart as SVG (its text selectable)"},
     {"--png", "FILE", kChart, "the chart as PNG"},
     {"--size", "WxH", kChart, "the size of both, 320x200 to 4096x4096 (default 1200x800)"},
     {"--jobs", "N", kBatch, "summarise on N threads (default: the number of cores)"},
@@ -99,7 +99,9 @@ constexpr CommandSpec kCommands[] = {
      "files, otherwise as a text chart of 80 columns on standard output (block\n"
      "characters in a UTF-8 locale, ASCII otherwise). The chart needs --start and an\n"
      "extra (--extra above 0, --period, --lump or a --loan file with periods).\n"
-     "Output files are replaced whole or not at all.\n",
+     "Both files are headed by the loan and what the extras change (paid off,\n"
+     "payments sooner, interest saved). Output files are replaced whole or not at\n"
+     "all.\n",
      "", "", "", ""},
     {Command::kExplore, "explore", "explore", "explore [OPTION]...",
      "one loan full screen, to try extras on and watch the payoff",
@@ -140,11 +142,12 @@ constexpr CommandSpec kCommands[] = {
      "payments, paid off, months saved, interest paid and saved, and interest saved\n"
      "per 1.00 extra. Every row is what 'morvale report summary' gives for that\n"
      "scenario alone; a * marks the soonest payoff and the most interest saved per\n"
-     "1.00 extra, where a scenario does better than no extra. Scenario names are\n"
-     "distinct, and every scenario has an extra. With --json: {\"arithmetic\",\n"
-     "\"scenarios\": [{\"name\", \"options\", \"extra_paid\", \"payments\", \"last_date\",\n"
-     "\"months_saved\", \"interest\", \"interest_saved\", \"saved_per_extra\"}, ...],\n"
-     "\"most_saved_per_extra\": INDEX, \"soonest\": INDEX}, the loan without extra first.\n",
+     "1.00 extra (the exact ratio), each only where a scenario does better than no\n"
+     "extra. Scenario names are distinct, and every scenario has an extra. With\n"
+     "--json: {\"arithmetic\", \"scenarios\": [{\"name\", \"options\", \"extra_paid\",\n"
+     "\"payments\", \"last_date\", \"months_saved\", \"interest\", \"interest_saved\",\n"
+     "\"saved_per_extra\"}, ...], \"most_saved_per_extra\": INDEX, \"soonest\": INDEX},\n"
+     "the loan without extra first, a mark no scenario earns null.\n",
      "  morvale compare --amount 100000 --rate 10 --years 30 --start 11/92 \\\n"
      "      --scenario \"--name '100 a month' --extra 100\" \\\n"
      "      --scenario \"--name 'lump 20,000' --lump 11/93=20000\"\n"
