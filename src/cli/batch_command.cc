@@ -49,9 +49,9 @@ std::vector<GivenOption> LineOptions(const nlohmann::json& object) {
   std::vector<GivenOption> options;
   for (const auto& [key, value] : object.items()) {
     const std::string name = "--" + key;
-    const OptionSpec* option = FindOption(name);
+    const OptionEntry* option = FindOption(name);
     if (option == nullptr || !Takes(Command::kBatchLine, *option)) {
-      throw UsageError(Quoted(key) + SpecOf(Command::kBatchLine).not_an_option.data());
+      throw UsageError(Quoted(key) + CommandOf(Command::kBatchLine).not_an_option.data());
     }
     if (option->value.empty()) {
       if (!value.is_boolean()) throw UsageError(key + ": true or false");

@@ -149,11 +149,11 @@ namespace {
 
 std::string MakeHelp() {
   std::string help(kHelpHead);
-  for (const CommandSpec& spec : CommandTable()) {
-    if (spec.name.empty()) continue;
-    std::string name = "  " + std::string(spec.name);
+  for (const CommandEntry& entry : CommandTable()) {
+    if (entry.name.empty()) continue;
+    std::string name = "  " + std::string(entry.name);
     name.resize(16, ' ');
-    help += name + std::string(spec.summary) + "\n";
+    help += name + std::string(entry.summary) + "\n";
   }
   help += "  help          the usage of one command\n";
   help += kHelpOptions;
@@ -167,8 +167,8 @@ std::string NearestCommand(std::string_view word) {
   std::string lower;
   for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::vector<std::pair<std::string, std::string>> known;  // what is typed, what to suggest
-  for (const CommandSpec& spec : CommandTable()) {
-    if (!spec.name.empty()) known.emplace_back(spec.name, spec.name);
+  for (const CommandEntry& entry : CommandTable()) {
+    if (!entry.name.empty()) known.emplace_back(entry.name, entry.name);
   }
   known.emplace_back("help", "help");
   for (const char* kind : {"summary", "comparison", "accelerated", "plain"}) {
@@ -198,9 +198,9 @@ int RefuseCommand(std::ostream& err, std::string_view prefix, std::string_view w
 int RunHelp(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return WriteAnswer(out, err, HelpText(), "help");
   if (args.size() > 1) return Refuse(err, "help: one command at a time");
-  const CommandSpec* spec = FindCommand(args[0]);
-  if (spec == nullptr) return RefuseCommand(err, "help: ", args[0]);
-  return WriteAnswer(out, err, CommandHelp(spec->command), "help");
+  const CommandEntry* entry = FindCommand(args[0]);
+  if (entry == nullptr) return RefuseCommand(err, "help: ", args[0]);
+  return WriteAnswer(out, err, CommandHelp(entry->command), "help");
 }
 
 // The words name the full-screen program: its switches /B or /C stand among them.
@@ -235,7 +235,7 @@ const char* VersionText() { return kVersion; }
 
 int AnswerHelpOrVersion(const ParsedArguments& parsed, Command command, std::ostream& out,
                         std::ostream& err) {
-  const std::string_view name = SpecOf(command).name;
+  const std::string_view name = CommandOf(command).name;
   if (parsed.help) return WriteAnswer(out, err, CommandHelp(command), name);
   return WriteAnswer(out, err, kVersion, name);
 }
@@ -248,7 +248,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
 
-  const CommandSpec* command = FindCommand(first);
+  const CommandEntry* command = FindCommand(first);
   if (command == nullptr) {
     if (first == "--help" || first == "-h") return WriteAnswer(out, err, HelpText(), "");
     if (first == "--version") return WriteAnswer(out, err, kVersion, "");

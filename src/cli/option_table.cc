@@ -22,7 +22,7 @@ constexpr std::uint32_t kLoanTerms = kReport | kChart | kExplore | kPlan | kComp
 // The extras, which plan finds itself and compare takes per scenario.
 constexpr std::uint32_t kExtras = kReport | kChart | kExplore | kScenario | kLine;
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--amount", "N", kLoanTerms, "loan amount, @AMOUNT@ (\"$\" allowed: $200,000)"},
     {"--rate", "PERCENT", kLoanTerms, "annual interest rate in percent, @RATE@ (6.5 or 6.5%)"},
     {"--years", "Y", kLoanTerms, "term in years, @YEARS@"},
@@ -75,7 +75,7 @@ constexpr std::string_view kMonthsAndNumbers =
     "A MONTH is MM/YY, MM/YYYY or YYYY-MM. Numbers take a point for decimals; a\n"
     "comma only separates thousands (1,234,567.89).\n";
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {Command::kReport, "report", "report", "report KIND [OPTION]...",
      "a loan summary or one table, as text, CSV, JSON or PDF",
      "Write a loan summary or one table to standard output, computed and listed\n"
@@ -182,8 +182,8 @@ constexpr CommandSpec kCommands[] = {
 
 [[noreturn]] void Fail(const std::string& message) { throw UsageError(message); }
 
-bool Redirected(const CommandSpec& spec, std::string_view name) {
-  std::string_view list = spec.redirected;
+bool Redirected(const CommandEntry& entry, std::string_view name) {
+  std::string_view list = entry.redirected;
   while (!list.empty()) {
     const std::size_t space = list.find(' ');
     if (list.substr(0, space) == name) return true;
@@ -195,7 +195,7 @@ bool Redirected(const CommandSpec& spec, std::string_view name) {
 
 // One option's lines in --help: its name and value from column 3, its text from
 // column 21 (on a line of its own after a long name), wrapped at column 79.
-std::string OptionLines(const OptionSpec& option) {
+std::string OptionLines(const OptionEntry& option) {
   constexpr std::size_t kTextColumn = 20;
   constexpr std::size_t kWidth = 79;
   std::string head = "  " + std::string(option.name);
@@ -237,40 +237,40 @@ bool ParsedArguments::Has(std::string_view name) const {
   return false;
 }
 
-std::span<const OptionSpec> OptionTable() { return kOptions; }
-std::span<const CommandSpec> CommandTable() { return kCommands; }
+std::span<const OptionEntry> OptionTable() { return kOptions; }
+std::span<const CommandEntry> CommandTable() { return kCommands; }
 
-const CommandSpec* FindCommand(std::string_view name) {
+const CommandEntry* FindCommand(std::string_view name) {
   if (name.empty()) return nullptr;
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.name == name) return &spec;
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
-const CommandSpec& SpecOf(Command command) {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.command == command) return spec;
+const CommandEntry& CommandOf(Command command) {
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.command == command) return entry;
   }
   return kCommands[0];
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& option : kOptions) {
     if (option.name == name) return &option;
   }
   return nullptr;
 }
 
-bool Takes(Command command, const OptionSpec& option) {
+bool Takes(Command command, const OptionEntry& option) {
   return (option.commands & CommandBit(command)) != 0;
 }
 
 ParsedArguments ParseArguments(Command command, std::span<const std::string_view> args) {
-  const CommandSpec& spec = SpecOf(command);
+  const CommandEntry& entry = CommandOf(command);
   ParsedArguments out;
   // --help and --version are answered wherever they stand, whatever else is wrong.
-  if (spec.not_an_option.empty()) {
+  if (entry.not_an_option.empty()) {
     for (std::string_view arg : args) {
       if (arg == "--") break;
       if (arg == "--help" || arg == "-h" || arg == "--version") {
@@ -280,7 +280,7 @@ ParsedArguments ParseArguments(Command command, std::span<const std::string_view
     }
   }
   const auto not_an_option = [&](std::string_view word) {
-    Fail(Quoted(word) + std::string(spec.not_an_option));
+    Fail(Quoted(word) + std::string(entry.not_an_option));
   };
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -290,7 +290,7 @@ ParsedArguments ParseArguments(Command command, std::span<const std::string_view
       continue;
     }
     if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
-      if (!spec.not_an_option.empty()) not_an_option(arg);
+      if (!entry.not_an_option.empty()) not_an_option(arg);
       out.words.emplace_back(arg);
       continue;
     }
@@ -301,12 +301,12 @@ ParsedArguments ParseArguments(Command command, std::span<const std::string_view
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const OptionSpec* option = arg.starts_with("--") ? FindOption(name) : nullptr;
+    const OptionEntry* option = arg.starts_with("--") ? FindOption(name) : nullptr;
     if (option == nullptr || !Takes(command, *option)) {
-      if (!spec.not_an_option.empty()) not_an_option(arg);
+      if (!entry.not_an_option.empty()) not_an_option(arg);
       if (option == nullptr) Fail("unrecognized option " + Quoted(name));
-      if (Redirected(spec, name)) Fail(std::string(name) + ": " + std::string(spec.redirect_why));
-      Fail(std::string(name) + " does not apply to " + std::string(spec.subject));
+      if (Redirected(entry, name)) Fail(std::string(name) + ": " + std::string(entry.redirect_why));
+      Fail(std::string(name) + " does not apply to " + std::string(entry.subject));
     }
     const bool flag = option->value.empty();
     if (flag && value) Fail(std::string(name) + " takes no value");
@@ -340,23 +340,23 @@ std::string WithLimits(std::string_view text) {
 }
 
 std::string CommandHelp(Command command) {
-  const CommandSpec& spec = SpecOf(command);
-  std::string help = "Usage: morvale " + std::string(spec.usage) + "\n" + std::string(spec.about);
+  const CommandEntry& entry = CommandOf(command);
+  std::string help = "Usage: morvale " + std::string(entry.usage) + "\n" + std::string(entry.about);
   help += "\nOptions (a value may also follow as --option=VALUE):\n";
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     if (Takes(command, option)) help += OptionLines(option);
   }
   help += "  -h, --help        show this help and exit\n";
   help += "      --version     show the version and exit\n";
   if (command != Command::kBatch) help += "\n" + std::string(kMonthsAndNumbers);
-  if (!spec.after.empty()) help += "\n" + std::string(spec.after);
+  if (!entry.after.empty()) help += "\n" + std::string(entry.after);
   help += "\nSee 'morvale --help' for the other commands, and man morvale.\n";
   return help;
 }
 
 std::string CommonOptionsHelp() {
   std::string lines;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     if (Takes(Command::kReport, option) && Takes(Command::kChart, option)) {
       lines += OptionLines(option);
     }

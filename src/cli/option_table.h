@@ -33,7 +33,7 @@ constexpr std::uint32_t CommandBit(Command command) {
   return std::uint32_t{1} << static_cast<unsigned>(command);
 }
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;   // "--amount"
   std::string_view value;  // what the help calls its value ("N"); empty for a flag
   std::uint32_t commands;  // the CommandBit of each command that takes it
@@ -42,7 +42,7 @@ struct OptionSpec {
   std::string_view help;
 };
 
-struct CommandSpec {
+struct CommandEntry {
   Command command;
   std::string_view name;     // "report"; empty for the option sets
   std::string_view subject;  // how refusals name it: "--by does not apply to plan"
@@ -73,14 +73,14 @@ struct ParsedArguments {
   bool Has(std::string_view name) const;
 };
 
-std::span<const OptionSpec> OptionTable();
-std::span<const CommandSpec> CommandTable();
+std::span<const OptionEntry> OptionTable();
+std::span<const CommandEntry> CommandTable();
 
 // The command called `name`, or null (the option sets have no name).
-const CommandSpec* FindCommand(std::string_view name);
-const CommandSpec& SpecOf(Command command);
-const OptionSpec* FindOption(std::string_view name);
-bool Takes(Command command, const OptionSpec& option);
+const CommandEntry* FindCommand(std::string_view name);
+const CommandEntry& CommandOf(Command command);
+const OptionEntry* FindOption(std::string_view name);
+bool Takes(Command command, const OptionEntry& option);
 
 // Reads `args` (the words after the command's name) by the table. Throws UsageError
 // (cli/option_values.h) with one line for an option the command does not take, an

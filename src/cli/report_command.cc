@@ -11,7 +11,7 @@ namespace morvale {
 
 std::optional<int> AnswerUnlessJob(const ReportParse& parsed, Command command, std::ostream& out,
                                    std::ostream& err) {
-  const std::string name(SpecOf(command).name);
+  const std::string name(CommandOf(command).name);
   for (const std::string& note : parsed.notes) Tell(err, name + ": " + note);
   switch (parsed.status) {
     case ReportParse::Status::kHelp:

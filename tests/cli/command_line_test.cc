@@ -192,14 +192,14 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
 }
 
 TEST_F(CommandLineTest, EachCommandsHelpIsItsUsageAndItsOptionsOnly) {
-  for (const CommandSpec& spec : CommandTable()) {
-    if (spec.name.empty()) continue;
-    const std::string name(spec.name);
+  for (const CommandEntry& entry : CommandTable()) {
+    if (entry.name.empty()) continue;
+    const std::string name(entry.name);
     SCOPED_TRACE(name);
-    const std::string help = CommandHelp(spec.command);
+    const std::string help = CommandHelp(entry.command);
     // explore needs the terminal: main runs it (tests/explore checks its answers).
     const std::vector<Args> runs =
-        spec.command == Command::kExplore
+        entry.command == Command::kExplore
             ? std::vector<Args>{Args{"help", name}}
             : std::vector<Args>{Args{name, "--help"}, Args{name, "-h"}, Args{"help", name},
                                 Args{name, "--bogus", "--help"}};
@@ -215,12 +215,12 @@ TEST_F(CommandLineTest, EachCommandsHelpIsItsUsageAndItsOptionsOnly) {
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
     EXPECT_EQ(help.find('@'), std::string::npos);
     // The options listed are those the command takes, each at the start of its line.
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionEntry& option : OptionTable()) {
       const bool listed =
           help.find("\n  " + std::string(option.name) +
                     (option.value.empty() ? "" : " " + std::string(option.value))) !=
           std::string::npos;
-      EXPECT_EQ(listed, Takes(spec.command, option)) << option.name;
+      EXPECT_EQ(listed, Takes(entry.command, option)) << option.name;
     }
   }
   EXPECT_EQ(Run(Report({"plain", "--amount", "x", "--help"})).out, CommandHelp(Command::kReport));

@@ -53,18 +53,18 @@ std::string Roff(std::string_view text) {
 TEST(ManualPageAndTable, OptionListsAreTheTables) {
   const std::string page = SourcePage();
   ASSERT_FALSE(page.empty());
-  for (const CommandSpec& spec : CommandTable()) {
-    if (spec.name.empty()) continue;
+  for (const CommandEntry& command : CommandTable()) {
+    if (command.name.empty()) continue;
     std::string list;
-    for (const OptionSpec& option : OptionTable()) {
-      if (!Takes(spec.command, option)) continue;
+    for (const OptionEntry& option : OptionTable()) {
+      if (!Takes(command.command, option)) continue;
       list += (list.empty() ? "" : ", ") + Roff(option.name);
     }
-    const std::string entry = ".TP\n.B " + std::string(spec.name) + "\n" + list + ".\n";
+    const std::string entry = ".TP\n.B " + std::string(command.name) + "\n" + list + ".\n";
     EXPECT_NE(page.find(entry), std::string::npos) << entry;
   }
   std::set<std::string> described;
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionEntry& option : OptionTable()) {
     const std::string entry = option.value.empty() ? "\n.B " + Roff(option.name) + "\n"
                                                    : "\n.BI " + Roff(option.name) + " \" " +
                                                          std::string(option.value) + "\"";
@@ -113,30 +113,30 @@ TEST(ManualPageAndTable, EveryLineOfManFitsEightyColumns) {
 // Every option a command does not take is refused, naming the option and the command,
 // whichever command it belongs to.
 TEST_F(CommandTest, OptionsOfOtherCommandsAreRefusedNamingBoth) {
-  for (const CommandSpec& spec : CommandTable()) {
-    if (spec.name.empty()) continue;
-    for (const OptionSpec& option : OptionTable()) {
-      if (Takes(spec.command, option)) continue;
+  for (const CommandEntry& entry : CommandTable()) {
+    if (entry.name.empty()) continue;
+    for (const OptionEntry& option : OptionTable()) {
+      if (Takes(entry.command, option)) continue;
       const std::string name(option.name);
-      SCOPED_TRACE(std::string(spec.name) + " " + name);
-      Args args{std::string(spec.name), name};
+      SCOPED_TRACE(std::string(entry.name) + " " + name);
+      Args args{std::string(entry.name), name};
       if (!option.value.empty()) args.push_back("1");
-      const std::string why = spec.redirected.find(name) != std::string_view::npos
-                                  ? name + ": " + std::string(spec.redirect_why)
-                                  : name + " does not apply to " + std::string(spec.subject);
+      const std::string why = entry.redirected.find(name) != std::string_view::npos
+                                  ? name + ": " + std::string(entry.redirect_why)
+                                  : name + " does not apply to " + std::string(entry.subject);
       const std::vector<std::string_view> words(args.begin() + 1, args.end());
       try {
-        ParseArguments(spec.command, words);
+        ParseArguments(entry.command, words);
         ADD_FAILURE() << "taken";
       } catch (const UsageError& error) {
         EXPECT_EQ(error.what(), why);
       }
       // explore needs the terminal: main runs it (tests/explore checks its refusals).
-      if (spec.command == Command::kExplore) continue;
+      if (entry.command == Command::kExplore) continue;
       const CommandOutcome o = Run(args);
       EXPECT_EQ(o.status, kExitUsage);
       EXPECT_EQ(o.out, "");
-      EXPECT_EQ(o.err, "morvale: " + std::string(spec.name) + ": " + why + "\n");
+      EXPECT_EQ(o.err, "morvale: " + std::string(entry.name) + ": " + why + "\n");
     }
   }
 }
