@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -181,6 +182,39 @@ TEST_F(CommandTest, EveryRefusalIsOneLine) {
   const CommandOutcome noted = Run({"plan", "--payments", "300", "--loan", "7"});
   EXPECT_EQ(noted.status, 0);
   EXPECT_NE(noted.err.find("LOAN07.DAT line 5 not read"), std::string::npos) << noted.err;
+}
+
+// Files in memory that count how often each is read.
+class CountingFiles : public MemoryFileStore {
+ public:
+  ErrorCode Read(std::string_view name, std::string& contents) override {
+    ++reads_[std::string(name)];
+    return MemoryFileStore::Read(name, contents);
+  }
+  int reads(const std::string& name) { return reads_[name]; }
+
+ private:
+  std::map<std::string, int> reads_;
+};
+
+// A command reads its options once into its request: the --loan file once, however
+// many jobs the command makes of it.
+TEST(OptionTable, TheLoanFileIsReadOncePerCommand) {
+  const std::vector<Args> commands = {
+      {"report", "comparison", "--loan", "7"},
+      {"chart", "--loan", "7"},
+      {"plan", "--loan", "7", "--payments", "300"},
+      {"compare", "--loan", "7", "--scenario", "--extra 10", "--scenario", "--extra 20",
+       "--scenario", "--lump 11/93=500"},
+  };
+  for (const Args& args : commands) {
+    SCOPED_TRACE(args[0]);
+    CountingFiles files;
+    files.files()["LOAN07.DAT"] = testing::ReadTestFile("LOAN07.DAT");
+    const CommandOutcome o = testing::RunMorvale(args, files);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(files.reads("LOAN07.DAT"), 1);
+  }
 }
 
 TEST(OptionTable, ValuesAndFlagsAreCheckedOnceForEveryCommand) {
