@@ -130,7 +130,7 @@ std::string BatchLine(std::string_view line, long long number, Arithmetic arithm
 int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, std::istream* in,
                     std::ostream& out, std::ostream& err) {
   int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
-  Arithmetic arithmetic = Arithmetic::kClassic;
+  Arithmetic arithmetic = ReportSyntax{}.arithmetic;  // the command line's default
   std::ifstream file;
   std::istream* input = in;
   std::string input_name = "standard input";
