@@ -34,8 +34,7 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
   loan.kind = TableKind::ComparisonTable;
   loan.comparison = std::move(schedule);
   loan.last_month = ComparisonLastMonth(loan.comparison, DisplayBy::ByMonth);
-  const int paid = loan.comparison.payoff.years * 12 + loan.comparison.payoff.months;
-  loan.payoff_month = paid > 0 && paid <= loan.last_month ? paid : loan.last_month;
+  loan.payoff_month = PayoffMonthOf(loan.comparison.payoff, loan.last_month);
   loan.totals.arithmetic = request.arithmetic;
   const ScheduleRows& regular = loan.comparison.regular;
   const ScheduleRows& accelerated = loan.comparison.accelerated;
@@ -59,6 +58,11 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) 
   loan.years = YearsOf(
       loan, [&](LoanYear& year, std::size_t m) { year.amortization.Add(loan.amortization[m]); });
   return loan;
+}
+
+int PayoffMonthOf(const PayoffTime& payoff, int last_month) {
+  const int paid = payoff.years * 12 + payoff.months;
+  return paid > 0 && paid <= last_month ? paid : last_month;
 }
 
 ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last) {

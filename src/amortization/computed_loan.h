@@ -50,6 +50,11 @@ struct ComputedLoan {
   CalendarMonth MonthOf(int m) const { return PaymentMonth(request, m); }
 };
 
+// The payoff month of a schedule with extras whose payoff time is `payoff`, in a
+// listing that ends with `last_month`: that month, or last_month when it is not paid
+// off by then.
+int PayoffMonthOf(const PayoffTime& payoff, int last_month);
+
 // The totals line of a comparison loan over months 1..last only.
 ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last);
 

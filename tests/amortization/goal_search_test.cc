@@ -107,6 +107,62 @@ TEST(GoalSearch, FoundExtraReachesTheGoalAndOneCentLessDoesNot) {
   }
 }
 
+// Loans whose payment count alternates below the answer, the month of the last payment
+// of a cent or more moving later too: a search on that month stopped above the
+// smallest extra (123.21, 345.63 and 3,712.59).
+TEST(GoalSearch, ClassicSmallestExtraWhereThePaymentsAlternate) {
+  struct Case {
+    std::string name;
+    TableRequest loan;
+    Goal goal;
+    std::optional<CalendarMonth> from;
+    std::int64_t smallest;
+  };
+  const std::vector<Case> cases = {
+      {"payoff_by_2008", PlainLoan(4032122.08, 33.995, 216, 1, 92), PayoffBy(2008, 11), {}, 12055},
+      {"payments_from_2023", PlainLoan(4473896.62, 31.112, 312, 1, 10), Payments(307),
+       CalendarMonth{2023, 4}, 32172},
+      {"payoff_by_2016",
+       PlainLoan(9999999.99, 14.964, 371, 12, 94),
+       PayoffBy(2016, 10),
+       {},
+       371257},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GoalResult result = FindSmallestExtra(c.loan, true, c.goal, c.from, 9999999);
+    ASSERT_EQ(result.outcome, GoalOutcome::kFound);
+    EXPECT_EQ(result.extra_cents, c.smallest);
+    EXPECT_TRUE(Reaches(c.loan, c.goal, c.from, c.smallest));
+    EXPECT_FALSE(Reaches(c.loan, c.goal, c.from, c.smallest - 1));
+  }
+}
+
+// In cents the payments never grow with the extra, so the answer is exact there too:
+// no cent below it reaches the goal.
+TEST(GoalSearch, CentsSmallestExtraIsExact) {
+  std::mt19937 random(29);
+  int checked = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::int64_t cents = std::uniform_int_distribution<int>(50000, 300000)(random);
+    const int rate = std::uniform_int_distribution<int>(500, 35000)(random);
+    const int months = std::uniform_int_distribution<int>(4, 48)(random);
+    TableRequest loan = PlainLoan(cents / 100.0, rate / 1000.0, months);
+    loan.arithmetic = Arithmetic::kCents;
+    loan.exact = {cents, rate, 0};
+    const Goal goal = Payments(std::uniform_int_distribution<int>(1, months - 1)(random));
+    const GoalResult result = FindSmallestExtra(loan, true, goal, std::nullopt, 9999999);
+    if (result.outcome != GoalOutcome::kFound || result.extra_cents > 1500) continue;
+    SCOPED_TRACE(std::to_string(cents) + " at " + std::to_string(rate) + " for " +
+                 std::to_string(months));
+    EXPECT_TRUE(Reaches(loan, goal, std::nullopt, result.extra_cents));
+    for (std::int64_t below = 0; below < result.extra_cents; ++below)
+      ASSERT_FALSE(Reaches(loan, goal, std::nullopt, below)) << below << " cents";
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
 // On loans small enough to try every cent: nothing below the extra found reaches the
 // goal. Among them are loans whose payment count rises somewhere below the extra found
 // (see below), where a binary search on the count alone can stop too high.
@@ -142,9 +198,10 @@ TEST(GoalSearch, NoSmallerExtraReachesTheGoal) {
   EXPECT_GE(with_count_rises, 1);
 }
 
-// What the search stands on, over random loans and runs of one-cent steps: the month
-// of the last payment of a cent or more never moves later as the extra grows, and the
-// interest saved never shrinks. The payment count itself does rise now and then (a
+// Over these random loans and runs of one-cent steps the month of the last payment of
+// a cent or more does not move later as the extra grows (on some loans it does, see
+// ClassicSmallestExtraWhereThePaymentsAlternate, so the search does not stand on it),
+// and the interest saved never shrinks. The payment count itself does rise now and then (a
 // remainder of less than half a cent paid in a month of its own), which is why the
 // search does not run on it.
 TEST(GoalSearch, PayoffMonthNeverLaterAndSavingNeverLessAsTheExtraGrows) {
