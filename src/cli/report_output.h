@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "amortization/computed_loan.h"
-#include "app/report_request.h"
+#include "cli/report_request.h"
 #include "console/printer.h"
 
 namespace morvale {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "amortization/computed_loan.h"
-#include "app/report_request.h"
+#include "cli/report_request.h"
 #include "drawing/pdf_report.h"
 
 namespace morvale {
