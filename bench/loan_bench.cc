@@ -69,9 +69,9 @@ void BM_PlainDoubleLoop360(benchmark::State& state) {
     double balance = request.loan_amount;
     double payment = request.monthly_payment;
     for (int m = 1; m <= 360; ++m) {
-      const double interest = static_cast<double>(static_cast<long long>(
-                                  balance * request.monthly_rate * 100 + 0.5)) /
-                              100;
+      const double interest =
+          static_cast<double>(static_cast<long long>(balance * request.monthly_rate * 100 + 0.5)) /
+          100;
       if (balance - interest < payment) payment = interest + balance;
       const double principal = payment - interest;
       balance -= principal;
@@ -85,7 +85,7 @@ BENCHMARK(BM_PlainDoubleLoop360)->Unit(benchmark::kMicrosecond);
 
 // `morvale compare` with 20 scenarios, parsing to its text.
 void BM_Compare20Scenarios(benchmark::State& state) {
-  std::vector<std::string> words = {"morvale", "compare", "--amount", "250000", "--rate",
+  std::vector<std::string> words = {"morvale", "compare", "--amount", "250000",  "--rate",
                                     "6.5",     "--years", "30",       "--start", "01/26"};
   for (int k = 1; k <= 20; ++k) {
     words.push_back("--scenario");

@@ -11,22 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "support/loan_request.h"
+
 namespace morvale {
 namespace {
 
 TableRequest PlainLoan(double amount, double annual_rate, int months, int start_month = 11,
                        int start_year = 92) {
-  TableRequest rq;
-  rq.loan_amount = static_cast<float>(amount);
-  rq.monthly_rate = static_cast<float>(annual_rate / 1200.0);
-  rq.years = static_cast<std::int16_t>(months % 12 == 0 ? months / 12 : 0);
-  rq.term_months = static_cast<std::int16_t>(months);
-  rq.start_month = static_cast<std::int16_t>(start_month);
-  rq.start_year = static_cast<std::int16_t>(start_year);
-  rq.kind = TableKind::PlainTable;
-  rq.fixed_extra = kPlainExtraMarker;
-  rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
-  return rq;
+  return testing::LoanRequest(amount, annual_rate, months).Start(start_month, start_year);
 }
 
 Goal PayoffBy(int year, int month) {
