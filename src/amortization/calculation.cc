@@ -345,23 +345,26 @@ std::optional<std::int16_t> ListingCalendar::Advance() {
   return ended;
 }
 
-void YearTotals::Add(const AmortizationRow& row) {
-  interest = AddFigure(arithmetic, interest, row.interest);
-  principal = AddFigure(arithmetic, principal, row.principal);
-  extra = AddFigure(arithmetic, extra, row.extra);
-  payment = AddFigure(arithmetic, payment, PaymentMade(row));
-  ++months;
+namespace {
+
+template <typename Row>
+void AddRow(YearTotals& year, const Row& row) {
+  year.interest = AddFigure(year.arithmetic, year.interest, row.interest);
+  year.principal = AddFigure(year.arithmetic, year.principal, row.principal);
+  year.extra = AddFigure(year.arithmetic, year.extra, row.extra);
+  year.payment = AddFigure(year.arithmetic, year.payment, PaymentMade(row));
+  ++year.months;
 }
 
-void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {
-  regular_interest = AddFigure(arithmetic, regular_interest, regular.interest);
-  regular_principal = AddFigure(arithmetic, regular_principal, regular.principal);
-  accelerated_interest = AddFigure(arithmetic, accelerated_interest, accelerated.interest);
-  accelerated_principal = AddFigure(arithmetic, accelerated_principal, accelerated.principal);
-  extra = AddFigure(arithmetic, extra, accelerated.extra);
-  regular_payment = AddFigure(arithmetic, regular_payment, PaymentMade(regular));
-  accelerated_payment = AddFigure(arithmetic, accelerated_payment, PaymentMade(accelerated));
-  ++months;
+}  // namespace
+
+void YearTotals::Add(const AmortizationRow& row) { AddRow(*this, row); }
+
+void YearTotals::Add(const ScheduleRow& row) { AddRow(*this, row); }
+
+void ComparisonYearTotals::Add(const ScheduleRow& regular_row, const ScheduleRow& accelerated_row) {
+  regular.Add(regular_row);
+  accelerated.Add(accelerated_row);
 }
 
 void RunningTotals::Add(const ScheduleRow& row) {

@@ -283,35 +283,26 @@ struct ListingCalendar {
   std::optional<std::int16_t> Advance();
 };
 
-// Sums of the current calendar year of an amortization listing, added as
-// `arithmetic` adds (AddFigure). The payment sum and the month count are not shown
-// by the tables; exports list them.
+// Sums of a calendar year of one schedule, added as `arithmetic` adds (AddFigure).
+// The payment sum and the month count are not shown by the tables; exports list them.
 struct YearTotals {
   Arithmetic arithmetic = Arithmetic::kClassic;
   double interest = 0.0;
   double principal = 0.0;
-  double extra = 0.0;
+  double extra = 0.0;  // 0 for the comparison's regular schedule, which pays none
   double payment = 0.0;
   int months = 0;
 
   void Add(const AmortizationRow& row);
-  void Reset() { *this = YearTotals{arithmetic}; }
+  void Add(const ScheduleRow& row);
 };
 
-// Sums of the current calendar year of a comparison listing.
+// Sums of a calendar year of both comparison schedules.
 struct ComparisonYearTotals {
-  Arithmetic arithmetic = Arithmetic::kClassic;
-  double regular_interest = 0.0;
-  double regular_principal = 0.0;
-  double accelerated_interest = 0.0;
-  double accelerated_principal = 0.0;
-  double extra = 0.0;
-  double regular_payment = 0.0;      // like YearTotals' payment and months:
-  double accelerated_payment = 0.0;  // for exports only
-  int months = 0;
+  YearTotals regular;
+  YearTotals accelerated;
 
-  void Add(const ScheduleRow& regular, const ScheduleRow& accelerated);
-  void Reset() { *this = ComparisonYearTotals{arithmetic}; }
+  void Add(const ScheduleRow& regular_row, const ScheduleRow& accelerated_row);
 };
 
 // Running sums of one comparison schedule from month 1, summed as the totals line

@@ -16,7 +16,8 @@ std::vector<LoanYear> YearsOf(const ComputedLoan& loan, const Add& add) {
       LoanYear next;
       next.year = year;
       next.first_month = m;
-      next.comparison.arithmetic = arithmetic;
+      next.comparison.regular.arithmetic = arithmetic;
+      next.comparison.accelerated.arithmetic = arithmetic;
       next.amortization.arithmetic = arithmetic;
       years.push_back(next);
     }

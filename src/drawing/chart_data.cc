@@ -32,8 +32,8 @@ std::vector<YearBar> YearsOf(const ChartData& chart, const ComputedLoan& loan, i
       if (year.first_month > last) break;
       const int to = std::min(year.last_month, last);
       if (loan.IsComparison()) {
-        bar(year.year, year.first_month, to, year.comparison.accelerated_interest,
-            year.comparison.accelerated_principal);
+        bar(year.year, year.first_month, to, year.comparison.accelerated.interest,
+            year.comparison.accelerated.principal);
       } else {
         bar(year.year, year.first_month, to, year.amortization.interest,
             year.amortization.principal);

@@ -289,7 +289,7 @@ TEST(YearTotalsTest, LoanEndingInJuneLeavesItsLastYearWithoutARow) {
       year_rows.push_back(*year);
       first_year_interest = totals.interest;
       EXPECT_EQ(rows[m].end_balance, rows[12].end_balance);
-      totals.Reset();
+      totals = YearTotals{};
     }
   }
   EXPECT_EQ(year_rows, std::vector<int>{99});
@@ -316,8 +316,8 @@ TEST(ComparisonTotalsTest, InterestSavedOverTheListedMonths) {
 
   ComparisonYearTotals year;
   year.Add(schedule.regular[1], schedule.accelerated[1]);
-  EXPECT_EQ(year.extra, 100.0f);
-  EXPECT_EQ(year.accelerated_principal, 877.57f - 833.33f + 100.0f);
+  EXPECT_EQ(year.accelerated.extra, 100.0f);
+  EXPECT_EQ(year.accelerated.principal, 877.57f - 833.33f + 100.0f);
 }
 
 TEST(ComparisonTotalsTest, ByPaymentNumberAlsoEndsOnZeroInterest) {
