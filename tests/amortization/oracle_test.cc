@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "amortization/calculation.h"
-#include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "listing/screen_table.h"
 #include "support/recording_printer.h"
 #include "support/virtual_terminal.h"
 

@@ -1,4 +1,4 @@
-#include "amortization/screen_table.h"
+#include "listing/screen_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "amortization/table_listing.h"
+#include "listing/table_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "amortization/screen_table.h"
 #include "cli/report_output.h"
 #include "cli/report_request.h"
 #include "console/clock.h"
@@ -24,6 +23,7 @@
 #include "console/entry_limits.h"
 #include "export/csv_sink.h"
 #include "export/formats.h"
+#include "listing/screen_table.h"
 #include "platform/disk_files.h"
 #include "support/command_runner.h"
 #include "support/json_reader.h"

@@ -5,9 +5,9 @@
 #include <array>
 #include <random>
 
-#include "amortization/table_listing.h"
 #include "drawing/chart_fixture.h"
 #include "drawing/chart_scale.h"
+#include "listing/table_listing.h"
 
 namespace morvale {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "listing/screen_table.h"
 #include "platform/steady_clock.h"
 #include "support/scratch_dir.h"
 #include "support/virtual_terminal.h"

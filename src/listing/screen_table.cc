@@ -1,13 +1,13 @@
-#include "amortization/screen_table.h"
+#include "listing/screen_table.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "amortization/printed_report.h"
 #include "console/keys.h"
 #include "console/picture.h"
 #include "console/primitives.h"
+#include "listing/printed_report.h"
 
 namespace morvale {
 namespace {
