@@ -22,7 +22,7 @@ TableRequest ThirtyYearLoan() {
   request.start_month = 1;
   request.start_year = 25;
   request.kind = TableKind::PlainTable;
-  request.fixed_extra = kPlainExtraMarker;
+  request.fixed_extra = 0.0f;
   request.monthly_payment = *MonthlyPayment(request.loan_amount, request.monthly_rate, 360);
   return request;
 }

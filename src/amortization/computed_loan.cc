@@ -50,8 +50,8 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
 ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
   ComputedLoan loan;
   loan.request = request;
-  loan.kind = EffectiveKind(request) == TableKind::PlainTable ? TableKind::PlainTable
-                                                              : TableKind::AcceleratedTable;
+  loan.kind =
+      request.kind == TableKind::PlainTable ? TableKind::PlainTable : TableKind::AcceleratedTable;
   loan.amortization = std::move(rows);
   loan.last_month = AmortizationLastMonth(loan.amortization);
   loan.payoff_month = loan.last_month;
@@ -81,7 +81,7 @@ ComputedLoan ComputeLoan(const TableRequest& request,
   const auto step = [&](ComputeStep s) {
     if (on_step) on_step(s);
   };
-  if (EffectiveKind(request) != TableKind::ComparisonTable) {
+  if (request.kind != TableKind::ComparisonTable) {
     step(ComputeStep::kAmortization);
     return ComputedLoanOf(request, AmortizationSchedule(request));
   }

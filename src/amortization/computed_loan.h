@@ -29,7 +29,8 @@ struct LoanYear {
 
 struct ComputedLoan {
   TableRequest request;                         // the request as computed
-  TableKind kind = TableKind::ComparisonTable;  // EffectiveKind of the request
+  TableKind kind = TableKind::ComparisonTable;  // the request's (an accelerated or plain table for
+                                                // a listing of rows)
   // A comparison loan: both schedules (term_months + 1 rows each, row 0 empty).
   ComparisonSchedule comparison;
   // An accelerated or plain table: its one schedule.

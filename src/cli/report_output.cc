@@ -91,7 +91,7 @@ bool WriteReport(const ReportJob& job, PrinterOutput& output, const ComputedLoan
   Console console(terminal, clock);
   PrinterChannel printer(output);
   OutputFailure errors;
-  PrintedReport report(console, printer, errors, rq, EffectiveKind(rq));
+  PrintedReport report(console, printer, errors, rq, rq.kind);
   report.StartReport();
   TableListing listing(loan);
   const std::array<ListingSink*, 1> sinks{&report};

@@ -95,7 +95,7 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
     case TableKind::AcceleratedTable: {
       TableRequest plain = request;
       plain.kind = TableKind::PlainTable;
-      plain.fixed_extra = kPlainExtraMarker;
+      plain.fixed_extra = 0;
       plain.exact.fixed_extra_cents = 0;
       plain.variable_schedule = false;
       const ComputedLoan regular = ComputeLoan(plain);

@@ -167,14 +167,13 @@ TEST(AcceleratedScheduleTest, TheTwoTableFamiliesCanEndAMonthApart) {
   EXPECT_EQ(amortization[354], AmortizationRow{});
 }
 
-TEST(AmortizationScheduleTest, PlainMarkerAndPlainKindHaveNoExtra) {
+TEST(AmortizationScheduleTest, NoExtraAndPlainKindHaveNoExtra) {
   TableRequest marked = ThirtyYearLoan();
   marked.kind = TableKind::AcceleratedTable;
-  marked.fixed_extra = kPlainExtraMarker;
+  marked.fixed_extra = 0.0f;
   TableRequest plain = ThirtyYearLoan();
   plain.kind = TableKind::PlainTable;
   plain.fixed_extra = 200.0f;
-  EXPECT_EQ(EffectiveKind(marked), TableKind::PlainTable);
   EXPECT_EQ(EffectiveFixedExtra(marked), 0.0f);
   EXPECT_EQ(EffectiveFixedExtra(plain), 0.0f);
   const AmortizationRows rows = AmortizationSchedule(marked);

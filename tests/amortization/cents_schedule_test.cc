@@ -35,7 +35,7 @@ TableRequest CentsLoan(std::int64_t cents, std::int32_t rate, std::int16_t month
   request.start_month = 1;
   request.start_year = 26;
   request.fixed_extra =
-      kind == TableKind::PlainTable ? kPlainExtraMarker : static_cast<float>(extra_cents / 100.0);
+      kind == TableKind::PlainTable ? 0.0f : static_cast<float>(extra_cents / 100.0);
   request.exact = {cents, rate, kind == TableKind::PlainTable ? 0 : extra_cents};
   request.monthly_payment =
       static_cast<float>(CentsMonthlyPayment(cents, rate, months).value_or(0) / 100.0);
@@ -327,7 +327,7 @@ TEST(CentsPropertyTest, InvariantsHoldExactlyForRandomLoans) {
       TableRequest table = request;
       table.kind = kind;
       if (kind == TableKind::PlainTable) {
-        table.fixed_extra = kPlainExtraMarker;
+        table.fixed_extra = 0.0f;
         table.exact.fixed_extra_cents = 0;
       }
       const AmortizationRows rows = AmortizationSchedule(table);

@@ -53,7 +53,7 @@ TableRequest LongLoan(DisplayBy by = DisplayBy::ByPaymentNumber) {
 }
 
 TableRequest ShortLoan(TableKind kind, DisplayBy by) {
-  return Loan(kind, by, 5000.0f, 12.0f, 0, 10, kind == TableKind::PlainTable ? -1.0f : 100.0f);
+  return Loan(kind, by, 5000.0f, 12.0f, 0, 10, kind == TableKind::PlainTable ? 0.0f : 100.0f);
 }
 
 class ProduceTableTest : public ::testing::Test {
@@ -123,14 +123,13 @@ TEST_F(ProduceTableTest, AmortizationHeadersAndTermForms) {
       {TableKind::PlainTable,
        0,
        18,
-       -1.0f,
+       0.0f,
        {"                         Loan Amortization Schedule",
         "    Loan Amount        5,000.00        Interest Rate 12.000  Term  18 Months",
         "    Monthly Payment      304.91"}},
   };
   for (const Case& c : cases) {
-    TableRequest rq = Loan(c.kind == TableKind::PlainTable ? TableKind::AcceleratedTable : c.kind,
-                           DisplayBy::ByMonth, 5000.0f, 12.0f, c.years, c.months, c.extra);
+    TableRequest rq = Loan(c.kind, DisplayBy::ByMonth, 5000.0f, 12.0f, c.years, c.months, c.extra);
     EXPECT_FALSE(Run(rq, "").has_value());
     for (int r = 0; r < 3; ++r) EXPECT_EQ(Row(r + 1), Pad(c.rows[static_cast<size_t>(r)]));
   }

@@ -30,11 +30,11 @@ TableRequest SmallLoan(TableKind kind, DisplayBy by) {
   rq.monthly_rate = 12.0f / 1200.0f;
   rq.years = 1;
   rq.term_months = 18;
-  rq.fixed_extra = kind == TableKind::PlainTable ? kPlainExtraMarker : 100.0f;
+  rq.fixed_extra = kind == TableKind::PlainTable ? 0.0f : 100.0f;
   rq.display_by = by;
   rq.start_month = 11;
   rq.start_year = 92;
-  rq.kind = kind == TableKind::PlainTable ? TableKind::AcceleratedTable : kind;
+  rq.kind = kind;
   rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
   return rq;
 }

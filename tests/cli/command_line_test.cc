@@ -336,7 +336,7 @@ TEST_F(CommandLineTest, RequestMatchesTheLoanEntryScreen) {
   EXPECT_EQ(fixed.fixed_extra, 50.0f);
   const TableRequest plain = Job(Report({"plain", "--loan", "7"})).request;
   EXPECT_EQ(plain.kind, TableKind::PlainTable);
-  EXPECT_EQ(plain.fixed_extra, kPlainExtraMarker);
+  EXPECT_EQ(plain.fixed_extra, 0.0f);
   EXPECT_FALSE(plain.variable_schedule);
 
   // Periods given out of order are sorted as the extra payment screen sorts them.

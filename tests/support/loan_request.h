@@ -63,7 +63,7 @@ class LoanRequest {
                                          : months_ % 12 == 0 ? months_ / 12
                                                              : 0);
     const bool plain = kind_ == TableKind::PlainTable;
-    rq.fixed_extra = plain ? kPlainExtraMarker : static_cast<float>(extra_);
+    rq.fixed_extra = plain ? 0.0f : static_cast<float>(extra_);
     rq.start_month = static_cast<std::int16_t>(start_month_);
     rq.start_year = static_cast<std::int16_t>(start_year_);
     rq.exact = {std::llround(amount_ * 100), static_cast<std::int32_t>(std::lround(rate_ * 1000)),
