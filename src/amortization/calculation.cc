@@ -326,15 +326,6 @@ double PaymentMade(const AmortizationRow& row) {
   return static_cast<double>(row.interest) + row.principal;
 }
 
-std::optional<std::int16_t> ListingCalendar::Advance() {
-  ++month;
-  if (month < 13) return std::nullopt;
-  const std::int16_t ended = year;
-  year = NextTwoDigitYear(year);
-  month = 1;
-  return ended;
-}
-
 namespace {
 
 template <typename Row>

@@ -267,17 +267,6 @@ double AddFigure(Arithmetic arithmetic, double sum, double figure);
 std::int64_t MoneyToCents(double money);
 double CentsToMoney(std::int64_t cents);
 
-// The month and two-digit year counter of a listing.
-struct ListingCalendar {
-  std::int16_t month = 1;
-  std::int16_t year = 0;  // two digits
-
-  // Advances by one month. When the month reaches 13 the year has ended: the
-  // counter moves to month 1 of the next year (99 is followed by 0) and the
-  // ended two-digit year is returned, for its year row.
-  std::optional<std::int16_t> Advance();
-};
-
 // Sums of a calendar year of one schedule, added as `arithmetic` adds (AddFigure).
 // The payment sum and the month count are not shown by the tables; exports list them.
 struct YearTotals {
