@@ -9,6 +9,7 @@
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "support/loan_request.h"
 #include "support/recording_printer.h"
 #include "support/virtual_terminal.h"
 
@@ -33,18 +34,11 @@ class ScriptedErrors : public ErrorHandler {
 
 TableRequest Loan(TableKind kind, DisplayBy by, float amount, float annual_rate, int years,
                   int months, float extra) {
-  TableRequest rq;
-  rq.loan_amount = amount;
-  rq.monthly_rate = annual_rate / 1200.0f;
-  rq.years = static_cast<std::int16_t>(years);
-  rq.term_months = static_cast<std::int16_t>(months + 12 * years);
-  rq.fixed_extra = extra;
-  rq.display_by = by;
-  rq.start_month = 11;
-  rq.start_year = 92;
-  rq.kind = kind;
-  rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
-  return rq;
+  return testing::LoanRequest(amount, annual_rate, months + 12 * years)
+      .Extra(extra)
+      .Kind(kind)
+      .By(by)
+      .Years(years);
 }
 
 // 100,000 at 10 % over 30 years with 100 extra: the 360-month comparison.

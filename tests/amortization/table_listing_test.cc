@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/loan_request.h"
+
 namespace morvale {
 namespace {
 
@@ -25,18 +27,7 @@ class RowRecorder : public ListingSink {
 };
 
 TableRequest SmallLoan(TableKind kind, DisplayBy by) {
-  TableRequest rq;
-  rq.loan_amount = 5000.0f;
-  rq.monthly_rate = 12.0f / 1200.0f;
-  rq.years = 1;
-  rq.term_months = 18;
-  rq.fixed_extra = kind == TableKind::PlainTable ? 0.0f : 100.0f;
-  rq.display_by = by;
-  rq.start_month = 11;
-  rq.start_year = 92;
-  rq.kind = kind;
-  rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
-  return rq;
+  return testing::LoanRequest(5000, 12, 18).Extra(100).Kind(kind).By(by).Years(1);
 }
 
 std::vector<std::string> ListAll(const TableRequest& rq, RowRecorder& rec) {

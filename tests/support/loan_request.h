@@ -68,8 +68,14 @@ class LoanRequest {
     rq.start_year = static_cast<std::int16_t>(start_year_);
     rq.exact = {std::llround(amount_ * 100), static_cast<std::int32_t>(std::lround(rate_ * 1000)),
                 plain ? 0 : std::llround(extra_ * 100)};
+    // The payment the entry paths compute, in the arithmetic in use.
     rq.monthly_payment =
-        MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
+        arithmetic_ == Arithmetic::kCents
+            ? static_cast<float>(
+                  CentsMonthlyPayment(rq.exact.loan_cents, rq.exact.rate_thousandths, months_)
+                      .value_or(0) /
+                  100.0)
+            : MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
     return rq;
   }
   operator TableRequest() const { return Build(); }  // NOLINT: a builder reads as its value
