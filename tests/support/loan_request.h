@@ -46,6 +46,11 @@ class LoanRequest {
     years_ = years;
     return *this;
   }
+  // The table goes to the printer too.
+  LoanRequest& Print() {
+    print_ = true;
+    return *this;
+  }
   LoanRequest& Cents() {
     arithmetic_ = Arithmetic::kCents;
     return *this;
@@ -56,6 +61,7 @@ class LoanRequest {
     rq.kind = kind_;
     rq.display_by = by_;
     rq.arithmetic = arithmetic_;
+    rq.print = print_;
     rq.loan_amount = static_cast<float>(amount_);
     rq.monthly_rate = static_cast<float>(rate_ / 1200.0);
     rq.term_months = static_cast<std::int16_t>(months_);
@@ -91,6 +97,7 @@ class LoanRequest {
   int start_month_ = 11;
   int start_year_ = 92;
   int years_ = -1;
+  bool print_ = false;
 };
 
 }  // namespace morvale::testing
