@@ -1,4 +1,4 @@
-// Cost of `morvale plan` on a 30-year loan (target: under 50 ms a plan): the goal
+// Cost of `morvale plan` on a 30-year loan (target: under 1 ms a goal): the goal
 // search alone for each kind of goal, and the whole command, parsing to its text.
 #include <benchmark/benchmark.h>
 
@@ -59,6 +59,29 @@ void BM_PlanSave(benchmark::State& state) {
   Search(state, goal, std::nullopt);
 }
 
+// A loan whose payment count alternates below the answer (4,473,896.62 at 31.112 % for 26
+// years from 01/2010, 307 payments with an extra from 04/2023): every cent from the
+// bound is tried.
+void BM_PlanAlternatingPayments(benchmark::State& state) {
+  TableRequest loan = ThirtyYearLoan();
+  loan.loan_amount = 4473896.62f;
+  loan.monthly_rate = static_cast<float>(31.112 / 1200);
+  loan.years = 26;
+  loan.term_months = 312;
+  loan.start_year = 10;
+  loan.monthly_payment = *MonthlyPayment(loan.loan_amount, loan.monthly_rate, 312);
+  Goal goal;
+  goal.kind = GoalKind::kPayments;
+  goal.payments = 307;
+  GoalResult result;
+  for (auto _ : state) {
+    result = FindSmallestExtra(loan, true, goal, CalendarMonth{2023, 4}, 9999999);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["extra"] = static_cast<double>(result.extra_cents) / 100.0;
+  state.counters["schedules"] = result.schedules_run;
+}
+
 // The whole command as a user runs it, its text written to a string.
 void BM_PlanCommand(benchmark::State& state) {
   const std::vector<std::string> words = {"morvale", "plan",  "--amount", "250000",
@@ -78,6 +101,7 @@ void BM_PlanCommand(benchmark::State& state) {
 BENCHMARK(BM_PlanPayoffBy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanPaymentsFrom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanAlternatingPayments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,29 +28,30 @@ std::optional<int> PaymentLimit(const Goal& goal, const TableRequest& request) {
 }
 
 // Below this extra (in cents) no classic schedule of `base` with a monthly extra from
-// payment `first` can be paid off within `limit` payments. In exact arithmetic the
-// balance after `limit` months falls linearly with the extra; the single-precision
+// payment `first` on can be paid off within `limit` payments. Up to payment `first` the
+// schedule is that of no extra, whatever the extra. From there, in exact arithmetic,
+// the balance after `limit` months falls linearly with the extra; the single-precision
 // schedule differs from it by at most the interest rounded to the cent and the float
-// stores of each month (a few units of the largest figure's last bit), carried on
-// with interest. An extra whose exact balance stays above that bound cannot reach 0.
+// stores of each month (a few units of the largest figure's last bit), carried on with
+// interest. An extra whose exact balance stays above that bound cannot reach 0.
 std::int64_t ClassicExtraBound(const TableRequest& base, int limit, int first,
                                std::int64_t max_cents) {
   using Wide = long double;
+  if (limit < first) return max_cents;
+  const Wide start =
+      first > 1 ? AcceleratedScheduleOf(base).rows[static_cast<std::size_t>(first - 1)].end_balance
+                : base.loan_amount;
   const Wide growth = 1 + static_cast<Wide>(base.monthly_rate);
   Wide compounded = 1;  // growth^k
-  Wide all_months = 0;  // sum of growth^k, k = 0 .. limit-1
-  Wide extra_months = 0;
-  for (int k = 0; k < limit; ++k) {
-    all_months += compounded;
-    if (k <= limit - first) extra_months += compounded;
+  Wide months = 0;      // sum of growth^k, k = 0 .. limit-first
+  for (int k = first; k <= limit; ++k) {
+    months += compounded;
     compounded *= growth;
   }
-  if (extra_months <= 0) return max_cents;
-  const Wide balance = base.loan_amount * compounded - base.monthly_payment * all_months;
   const Wide largest =
       std::max<Wide>(base.loan_amount, base.monthly_payment + static_cast<Wide>(max_cents) / 100);
   const Wide per_month = 0.0051L + 8 * largest * 0x1p-24L;
-  const Wide extra = (balance - per_month * all_months) / extra_months;
+  const Wide extra = start * compounded / months - base.monthly_payment - per_month;
   if (extra <= 0) return 0;
   return std::min<std::int64_t>(max_cents, static_cast<std::int64_t>(extra * 100) - 1);
 }
