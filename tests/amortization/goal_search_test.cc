@@ -130,6 +130,34 @@ TEST(GoalSearch, ClassicSmallestExtraWhereThePaymentsAlternate) {
   }
 }
 
+// Large loans, whose float balances carry errors of many cents, with goals a few
+// payments short of the term, often from a later month: none of the thousand cents
+// below the answer, where the payments alternate, reaches the goal.
+TEST(GoalSearch, ClassicAnswerOnLargeLoansHasNoSmallerExtraNearIt) {
+  std::mt19937 random(4473);
+  int checked = 0;
+  for (int i = 0; i < 24; ++i) {
+    const double amount = std::uniform_int_distribution<int>(100000000, 999999999)(random) / 100.0;
+    const double rate = std::uniform_int_distribution<int>(500, 35000)(random) / 1000.0;
+    const int months = std::uniform_int_distribution<int>(12, 120)(random);
+    const TableRequest loan = PlainLoan(amount, rate, months);
+    std::optional<CalendarMonth> from;
+    if (i % 2 == 0)
+      from = PaymentMonth(loan, std::uniform_int_distribution<int>(2, months - 4)(random));
+    const Goal goal = Payments(months - std::uniform_int_distribution<int>(1, 3)(random));
+    const GoalResult result = FindSmallestExtra(loan, true, goal, from, 9999999);
+    if (result.outcome != GoalOutcome::kFound) continue;
+    SCOPED_TRACE(std::to_string(amount) + " at " + std::to_string(rate) + " for " +
+                 std::to_string(months));
+    EXPECT_TRUE(Reaches(loan, goal, from, result.extra_cents));
+    for (std::int64_t below = std::max<std::int64_t>(0, result.extra_cents - 1000);
+         below < result.extra_cents; ++below)
+      ASSERT_FALSE(Reaches(loan, goal, from, below)) << below << " cents";
+    ++checked;
+  }
+  EXPECT_GE(checked, 12);
+}
+
 // In cents the payments never grow with the extra, so the answer is exact there too:
 // no cent below it reaches the goal.
 TEST(GoalSearch, CentsSmallestExtraIsExact) {
