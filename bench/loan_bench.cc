@@ -10,22 +10,14 @@
 #include "amortization/calculation.h"
 #include "amortization/loan_summary.h"
 #include "cli/command_line.h"
+#include "support/loan_request.h"
 #include "support/memory_files.h"
 
 namespace morvale {
 namespace {
 
 TableRequest ThirtyYears() {
-  TableRequest request;
-  request.loan_amount = 250000.0f;
-  request.monthly_rate = static_cast<float>(6.5L / 1200);
-  request.years = 30;
-  request.term_months = 360;
-  request.start_month = 1;
-  request.start_year = 26;
-  request.fixed_extra = 150.0f;
-  request.monthly_payment = *MonthlyPayment(request.loan_amount, request.monthly_rate, 360);
-  return request;
+  return testing::LoanRequest(250000, 6.5, 360).Extra(150).Start(1, 26);
 }
 
 void BM_TwoBareSchedules(benchmark::State& state) {

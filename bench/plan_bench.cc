@@ -8,24 +8,13 @@
 
 #include "amortization/goal_search.h"
 #include "cli/command_line.h"
+#include "support/loan_request.h"
 #include "support/memory_files.h"
 
 namespace morvale {
 namespace {
 
-TableRequest ThirtyYearLoan() {
-  TableRequest request;
-  request.loan_amount = 250000.0f;
-  request.monthly_rate = static_cast<float>(6.5L / 1200);
-  request.years = 30;
-  request.term_months = 360;
-  request.start_month = 1;
-  request.start_year = 25;
-  request.kind = TableKind::PlainTable;
-  request.fixed_extra = 0.0f;
-  request.monthly_payment = *MonthlyPayment(request.loan_amount, request.monthly_rate, 360);
-  return request;
-}
+TableRequest ThirtyYearLoan() { return testing::LoanRequest(250000, 6.5, 360).Start(1, 25); }
 
 void Search(benchmark::State& state, const Goal& goal, std::optional<CalendarMonth> from) {
   const TableRequest loan = ThirtyYearLoan();
@@ -63,13 +52,7 @@ void BM_PlanSave(benchmark::State& state) {
 // years from 01/2010, 307 payments with an extra from 04/2023): every cent from the
 // bound is tried.
 void BM_PlanAlternatingPayments(benchmark::State& state) {
-  TableRequest loan = ThirtyYearLoan();
-  loan.loan_amount = 4473896.62f;
-  loan.monthly_rate = static_cast<float>(31.112 / 1200);
-  loan.years = 26;
-  loan.term_months = 312;
-  loan.start_year = 10;
-  loan.monthly_payment = *MonthlyPayment(loan.loan_amount, loan.monthly_rate, 312);
+  const TableRequest loan = testing::LoanRequest(4473896.62, 31.112, 312).Start(1, 10);
   Goal goal;
   goal.kind = GoalKind::kPayments;
   goal.payments = 307;

@@ -5,22 +5,29 @@
 namespace morvale {
 namespace {
 
+// 100,000.00 at 10.5 % for 360 months, as the loan entry screen reads them.
+LoanTerms Terms() {
+  LoanTerms terms;
+  terms.loan_amount = 100000;
+  terms.monthly_rate = static_cast<float>(10.5 / 1200);
+  terms.months = 360;
+  terms.exact = {10000000, 10500, 0};
+  terms.monthly_payment = 914.74f;
+  return terms;
+}
+
 TEST(LoanTermsTest, TableKindAndRequest) {
   EXPECT_EQ(KindOf(1, ""), TableKind::ComparisonTable);
   EXPECT_EQ(KindOf(2, ""), TableKind::AcceleratedTable);
   EXPECT_EQ(KindOf(2, "2"), TableKind::PlainTable);
 
-  LoanTerms terms;
-  terms.loan_amount = 100000;
-  terms.monthly_rate = static_cast<float>(10.5 / 1200);
+  LoanTerms terms = Terms();
   terms.years = 30;
-  terms.months = 360;
   terms.display_by = 3;
   terms.start_month = 0;
   terms.start_year = 0;
   terms.print = 1;
   terms.fixed_extra = -1;
-  terms.monthly_payment = 914.74f;
   const TableRequest request =
       MakeTableRequest(terms, TableKind::PlainTable, false, Arithmetic::kClassic);
   EXPECT_EQ(request.term_months, 360);
@@ -43,15 +50,10 @@ TEST(LoanTermsTest, PlainMarkerIsHandedOverAsNoExtra) {
                         Case{TableKind::PlainTable, TableKind::PlainTable},
                         Case{TableKind::ComparisonTable, TableKind::ComparisonTable}}) {
     SCOPED_TRACE(static_cast<int>(c.screen));
-    LoanTerms terms;
-    terms.loan_amount = 100000;
-    terms.monthly_rate = static_cast<float>(10.5 / 1200);
-    terms.months = 360;
+    LoanTerms terms = Terms();
     terms.display_by = 1;
     terms.start_month = 1;
     terms.fixed_extra = kPlainExtraMarker;
-    terms.exact = {10000000, 10500, 0};
-    terms.monthly_payment = 914.74f;
     for (Arithmetic arithmetic : {Arithmetic::kClassic, Arithmetic::kCents}) {
       const TableRequest request = MakeTableRequest(terms, c.screen, false, arithmetic);
       EXPECT_EQ(request.kind, c.kind);
