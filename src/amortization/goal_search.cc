@@ -51,7 +51,8 @@ std::int64_t ClassicExtraBound(const TableRequest& base, int limit, int first,
   const Wide largest =
       std::max<Wide>(base.loan_amount, base.monthly_payment + static_cast<Wide>(max_cents) / 100);
   const Wide per_month = 0.0051L + 8 * largest * 0x1p-24L;
-  const Wide extra = start * compounded / months - base.monthly_payment - per_month;
+  // A balance below half a cent is the payoff: a cent more of room for it.
+  const Wide extra = start * compounded / months - base.monthly_payment - per_month - 0.01L;
   if (extra <= 0) return 0;
   return std::min<std::int64_t>(max_cents, static_cast<std::int64_t>(extra * 100) - 1);
 }
@@ -186,7 +187,7 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
       result.extra_cents = first_extra(reaches);
     } else {
       // The payments can grow by one cent more: the single-precision arithmetic may
-      // leave a remainder of less than half a cent, paid in a month of its own, and
+      // leave a leftover of a cent on a large balance, paid in a month of its own, and
       // the month of the last payment of a cent or more can move later too. The
       // search on that month gives an extra that reaches the goal; every cent from
       // the bound below which none can is then tried.

@@ -7,10 +7,10 @@
 // not, and no smaller extra does.
 //
 // The number of payments is not monotonic in the extra in the classic arithmetic: one
-// cent more can leave a remainder of less than half a cent that takes a month of its
-// own (a last payment of 0.00), so a plain binary search on it would often stop above
-// the smallest extra. There the search on the month of the last payment of a cent or
-// more gives an extra that reaches the goal, and every cent from a bound below which no
+// cent more can leave a leftover of a cent on a large balance that takes a month of its
+// own (a last payment of 0.01), so a plain binary search on it could stop above the
+// smallest extra. There the search on the month of the last payment of a cent or more
+// gives an extra that reaches the goal, and every cent from a bound below which no
 // extra can pay the loan off in time is then tried. In cents the payments never grow
 // with the extra and a bisection is exact. The interest saved never shrinks as the
 // extra grows and is searched directly.
