@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/shell.h"
@@ -143,19 +144,37 @@ const KeysCase kKeysCases[] = {
     {"ClassicLump", {"--classic"}, "l11/93{Enter}5000{Enter}", {"--lump", "11/93=5000"}},
 };
 
-class ExploreKeysTest : public ExploreTest, public ::testing::WithParamInterface<KeysCase> {};
+// The windows the view is tried in: 80x25, one that gives the chart and the bars more
+// room with the pins under the choice, and one with the pins beside the summary.
+const ScreenSize kWindows[] = {{25, 80}, {40, 120}, {60, 200}};
+
+std::string SizeName(ScreenSize size) {
+  return std::to_string(size.cols) + "x" + std::to_string(size.rows);
+}
+
+class ExploreKeysTest : public ExploreTest,
+                        public ::testing::WithParamInterface<std::tuple<KeysCase, ScreenSize>> {
+ protected:
+  ExploreKeysTest() : ExploreTest(kColourMouse, std::get<1>(GetParam())) {}
+};
 
 TEST_P(ExploreKeysTest, FiguresAreTheReportSummary) {
-  const KeysCase& c = GetParam();
+  const KeysCase& c = std::get<0>(GetParam());
   vt_.Type(c.keys);
   ASSERT_EQ(Explore(testing::Join(kLoan, c.explore)), -1) << err_.str();
+  EXPECT_EQ(Shown().Size(), std::get<1>(GetParam()));
   const std::vector<std::string> expected = Summary(testing::Join(kLoan, c.report));
   ASSERT_GE(expected.size(), 6u);
   EXPECT_EQ(Rows(expected.size()), expected) << Shown().Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ExploreKeysTest, ::testing::ValuesIn(kKeysCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ExploreKeysTest,
+                         ::testing::Combine(::testing::ValuesIn(kKeysCases),
+                                            ::testing::ValuesIn(kWindows)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  SizeName(std::get<1>(info.param));
+                         });
 
 TEST_F(ExploreTest, GoalSetsPlansExtra) {
   vt_.Type("p12/12{Enter}");
@@ -178,9 +197,67 @@ TEST_F(ExploreTest, GoalOutOfReachIsTold) {
   EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
 }
 
+// How the view uses a window: the chart's rows (the axis under them) and columns (one
+// a month at most, up to the window's edge), the bars' width, where the pins stand.
+struct WindowCase {
+  ScreenSize window;
+  int axis_row;  // the chart above it, from its top row with the loan amount
+  int chart_top;
+  int chart_columns;          // for the 360 months of kLoan
+  int click_column;           // with 100.00 extra, the column of the payoff (month 231)
+  const char* before_payoff;  // the month the column before it ends with
+  int bar_width;              // of each of a year's two bars, for kLoan's 31 calendar years
+  bool pins_beside;
+};
+const WindowCase kWindowCases[] = {
+    {{25, 80}, 20, 16, 72, 47, "12/2011", 1, false},
+    {{40, 120}, 32, 16, 112, 72, "10/2011", 1, false},
+    {{60, 200}, 46, 12, 192, 124, "12/2011", 3, true},
+};
+
+class ExploreWindowTest : public ExploreTest, public ::testing::WithParamInterface<WindowCase> {
+ protected:
+  ExploreWindowTest() : ExploreTest(kColourMouse, GetParam().window) {}
+};
+
+TEST_P(ExploreWindowTest, LaysItselfOutInTheWholeWindow) {
+  const WindowCase& c = GetParam();
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(testing::Join(kLoan, {"--extra", "100"})), -1);
+  ASSERT_EQ(Shown().Size(), c.window);
+  EXPECT_TRUE(Row(c.window.rows).starts_with("↑↓:10 PgUp/Dn:100 ")) << Row(c.window.rows);
+  EXPECT_EQ(Row(c.chart_top), " 100,000" + Row(c.chart_top).substr(8)) << Shown().Text();
+  // The axis: one cell a column of the chart, its last the regular payoff's mark.
+  std::string axis;
+  for (int i = 0; i < c.chart_columns; ++i) axis += "─";
+  axis.replace(axis.size() - std::string("─").size(), std::string::npos, "▲");
+  const std::string axis_row = Row(c.axis_row);
+  ASSERT_TRUE(axis_row.starts_with("      0 ")) << Shown().Text();
+  std::string drawn = axis_row.substr(8);
+  const std::size_t mark = drawn.find("▲");
+  ASSERT_NE(mark, std::string::npos);
+  drawn.replace(mark, std::string("▲").size(), "─");  // the payoff with extras
+  EXPECT_EQ(drawn, axis) << axis_row;
+  // Nothing of the chart above its top row, and its bottom row drawn across.
+  EXPECT_EQ(Row(c.chart_top - 1), "");
+  EXPECT_NE(Row(c.axis_row - 1).find("█"), std::string::npos);
+  // The first year's interest bar (the loan's two 1992 payments: a low one) and its
+  // principal bar beside it, each bar_width columns.
+  const int bars_bottom = c.window.rows - 2;
+  const ScreenCell first = Shown().At(bars_bottom, kChartLeft);
+  for (int w = 0; w < c.bar_width; ++w) {
+    EXPECT_EQ(Shown().At(bars_bottom, kChartLeft + w), first) << w;
+  }
+  EXPECT_NE(Shown().At(bars_bottom, kChartLeft + c.bar_width).attr, first.attr);
+  EXPECT_EQ(Layout().pins_beside, c.pins_beside);
+  const int hint_row = c.pins_beside ? 1 : 11;
+  EXPECT_NE(Row(hint_row).find("Ins pins this choice"), std::string::npos) << Shown().Text();
+}
+
 // The chart ends with the payoff month: its last column with extras is the one that
 // holds the month the report pays off in, and the mark under the axis stands there.
-TEST_F(ExploreTest, ChartEndsInThePayoffMonth) {
+TEST_P(ExploreWindowTest, ChartEndsInThePayoffMonth) {
+  const int width = GetParam().chart_columns;
   for (const char* extra : {"100", "700", "2500"}) {
     SCOPED_TRACE(extra);
     vt_.Type(std::string(extra) + "{Enter}");
@@ -189,27 +266,45 @@ TEST_F(ExploreTest, ChartEndsInThePayoffMonth) {
         Summary(testing::Join(kLoan, {"--extra", extra, "--cents"}));
     int regular = 0, with = 0;
     ASSERT_EQ(std::sscanf(report[3].c_str(), "Payments %d %d", &regular, &with), 2) << report[3];
-    const int column = (with * kLayout80x25.chart_width + regular - 1) / regular;
+    const int column = (with * width + regular - 1) / regular;
     EXPECT_EQ(LastColumnWithExtras(), column) << Shown().Text();
     EXPECT_EQ(Shown().At(Layout().axis_row, kChartLeft - 1 + column).ch, 0x1E);
   }
 }
 
-TEST_F(ExploreTest, ClickOnTheChartShowsThatMonthsBalances) {
-  // 231 payments of 360: the payoff is in chart column 47.
+TEST_P(ExploreWindowTest, ClickOnTheChartShowsThatMonthsBalances) {
+  const WindowCase& c = GetParam();
+  const int row = c.chart_top + 2;
+  // 231 payments of 360: the column before the payoff's ends one payment or more
+  // before it, and shows a balance left with the extras.
   vt_.Type("100{Enter}");
-  vt_.Click(kLayout80x25.chart_top + 2, kChartLeft - 1 + 46);
+  vt_.Click(row, kChartLeft - 1 + c.click_column - 1);
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
-  // Column 46 ends with month 230 (12/2011), one payment before the last.
-  EXPECT_TRUE(Message().starts_with("12/2011: balance ")) << Message();
+  EXPECT_TRUE(Message().starts_with(std::string(c.before_payoff) + ": balance ")) << Message();
   EXPECT_FALSE(Message().ends_with(", 0.00 with them")) << Message();
   vt_.Type("100{Enter}");
-  vt_.Click(kLayout80x25.chart_top + 2, kChartLeft - 1 + 47);
+  vt_.Click(row, kChartLeft - 1 + c.click_column);
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
   EXPECT_TRUE(Message().ends_with(", 0.00 with them")) << Message();
+  // The last column holds the last month; a click beyond the chart shows nothing.
+  vt_.Type("100{Enter}");
+  vt_.Click(row, kChartLeft - 1 + c.chart_columns);
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_TRUE(Message().starts_with("10/2022: balance 0.00 without extras")) << Message();
+  if (kChartLeft + c.chart_columns <= c.window.cols) {
+    vt_.Type("100{Enter}");
+    vt_.Click(row, kChartLeft + c.chart_columns);
+    vt_.Type("{Wait:1}");
+    ASSERT_EQ(Explore(kLoan), -1);
+    EXPECT_EQ(Message(), "");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExploreWindowTest, ::testing::ValuesIn(kWindowCases),
+                         [](const auto& info) { return SizeName(info.param.window); });
 
 TEST_F(ExploreTest, WheelChangesTheExtra) {
   vt_.Wheel(kLayout80x25.chart_top, 40, 3);
@@ -256,6 +351,148 @@ TEST_F(ExploreTest, PinsStandSideBySideAndDrop) {
   ASSERT_EQ(Explore(kLoan), -1);  // a new run: the pins start empty
   EXPECT_EQ(Row(Layout().pins_row),
             "Ins pins this choice to set it beside others (up to 4); Del drops one.");
+}
+
+// A pin's column beside the summary, its cells trimmed: the heading, then the extra, the
+// lump and its month, payments, paid off, interest paid and saved, and what 1.00 saves.
+std::vector<std::string> PinColumn(const Screen& screen, int pin) {
+  std::vector<std::string> cells;
+  const int left = kPinsBesideLeft + kPinLabelWidth + kPinColumnWidth * (pin - 1);
+  for (int row = 1; row <= 9; ++row) {
+    std::string cell = screen.RowBytes(row).substr(static_cast<std::size_t>(left - 1),
+                                                   static_cast<std::size_t>(kPinColumnWidth));
+    cell.erase(0, cell.find_first_not_of(' '));
+    cells.push_back(TrimRight(cell));
+  }
+  return cells;
+}
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+class ExploreWideTest : public ExploreTest {
+ protected:
+  ExploreWideTest() : ExploreTest(kColourMouse, {60, 200}) {}
+};
+
+TEST_F(ExploreWideTest, PinsStandBesideTheSummaryAColumnEach) {
+  vt_.Type("100{Enter}{Ins}l06/95{Enter}20000{Enter}{Ins}{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Message(), "This choice is pinned already.");
+  // The labels, and the summary still whole beside them.
+  const std::vector<std::string> labels = {"",         "extra",    "lump",  "lump in", "payments",
+                                           "paid off", "interest", "saved", "per 1.00"};
+  for (int row = 1; row <= 9; ++row) {
+    std::string label = Shown().RowBytes(row).substr(kPinsBesideLeft - 1, kPinLabelWidth);
+    EXPECT_EQ(TrimRight(label), labels[static_cast<std::size_t>(row - 1)]) << row;
+  }
+  const std::vector<std::string> lump = {
+      "--period", "11/92-05/95=100", "--period", "06/95-06/95=20100",
+      "--period", "07/95-end=100",   "--cents"};
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, lump)));
+  struct Pin {
+    int number;
+    std::vector<std::string> choice;  // heading, extra, lump, its month
+    std::vector<std::string> report;
+  };
+  const Pin pins[] = {
+      {1, {"pin 1", "100.00", "-", "-"}, {"--extra", "100", "--cents"}},
+      {2, {"pin 2", "100.00", "20,000.00", "06/1995"}, lump},
+  };
+  for (const Pin& pin : pins) {
+    SCOPED_TRACE(pin.number);
+    std::vector<std::string> expected = pin.choice;
+    for (const std::string& figure : Words(PinFigures(Summary(testing::Join(kLoan, pin.report))))) {
+      expected.push_back(figure);
+    }
+    EXPECT_EQ(PinColumn(Shown(), pin.number), expected) << Shown().Text();
+  }
+  EXPECT_EQ(PinColumn(Shown(), 3), std::vector<std::string>(9, ""));
+
+  vt_.Type("{Del}1");
+  ASSERT_EQ(Explore(kLoan), -1);  // a new run: the pins start empty
+  EXPECT_EQ(Row(1).substr(kPinsBesideLeft - 1),
+            "Ins pins this choice to set it beside others (up to 4); Del drops one.");
+}
+
+TEST_F(ExploreWideTest, FourPinsFitAndDelDropsTheOneNamed) {
+  vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Message(), "Four choices are pinned: Del drops one first.");
+  for (int pin = 1; pin <= 4; ++pin) {
+    EXPECT_EQ(PinColumn(Shown(), pin)[0], "pin " + std::to_string(pin));
+    EXPECT_EQ(PinColumn(Shown(), pin)[1], CentsText(10 * 100 * (pin - 1))) << pin;
+  }
+  EXPECT_EQ(TrimRight(Row(2)).size(), static_cast<std::size_t>(kPinsBesideCols));
+  vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Del}2");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(PinColumn(Shown(), 1)[1], "0.00");
+  EXPECT_EQ(PinColumn(Shown(), 2)[1], "20.00");
+  EXPECT_EQ(PinColumn(Shown(), 3)[1], "30.00");
+  EXPECT_EQ(PinColumn(Shown(), 4), std::vector<std::string>(9, ""));
+}
+
+// A resize lays the view out again at once for the window it now has, with no key
+// after it; the figures stay the report's.
+TEST_F(ExploreTest, ResizeLaysItOutAgainAtOnce) {
+  vt_.Type("{Up}").Resize({40, 120});
+  ASSERT_EQ(Explore(kLoan), -1);
+  ASSERT_EQ(Shown().Size(), (ScreenSize{40, 120}));
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "10", "--cents"})));
+  EXPECT_TRUE(Row(40).starts_with("↑↓:10 PgUp/Dn:100 ")) << Shown().Text();
+  EXPECT_TRUE(Row(32).starts_with("      0 ─")) << Shown().Text();
+
+  vt_.Type("{PgUp}").Resize({60, 200}).Type("{Ins}").Resize({25, 80});
+  ASSERT_EQ(Explore(kLoan), -1);  // a new run, in the window of 120x40 it was left in
+  ASSERT_EQ(Shown().Size(), (ScreenSize{25, 80}));
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
+  EXPECT_TRUE(Row(25).starts_with("↑↓:10 PgUp/Dn:100 ")) << Shown().Text();
+  EXPECT_TRUE(Row(20).starts_with("      0 ─")) << Shown().Text();
+  EXPECT_TRUE(Row(12).starts_with("1    100.00  -")) << Shown().Text();
+}
+
+// Waiting for an answer or a key, the view follows the window too.
+TEST_F(ExploreTest, ResizeWhileAskingKeepsTheQuestion) {
+  vt_.Type("l").Resize({60, 200});
+  ASSERT_EQ(Explore(kLoan), -1);
+  ASSERT_EQ(Shown().Size(), (ScreenSize{60, 200}));
+  EXPECT_EQ(Message(), "Lump in month (MM/YY, empty for none):");
+  EXPECT_EQ(Layout().message_row, 59);
+  EXPECT_EQ(Shown().Cursor().row, 59);
+  EXPECT_EQ(Shown().Cursor().col, 40);
+  EXPECT_TRUE(Shown().Cursor().visible);
+
+  vt_.Type("l06/95{Enter}").Resize({40, 120}).Type("20000{Enter}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  ASSERT_EQ(Shown().Size(), (ScreenSize{40, 120}));
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--lump", "06/95=20000", "--cents"})));
+
+  vt_.Type("{F1}").Resize({60, 200});
+  ASSERT_EQ(Explore(kLoan), -1);
+  ASSERT_EQ(Shown().Size(), (ScreenSize{60, 200}));
+  // The list of keys stands as far from the middle as on 80x25: 17 rows and 60 columns
+  // further in.
+  EXPECT_EQ(Shown().At(20, 66).ch, 0xDA);
+  EXPECT_EQ(Shown().At(20, 135).ch, 0xBF);
+  EXPECT_NE(Row(21).find("Up/Down: the monthly extra 10.00 more or less"), std::string::npos)
+      << Shown().Text();
+}
+
+// Leaving, the view gives the console's screen back at 80x25, for what runs next.
+TEST_F(ExploreWideTest, LeavesTheConsoleScreenAt80x25) {
+  vt_.Type("{PgUp}{Esc}");
+  EXPECT_EQ(Explore(kLoan), 0);
+  EXPECT_EQ(console_.screen().Size(), (ScreenSize{25, 80}));
+  vt_.Type("{PgUp}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Shown().Size(), (ScreenSize{60, 200}));
+  EXPECT_EQ(console_.screen().Size(), (ScreenSize{25, 80}));
+  const std::string title = ShellScreen({"{Wait:10}"});
+  EXPECT_EQ(Lines(title).size(), 25u);
+  EXPECT_NE(title.find("Welcome to the"), std::string::npos) << title;
 }
 
 TEST_F(ExploreTest, AtMostFourPinsAndDelDropsTheOneNamed) {
