@@ -9,7 +9,10 @@
 
 #include "app/chart_command.h"
 #include "app/compare_command.h"
+#include "app/option_values.h"
 #include "app/plan_command.h"
+#include "app/reconcile_command.h"
+#include "app/report_books.h"
 #include "app/report_output.h"
 #include "app/report_pdf.h"
 #include "app/report_request.h"
@@ -274,6 +277,24 @@ std::string MakeHelp() {
 
 namespace {
 
+// The options of two commands' parts, asked in turn.
+class TwoOptions : public MoreOptions {
+ public:
+  TwoOptions(MoreOptions& first, MoreOptions& second) : first_(first), second_(second) {}
+  Arity Knows(std::string_view name) const override {
+    const Arity arity = first_.Knows(name);
+    return arity != Arity::kUnknown ? arity : second_.Knows(name);
+  }
+  std::optional<std::string> Take(std::string_view name, std::string_view value) override {
+    if (first_.Knows(name) != Arity::kUnknown) return first_.Take(name, value);
+    return second_.Take(name, value);
+  }
+
+ private:
+  MoreOptions& first_;
+  MoreOptions& second_;
+};
+
 // Tells the parse's notes; then, for any parse but a job, answers it (the help, the
 // version or the refusal) and gives its status.
 std::optional<int> AnswerUnlessJob(const ReportParse& parsed, std::string_view command,
@@ -306,13 +327,14 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view first = argv[1];
   if (first != "report" && first != "chart" && first != "plan" && first != "compare" &&
-      !first.starts_with("-")) {
+      first != "reconcile" && !first.starts_with("-")) {
     return std::nullopt;
   }
 
   if (first == "--help" || first == "-h") return WriteAnswer(out, HelpText());
   if (first == "--version") return WriteAnswer(out, kVersion);
-  if (first != "report" && first != "chart" && first != "plan" && first != "compare") {
+  if (first != "report" && first != "chart" && first != "plan" && first != "compare" &&
+      first != "reconcile") {
     return Refuse(err, "unrecognized option '" + std::string(first) + "'");
   }
 
@@ -320,6 +342,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
   if (first == "plan") return RunPlanCommand(args, files, out, err);
   if (first == "compare") return RunCompareCommand(args, files, out, err);
+  if (first == "reconcile") return RunReconcileCommand(args, files, outputs.inputs, out, err);
   if (first == "chart") {
     const ChartParse chart = ParseChart(args, files);
     if (const std::optional<int> answered = AnswerUnlessJob(chart.report, "chart", out, err)) {
@@ -328,11 +351,23 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
     return WriteChart(chart, outputs.unicode, outputs.files, out, err);
   }
   PdfOptions pdf;
+  BooksOptions books;
+  TwoOptions more(pdf, books);
   ReportSyntax syntax;
-  syntax.more = &pdf;
+  syntax.more = &more;
   ReportParse parsed = ParseReport(args, files, syntax);
+  std::vector<StatementPoint> statements;
   if (parsed.status == ReportParse::Status::kJob) {
-    if (const std::optional<std::string> conflict = pdf.Conflict(parsed.job)) {
+    std::optional<std::string> conflict = pdf.Conflict(parsed.job);
+    if (!conflict) conflict = books.Conflict(parsed.job);
+    if (!conflict && pdf.path() && books.journal())
+      conflict = "--pdf and a journal cannot be combined";
+    try {
+      statements = books.Statements(parsed.job);
+    } catch (const UsageError& error) {
+      if (!conflict) conflict = error.what();
+    }
+    if (conflict) {
       parsed.status = ReportParse::Status::kError;
       parsed.error = *conflict;
     }
@@ -340,21 +375,44 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
   if (const std::optional<int> answered = AnswerUnlessJob(parsed, "report", out, err)) {
     return *answered;
   }
-  if (pdf.path()) return WritePdfReport(parsed.job, pdf, outputs.files, err);
   const ReportJob& job = parsed.job;
-  bool written = false;
-  switch (job.format) {
-    case ReportFormat::kCsv:
-      written = WriteCsv(job, out);
-      break;
-    case ReportFormat::kJson:
-      written = WriteJson(job, out);
-      break;
-    case ReportFormat::kPrinted:
-      written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
-      break;
+  // The statements are checked in cents, as the journals are.
+  const std::vector<StatementCheck> checks = CheckScheduleStatements(job, statements);
+  if (!checks.empty() && job.classic) {
+    Tell(err, "report: the statements are checked in cents; --classic is not used for them");
   }
-  return OutputStatus(written, err, "report");
+  const bool text_output = job.format == ReportFormat::kPrinted && !pdf.path() && !books.journal();
+  int status = kExitOk;
+  if (pdf.path()) {
+    status = WritePdfReport(job, pdf, outputs.files, err);
+  } else if (books.journal()) {
+    status = WriteJournal(job, books, out, err);
+  } else {
+    bool written = false;
+    switch (job.format) {
+      case ReportFormat::kCsv:
+        written = WriteCsv(job, out);
+        break;
+      case ReportFormat::kJson:
+        written = WriteJson(job, out);
+        break;
+      case ReportFormat::kPrinted:
+        written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
+        break;
+    }
+    if (written && text_output && !checks.empty()) {
+      out << '\n' << StatementChecksText(checks, "computed") << std::flush;
+      written = out.good();
+    }
+    status = OutputStatus(written, err, "report");
+  }
+  if (status != kExitOk || checks.empty()) return status;
+  if (!text_output) {
+    for (const std::string& line : StatementLines(checks)) Tell(err, "report: " + line);
+  }
+  if (StatementsAgree(checks)) return kExitOk;
+  Tell(err, "report: a statement's balance differs from the schedule's");
+  return kExitNotPossible;
 }
 
 }  // namespace morvale

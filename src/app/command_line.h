@@ -37,6 +37,8 @@ struct CommandOutputs {
   OutputFiles* files = nullptr;
   // The locale's character set is UTF-8: the text chart uses block characters.
   bool unicode = false;
+  // Where --actual reads; without it such a request fails (status 1).
+  InputFiles* inputs = nullptr;
 };
 
 // `files` is the current directory (LOANnn.DAT for --loan). Returns nullopt when the

@@ -165,6 +165,8 @@ struct Terms {
   std::vector<PeriodArg> periods;
 };
 
+constexpr EntryLimit kPaymentDayLimit{1, 31, 0};
+
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
 std::string KindName(TableKind kind) {
@@ -259,6 +261,8 @@ struct Arguments {
   bool csv = false;
   bool json = false;
   bool cents = false;
+  bool classic = false;
+  int payment_day = 1;
   std::optional<int> loan;
   Terms given;
   std::vector<std::string> warnings;
@@ -306,7 +310,15 @@ constexpr OptionRule kOptionRules[] = {
        }
      }},
     {"--start", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) { a.given.start = ReadStart(n, v); }},
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       // YYYY-MM-DD also names the day of the month the payments are made.
+       if (v.size() >= 8 && v[4] == '-' && v.rfind('-') > 5) {
+         const std::size_t dash = v.rfind('-');
+         a.payment_day = ReadWholeNumber(n, v.substr(dash + 1), kPaymentDayLimit);
+         v = v.substr(0, dash);
+       }
+       a.given.start = ReadStart(n, v);
+     }},
     {"--extra", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
@@ -330,6 +342,8 @@ constexpr OptionRule kOptionRules[] = {
      [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
     {"--cents", false, true,
      [](Arguments& a, std::string_view, std::string_view) { a.cents = true; }},
+    {"--classic", false, true,
+     [](Arguments& a, std::string_view, std::string_view) { a.classic = true; }},
 };
 
 const OptionRule* FindOption(std::string_view name) {
@@ -560,6 +574,7 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   const LoanValues values = MergeTerms(args.given, loan, from_file, args.summary);
   if (args.csv && args.json) Fail("--csv and --json cannot be combined");
   if (args.csv && args.summary) Fail("--csv: the summary has no CSV; use --json");
+  if (args.cents && args.classic) Fail("--cents and --classic cannot be combined");
 
   ReportJob job;
   job.format = args.csv    ? ReportFormat::kCsv
@@ -567,6 +582,8 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
                            : ReportFormat::kPrinted;
   job.summary = args.summary;
   job.has_start = values.start.has_value();
+  job.classic = args.classic;
+  job.payment_day = args.payment_day;
   TableRequest& rq = job.request;
   rq = BaseRequest(*args.kind, values);
   rq.arithmetic = args.cents ? Arithmetic::kCents : Arithmetic::kClassic;

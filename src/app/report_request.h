@@ -15,7 +15,9 @@
 // --json exclude each other, and the summary has no CSV.
 //
 // --cents computes the table in the cents arithmetic (cents_schedule.h) from the
-// values as the fields would show them; without it the classic arithmetic is used.
+// values as the fields would show them; without it, or with --classic, the classic
+// arithmetic is used. --start also takes YYYY-MM-DD, whose day is the payments' day
+// of the month (for the journals; the tables list months).
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: a loan line with a text outside its field's limits is refused, naming the
@@ -51,6 +53,10 @@ struct ReportJob {
   // False without a start month (a listing by payment number, or a summary); the
   // exports then leave their dates empty.
   bool has_start = false;
+  // --classic was given (the default arithmetic, asked for by name).
+  bool classic = false;
+  // The day of the month of every payment: the DD of --start YYYY-MM-DD, else 1.
+  int payment_day = 1;
 };
 
 struct ReportParse {

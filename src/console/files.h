@@ -36,4 +36,13 @@ class OutputFiles {
   virtual ErrorCode WriteFile(std::string_view path, std::string_view contents) = 0;
 };
 
+// Input files a command reads where the user names them (--actual): any path, and
+// "-" for standard input.
+class InputFiles {
+ public:
+  virtual ~InputFiles() = default;
+  // Reads the whole file; `reason` gets the system's words for a failure.
+  virtual ErrorCode ReadFile(std::string_view path, std::string& contents, std::string& reason) = 0;
+};
+
 }  // namespace morvale

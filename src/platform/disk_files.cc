@@ -249,4 +249,32 @@ ErrorCode DiskOutputFiles::WriteFile(std::string_view path, std::string_view con
   return folder.Write(path.substr(slash + 1), contents);
 }
 
+ErrorCode DiskInputFiles::ReadFile(std::string_view path, std::string& contents,
+                                   std::string& reason) {
+  if (path == "-") {
+    std::string data;
+    char buffer[65536];
+    while (data.size() < DiskFileStore::kMaxReadBytes) {
+      const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        reason = std::strerror(errno);
+        return FileErrorCode(errno);
+      }
+      if (got == 0) break;
+      data.append(buffer, static_cast<std::size_t>(got));
+    }
+    contents = std::move(data);
+    return kNoError;
+  }
+  const std::size_t slash = path.rfind('/');
+  DiskFileStore folder(slash == std::string_view::npos ? "."
+                       : slash == 0                    ? "/"
+                                                       : std::string(path.substr(0, slash)));
+  const ErrorCode code =
+      folder.Read(slash == std::string_view::npos ? path : path.substr(slash + 1), contents);
+  reason = folder.failure_reason();
+  return code;
+}
+
 }  // namespace morvale

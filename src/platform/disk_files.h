@@ -61,4 +61,11 @@ class DiskOutputFiles : public OutputFiles {
   ErrorCode WriteFile(std::string_view path, std::string_view contents) override;
 };
 
+// Input files at any path, each read through a DiskFileStore of its folder (so only a
+// regular file is read); "-" is standard input.
+class DiskInputFiles : public InputFiles {
+ public:
+  ErrorCode ReadFile(std::string_view path, std::string& contents, std::string& reason) override;
+};
+
 }  // namespace morvale
