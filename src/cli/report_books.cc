@@ -1,11 +1,11 @@
-#include "app/report_books.h"
+#include "cli/report_books.h"
 
 #include <ostream>
 
 #include "amortization/cents_schedule.h"
-#include "app/command_line.h"
-#include "app/goal_values.h"
-#include "app/option_values.h"
+#include "cli/command_line.h"
+#include "cli/goal_values.h"
+#include "cli/option_values.h"
 #include "books/booked_loan.h"
 #include "export/formats.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report_request.h"
+#include "cli/report_request.h"
 #include "books/journal.h"
 #include "books/statement_check.h"
 

@@ -1,4 +1,4 @@
-#include "app/reconcile_command.h"
+#include "cli/reconcile_command.h"
 
 #include <ostream>
 #include <sstream>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "amortization/cents_schedule.h"
-#include "app/command_arguments.h"
-#include "app/command_line.h"
-#include "app/option_values.h"
-#include "app/report_books.h"
+#include "cli/command_arguments.h"
+#include "cli/command_line.h"
+#include "cli/option_values.h"
+#include "cli/report_books.h"
 #include "books/actual_payments.h"
 #include "books/booked_loan.h"
 #include "books/reconciliation.h"
