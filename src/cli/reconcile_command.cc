@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "amortization/cents_schedule.h"
-#include "cli/command_arguments.h"
-#include "cli/command_line.h"
-#include "cli/option_values.h"
-#include "cli/report_books.h"
 #include "books/actual_payments.h"
 #include "books/booked_loan.h"
 #include "books/reconciliation.h"
 #include "books/reconciliation_output.h"
+#include "cli/command_arguments.h"
+#include "cli/command_line.h"
+#include "cli/option_values.h"
+#include "cli/report_books.h"
 #include "export/formats.h"
 
 namespace morvale {

@@ -3,10 +3,10 @@
 #include <ostream>
 
 #include "amortization/cents_schedule.h"
+#include "books/booked_loan.h"
 #include "cli/command_line.h"
 #include "cli/goal_values.h"
 #include "cli/option_values.h"
-#include "books/booked_loan.h"
 #include "export/formats.h"
 
 namespace morvale {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/report_request.h"
 #include "books/journal.h"
 #include "books/statement_check.h"
+#include "cli/report_request.h"
 
 namespace morvale {
 

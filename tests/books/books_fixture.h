@@ -43,7 +43,6 @@ class BooksTest : public ::testing::Test {
     return RunMorvale(args, files_, outputs);
   }
 
-
  protected:
   // A tool run in the scratch folder (the words are the test's own, not user input).
   ToolRun Tool(const std::string& command) {

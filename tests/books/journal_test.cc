@@ -1,10 +1,11 @@
+#include "books/journal.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "books/journal.h"
 #include "books_fixture.h"
 
 namespace morvale::testing {
@@ -46,8 +47,7 @@ std::string SummaryInterest(BooksTest& test, const JournalCase& c) {
   const CommandOutcome o = test.Run(args);
   const std::optional<JsonValue> json = JsonReader::Parse(o.out);
   if (!json) return "no JSON: " + o.err;
-  const JsonValue& schedule =
-      c.extras.empty() ? (*json)["regular"] : (*json)["accelerated"];
+  const JsonValue& schedule = c.extras.empty() ? (*json)["regular"] : (*json)["accelerated"];
   return CentsText(std::llround(schedule["interest"].Number() * 100));
 }
 
@@ -61,19 +61,20 @@ TEST_P(JournalToolsTest, TheRealCheckersAcceptItAndTheLoanEndsAtZero) {
     ASSERT_EQ(o.status, 0) << o.err;
     dir_.Put("loan.journal", o.out);
     const ToolRun check = Tool(format == "--hledger" ? "hledger -f loan.journal check"
-                                                      : "ledger -f loan.journal bal");
+                                                     : "ledger -f loan.journal bal");
     EXPECT_EQ(check.status, 0) << format << "\n" << check.output;
-    const ToolRun end = Tool(format == "--hledger"
-                                 ? "hledger -f loan.journal bal liabilities:mortgage -N --flat -E"
-                                 : "ledger -f loan.journal bal liabilities:mortgage -E");
+    const ToolRun end =
+        Tool(format == "--hledger" ? "hledger -f loan.journal bal liabilities:mortgage -N --flat -E"
+                                   : "ledger -f loan.journal bal liabilities:mortgage -E");
     EXPECT_EQ(end.status, 0) << end.output;
-    EXPECT_NE(end.output.find("0  liabilities:mortgage"), std::string::npos)
-        << format << "\n" << end.output;
-    const ToolRun paid = Tool(format == "--hledger"
-                                  ? "hledger -f loan.journal bal expenses:interest:mortgage -N"
-                                  : "ledger -f loan.journal bal expenses:interest:mortgage");
+    EXPECT_NE(end.output.find("0  liabilities:mortgage"), std::string::npos) << format << "\n"
+                                                                             << end.output;
+    const ToolRun paid =
+        Tool(format == "--hledger" ? "hledger -f loan.journal bal expenses:interest:mortgage -N"
+                                   : "ledger -f loan.journal bal expenses:interest:mortgage");
     EXPECT_NE(paid.output.find(interest + " USD"), std::string::npos)
-        << format << " interest " << interest << "\n" << paid.output;
+        << format << " interest " << interest << "\n"
+        << paid.output;
   }
   const CommandOutcome o = Run(Args(c, "--beancount"));
   ASSERT_EQ(o.status, 0) << o.err;
@@ -97,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Loans, JournalToolsTest, ::testing::ValuesIn(kCases),
 TEST_F(BooksTest, AJournalEntryIsOnePaymentWithItsPartsAndTheBalanceAsserted) {
   std::vector<std::string> args = {"report", "accelerated"};
   args.insert(args.end(), kLoan.begin(), kLoan.end());
-  args.insert(args.end(), {"--extra", "100", "--hledger", "--payee", "Bank of Lisbon",
-                           "--currency", "EUR", "--account-from", "assets:bank:current"});
+  args.insert(args.end(), {"--extra", "100", "--hledger", "--payee", "Bank of Lisbon", "--currency",
+                           "EUR", "--account-from", "assets:bank:current"});
   const CommandOutcome o = Run(args);
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("1992-10-01 Bank of Lisbon  ; the loan\n"
@@ -107,12 +108,13 @@ TEST_F(BooksTest, AJournalEntryIsOnePaymentWithItsPartsAndTheBalanceAsserted) {
                        "    equity:opening-balances                       100000.00 EUR\n"),
             std::string::npos)
       << o.out;
-  EXPECT_NE(o.out.find("1992-11-01 ! Bank of Lisbon  ; payment 1 of 231\n"
-                       "    liabilities:mortgage                          100.00 EUR  ; extra\n"
-                       "    liabilities:mortgage                          44.24 EUR = -99855.76 EUR\n"
-                       "    expenses:interest:mortgage                    833.33 EUR\n"
-                       "    assets:bank:current                           -977.57 EUR\n"),
-            std::string::npos)
+  EXPECT_NE(
+      o.out.find("1992-11-01 ! Bank of Lisbon  ; payment 1 of 231\n"
+                 "    liabilities:mortgage                          100.00 EUR  ; extra\n"
+                 "    liabilities:mortgage                          44.24 EUR = -99855.76 EUR\n"
+                 "    expenses:interest:mortgage                    833.33 EUR\n"
+                 "    assets:bank:current                           -977.57 EUR\n"),
+      std::string::npos)
       << o.out;
 }
 
@@ -177,9 +179,9 @@ TEST_F(BooksTest, NamesOutsideTheFormatsGrammarAreRefusedWithTheReason) {
        "--currency: 'US$' is no currency for ledger: letters only (A to Z)"},
       {{"--beancount", "--currency", "usd"},
        "--currency: 'usd' is no currency for beancount: a beancount currency starts with A to Z"},
-      {{"--ledger", "--payee", "Bank"},
-       ""},  // accepted: the table's control row
-      {{"--currency", "EUR"}, "--currency applies to a journal: --ledger, --hledger or --beancount"},
+      {{"--ledger", "--payee", "Bank"}, ""},  // accepted: the table's control row
+      {{"--currency", "EUR"},
+       "--currency applies to a journal: --ledger, --hledger or --beancount"},
       {{"--ledger", "--beancount"}, "--ledger and --beancount cannot be combined"},
       {{"--ledger", "--csv"}, "--ledger cannot be combined with --csv or --json"},
       {{"--ledger", "--by", "year"},
