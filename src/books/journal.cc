@@ -76,13 +76,16 @@ std::string Amount(std::int64_t cents, const std::string& currency) {
   return CentsText(cents) + " " + currency;
 }
 
-// One posting line: the account, then the amount from column 50 (at least two spaces).
+// One posting line: the account, then the amount with its number ending in column 50
+// (at least two spaces after the account), so that the decimal points line up.
 std::string Posting(JournalFormat format, const std::string& account, const std::string& amount,
                     std::string_view tail = {}) {
   std::string line = format == JournalFormat::kBeancount ? "  " : "    ";
   line += account;
-  const std::size_t width = 50;
-  line += std::string(line.size() + 2 < width ? width - line.size() : 2, ' ');
+  const std::size_t number = amount.find(' ');
+  const std::size_t end = 50;
+  const std::size_t used = line.size() + number;
+  line += std::string(used + 2 < end ? end - used : 2, ' ');
   line += amount;
   line += tail;
   line += '\n';

@@ -28,6 +28,7 @@ constexpr std::string_view kHelpTemplate =
   or:  morvale chart [OPTION]...
   or:  morvale plan GOAL [--from MM/YY] [OPTION]...
   or:  morvale compare --scenario "OPTIONS"... [OPTION]...
+  or:  morvale reconcile --actual FILE [OPTION]...
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and the interest that saves.
 
@@ -163,6 +164,49 @@ Both take report's loan options and --json or --csv: a plan is
 "last_date", "months_saved", "interest", "interest_saved", "saved_per_extra"},
 ...],
 "most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first.
+
+The books: 'morvale report accelerated' or 'plain' with
+  --ledger, --hledger or --beancount
+                    writes the loan as a journal for that tool instead, in
+                    cents: an opening entry for the loan, then one pending (!)
+                    entry per payment on its day (the 1st, or the DD of
+                    --start YYYY-MM-DD) with the principal (its balance
+                    asserted; beancount: a balance directive the next day),
+                    the extra, the interest and the paying account
+  --currency CODE   the journal's currency (default USD)
+  --account-loan NAME, --account-interest NAME, --account-from NAME
+                    the accounts (default liabilities:mortgage,
+                    expenses:interest:mortgage, assets:checking; for
+                    beancount Liabilities:Mortgage and so on)
+  --payee TEXT      the entries' payee (default Mortgage payment)
+  --statement MM/YY=BALANCE
+                    (report, summary, reconcile; repeatable) the balance a
+                    lender's statement shows after that month's payment:
+                    computed and statement balance and the difference, in
+                    cents; exit status 1 when any differs by a cent or more
+  --classic         the classic arithmetic by name (the default of tables)
+
+  morvale report plain --amount 100000 --rate 10 --years 30 \
+      --start 1992-11-15 --hledger > loan.journal
+  hledger -f loan.journal check
+
+'morvale reconcile' sets the payments really made against the schedule of
+the loan the options describe (report's loan options, --start required):
+  --actual FILE     the payments: a bank's CSV (date,amount; dates
+                    YYYY-MM-DD, MM/DD/YYYY or DD.MM.YYYY), the CSV of
+                    'hledger register ACCOUNT -O csv' or of 'bean-query -f
+                    csv ... "SELECT date, position ..."'; '-' reads standard
+                    input
+  --date-order mdy|dmy
+                    how to read slash and dot dates the file leaves open
+Each month lists what was paid, the interest, the scheduled and the actual
+balance, their difference and how many regular payments ahead or behind the
+actual balance is; then the payoff and interest of paying on as scheduled,
+against the plan. --csv and --json give the same as data. A file that
+cannot be read is named with its line number (exit status 2).
+
+  morvale reconcile --amount 100000 --rate 10 --years 30 --start 11/92 \
+      --actual payments.csv
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description

@@ -102,20 +102,19 @@ TEST_F(BooksTest, AJournalEntryIsOnePaymentWithItsPartsAndTheBalanceAsserted) {
                            "EUR", "--account-from", "assets:bank:current"});
   const CommandOutcome o = Run(args);
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_NE(o.out.find("1992-10-01 Bank of Lisbon  ; the loan\n"
-                       "    liabilities:mortgage                          -100000.00 EUR = "
-                       "-100000.00 EUR\n"
-                       "    equity:opening-balances                       100000.00 EUR\n"),
-            std::string::npos)
-      << o.out;
-  EXPECT_NE(
-      o.out.find("1992-11-01 ! Bank of Lisbon  ; payment 1 of 231\n"
-                 "    liabilities:mortgage                          100.00 EUR  ; extra\n"
-                 "    liabilities:mortgage                          44.24 EUR = -99855.76 EUR\n"
-                 "    expenses:interest:mortgage                    833.33 EUR\n"
-                 "    assets:bank:current                           -977.57 EUR\n"),
-      std::string::npos)
-      << o.out;
+  EXPECT_EQ(o.out.substr(0, o.out.find("1992-12-01")),
+            "; hledger journal of the loan, projected in cents by morvale\n"
+            "\n"
+            "1992-10-01 Bank of Lisbon  ; the loan\n"
+            "    liabilities:mortgage                -100000.00 EUR = -100000.00 EUR\n"
+            "    equity:opening-balances              100000.00 EUR\n"
+            "\n"
+            "1992-11-01 ! Bank of Lisbon  ; payment 1 of 231\n"
+            "    liabilities:mortgage                    100.00 EUR  ; extra\n"
+            "    liabilities:mortgage                     44.24 EUR = -99855.76 EUR\n"
+            "    expenses:interest:mortgage              833.33 EUR\n"
+            "    assets:bank:current                    -977.57 EUR\n"
+            "\n");
 }
 
 TEST_F(BooksTest, ABeancountJournalAssertsEachBalanceTheNextDay) {
@@ -124,14 +123,26 @@ TEST_F(BooksTest, ABeancountJournalAssertsEachBalanceTheNextDay) {
   args.insert(args.end(), {"--start", "1992-11-15", "--beancount"});
   const CommandOutcome o = Run(args);
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_NE(o.out.find("1992-10-15 open Liabilities:Mortgage USD\n"), std::string::npos);
-  EXPECT_NE(o.out.find("1992-11-15 ! \"Mortgage payment\" \"payment 1 of 360\"\n"
-                       "  Liabilities:Mortgage                            44.24 USD\n"
-                       "  Expenses:Interest:Mortgage                      833.33 USD\n"
-                       "  Assets:Checking                                 -877.57 USD\n"
-                       "1992-11-16 balance Liabilities:Mortgage  -99955.76 USD\n"),
-            std::string::npos)
-      << o.out;
+  EXPECT_EQ(o.out.substr(0, o.out.find("1992-12-15")),
+            "; beancount journal of the loan, projected in cents by morvale\n"
+            "option \"operating_currency\" \"USD\"\n"
+            "\n"
+            "1992-10-15 open Liabilities:Mortgage USD\n"
+            "1992-10-15 open Expenses:Interest:Mortgage USD\n"
+            "1992-10-15 open Assets:Checking USD\n"
+            "1992-10-15 open Equity:Opening-Balances USD\n"
+            "\n"
+            "1992-10-15 * \"Mortgage payment\" \"the loan\"\n"
+            "  Liabilities:Mortgage                  -100000.00 USD\n"
+            "  Equity:Opening-Balances                100000.00 USD\n"
+            "1992-10-16 balance Liabilities:Mortgage  -100000.00 USD\n"
+            "\n"
+            "1992-11-15 ! \"Mortgage payment\" \"payment 1 of 360\"\n"
+            "  Liabilities:Mortgage                       44.24 USD\n"
+            "  Expenses:Interest:Mortgage                833.33 USD\n"
+            "  Assets:Checking                          -877.57 USD\n"
+            "1992-11-16 balance Liabilities:Mortgage  -99955.76 USD\n"
+            "\n");
 }
 
 TEST_F(BooksTest, AJournalAskedInClassicIsInCentsAndSaysSoOnce) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -237,6 +241,45 @@ TEST_F(BooksTest, StatementsAgreeOrTheStatusSaysOtherwise) {
   const CommandOutcome after = Run(Reconcile({"--actual", "bank.csv", "--statement", "02/93=1"}));
   EXPECT_EQ(after.status, 2);
   EXPECT_EQ(after.out, "");
+}
+
+}  // namespace
+}  // namespace morvale::testing
+
+namespace morvale::testing {
+namespace {
+
+TEST_F(BooksTest, AmountsTakeACurrencyBeforeOrAfterAndThousandsSeparators) {
+  dir_.Put("paid.csv",
+           "date,amount\n1992-11-01,877.57 USD\n1992-12-01,USD 877.57\n1993-01-01,$877.57\n"
+           "1993-02-01,+877.57\n1993-03-01,\"1,877.57\"\n");
+  const auto rows = Rows(Run(Reconcile({"--actual", "paid.csv", "--csv"})).out);
+  ASSERT_EQ(rows.size(), 5u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(rows[i][kDifference], "0.00") << i;
+  EXPECT_EQ(rows[4][kDifference], "-1000.00");
+  for (const std::string amount :
+       {"877.57USD", "\"1,87,7.57\"", "877.", "8e2", "--877.57", "USD"}) {
+    dir_.Put("paid.csv", "date,amount\n1992-11-01," + amount + "\n");
+    EXPECT_EQ(Run(Reconcile({"--actual", "paid.csv"})).status, 2) << amount;
+  }
+}
+
+TEST_F(BooksTest, HelpAndManualPageNameTheBooksOptions) {
+  const char* build = std::getenv("MORVALE_BUILD_DIR");
+  std::ifstream in(std::string(build ? build : "..") + "/doc/morvale.1");
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(page.empty());
+  const std::string help = HelpText();
+  for (const std::string option :
+       {"ledger", "hledger", "beancount", "currency", "account-loan", "account-interest",
+        "account-from", "payee", "statement", "classic", "actual", "date-order"}) {
+    EXPECT_NE(help.find("--" + option), std::string::npos) << option;
+    std::string escaped;  // roff writes each hyphen as \-
+    for (char c : "--" + option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.find(escaped), std::string::npos) << option;
+  }
+  EXPECT_NE(help.find("or:  morvale reconcile --actual FILE"), std::string::npos);
+  EXPECT_NE(page.find("hledger \\-f loan.journal check"), std::string::npos);
 }
 
 }  // namespace
