@@ -143,6 +143,15 @@ std::int16_t NextTwoDigitYear(std::int16_t two_digit_year) {
   return static_cast<std::int16_t>(two_digit_year >= 99 ? 0 : two_digit_year + 1);
 }
 
+CalendarMonth PaymentMonth(const CalendarMonth& first, int m) {
+  const int months = first.month - 1 + (m - 1);
+  return CalendarMonth{first.year + months / 12, months % 12 + 1};
+}
+
+CalendarMonth PaymentMonth(const TableRequest& request, int m) {
+  return PaymentMonth(CalendarMonth{FourDigitYear(request.start_year), request.start_month}, m);
+}
+
 PeriodCursor PeriodCursor::Start(std::int16_t start_month, std::int16_t start_year) {
   return PeriodCursor{1, FourDigitYear(start_year), start_month};
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "amortization/calculation.h"
+#include "amortization/computed_loan.h"
 
 namespace morvale {
 
@@ -55,6 +56,9 @@ struct ChartData {
 
 // Throws RequestRefused as the schedule functions do.
 ChartData ChartDataOf(const TableRequest& request, bool has_start);
+// The chart of a loan computed already (an accelerated table also computes its
+// schedule without extras, the chart's regular balance).
+ChartData ChartDataOf(const ComputedLoan& loan, bool has_start);
 
 // Money as the chart labels write it: "$1,234" (whole dollars), "$1.2M" when
 // `compact` and the amount is a million or more.
