@@ -79,36 +79,33 @@ TableRequest CentsRequestOf(const TableRequest& request) {
   return cents;
 }
 
-BookedLoan BookLoan(const TableRequest& cents_request, const AmortizationRows& rows,
-                    int day_of_month) {
+BookedLoan BookLoan(const ComputedLoan& cents_loan, int day_of_month) {
+  const TableRequest& request = cents_loan.request;
   BookedLoan loan;
-  loan.loan = cents_request.exact.loan_cents;
-  loan.rate_thousandths = cents_request.exact.rate_thousandths;
-  loan.payment =
-      CentsMonthlyPayment(cents_request.exact.loan_cents, cents_request.exact.rate_thousandths,
-                          cents_request.term_months)
-          .value_or(0);
+  loan.loan = request.exact.loan_cents;
+  loan.rate_thousandths = request.exact.rate_thousandths;
+  loan.payment = CentsMonthlyPayment(request.exact.loan_cents, request.exact.rate_thousandths,
+                                     request.term_months)
+                     .value_or(0);
   loan.day_of_month = day_of_month;
-  loan.opened = DayInMonth(MonthBefore(PaymentMonth(cents_request, 1)), day_of_month);
-  for (std::size_t m = 1; m < rows.size(); ++m) {
-    const AmortizationRow& row = rows[m];
+  loan.opened = DayInMonth(MonthBefore(cents_loan.MonthOf(1)), day_of_month);
+  for (int m = 1; m <= cents_loan.last_month; ++m) {
+    const AmortizationRow& row = cents_loan.amortization[static_cast<std::size_t>(m)];
     BookedPayment payment;
-    payment.number = static_cast<int>(m);
-    payment.month = PaymentMonth(cents_request, payment.number);
+    payment.number = m;
+    payment.month = cents_loan.MonthOf(m);
     payment.day = DayInMonth(payment.month, day_of_month);
     payment.interest = MoneyToCents(row.interest);
     payment.extra = MoneyToCents(row.extra);
     payment.principal = MoneyToCents(row.principal) - payment.extra;
     payment.balance = MoneyToCents(row.end_balance);
     loan.payments.push_back(payment);
-    if (payment.balance == 0) break;
   }
   return loan;
 }
 
 BookedLoan BookLoan(const TableRequest& request, int day_of_month) {
-  const TableRequest cents = CentsRequestOf(request);
-  return BookLoan(cents, CentsAmortizationSchedule(cents), day_of_month);
+  return BookLoan(ComputeLoan(CentsRequestOf(request)), day_of_month);
 }
 
 }  // namespace morvale

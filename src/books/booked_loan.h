@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "amortization/calculation.h"
+#include "amortization/computed_loan.h"
 #include "amortization/loan_summary.h"
 
 namespace morvale {
@@ -66,11 +67,10 @@ struct BookedLoan {
 // extra (HasExtras), the plain table otherwise.
 TableRequest CentsRequestOf(const TableRequest& request);
 
-// The loan of `cents_request` (CentsRequestOf) from its schedule `rows`
-// (CentsAmortizationSchedule of the same request), paid on `day_of_month`.
-BookedLoan BookLoan(const TableRequest& cents_request, const AmortizationRows& rows,
-                    int day_of_month);
-// The same, computing the schedule.
+// The loan computed from CentsRequestOf (an amortization table in cents), paid on
+// `day_of_month`: its months 1..last_month.
+BookedLoan BookLoan(const ComputedLoan& cents_loan, int day_of_month);
+// The same, computing the loan of CentsRequestOf(request).
 BookedLoan BookLoan(const TableRequest& request, int day_of_month);
 
 }  // namespace morvale

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "amortization/cents_schedule.h"
+#include "amortization/computed_loan.h"
 #include "books/actual_payments.h"
 #include "books/booked_loan.h"
 #include "books/reconciliation.h"
@@ -98,7 +98,7 @@ int RunReconcileCommand(std::span<const std::string_view> args, FileStore& files
   }
 
   const TableRequest cents = CentsRequestOf(request.job.request);
-  const BookedLoan loan = BookLoan(cents, CentsAmortizationSchedule(cents), 1);
+  const BookedLoan loan = BookLoan(ComputeLoan(cents), 1);
   Reconciliation reconciliation;
   try {
     reconciliation = Reconcile(cents, loan, ReadActualPayments(contents, request.order));
