@@ -251,6 +251,7 @@ ErrorCode DiskOutputFiles::WriteFile(std::string_view path, std::string_view con
 
 ErrorCode DiskInputFiles::ReadFile(std::string_view path, std::string& contents,
                                    std::string& reason) {
+  ErrorCode code = kNoError;
   if (path == "-") {
     std::string data;
     char buffer[65536];
@@ -265,15 +266,20 @@ ErrorCode DiskInputFiles::ReadFile(std::string_view path, std::string& contents,
       data.append(buffer, static_cast<std::size_t>(got));
     }
     contents = std::move(data);
-    return kNoError;
+  } else {
+    const std::size_t slash = path.rfind('/');
+    DiskFileStore folder(slash == std::string_view::npos ? "."
+                         : slash == 0                    ? "/"
+                                                         : std::string(path.substr(0, slash)));
+    code = folder.Read(slash == std::string_view::npos ? path : path.substr(slash + 1), contents);
+    reason = folder.failure_reason();
   }
-  const std::size_t slash = path.rfind('/');
-  DiskFileStore folder(slash == std::string_view::npos ? "."
-                       : slash == 0                    ? "/"
-                                                       : std::string(path.substr(0, slash)));
-  const ErrorCode code =
-      folder.Read(slash == std::string_view::npos ? path : path.substr(slash + 1), contents);
-  reason = folder.failure_reason();
+  // The store stops reading at its limit: a longer file is refused rather than cut.
+  if (code == kNoError && contents.size() >= DiskFileStore::kMaxReadBytes) {
+    contents.clear();
+    reason = "larger than " + std::to_string(DiskFileStore::kMaxReadBytes >> 20) + " MiB";
+    return kOverflow;
+  }
   return code;
 }
 
