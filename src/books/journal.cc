@@ -101,6 +101,11 @@ std::string PlainJournal(JournalFormat format, const JournalNames& names, const 
   const std::string& cur = names.currency;
   std::string out = "; " + std::string(JournalFormatName(format)) +
                     " journal of the loan, projected in cents by morvale\n\n";
+  // Declared, so that the strict checks (hledger check --strict, ledger --pedantic) pass.
+  for (const std::string* account : {&names.loan, &names.interest, &names.from, &names.opening}) {
+    out += "account " + *account + "\n";
+  }
+  out += "commodity " + cur + "\n\n";
   out += IsoDay(loan.opened) + " " + names.payee + "  ; the loan\n";
   out += Posting(format, names.loan, Amount(-loan.loan, cur) + " = " + Amount(-loan.loan, cur));
   out += Posting(format, names.opening, Amount(loan.loan, cur));

@@ -2,7 +2,8 @@
 // payments as entries with the interest split out, checked by those tools' own
 // balance checks.
 //
-// ledger and hledger (one grammar here):
+// ledger and hledger (one grammar here), after `account` directives for the four
+// accounts and a `commodity` directive for the currency:
 //   YYYY-MM-DD PAYEE  ; the loan               the opening, one month before payment 1
 //       LOAN             -AMOUNT CUR = -AMOUNT CUR
 //       equity:opening-balances  AMOUNT CUR

@@ -188,7 +188,7 @@ The books: 'morvale report accelerated' or 'plain' with
 
   morvale report plain --amount 100000 --rate 10 --years 30 \
       --start 1992-11-15 --hledger > loan.journal
-  hledger -f loan.journal check
+  hledger -f loan.journal check --strict
 
 'morvale reconcile' sets the payments really made against the schedule of
 the loan the options describe (report's loan options, --start required):

@@ -314,7 +314,11 @@ constexpr OptionRule kOptionRules[] = {
        // YYYY-MM-DD also names the day of the month the payments are made.
        if (v.size() >= 8 && v[4] == '-' && v.rfind('-') > 5) {
          const std::size_t dash = v.rfind('-');
-         a.payment_day = ReadWholeNumber(n, v.substr(dash + 1), kPaymentDayLimit);
+         try {
+           a.payment_day = ReadWholeNumber(n, v.substr(dash + 1), kPaymentDayLimit);
+         } catch (const UsageError&) {
+           Fail(std::string(n) + ": " + Quoted(v) + ": the day is 1 to 31 (YYYY-MM-DD)");
+         }
          v = v.substr(0, dash);
        }
        a.given.start = ReadStart(n, v);

@@ -60,8 +60,8 @@ TEST_P(JournalToolsTest, TheRealCheckersAcceptItAndTheLoanEndsAtZero) {
     const CommandOutcome o = Run(Args(c, format));
     ASSERT_EQ(o.status, 0) << o.err;
     dir_.Put("loan.journal", o.out);
-    const ToolRun check = Tool(format == "--hledger" ? "hledger -f loan.journal check"
-                                                     : "ledger -f loan.journal bal");
+    const ToolRun check = Tool(format == "--hledger" ? "hledger -f loan.journal check --strict"
+                                                     : "ledger --pedantic -f loan.journal bal");
     EXPECT_EQ(check.status, 0) << format << "\n" << check.output;
     const ToolRun end =
         Tool(format == "--hledger" ? "hledger -f loan.journal bal liabilities:mortgage -N --flat -E"
@@ -104,6 +104,12 @@ TEST_F(BooksTest, AJournalEntryIsOnePaymentWithItsPartsAndTheBalanceAsserted) {
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out.substr(0, o.out.find("1992-12-01")),
             "; hledger journal of the loan, projected in cents by morvale\n"
+            "\n"
+            "account liabilities:mortgage\n"
+            "account expenses:interest:mortgage\n"
+            "account assets:bank:current\n"
+            "account equity:opening-balances\n"
+            "commodity EUR\n"
             "\n"
             "1992-10-01 Bank of Lisbon  ; the loan\n"
             "    liabilities:mortgage                -100000.00 EUR = -100000.00 EUR\n"
@@ -151,6 +157,20 @@ TEST_F(BooksTest, AJournalAskedInClassicIsInCentsAndSaysSoOnce) {
   const CommandOutcome o = Run(args);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "morvale: report: a journal is always in cents; --classic is not used\n");
+}
+
+TEST_F(BooksTest, AStartWithItsDayNamesThePaymentDayAndTheTablesStillListMonths) {
+  std::vector<std::string> plain = {"report", "plain",   "--amount", "100000", "--rate",
+                                    "10",     "--years", "30",       "--csv"};
+  const CommandOutcome month = Run(Join(plain, {"--start", "1992-11"}));
+  const CommandOutcome day = Run(Join(plain, {"--start", "1992-11-15"}));
+  ASSERT_EQ(day.status, 0) << day.err;
+  EXPECT_EQ(day.out, month.out);
+  EXPECT_EQ(Run(Join(plain, {"--start", "1992-11-32"})).err,
+            "morvale: report: --start: '1992-11-32': the day is 1 to 31 (YYYY-MM-DD)\n");
+  EXPECT_EQ(Run(Join(plain, {"--start", "1992-11", "--cents", "--classic"})).err,
+            "morvale: report: --cents and --classic cannot be combined\n");
+  EXPECT_EQ(Run(Join(plain, {"--start", "1992-11", "--classic"})).out, month.out);
 }
 
 struct Refusal {
