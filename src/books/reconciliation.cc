@@ -33,6 +33,13 @@ std::vector<std::int64_t> ScheduledExtras(const TableRequest& request, int month
 
 }  // namespace
 
+const ReconciledMonth* Reconciliation::MonthOf(CalendarMonth month) const {
+  if (months.empty()) return nullptr;
+  const int index = MonthsBetween(months.front().month, month);
+  if (index < 0 || static_cast<std::size_t>(index) >= months.size()) return nullptr;
+  return &months[static_cast<std::size_t>(index)];
+}
+
 Reconciliation Reconcile(const TableRequest& cents_request, const BookedLoan& loan,
                          const ActualPayments& actual) {
   if (actual.payments.empty()) throw PaymentOutsideLoan(1, "no payments in the file");

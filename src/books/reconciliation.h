@@ -53,6 +53,8 @@ struct Reconciliation {
   bool with_extras = false;  // the projection pays the schedule's extras
   Projection projected;
   Projection planned;  // the schedule's own
+  // The month of `month`, or nothing outside the months reconciled.
+  const ReconciledMonth* MonthOf(CalendarMonth month) const;
   // projected interest − planned: above 0 it costs, below 0 it saves.
   std::int64_t InterestChange() const { return projected.interest - planned.interest; }
 };

@@ -105,18 +105,15 @@ int RunReconcileCommand(std::span<const std::string_view> args, FileStore& files
   } catch (const BadActualFile& bad) {
     return Refuse(err, "reconcile: " + request.actual + " " + bad.what());
   }
-  const CalendarMonth first = reconciliation.months.front().month;
-  const CalendarMonth last = reconciliation.months.back().month;
   for (const StatementPoint& point : points) {
-    if (MonthNumber(point.month) > MonthNumber(last)) {
+    if (reconciliation.MonthOf(point.month) == nullptr) {
       return Refuse(err, "reconcile: --statement " + MonthYearText(point.month) +
-                             ": after the file's last month " + MonthYearText(last));
+                             ": after the file's last month " +
+                             MonthYearText(reconciliation.months.back().month));
     }
   }
-  const std::vector<StatementCheck> checks = CheckStatements(points, [&](CalendarMonth month) {
-    const int index = (month.year - first.year) * 12 + (month.month - first.month);
-    return reconciliation.months[static_cast<std::size_t>(index)].actual;
-  });
+  const std::vector<StatementCheck> checks = CheckStatements(
+      points, [&](CalendarMonth month) { return reconciliation.MonthOf(month)->actual; });
 
   // Written whole or not at all.
   std::ostringstream text;
