@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace morvale {
 namespace {
@@ -226,10 +227,22 @@ std::optional<std::string> JournalNamesFault(JournalFormat format, const Journal
       {"--account-loan", &names.loan},
       {"--account-interest", &names.interest},
       {"--account-from", &names.from},
-      {"equity account", &names.opening}};
+      {"opening's equity", &names.opening}};
   for (const auto& [option, name] : accounts) {
     if (auto fault = AccountNameFault(format, *name)) {
       return std::string(option) + ": " + Quoted(*name) + " is no account name" + grammar + *fault;
+    }
+  }
+  // One account in two roles would post a payment against itself (and open twice).
+  for (std::size_t i = 1; i < std::size(accounts); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (*accounts[i].second != *accounts[j].second) continue;
+      // The opening's equity account is no option: the option is the one to change.
+      const bool opening = i + 1 == std::size(accounts);
+      const auto& [option, name] = opening ? accounts[j] : accounts[i];
+      const std::string_view other = opening ? accounts[i].first : accounts[j].first;
+      return std::string(option) + ": " + Quoted(*name) + " is already the " + std::string(other) +
+             " account";
     }
   }
   if (auto fault = PayeeFault(format, names.payee)) {

@@ -58,7 +58,8 @@ std::optional<std::string> PayeeFault(JournalFormat format, std::string_view pay
 // And a currency: ledger/hledger letters only; beancount a capital letter, then up to
 // 22 of capitals, digits, ' . _ -, ending in a capital or a digit.
 std::optional<std::string> CurrencyFault(JournalFormat format, std::string_view currency);
-// The first fault among the names, naming which of them (e.g. "--account-loan: ...").
+// The first fault among the names, naming which of them (e.g. "--account-loan: ..."),
+// or one account given two roles.
 std::optional<std::string> JournalNamesFault(JournalFormat format, const JournalNames& names);
 
 // The journal of the loan. The names must pass JournalNamesFault.

@@ -210,6 +210,10 @@ TEST_F(BooksTest, NamesOutsideTheFormatsGrammarAreRefusedWithTheReason) {
        "--currency: 'US$' is no currency for ledger: letters only (A to Z)"},
       {{"--beancount", "--currency", "usd"},
        "--currency: 'usd' is no currency for beancount: a beancount currency starts with A to Z"},
+      {{"--beancount", "--account-from", "Liabilities:Mortgage"},
+       "--account-from: 'Liabilities:Mortgage' is already the --account-loan account"},
+      {{"--hledger", "--account-interest", "equity:opening-balances"},
+       "--account-interest: 'equity:opening-balances' is already the opening's equity account"},
       {{"--ledger", "--payee", "Bank"}, ""},  // accepted: the table's control row
       {{"--currency", "EUR"},
        "--currency applies to a journal: --ledger, --hledger or --beancount"},
