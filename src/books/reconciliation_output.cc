@@ -59,15 +59,28 @@ std::string ReconciliationText(const Reconciliation& r, std::string_view source,
   text +=
       "\nPaid as scheduled after " + MonthYearText(last.month) +
       (r.with_extras ? " (the regular payment and the extras):\n" : " (the regular payment):\n");
-  text += "  paid off   " + PaidOffText(r.projected);
-  if (r.projected.paid_off) text += ", last payment " + Money(r.projected.last_payment);
-  text += "   (plan: " + PaidOffText(r.planned) + ")\n";
-  const std::int64_t change = r.InterestChange();
-  text += "  interest   " + Money(r.projected.interest) + "   (plan: " + Money(r.planned.interest);
-  if (change == 0) {
-    text += ", the same)\n";
+  text += "  paid off       " + PaidOffText(r.projected);
+  if (r.projected.paid_off && r.planned.paid_off) {
+    const int sooner = r.planned.payments - r.projected.payments;
+    const int months = sooner < 0 ? -sooner : sooner;
+    if (sooner == 0) {
+      text += ", as planned\n";
+    } else {
+      text += ", " + std::to_string(months) + (months == 1 ? " month " : " months ") +
+              (sooner > 0 ? "sooner" : "later") + " than planned (" +
+              MonthYearText(*r.planned.paid_off) + ")\n";
+    }
+    text += "  last payment   " + Money(r.projected.last_payment) + "\n";
   } else {
-    text += ", " + Money(change < 0 ? -change : change) + (change > 0 ? " more)\n" : " less)\n");
+    text += " (planned: " + PaidOffText(r.planned) + ")\n";
+  }
+  const std::int64_t change = r.InterestChange();
+  text += "  interest       " + Money(r.projected.interest);
+  if (change == 0) {
+    text += ", as planned\n";
+  } else {
+    text += ", " + Money(change < 0 ? -change : change) + (change > 0 ? " more" : " less") +
+            " than planned (" + Money(r.planned.interest) + ")\n";
   }
   if (!statements.empty()) text += "\n" + StatementChecksText(statements, "actual");
   return text;

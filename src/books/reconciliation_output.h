@@ -6,9 +6,11 @@
 //     month       paid  interest    scheduled       actual  difference  payments
 //   11/1992     877.57    833.33    99,955.76    99,955.76        0.00  on schedule
 //   ...
-//   Paid as scheduled from 03/1994 (with the extras ...):
-//     paid off   10/2022, 360 payments, last payment 877.43   (plan: 10/2022, 360)
-//     interest   215,928.39   (plan: 215,928.39, 0.00 more)
+//   Paid as scheduled after 02/1993 (the regular payment):
+//     paid off       08/2022, 358 payments, 2 months sooner than planned (10/2022)
+//     last payment   126.19
+//     interest       213,541.11, 2,388.06 less than planned (215,929.17)
+// ("as planned" when they are the plan's).
 // CSV (RFC 4180, CR LF): month,paid,interest,scheduled_balance,actual_balance,difference,
 //   payments_ahead; months are YYYY-MM.
 // JSON: {"arithmetic": "cents", "monthly_payment", "months": [{"month", "paid",

@@ -101,7 +101,9 @@ TEST_F(BooksTest, PaymentsExactlyAsScheduledDifferByNothingInEveryShape) {
                           "on schedule\n"),
             std::string::npos)
       << text.out;
-  EXPECT_NE(text.out.find("  interest   215,929.17   (plan: 215,929.17, the same)\n"),
+  EXPECT_NE(text.out.find("  paid off       10/2022, 360 payments, as planned\n"
+                          "  last payment   881.54\n"
+                          "  interest       215,929.17, as planned\n"),
             std::string::npos)
       << text.out;
 }
@@ -131,7 +133,7 @@ TEST_F(BooksTest, OneExtraPaymentIsOneAheadAndAMissedOneIsOneBehind) {
   EXPECT_EQ((*json)["planned"]["paid_off"].text, "2022-10");
   EXPECT_LT((*json)["projected"]["paid_off"].text, "2022-10");
   const CommandOutcome cost = Run(Reconcile({"--actual", "missed.csv"}));
-  EXPECT_NE(cost.out.find(" more)\n"), std::string::npos) << cost.out;
+  EXPECT_NE(cost.out.find(" more than planned (215,929.17)\n"), std::string::npos) << cost.out;
 }
 
 TEST_F(BooksTest, DatesAreReadInTheirThreeFormsAndTheOrderFromTheFileOrTheOption) {
