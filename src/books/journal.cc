@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "export/formats.h"
+
 namespace morvale {
 namespace {
 
@@ -74,7 +76,7 @@ std::optional<std::string> PlainAccountFault(std::string_view name) {
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string Amount(std::int64_t cents, const std::string& currency) {
-  return CentsText(cents) + " " + currency;
+  return MoneyText(CentsToMoney(cents)) + " " + currency;
 }
 
 // One posting line: the account, then the amount with its number ending in column 50
@@ -257,14 +259,6 @@ std::optional<std::string> JournalNamesFault(JournalFormat format, const Journal
 std::string JournalText(JournalFormat format, const JournalNames& names, const BookedLoan& loan) {
   if (format == JournalFormat::kBeancount) return BeancountJournal(names, loan);
   return PlainJournal(format, names, loan);
-}
-
-std::string CentsText(std::int64_t cents) {
-  char text[32];
-  const std::int64_t magnitude = std::llabs(cents);
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
-                static_cast<long long>(magnitude / 100), static_cast<long long>(magnitude % 100));
-  return text;
 }
 
 }  // namespace morvale

@@ -65,7 +65,4 @@ std::optional<std::string> JournalNamesFault(JournalFormat format, const Journal
 // The journal of the loan. The names must pass JournalNamesFault.
 std::string JournalText(JournalFormat format, const JournalNames& names, const BookedLoan& loan);
 
-// Cents as a number with two decimals: -123456 is "-1234.56".
-std::string CentsText(std::int64_t cents);
-
 }  // namespace morvale

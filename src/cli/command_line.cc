@@ -26,6 +26,7 @@ constexpr std::string_view kHelpTemplate =
     R"(Usage: morvale [/B] [/C]
   or:  morvale report KIND [OPTION]...
   or:  morvale chart [OPTION]...
+  or:  morvale explore [OPTION]...
   or:  morvale plan GOAL [--from MM/YY] [OPTION]...
   or:  morvale compare --scenario "OPTIONS"... [OPTION]...
   or:  morvale reconcile --actual FILE [OPTION]...
@@ -92,6 +93,7 @@ Report options (a value may also follow as --option=VALUE):
                     does: every balance is the previous one less the principal,
                     and the principal adds up to the loan. Without it the
                     classic single-precision arithmetic of the screens is used
+  --classic         the classic arithmetic, explicitly
   -h, --help        show this help and exit
       --version     show the version and exit
 
@@ -111,6 +113,23 @@ takes the loan and extra options above (--amount, --rate, --years, --months,
 or without a file a text chart, 80 columns, to standard output (block
 characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
 whole or not at all.
+
+'morvale explore' shows one loan full screen to try extras on: the summary
+(line for line as 'report summary' writes it), the balance chart with and
+without the extras, the interest and principal paid per year, and up to four
+pinned choices side by side. It takes --amount, --rate, --years, --months,
+--start, --extra and --loan NN (a start month is needed), computes in cents
+unless --classic is given, and --mono gives the monochrome look.
+  Up/Down         the monthly extra 10.00 more or less (the mouse wheel too)
+  PgUp/PgDn       100.00 more or less
+  0-9 . Enter     type the extra; Esc undoes the typing
+  l               a lump in one month: MM/YY, then the amount
+  p               the smallest extra that pays off by MM/YY or saves an amount
+  Ins, Del        pin this choice (up to 4), drop a pinned one
+  s               save the extra into LOANnn.DAT (after a Y/N question)
+  x               write the PDF report of this choice in the current directory
+  F1              the keys; a click on the chart shows that month's balances
+  Esc, q          leave
 
 'morvale plan' finds the smallest fixed monthly extra, to the cent, that
 reaches one goal (one cent less does not), then writes the loan summary with
@@ -184,7 +203,6 @@ The books: 'morvale report accelerated' or 'plain' with
                     lender's statement shows after that month's payment:
                     computed and statement balance and the difference, in
                     cents; exit status 1 when any differs by a cent or more
-  --classic         the classic arithmetic by name (the default of tables)
 
   morvale report plain --amount 100000 --rate 10 --years 30 \
       --start 1992-11-15 --hledger > loan.journal

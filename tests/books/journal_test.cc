@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "books_fixture.h"
+#include "export/formats.h"
 
 namespace morvale::testing {
 namespace {
@@ -48,7 +49,7 @@ std::string SummaryInterest(BooksTest& test, const JournalCase& c) {
   const std::optional<JsonValue> json = JsonReader::Parse(o.out);
   if (!json) return "no JSON: " + o.err;
   const JsonValue& schedule = c.extras.empty() ? (*json)["regular"] : (*json)["accelerated"];
-  return CentsText(std::llround(schedule["interest"].Number() * 100));
+  return MoneyText(CentsToMoney(std::llround(schedule["interest"].Number() * 100)));
 }
 
 class JournalToolsTest : public BooksTest, public ::testing::WithParamInterface<JournalCase> {};
