@@ -57,7 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       const Reconciliation r = Reconcile(request, loan, actual);
       Check(!r.months.empty());
-      for (const ReconciledMonth& month : r.months) Check(month.actual >= 0);
+      // Every cent paid is in the balances: the loan plus the interest less the payments.
+      std::int64_t owed = loan.loan;
+      for (const ReconciledMonth& month : r.months) {
+        owed += month.interest - month.paid;
+        Check(month.actual == owed);
+        Check(month.interest >= 0);
+      }
     } catch (const BadActualFile& bad) {
       Check(bad.line() >= 1 && bad.line() <= lines);
     }

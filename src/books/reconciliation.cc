@@ -70,8 +70,10 @@ Reconciliation Reconcile(const TableRequest& cents_request, const BookedLoan& lo
     ReconciledMonth month;
     month.month = PaymentMonth(cents_request, static_cast<int>(i) + 1);
     month.paid = paid[i];
-    month.interest = CentsInterest(balance, rate);
-    balance = std::max<std::int64_t>(0, balance + month.interest - month.paid);
+    // A balance paid beyond 0 is the borrower's credit: kept, so that no payment is
+    // lost, and it earns no interest.
+    month.interest = balance > 0 ? CentsInterest(balance, rate) : 0;
+    balance += month.interest - month.paid;
     interest_paid += month.interest;
     month.actual = balance;
     month.scheduled = loan.BalanceAfter(MonthNumber(month.month));
@@ -87,10 +89,10 @@ Reconciliation Reconcile(const TableRequest& cents_request, const BookedLoan& lo
   Projection& projected = result.projected;
   projected.interest = interest_paid;
   int m = static_cast<int>(paid.size());
-  if (balance == 0) {
+  if (balance <= 0) {
     // Paid off in the last month with a payment: its last payment is what cleared it.
     const auto cleared = std::find_if(result.months.begin(), result.months.end(),
-                                      [](const ReconciledMonth& r) { return r.actual == 0; });
+                                      [](const ReconciledMonth& r) { return r.actual <= 0; });
     projected.payments = static_cast<int>(cleared - result.months.begin()) + 1;
     projected.paid_off = cleared->month;
     projected.last_payment = cleared->paid;
@@ -103,7 +105,7 @@ Reconciliation Reconcile(const TableRequest& cents_request, const BookedLoan& lo
     if (m >= term) principal = balance;
     balance -= principal;
     projected.interest += interest;
-    if (balance == 0) {
+    if (balance <= 0) {
       projected.payments = m;
       projected.paid_off = PaymentMonth(cents_request, m);
       projected.last_payment = interest + principal;

@@ -4,7 +4,8 @@
 // scheduled payment to the month of the last actual one: the month's interest on the
 // actual balance as the schedule computes it (CentsInterest), the rest of what was paid
 // (several payments in one month add up) to principal; a month without a payment pays
-// nothing and its interest is added to the balance. A balance paid beyond 0 stays 0.
+// nothing and its interest is added to the balance. A balance paid beyond 0 goes on
+// below 0, the borrower's credit, without interest.
 //
 // Per month: what was paid, the interest, the scheduled balance (the loan the options
 // describe, extras included), the actual balance and the difference actual −

@@ -136,6 +136,23 @@ TEST_F(BooksTest, OneExtraPaymentIsOneAheadAndAMissedOneIsOneBehind) {
   EXPECT_NE(cost.out.find(" more than planned (215,929.17)\n"), std::string::npos) << cost.out;
 }
 
+TEST_F(BooksTest, APaymentBeyondWhatIsOwedIsKeptAsACredit) {
+  dir_.Put("paid.csv", "date,amount\n1992-11-01,100000\n1992-12-01,877.57\n1993-01-01,100\n");
+  const CommandOutcome o = Run(Reconcile({"--actual", "paid.csv", "--csv"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto rows = Rows(o.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][4], "833.33");  // the first month's interest still owed
+  EXPECT_EQ(rows[1][2], "6.94");
+  EXPECT_EQ(rows[1][4], "-37.30");
+  EXPECT_EQ(rows[2][2], "0.00");  // no interest on a credit
+  EXPECT_EQ(rows[2][4], "-137.30");
+  const CommandOutcome text = Run(Reconcile({"--actual", "paid.csv"}));
+  EXPECT_NE(text.out.find("  paid off       12/1992, 2 payments, 358 months sooner than planned"),
+            std::string::npos)
+      << text.out;
+}
+
 TEST_F(BooksTest, DatesAreReadInTheirThreeFormsAndTheOrderFromTheFileOrTheOption) {
   const std::string payments[] = {
       "date,amount\n11/01/1992,877.57\n12/01/1992,877.57\n01/13/1993,877.57\n",  // month first
