@@ -45,9 +45,8 @@ void ProjectionJson(JsonWriter& json, const Projection& projection) {
 
 std::string ReconciliationText(const Reconciliation& r, std::string_view source,
                                const std::vector<StatementCheck>& statements) {
-  std::string text = "Payments of " + std::string(source) +
-                     " against the schedule (in cents), regular payment " +
-                     Money(r.monthly_payment) + "\n";
+  std::string text = "Payments of " + std::string(source) + " against the schedule, in cents\n" +
+                     "Regular payment " + Money(r.monthly_payment) + "\n\n";
   text += "  month" + Right("paid", 11) + Right("interest", 10) + Right("scheduled", 13) +
           Right("actual", 13) + Right("difference", 12) + "  payments\n";
   for (const ReconciledMonth& m : r.months) {

@@ -2,7 +2,9 @@
 // decimals; "ahead" counts whole regular payments, negative when behind.
 //
 // Text:
-//   Payments of FILE against the schedule (in cents), regular payment 877.57
+//   Payments of FILE against the schedule, in cents
+//   Regular payment 877.57
+//
 //     month       paid  interest    scheduled       actual  difference  payments
 //   11/1992     877.57    833.33    99,955.76    99,955.76        0.00  on schedule
 //   ...

@@ -121,6 +121,7 @@ StatementPoint ReadStatement(std::string_view option, std::string_view text,
 
 std::vector<StatementCheck> CheckScheduleStatements(const ReportJob& job,
                                                     const std::vector<StatementPoint>& points) {
+  if (points.empty()) return {};  // no schedule of its own to compute
   const BookedLoan loan = BookLoan(job.request, job.payment_day);
   return CheckStatements(
       points, [&loan](CalendarMonth month) { return loan.BalanceAfter(MonthNumber(month)); });
