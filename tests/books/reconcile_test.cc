@@ -298,6 +298,25 @@ TEST_F(BooksTest, HelpAndManualPageNameTheBooksOptions) {
     EXPECT_NE(page.find(escaped), std::string::npos) << option;
   }
   EXPECT_NE(help.find("or:  morvale reconcile --actual FILE"), std::string::npos);
+  // The README's worked example is what the program writes.
+  const char* src = std::getenv("MORVALE_SOURCE_DIR");
+  std::ifstream readme_in(std::string(src ? src : ".") + "/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(readme_in)),
+                           std::istreambuf_iterator<char>());
+  dir_.Put("payments.csv",
+           "Date,Amount\n11/15/1992,-877.57\n12/15/1992,-877.57\n12/20/1992,-1000.00\n"
+           "02/15/1993,-877.57\n");
+  const CommandOutcome o =
+      Run(Reconcile({"--actual", "payments.csv", "--statement", "02/93=99,688.97"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::string indented;
+  for (std::size_t at = 0; at < o.out.size();) {
+    const std::size_t end = o.out.find('\n', at);
+    const std::string line = o.out.substr(at, end - at);
+    indented += (line.empty() ? "" : "    " + line) + "\n";
+    at = end + 1;
+  }
+  EXPECT_NE(readme.find(indented), std::string::npos) << indented;
   EXPECT_NE(page.find("hledger \\-f loan.journal check"), std::string::npos);
 }
 
