@@ -19,28 +19,24 @@
 namespace morvale {
 namespace {
 
-constexpr CommandOption kReconcileOptions[] = {
-    {"--actual", true}, {"--date-order", true}, {"--statement", true},
-    {"--json", false},  {"--csv", false},
-};
-
 struct ReconcileRequest {
   ReportJob job;
   std::string actual;
   DateOrder order = DateOrder::kFromFile;
-  std::vector<std::string> statements;  // as typed
   OutputFormat format = OutputFormat::kText;
 };
 
-ReconcileRequest ReadReconcile(const CommandArguments& args, FileStore& files,
+ReconcileRequest ReadReconcile(const ParsedArguments& parsed, FileStore& files,
                                std::vector<std::string>& notes) {
   ReconcileRequest request;
-  request.job = SummaryJob(args.loan, {}, files, &notes);
+  const SummaryLoan loan = ReadSummaryLoan(parsed, files);
+  notes = loan.notes;
+  request.job = BuildJob(loan.arguments, loan.file, files);
   if (!request.job.has_start) {
     throw UsageError("the payments are set in the loan's months: --start MM/YY is required");
   }
   bool actual_given = false;
-  for (const GivenOption& option : args.own) {
+  for (const GivenOption& option : parsed.options) {
     if (option.name == "--actual") {
       if (actual_given) throw UsageError("--actual: one file only");
       actual_given = true;
@@ -53,12 +49,10 @@ ReconcileRequest ReadReconcile(const CommandArguments& args, FileStore& files,
       } else {
         throw UsageError("--date-order: " + Quoted(option.value) + " is not mdy or dmy");
       }
-    } else if (option.name == "--statement") {
-      request.statements.push_back(option.value);
     }
   }
   if (!actual_given) throw UsageError("--actual FILE is required (the payments really made)");
-  request.format = OutputFormatOf(args.own);
+  request.format = OutputFormatOf(parsed);
   return request;
 }
 
@@ -73,12 +67,14 @@ int RunReconcileCommand(std::span<const std::string_view> args, FileStore& files
     for (const std::string& note : notes) Tell(err, "reconcile: " + note);
   };
   try {
-    const CommandArguments split = SplitCommandArguments(args, kReconcileOptions, {}, "");
-    if (split.help) return WriteAnswer(out, HelpText());
-    if (split.version) return WriteAnswer(out, VersionText());
-    request = ReadReconcile(split, files, notes);
-    for (const std::string& text : request.statements) {
-      points.push_back(ReadStatement("--statement", text, request.job.request, true));
+    const ParsedArguments parsed = ParseArguments(Command::kReconcile, args);
+    if (parsed.help || parsed.version) {
+      return AnswerHelpOrVersion(parsed, Command::kReconcile, out, err);
+    }
+    request = ReadReconcile(parsed, files, notes);
+    for (const GivenOption& option : parsed.options) {
+      if (option.name != "--statement") continue;
+      points.push_back(ReadStatement(option.name, option.value, request.job.request, true));
     }
   } catch (const UsageError& error) {
     tell_notes();

@@ -35,70 +35,53 @@ std::string Money(std::int64_t cents) { return GroupedMoney(CentsToMoney(cents))
 
 }  // namespace
 
-MoreOptions::Arity BooksOptions::Knows(std::string_view name) const {
-  for (const auto& [option, format] : kJournalOptions) {
-    if (option == name) return Arity::kFlag;
-  }
-  for (const NameOption& option : kNameOptions) {
-    if (option.name == name) return Arity::kValued;
-  }
-  return name == "--statement" ? Arity::kValued : Arity::kUnknown;
-}
-
-std::optional<std::string> BooksOptions::Take(std::string_view name, std::string_view value) {
-  for (const auto& [option, format] : kJournalOptions) {
-    if (option != name) continue;
-    if (journal_ && *journal_ != format) {
-      return journal_option_ + " and " + std::string(name) + " cannot be combined";
+BooksRequest ReadBooksOptions(const ParsedArguments& parsed, const ReportJob& job) {
+  BooksRequest books;
+  std::string journal_option;
+  std::vector<const GivenOption*> names;
+  for (const GivenOption& given : parsed.options) {
+    for (const auto& [option, format] : kJournalOptions) {
+      if (option != given.name) continue;
+      if (books.journal && *books.journal != format) {
+        throw UsageError(journal_option + " and " + given.name + " cannot be combined");
+      }
+      books.journal = format;
+      journal_option = given.name;
     }
-    journal_ = format;
-    journal_option_ = name;
-    return std::nullopt;
-  }
-  if (name == "--statement") {
-    statements_.emplace_back(value);
-    return std::nullopt;
-  }
-  names_.emplace_back(std::string(name), std::string(value));
-  return std::nullopt;
-}
-
-std::optional<std::string> BooksOptions::Conflict(const ReportJob& job) const {
-  if (!journal_) {
-    if (!names_.empty()) {
-      return names_.front().first + " applies to a journal: --ledger, --hledger or --beancount";
+    for (const NameOption& option : kNameOptions) {
+      if (option.name == given.name) names.push_back(&given);
     }
-    return std::nullopt;
+    if (given.name == "--statement") {
+      books.statements.push_back(
+          ReadStatement(given.name, given.value, job.request, job.has_start));
+    }
   }
-  const std::string& option = journal_option_;
-  if (job.format != ReportFormat::kPrinted)
-    return option + " cannot be combined with --csv or --json";
+  if (!books.journal) {
+    if (!names.empty()) {
+      throw UsageError(names.front()->name +
+                       " applies to a journal: --ledger, --hledger or --beancount");
+    }
+    return books;
+  }
+  books.names = DefaultJournalNames(*books.journal);
+  for (const GivenOption* given : names) {
+    for (const NameOption& rule : kNameOptions) {
+      if (rule.name == given->name) books.names.*rule.field = given->value;
+    }
+  }
+  const std::string& option = journal_option;
+  if (job.format != ReportFormat::kPrinted) {
+    throw UsageError(option + " cannot be combined with --csv or --json");
+  }
+  if (parsed.Has("--pdf")) throw UsageError("--pdf and a journal cannot be combined");
   if (job.summary || job.request.kind == TableKind::ComparisonTable) {
-    return option + ": a journal is of the accelerated or the plain table";
+    throw UsageError(option + ": a journal is of the accelerated or the plain table");
   }
   if (job.request.display_by != DisplayBy::ByMonth) {
-    return option + ": a journal has one entry per payment; --by does not apply";
+    throw UsageError(option + ": a journal has one entry per payment; --by does not apply");
   }
-  if (auto fault = JournalNamesFault(*journal_, Names())) return fault;
-  return std::nullopt;
-}
-
-JournalNames BooksOptions::Names() const {
-  JournalNames names = DefaultJournalNames(journal_.value_or(JournalFormat::kHledger));
-  for (const auto& [option, value] : names_) {
-    for (const NameOption& rule : kNameOptions) {
-      if (rule.name == option) names.*rule.field = value;
-    }
-  }
-  return names;
-}
-
-std::vector<StatementPoint> BooksOptions::Statements(const ReportJob& job) const {
-  std::vector<StatementPoint> points;
-  for (const std::string& text : statements_) {
-    points.push_back(ReadStatement("--statement", text, job.request, job.has_start));
-  }
-  return points;
+  if (auto fault = JournalNamesFault(*books.journal, books.names)) throw UsageError(*fault);
+  return books;
 }
 
 StatementPoint ReadStatement(std::string_view option, std::string_view text,
@@ -137,11 +120,11 @@ std::vector<std::string> StatementLines(const std::vector<StatementCheck>& check
   return lines;
 }
 
-int WriteJournal(const ReportJob& job, const BooksOptions& options, std::ostream& out,
+int WriteJournal(const ReportJob& job, const BooksRequest& books, std::ostream& out,
                  std::ostream& err) {
   if (job.classic) Tell(err, "report: a journal is always in cents; --classic is not used");
   const BookedLoan loan = BookLoan(job.request, job.payment_day);
-  out << JournalText(*options.journal(), options.Names(), loan) << std::flush;
+  out << JournalText(*books.journal, books.names, loan) << std::flush;
   return OutputStatus(out.good(), err, "report");
 }
 

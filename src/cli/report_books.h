@@ -18,30 +18,22 @@
 
 #include "books/journal.h"
 #include "books/statement_check.h"
+#include "cli/option_table.h"
 #include "cli/report_request.h"
 
 namespace morvale {
 
-class BooksOptions : public MoreOptions {
- public:
-  Arity Knows(std::string_view name) const override;
-  std::optional<std::string> Take(std::string_view name, std::string_view value) override;
-
-  const std::optional<JournalFormat>& journal() const { return journal_; }
-  bool has_statements() const { return !statements_.empty(); }
-  // Why these options do not go with the job, or nothing.
-  std::optional<std::string> Conflict(const ReportJob& job) const;
-  // The journal's names: each format's defaults with the options given.
-  JournalNames Names() const;
-  // The check-points of the job, each month placed within the loan. Throws UsageError.
-  std::vector<StatementPoint> Statements(const ReportJob& job) const;
-
- private:
-  std::optional<JournalFormat> journal_;
-  std::string journal_option_;
-  std::vector<std::pair<std::string, std::string>> names_;  // option, value
-  std::vector<std::string> statements_;
+struct BooksRequest {
+  std::optional<JournalFormat> journal;
+  JournalNames names;  // each format's defaults with the options given
+  std::vector<StatementPoint> statements;
 };
+
+// The books' options of the job's words. Throws UsageError for a name outside the
+// format's grammar, a name option without a journal, two journals, a journal of a
+// summary or comparison, with --csv, --json, --by or --pdf, and a statement outside
+// the loan.
+BooksRequest ReadBooksOptions(const ParsedArguments& parsed, const ReportJob& job);
 
 // --statement MM/YY=BALANCE for the loan of `request`: the month within the loan (not
 // before its first payment), the balance in cents. Throws UsageError.
@@ -57,7 +49,7 @@ std::vector<StatementCheck> CheckScheduleStatements(const ReportJob& job,
 std::vector<std::string> StatementLines(const std::vector<StatementCheck>& checks);
 
 // Writes the journal of the job; returns the exit status (1 when the output failed).
-int WriteJournal(const ReportJob& job, const BooksOptions& options, std::ostream& out,
+int WriteJournal(const ReportJob& job, const BooksRequest& books, std::ostream& out,
                  std::ostream& err);
 
 }  // namespace morvale

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "books_fixture.h"
+#include "cli/option_table.h"
 
 namespace morvale::testing {
 namespace {
@@ -288,7 +289,7 @@ TEST_F(BooksTest, HelpAndManualPageNameTheBooksOptions) {
   std::ifstream in(std::string(build ? build : "..") + "/doc/morvale.1");
   const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(page.empty());
-  const std::string help = HelpText();
+  const std::string help = CommandHelp(Command::kReport) + CommandHelp(Command::kReconcile);
   for (const std::string option :
        {"ledger", "hledger", "beancount", "currency", "account-loan", "account-interest",
         "account-from", "payee", "statement", "classic", "actual", "date-order"}) {
@@ -297,7 +298,8 @@ TEST_F(BooksTest, HelpAndManualPageNameTheBooksOptions) {
     for (char c : "--" + option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
     EXPECT_NE(page.find(escaped), std::string::npos) << option;
   }
-  EXPECT_NE(help.find("or:  morvale reconcile --actual FILE"), std::string::npos);
+  EXPECT_NE(help.find("Usage: morvale reconcile --actual FILE"), std::string::npos);
+  EXPECT_NE(std::string(HelpText()).find("  reconcile "), std::string::npos);
   // The README's worked example is what the program writes.
   const char* src = std::getenv("MORVALE_SOURCE_DIR");
   std::ifstream readme_in(std::string(src ? src : ".") + "/README.md");
