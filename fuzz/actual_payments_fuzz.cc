@@ -23,7 +23,7 @@ void Check(bool ok) {
 TableRequest Loan() {
   TableRequest rq;
   rq.kind = TableKind::PlainTable;
-  rq.fixed_extra = kPlainExtraMarker;
+  rq.fixed_extra = 0;
   rq.loan_amount = 100000.0f;
   rq.monthly_rate = static_cast<float>(10.0 / 1200);
   rq.years = 30;

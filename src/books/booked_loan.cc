@@ -72,7 +72,7 @@ TableRequest CentsRequestOf(const TableRequest& request) {
     cents.kind = TableKind::AcceleratedTable;
   } else {
     cents.kind = TableKind::PlainTable;
-    cents.fixed_extra = kPlainExtraMarker;
+    cents.fixed_extra = 0;
     cents.exact.fixed_extra_cents = 0;
     cents.variable_schedule = false;
   }
@@ -100,6 +100,7 @@ BookedLoan BookLoan(const ComputedLoan& cents_loan, int day_of_month) {
     payment.principal = MoneyToCents(row.principal) - payment.extra;
     payment.balance = MoneyToCents(row.end_balance);
     loan.payments.push_back(payment);
+    if (payment.balance == 0) break;  // a listing may go on past the payoff
   }
   return loan;
 }

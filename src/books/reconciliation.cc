@@ -18,7 +18,7 @@ int MonthsBetween(CalendarMonth from, CalendarMonth to) {
 // takes it.
 std::vector<std::int64_t> ScheduledExtras(const TableRequest& request, int months) {
   std::vector<std::int64_t> extras(static_cast<std::size_t>(months) + 1, 0);
-  if (EffectiveKind(request) == TableKind::PlainTable) return extras;
+  if (request.kind == TableKind::PlainTable) return extras;
   if (request.variable_schedule) {
     PeriodCursor cursor = PeriodCursor::Start(request.start_month, request.start_year);
     for (int m = 1; m <= months; ++m) {

@@ -29,7 +29,7 @@ TEST(BookedLoanDays, TheDayAfterCrossesMonthsAndYears) {
 TEST(BookedLoanDays, TheLoanIsTakenOutAMonthBeforeTheFirstPayment) {
   TableRequest request;
   request.kind = TableKind::PlainTable;
-  request.fixed_extra = kPlainExtraMarker;
+  request.fixed_extra = 0;
   request.loan_amount = 1200.0f;
   request.monthly_rate = static_cast<float>(12.0 / 1200);
   request.term_months = 12;
