@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "amortization/goal_search.h"
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "support/memory_files.h"
 
 namespace morvale {

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/command_line.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "cli/command_line.h"
 #include "platform/disk_files.h"
 #include "platform/installed_files.h"
 #include "platform/locale.h"

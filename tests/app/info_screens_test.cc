@@ -1,8 +1,8 @@
 #include "app/info_screens.h"
 
 #include "app/app_fixture.h"
-#include "app/command_line.h"
 #include "app/shell_fixture.h"
+#include "cli/command_line.h"
 
 namespace morvale {
 namespace {

@@ -30,11 +30,11 @@ cmp -s comparison.txt "$src/tests/amortization/golden/comparison_360_printed.txt
 [ ! -s err.txt ] || fail "report wrote to standard error: $(cat err.txt)"
 [ ! -e MORVALE.PRN ] || fail "a report went to the printer file"
 
-cp "$src/tests/app/LOAN07.DAT" .
+cp "$src/tests/cli/LOAN07.DAT" .
 "$binary" report accelerated --loan 7 --years 15 </dev/null >loan07.txt
-cmp -s loan07.txt "$src/tests/app/golden/accelerated_loan07_by_month.txt" || fail "--loan 7 report"
+cmp -s loan07.txt "$src/tests/cli/golden/accelerated_loan07_by_month.txt" || fail "--loan 7 report"
 "$binary" report accelerated --loan 7 --csv </dev/null >loan07.csv
-cmp -s loan07.csv "$src/tests/app/golden/accelerated_loan07.csv" || fail "--loan 7 CSV"
+cmp -s loan07.csv "$src/tests/cli/golden/accelerated_loan07.csv" || fail "--loan 7 CSV"
 if command -v python3 >/dev/null; then
   python3 -c 'import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=""), strict=True)); assert len(rows) > 1 and len({len(r) for r in rows}) == 1' loan07.csv ||
     fail "python's csv reader refused the CSV"
@@ -42,9 +42,9 @@ fi
 
 "$binary" report summary --amount 100000 --rate 10 --years 30 --start 11/92 --extra 100 \
   </dev/null >summary.txt
-cmp -s summary.txt "$src/tests/app/golden/summary.txt" || fail "the summary: $(cat summary.txt)"
+cmp -s summary.txt "$src/tests/cli/golden/summary.txt" || fail "the summary: $(cat summary.txt)"
 "$binary" report summary --loan 7 --json </dev/null >summary.json
-cmp -s summary.json "$src/tests/app/golden/summary_loan07.json" || fail "--loan 7 summary JSON"
+cmp -s summary.json "$src/tests/cli/golden/summary_loan07.json" || fail "--loan 7 summary JSON"
 "$binary" report comparison --loan 7 --by year --json </dev/null >comparison.json
 if command -v python3 >/dev/null; then
   python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); t=json.load(open(sys.argv[2])); assert s == t["summary"] and s["months_saved"] == 143 and t["rows"][-1]["kind"] == "totals" and t["rows"][-1]["interest_saved"] == s["interest_saved"]' summary.json comparison.json ||

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "console/files.h"
 #include "support/json_reader.h"
 #include "support/memory_files.h"
@@ -39,10 +39,10 @@ inline CommandOutcome RunMorvale(const std::vector<std::string>& args, FileStore
   return outcome;
 }
 
-// A file of tests/app in the source tree (MORVALE_SOURCE_DIR), or "" when it is missing.
+// A file of tests/cli in the source tree (MORVALE_SOURCE_DIR), or "" when it is missing.
 inline std::string ReadTestFile(const std::string& relative) {
   const char* src = std::getenv("MORVALE_SOURCE_DIR");
-  std::ifstream in(std::string(src ? src : ".") + "/tests/app/" + relative, std::ios::binary);
+  std::ifstream in(std::string(src ? src : ".") + "/tests/cli/" + relative, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -1,11 +1,11 @@
 // The values that `morvale plan` and `morvale compare` read themselves: months, money
-// and counts. The loan's own options are read by report's parser (app/report_request.h).
+// and counts. The loan's own options are read by report's parser (cli/report_request.h).
 //
 // Months are typed MM/YY, MM/YYYY or YYYY-MM; a two-digit year is put in the century
 // that places the month within the loan (its first payment to the month after its
 // last), or the nearest one.
 //
-// Each is the command line's one reader (app/option_values.h) with the limit of the
+// Each is the command line's one reader (cli/option_values.h) with the limit of the
 // value.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 #include "amortization/calculation.h"
 #include "amortization/loan_summary.h"
-#include "app/option_values.h"
+#include "cli/option_values.h"
 
 namespace morvale {
 

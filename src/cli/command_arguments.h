@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/report_request.h"
+#include "cli/report_request.h"
 #include "console/files.h"
 
 namespace morvale {
@@ -31,7 +31,7 @@ struct CommandArguments {
   bool version = false;
 };
 
-// Throws UsageError (app/goal_values.h) for an own option without its value, a
+// Throws UsageError (cli/goal_values.h) for an own option without its value, a
 // flag given one, or a `refused` option (`why` says where it belongs instead).
 CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
                                        std::span<const CommandOption> own,

@@ -1,10 +1,10 @@
-#include "app/chart_command.h"
+#include "cli/chart_command.h"
 
 #include <charconv>
 #include <ostream>
 
-#include "app/command_line.h"
-#include "app/output_file.h"
+#include "cli/command_line.h"
+#include "cli/output_file.h"
 #include "drawing/chart_data.h"
 #include "drawing/chart_drawing.h"
 #include "drawing/chart_text.h"

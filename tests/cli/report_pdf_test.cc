@@ -1,4 +1,4 @@
-#include "app/report_pdf.h"
+#include "cli/report_pdf.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "console/files.h"
 #include "platform/disk_files.h"
 #include "support/command_runner.h"
@@ -101,7 +101,7 @@ class ReportPdfTest : public ::testing::Test {
   void SetUp() override {
     const char* src = std::getenv("MORVALE_SOURCE_DIR");
     loans_.files()["LOAN07.DAT"] =
-        ReadBytes(std::string(src ? src : ".") + "/tests/app/LOAN07.DAT");
+        ReadBytes(std::string(src ? src : ".") + "/tests/cli/LOAN07.DAT");
   }
 
   Outcome Run(const Args& args) {

@@ -1,10 +1,10 @@
-#include "app/report_pdf.h"
+#include "cli/report_pdf.h"
 
 #include <ostream>
 
-#include "app/command_line.h"
-#include "app/output_file.h"
-#include "app/report_output.h"
+#include "cli/command_line.h"
+#include "cli/output_file.h"
+#include "cli/report_output.h"
 #include "console/picture.h"
 #include "drawing/chart_data.h"
 #include "drawing/chart_drawing.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report_request.h"
+#include "cli/report_request.h"
 #include "drawing/pdf_report.h"
 
 namespace morvale {

@@ -1,4 +1,4 @@
-#include "app/plan_command.h"
+#include "cli/plan_command.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "amortization/goal_search.h"
-#include "app/command_arguments.h"
-#include "app/command_line.h"
-#include "app/goal_values.h"
+#include "cli/command_arguments.h"
+#include "cli/command_line.h"
+#include "cli/goal_values.h"
 #include "export/formats.h"
 #include "export/plan_export.h"
 

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "amortization/screen_table.h"
-#include "app/report_output.h"
-#include "app/report_request.h"
+#include "cli/report_output.h"
+#include "cli/report_request.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/entry_limits.h"
@@ -40,7 +40,7 @@ using Args = std::vector<std::string>;
 
 std::string SourcePath(const std::string& relative) {
   const char* src = std::getenv("MORVALE_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/tests/app/" + relative;
+  return std::string(src ? src : ".") + "/tests/cli/" + relative;
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -1,14 +1,14 @@
-#include "app/compare_command.h"
+#include "cli/compare_command.h"
 
 #include <ostream>
 #include <sstream>
 
 #include "amortization/loan_summary.h"
 #include "amortization/scenario_marks.h"
-#include "app/command_arguments.h"
-#include "app/command_line.h"
-#include "app/goal_values.h"
-#include "app/option_values.h"
+#include "cli/command_arguments.h"
+#include "cli/command_line.h"
+#include "cli/goal_values.h"
+#include "cli/option_values.h"
 #include "export/compare_export.h"
 
 namespace morvale {

@@ -1,4 +1,4 @@
-#include "app/report_request.h"
+#include "cli/report_request.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "amortization/cents_schedule.h"
-#include "app/option_values.h"
+#include "cli/option_values.h"
 #include "console/entry_limits.h"
 #include "console/errors.h"
 #include "forms/field_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/report_request.h"
+#include "cli/report_request.h"
 #include "console/printer.h"
 
 namespace morvale {

@@ -1,6 +1,6 @@
 // The non-interactive front door: `morvale report KIND [options]`, `morvale chart
-// [options]`, `morvale plan` (app/plan_command.h), `morvale compare`
-// (app/compare_command.h), `morvale --help` and `morvale --version`. A report is
+// [options]`, `morvale plan` (cli/plan_command.h), `morvale compare`
+// (cli/compare_command.h), `morvale --help` and `morvale --version`. A report is
 // listed by the same calculation and listing engine as the full-screen tables; its
 // text is what the printer channel receives on continuous paper, its CSV form another
 // sink of the same rows.

@@ -2,7 +2,7 @@
 // table request the calculation takes.
 //
 // Every value keeps the limits of the loan entry form (console/entry_limits.h) and is
-// read as app/option_values.h says: amounts with an optional "$", the rate with an
+// read as cli/option_values.h says: amounts with an optional "$", the rate with an
 // optional "%" (below 0.1 with a warning), months MM/YY, MM/YYYY or YYYY-MM (a start
 // year 1965 to 2064, the loan's calendar). A period is FROM-TO=AMOUNT; a two-digit
 // year in it is read in the century that puts it within the loan, and TO may be "end",

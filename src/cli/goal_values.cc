@@ -1,4 +1,4 @@
-#include "app/goal_values.h"
+#include "cli/goal_values.h"
 
 #include <cmath>
 

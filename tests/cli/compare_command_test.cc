@@ -1,6 +1,6 @@
 // `morvale compare`: every row is `morvale report summary` of that scenario alone; the
 // marks, the text, JSON and CSV; bad scenarios with their messages and statuses.
-#include "app/compare_command.h"
+#include "cli/compare_command.h"
 
 #include <gtest/gtest.h>
 

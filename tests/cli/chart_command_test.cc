@@ -1,4 +1,4 @@
-#include "app/chart_command.h"
+#include "cli/chart_command.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "console/files.h"
 #include "platform/disk_files.h"
 #include "support/command_runner.h"
@@ -44,7 +44,7 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& png) {
 
 class ChartCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override { loans_.files()["LOAN07.DAT"] = SourceFile("app/LOAN07.DAT"); }
+  void SetUp() override { loans_.files()["LOAN07.DAT"] = SourceFile("cli/LOAN07.DAT"); }
 
   Outcome Run(const Args& args, bool unicode = true) {
     return testing::RunMorvale(testing::Join({"chart"}, args), loans_,

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include <cstdio>
 #include <ostream>
@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/chart_command.h"
-#include "app/compare_command.h"
-#include "app/plan_command.h"
-#include "app/report_output.h"
-#include "app/report_pdf.h"
-#include "app/report_request.h"
+#include "cli/chart_command.h"
+#include "cli/compare_command.h"
+#include "cli/plan_command.h"
+#include "cli/report_output.h"
+#include "cli/report_pdf.h"
+#include "cli/report_request.h"
 #include "console/entry_limits.h"
 #include "version.h"
 

@@ -1,8 +1,8 @@
-#include "app/command_arguments.h"
+#include "cli/command_arguments.h"
 
 #include <optional>
 
-#include "app/goal_values.h"
+#include "cli/goal_values.h"
 
 namespace morvale {
 

@@ -1,4 +1,4 @@
-#include "app/report_output.h"
+#include "cli/report_output.h"
 
 #include <array>
 #include <cstdio>

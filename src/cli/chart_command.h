@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/report_request.h"
+#include "cli/report_request.h"
 #include "console/files.h"
 
 namespace morvale {

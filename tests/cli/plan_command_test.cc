@@ -1,7 +1,7 @@
 // `morvale plan`: for a table of goals the extra found reaches the goal in the summary
 // of `morvale report summary` with that extra, and one cent less does not; the text,
 // JSON and CSV; goals out of reach and bad usage with their messages and statuses.
-#include "app/plan_command.h"
+#include "cli/plan_command.h"
 
 #include <gtest/gtest.h>
 
