@@ -720,7 +720,9 @@ TEST_F(HelpKeyClickTest, ClickingTheHelpKeyExplainsTheFieldTheCursorIsIn) {
     Reach(Join(c.route, {"{F1}"}));
     const std::string by_key = Text();
     const CursorState cursor_by_key = console_.screen().Cursor();
-    if (c.help != nullptr) EXPECT_TRUE(Shows(c.help)) << c.field << "\n" << by_key;
+    if (c.help != nullptr) {
+      EXPECT_TRUE(Shows(c.help)) << c.field << "\n" << by_key;
+    }
 
     Route(c.route);
     vt_.Click(kHelpKeyRow, kHelpKeyCol);

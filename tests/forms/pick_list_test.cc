@@ -365,12 +365,17 @@ TEST_F(PickListTest, HeldArrowRepeatsAfterAPauseThenEveryTwoTicks) {
   vt.Press(6, r);  // the up arrow
   Call();
   EXPECT_EQ(key, std::string("\0H", 2)) << "the press itself moves at once";
-  // Poll every 40 ms for a second with the button held; note when Up is produced.
+  // A second with the button held, polled whenever the list wakes; note when Up is
+  // produced.
   std::vector<int> repeats_ms;
-  for (int ms = 40; ms <= 1000; ms += 40) {
-    vt.Wait(40ms);
+  const Clock::Duration pressed = clock.Now();
+  vt.Wait(1000ms);
+  while (!vt.ScriptDone()) {
     Call();
-    if (key == std::string("\0H", 2)) repeats_ms.push_back(ms);
+    if (key == std::string("\0H", 2)) {
+      repeats_ms.push_back(static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - pressed).count()));
+    }
   }
   ASSERT_FALSE(repeats_ms.empty());
   EXPECT_GE(repeats_ms.front(), 280) << "the first repeat waits about a third of a second";
@@ -410,6 +415,45 @@ TEST_F(PickListTest, HeldArrowRepeatsThroughOneLongPause) {
   vt.Wait(1000ms);
   Call();
   EXPECT_EQ(list.Offset(), stopped) << "released: no more repeats";
+}
+
+// A held button wakes the program only for a repeat that is due: held on an item (of
+// a list with or without scroll arrows) a second passes in one poll, held on an arrow
+// every poll after the press brings a repeat.
+TEST_F(PickListTest, AHeldButtonWakesOnlyForARepeat) {
+  const auto polls_of = [this](int& ups) {
+    int polls = 0;
+    ups = 0;
+    while (!vt.ScriptDone()) {
+      Call();
+      ++polls;
+      if (key == std::string("\0H", 2)) ++ups;
+    }
+    return polls;
+  };
+  int ups = 0;
+  Open3();
+  vt.Press(15, 40).Wait(1000ms);
+  EXPECT_EQ(polls_of(ups), 2) << "the press, then the whole second in one wait";
+  vt.Release(15, 40);
+  Call();
+  mode = kPickClose;
+  Call();
+
+  Open30();
+  const int r = list.RightColumn();
+  vt.Press(10, r - 3).Wait(1000ms);
+  EXPECT_EQ(polls_of(ups), 2) << "held on an item of a scrolling list";
+  vt.Release(10, r - 3);
+  Call();
+
+  Drive("{End}");
+  vt.Press(6, r).Wait(1000ms);  // the up arrow
+  const int polls = polls_of(ups);
+  EXPECT_GE(ups, 6);
+  EXPECT_EQ(polls, ups + 1) << "the press, one poll per repeat, and the end of the pause";
+  vt.Release(6, r);
+  Call();
 }
 
 TEST_F(PickListTest, LowestRowIsReducedAndDecidesScrolling) {
@@ -549,10 +593,8 @@ TEST_F(PickListTest, HoldingTheDownArrowScrolls) {
   Call();
   EXPECT_EQ(key, std::string("\0P", 2));
   EXPECT_EQ(selection, 18) << "to the last visible but one, then Down";
-  for (int i = 0; i < 25; ++i) {
-    vt.Wait(40ms);
-    Call();
-  }
+  vt.Wait(1000ms);
+  while (!vt.ScriptDone()) Call();
   EXPECT_GT(list.Offset(), 0);
   vt.Release(21, r);
   Call();
@@ -566,10 +608,8 @@ TEST_F(PickListTest, DraggingBelowTheItemsScrollsDown) {
   Open(Numbered(30), 3, 10, 22);
   vt.Press(20, 14).Move(22, 14);  // onto the bottom border, inside the box area
   while (!vt.ScriptDone()) Call();
-  for (int i = 0; i < 25; ++i) {
-    vt.Wait(40ms);
-    Call();
-  }
+  vt.Wait(1000ms);
+  while (!vt.ScriptDone()) Call();
   EXPECT_GT(list.Offset(), 0);
   EXPECT_GT(selection, 18);
   vt.Release(22, 14);
