@@ -143,6 +143,15 @@ std::int16_t NextTwoDigitYear(std::int16_t two_digit_year) {
   return static_cast<std::int16_t>(two_digit_year >= 99 ? 0 : two_digit_year + 1);
 }
 
+CalendarMonth PaymentMonth(const CalendarMonth& first, int m) {
+  const int months = first.month - 1 + (m - 1);
+  return CalendarMonth{first.year + months / 12, months % 12 + 1};
+}
+
+CalendarMonth PaymentMonth(const TableRequest& request, int m) {
+  return PaymentMonth(CalendarMonth{FourDigitYear(request.start_year), request.start_month}, m);
+}
+
 PeriodCursor PeriodCursor::Start(std::int16_t start_month, std::int16_t start_year) {
   return PeriodCursor{1, FourDigitYear(start_year), start_month};
 }
@@ -217,7 +226,10 @@ AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
     row.principal = Store(static_cast<Wide>(payment) - row.interest);
     row.principal = Store(static_cast<Wide>(row.principal) + extra);
     balance = Store(static_cast<Wide>(balance) - row.principal);
-    if (balance < 0.0f) balance = 0.0f;
+    // The float stores can leave a residue of a few millionths that no later month
+    // may clear (a float the size of the payment cannot shrink to it): a balance
+    // shown as 0.00 is paid.
+    if (balance < 0.0f || MoneyToCents(balance) == 0) balance = 0.0f;
     row.end_balance = balance;
     if (balance == 0.0f) {
       result.payoff = PayoffTimeOf(static_cast<std::int16_t>(m));

@@ -145,6 +145,21 @@ std::int16_t FourDigitYear(std::int16_t two_digit_year);
 // The two-digit year that follows `two_digit_year` (99 is followed by 0).
 std::int16_t NextTwoDigitYear(std::int16_t two_digit_year);
 
+// A calendar month with a four-digit year.
+struct CalendarMonth {
+  int year = 0;
+  int month = 1;  // 1..12
+
+  friend bool operator==(const CalendarMonth&, const CalendarMonth&) = default;
+};
+
+// The calendar month of payment `m` (1 is the first payment, in the request's start
+// month). The century is that of the start year (FourDigitYear); later payments count
+// on from it, so a loan running past 2064 keeps its century.
+CalendarMonth PaymentMonth(const TableRequest& request, int m);
+// The calendar month of payment `m` of a loan whose first payment is in `first`.
+CalendarMonth PaymentMonth(const CalendarMonth& first, int m);
+
 // The state of the variable extra lookup of one request.
 struct PeriodCursor {
   std::int16_t index = 1;  // current period, 1-based into the period list
@@ -219,7 +234,9 @@ struct ComparisonSchedule {
 // adjusted to clear the balance stays in force after it.
 ScheduleRows RegularSchedule(const TableRequest& request);
 // The accelerated schedule of the comparison table (fixed extra, or the variable
-// schedule when the request says so).
+// schedule when the request says so). Its payoff is the first month whose end
+// balance is below half a cent (shown 0.00); that balance is stored as 0, the
+// month's interest and principal stay as computed.
 AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request);
 // Both comparison schedules.
 ComparisonSchedule ComparisonScheduleOf(const TableRequest& request);

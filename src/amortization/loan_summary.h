@@ -9,21 +9,9 @@
 #include <string_view>
 
 #include "amortization/calculation.h"
+#include "amortization/computed_loan.h"
 
 namespace morvale {
-
-// A calendar month with a four-digit year.
-struct CalendarMonth {
-  int year = 0;
-  int month = 1;  // 1..12
-
-  friend bool operator==(const CalendarMonth&, const CalendarMonth&) = default;
-};
-
-// The calendar month of payment `m` (1 is the first payment, in the request's start
-// month). The century is that of the start year (FourDigitYear); later payments count
-// on from it, so a loan running past 2064 keeps its century.
-CalendarMonth PaymentMonth(const TableRequest& request, int m);
 
 // The name of the request's arithmetic, as exports write it.
 std::string_view ArithmeticName(const TableRequest& request);
@@ -73,5 +61,8 @@ std::optional<double> SavedPerExtra(double interest_saved, double extra_paid);
 // the regular schedule alone). `has_start` says whether the request's start month is
 // a real date. Throws RequestRefused like the schedule functions.
 LoanSummary SummarizeLoan(const TableRequest& request, bool has_start);
+// The summary of the request of a loan computed already: read from it when it is a
+// comparison loan, computed for its request otherwise.
+LoanSummary SummarizeLoan(const ComputedLoan& loan, bool has_start);
 
 }  // namespace morvale

@@ -105,20 +105,19 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
   screen.DrawHeader();
   if (request.print) report.StartReport();
 
-  std::optional<TableListing> listing;
-  if (kind == TableKind::ComparisonTable) {
-    screen.ShowProgress("computing regular amortization amounts", 8, 10);
-    ComparisonSchedule schedule;
-    schedule.regular = RegularSchedule(request);
-    screen.ShowProgress("computing accelerated payment amounts", 9, 10);
-    AcceleratedSchedule accelerated = AcceleratedScheduleOf(request);
-    schedule.accelerated = std::move(accelerated.rows);
-    schedule.payoff = accelerated.payoff;
-    listing.emplace(request, std::move(schedule));
-  } else {
-    screen.ShowProgress("** Building Amortization Table **", 8, 20);
-    listing.emplace(request, AmortizationSchedule(request));
-  }
+  TableListing listing(ComputeLoan(request, [&](ComputeStep step) {
+    switch (step) {
+      case ComputeStep::kRegular:
+        screen.ShowProgress("computing regular amortization amounts", 8, 10);
+        break;
+      case ComputeStep::kAccelerated:
+        screen.ShowProgress("computing accelerated payment amounts", 9, 10);
+        break;
+      case ComputeStep::kAmortization:
+        screen.ShowProgress("** Building Amortization Table **", 8, 20);
+        break;
+    }
+  }));
 
   std::array<ListingSink*, 2> all{&screen, &report};
   const std::span<ListingSink* const> sinks(all.data(), request.print ? 2 : 1);
@@ -135,7 +134,7 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
   };
   for (;;) {
     if (kind == TableKind::ComparisonTable) screen.BlankPromptRow(79);
-    if (std::optional<TableReply> reply = listing->Run(sinks)) return leave(*reply);
+    if (std::optional<TableReply> reply = listing.Run(sinks)) return leave(*reply);
     std::string key = screen.AskEndOfTable();
     if (KeyCodeOf(key) == kEnter) key.assign(1, 'M');
     if (key == "1" || LeavesTable(key)) return leave(key);

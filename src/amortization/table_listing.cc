@@ -150,28 +150,21 @@ std::string TermText(const TableRequest& request, bool wide_years) {
   return FormatReport("Term ### Months", {double(n)});
 }
 
+TableListing::TableListing(ComputedLoan loan, ListingUse use)
+    : loan_(std::move(loan)), use_(use), templates_(loan_.kind, loan_.request.display_by) {}
+
 TableListing::TableListing(const TableRequest& request, ComparisonSchedule schedule)
-    : request_(request),
-      kind_(TableKind::ComparisonTable),
-      comparison_(std::move(schedule)),
-      templates_(TableKind::ComparisonTable, request.display_by) {}
+    : TableListing(ComputedLoanOf(request, std::move(schedule))) {}
 
 TableListing::TableListing(const TableRequest& request, AmortizationRows rows)
-    : request_(request),
-      kind_(EffectiveKind(request) == TableKind::PlainTable ? TableKind::PlainTable
-                                                            : TableKind::AcceleratedTable),
-      amortization_(std::move(rows)),
-      templates_(kind_, request.display_by) {}
+    : TableListing(ComputedLoanOf(request, std::move(rows))) {}
 
-TableListing ComputeTableListing(const TableRequest& request) {
-  if (EffectiveKind(request) == TableKind::ComparisonTable) {
-    return TableListing(request, ComparisonScheduleOf(request));
-  }
-  return TableListing(request, AmortizationSchedule(request));
+TableListing ComputeTableListing(const TableRequest& request, ListingUse use) {
+  return TableListing(ComputeLoan(request), use);
 }
 
 std::optional<TableReply> TableListing::Run(std::span<ListingSink* const> sinks) {
-  return kind_ == TableKind::ComparisonTable ? RunComparison(sinks) : RunAmortization(sinks);
+  return loan_.IsComparison() ? RunComparison(sinks) : RunAmortization(sinks);
 }
 
 namespace {
@@ -208,19 +201,6 @@ class RowCounter {
   std::span<ListingSink* const> sinks_;
   int row_ = 7;
 };
-
-ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& tmpl,
-                   std::vector<double> values, bool line_break) {
-  ListingRow row;
-  row.kind = kind;
-  row.month = month;
-  row.screen_row = screen_row;
-  const std::vector<ReportValue> report(values.begin(), values.end());
-  row.text = FormatReport(tmpl, std::span<const ReportValue>(report));
-  row.line_break = line_break;
-  row.values = std::move(values);
-  return row;
-}
 
 RowFigures MonthFigures(const ScheduleRow& row, const RunningTotals& sums, double extra) {
   return {PaymentMade(row), row.interest,  row.principal, extra,
@@ -262,30 +242,46 @@ void SetAmortizationYear(ListingRow& row, const YearTotals& year, const RowFigur
 
 }  // namespace
 
+ListingRow TableListing::MakeRow(RowKind kind, int month, int screen_row, const std::string& tmpl,
+                                 std::vector<double> values, bool line_break) const {
+  ListingRow row;
+  row.kind = kind;
+  row.month = month;
+  row.screen_row = screen_row;
+  if (use_ == ListingUse::kText) {
+    const std::vector<ReportValue> report(values.begin(), values.end());
+    row.text = FormatReport(tmpl, std::span<const ReportValue>(report));
+  }
+  row.line_break = line_break;
+  row.values = std::move(values);
+  return row;
+}
+
 std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* const> sinks) {
-  const TableRequest& rq = request_;
+  const TableRequest& rq = loan_.request;
   const DisplayBy by = rq.display_by;
+  const ScheduleRows& regular = loan_.comparison.regular;
+  const ScheduleRows& accelerated = loan_.comparison.accelerated;
+  // Only the classic text listed by payment number ends where the regular interest
+  // is 0 (that month shown, its figures left out of the totals line).
+  const bool ends_on_interest = use_ == ListingUse::kText && rq.arithmetic == Arithmetic::kClassic;
   RowCounter rows(sinks);
-  ListingCalendar calendar{rq.start_month, rq.start_year};
-  // The sums are stored as the arithmetic that computed the rows stores figures.
-  ComparisonYearTotals year{rq.arithmetic};
-  ComparisonTotals totals{rq.arithmetic};
+  std::size_t year_index = 0;
   RunningTotals regular_sums{rq.arithmetic};
   RunningTotals accelerated_sums{rq.arithmetic};
   RowFigures regular_month;
   RowFigures accelerated_month;
-  int last = 0;
-  const int n = rq.term_months;
-  for (int m = 1; m <= n; ++m) {
-    const ScheduleRow& r = comparison_.regular[static_cast<size_t>(m)];
-    const ScheduleRow& a = comparison_.accelerated[static_cast<size_t>(m)];
+  int ended_on_interest = 0;
+  for (int m = 1; m <= loan_.last_month; ++m) {
+    const ScheduleRow& r = regular[static_cast<size_t>(m)];
+    const ScheduleRow& a = accelerated[static_cast<size_t>(m)];
+    const CalendarMonth date = loan_.MonthOf(m);
     templates_.AdjustForMonth(r, a);
     const double extra = a.extra;
     regular_sums.Add(r);
     accelerated_sums.Add(a);
     regular_month = MonthFigures(r, regular_sums, 0.0);
     accelerated_month = MonthFigures(a, accelerated_sums, extra);
-    last = m;
     const auto with_figures = [&](ListingRow row) {
       row.figures = regular_month;
       row.accelerated = accelerated_month;
@@ -302,56 +298,58 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
       rows.MonthPassed();
       rows.Next();
       if (auto reply = rows.Check()) return reply;
-      if (ComparisonEndsOnInterest(r, by)) break;
-    } else {
-      // By year only the year rows are shown: the months are summed, never formatted.
-      std::optional<ListingRow> month_row;
-      if (by == DisplayBy::ByMonth) {
-        month_row = with_figures(
-            MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
-                    {double(calendar.month), double(calendar.year), r.interest, r.principal,
-                     r.end_balance, extra, a.interest, a.principal, a.end_balance},
-                    false));
-        rows.Show(*month_row);
-        rows.Next();
+      if (ends_on_interest && ComparisonEndsOnInterest(r, by)) {
+        ended_on_interest = m;
+        break;
       }
-      year.Add(r, a);
-      if (auto reply = rows.Check()) return reply;
-      if (month_row) rows.Record(*month_row);
-      rows.MonthPassed();
-      if (const auto ended = calendar.Advance()) {
-        templates_.AdjustForYear(year, r.end_balance);
-        ListingRow year_row =
-            by == DisplayBy::ByMonth
-                ? MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
-                          {year.regular_interest, year.regular_principal, year.extra,
-                           year.accelerated_interest, year.accelerated_principal},
-                          false)
-                : MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
-                          {double(*ended), year.regular_interest, year.regular_principal,
-                           r.end_balance, year.extra, year.accelerated_interest,
-                           year.accelerated_principal, a.end_balance},
-                          false);
-        SetComparisonYear(year_row, year, regular_month, accelerated_month);
-        rows.Show(year_row);
-        rows.Record(year_row);
-        rows.Next();
-        if (auto reply = rows.Check()) return reply;
-        year.Reset();
-      }
+      continue;
     }
-    totals.Add(r, a);
-    if (ComparisonEndsOnBalance(r)) break;
+    // By year only the year rows are shown: the months are summed, never formatted.
+    std::optional<ListingRow> month_row;
+    if (by == DisplayBy::ByMonth) {
+      month_row = with_figures(
+          MakeRow(RowKind::kMonth, m, rows.Row(), templates_.MonthRow(),
+                  {double(date.month), double(date.year % 100), r.interest, r.principal,
+                   r.end_balance, extra, a.interest, a.principal, a.end_balance},
+                  false));
+      rows.Show(*month_row);
+      rows.Next();
+    }
+    if (auto reply = rows.Check()) return reply;
+    if (month_row) rows.Record(*month_row);
+    rows.MonthPassed();
+    if (date.month == 12) {
+      const ComparisonYearTotals& year = loan_.years[year_index++].comparison;
+      templates_.AdjustForYear(year, r.end_balance);
+      ListingRow year_row =
+          by == DisplayBy::ByMonth
+              ? MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
+                        {year.regular_interest, year.regular_principal, year.extra,
+                         year.accelerated_interest, year.accelerated_principal},
+                        false)
+              : MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
+                        {double(date.year % 100), year.regular_interest, year.regular_principal,
+                         r.end_balance, year.extra, year.accelerated_interest,
+                         year.accelerated_principal, a.end_balance},
+                        false);
+      SetComparisonYear(year_row, year, regular_month, accelerated_month);
+      rows.Show(year_row);
+      rows.Record(year_row);
+      rows.Next();
+      if (auto reply = rows.Check()) return reply;
+    }
   }
-  if (by != DisplayBy::ByPaymentNumber && year.months > 0) {
+  if (by != DisplayBy::ByPaymentNumber && year_index < loan_.years.size()) {
+    const LoanYear& year = loan_.years[year_index];
     ListingRow partial;
     partial.kind = RowKind::kPartialYear;
-    partial.month = last;
-    SetComparisonYear(partial, year, regular_month, accelerated_month);
+    partial.month = year.last_month;
+    SetComparisonYear(partial, year.comparison, regular_month, accelerated_month);
     rows.PartialYear(partial);
   }
-  totals.Finish();
-  const PayoffTime& payoff = comparison_.payoff;
+  const ComparisonTotals totals =
+      ended_on_interest > 0 ? TotalsThrough(loan_, ended_on_interest - 1) : loan_.totals;
+  const PayoffTime& payoff = loan_.comparison.payoff;
   ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
                             {totals.regular_interest, double(payoff.years), double(payoff.months),
                              totals.accelerated_interest, totals.interest_saved},
@@ -365,33 +363,30 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
 }
 
 std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* const> sinks) {
-  const TableRequest& rq = request_;
+  const TableRequest& rq = loan_.request;
   const DisplayBy by = rq.display_by;
-  const bool plain = kind_ == TableKind::PlainTable;
+  const bool plain = loan_.kind == TableKind::PlainTable;
   RowCounter rows(sinks);
-  ListingCalendar calendar{rq.start_month, rq.start_year};
-  YearTotals year{rq.arithmetic};
+  std::size_t year_index = 0;
   RowFigures month;
-  int last = 0;
-  const int n = rq.term_months;
-  for (int m = 1; m <= n && m < static_cast<int>(amortization_.size()); ++m) {
-    const AmortizationRow& row = amortization_[static_cast<size_t>(m)];
+  for (int m = 1; m <= loan_.last_month; ++m) {
+    const AmortizationRow& row = loan_.amortization[static_cast<size_t>(m)];
+    const CalendarMonth date = loan_.MonthOf(m);
     const double extra = row.extra;
     month = MonthFigures(row, extra);
-    last = m;
     if (by != DisplayBy::ByYear) {
       std::vector<double> values;
       if (plain) {
         values = {double(m)};
         if (by == DisplayBy::ByMonth) {
-          values.push_back(calendar.month);
-          values.push_back(calendar.year);
+          values.push_back(date.month);
+          values.push_back(date.year % 100);
         }
         values.insert(values.end(), {row.interest, row.cumulative_interest, row.principal,
                                      row.cumulative_principal, row.end_balance});
       } else {
         if (by == DisplayBy::ByMonth) {
-          values = {double(calendar.month), double(calendar.year)};
+          values = {double(date.month), double(date.year % 100)};
         } else {
           values = {double(m)};
         }
@@ -404,41 +399,38 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
       rows.Show(month_row);
       rows.Record(month_row);
     }
-    year.Add(row);
     rows.MonthPassed();
     if (by != DisplayBy::ByYear) rows.Next();
     if (auto reply = rows.Check()) return reply;
-    if (by != DisplayBy::ByPaymentNumber) {
-      if (const auto ended = calendar.Advance()) {
-        ListingRow year_row;
-        if (by == DisplayBy::ByMonth) {
-          std::vector<double> values = {year.interest};
-          if (!plain) values.push_back(year.extra);
-          values.push_back(year.principal);
-          year_row = MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
-                             std::move(values), false);
-        } else {
-          std::vector<double> values = {double(*ended), year.interest};
-          if (!plain) values.push_back(year.extra);
-          values.insert(values.end(), {year.principal, row.end_balance});
-          year_row = MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
-                             std::move(values), false);
-        }
-        SetAmortizationYear(year_row, year, month);
-        rows.Show(year_row);
-        rows.Record(year_row);
-        year.Reset();
-        rows.Next();
-        if (auto reply = rows.Check()) return reply;
+    if (by != DisplayBy::ByPaymentNumber && date.month == 12) {
+      const YearTotals& year = loan_.years[year_index++].amortization;
+      ListingRow year_row;
+      if (by == DisplayBy::ByMonth) {
+        std::vector<double> values = {year.interest};
+        if (!plain) values.push_back(year.extra);
+        values.push_back(year.principal);
+        year_row = MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
+                           std::move(values), false);
+      } else {
+        std::vector<double> values = {double(date.year % 100), year.interest};
+        if (!plain) values.push_back(year.extra);
+        values.insert(values.end(), {year.principal, row.end_balance});
+        year_row = MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
+                           std::move(values), false);
       }
+      SetAmortizationYear(year_row, year, month);
+      rows.Show(year_row);
+      rows.Record(year_row);
+      rows.Next();
+      if (auto reply = rows.Check()) return reply;
     }
-    if (AmortizationEndsOnBalance(row)) break;
   }
-  if (by != DisplayBy::ByPaymentNumber && year.months > 0) {
+  if (by != DisplayBy::ByPaymentNumber && year_index < loan_.years.size()) {
+    const LoanYear& year = loan_.years[year_index];
     ListingRow partial;
     partial.kind = RowKind::kPartialYear;
-    partial.month = last;
-    SetAmortizationYear(partial, year, month);
+    partial.month = year.last_month;
+    SetAmortizationYear(partial, year.amortization, month);
     rows.PartialYear(partial);
   }
   return std::nullopt;

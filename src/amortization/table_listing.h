@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "amortization/calculation.h"
+#include "amortization/computed_loan.h"
 
 namespace morvale {
 
@@ -116,35 +117,43 @@ class TableTemplates {
 // HeaderFiguresOf the request).
 std::string TermText(const TableRequest& request, bool wide_years);
 
+// What a listing is for. Text (the screen and the printed report) keeps the
+// tables' own end: classic listed by payment number, the comparison stops after a
+// month whose regular interest is 0. Data (CSV, JSON) and every cents listing go on
+// until the loan is paid, and make no row text.
+enum class ListingUse { kText, kData };
+
 class TableListing {
  public:
-  // Computes nothing: the schedules come in computed. `request` must outlive this.
+  // Computes nothing: the loan comes in computed.
+  explicit TableListing(ComputedLoan loan, ListingUse use = ListingUse::kText);
   TableListing(const TableRequest& request, ComparisonSchedule schedule);
   TableListing(const TableRequest& request, AmortizationRows rows);
 
-  TableKind Kind() const { return kind_; }
-  const TableRequest& Request() const { return request_; }
+  TableKind Kind() const { return loan_.kind; }
+  const TableRequest& Request() const { return loan_.request; }
+  const ComputedLoan& Loan() const { return loan_; }
   const TableTemplates& Templates() const { return templates_; }
   // The payoff time of the comparison's totals line.
-  PayoffTime Payoff() const { return comparison_.payoff; }
+  PayoffTime Payoff() const { return loan_.comparison.payoff; }
 
-  // Lists the whole table from month 1, with fresh counters and sums (the template
-  // changes of earlier listings stay). Returns the reply that ended it early.
+  // Lists the whole table from month 1, with fresh counters (the template changes of
+  // earlier listings stay). Returns the reply that ended it early.
   std::optional<TableReply> Run(std::span<ListingSink* const> sinks);
 
  private:
   std::optional<TableReply> RunComparison(std::span<ListingSink* const> sinks);
   std::optional<TableReply> RunAmortization(std::span<ListingSink* const> sinks);
+  ListingRow MakeRow(RowKind kind, int month, int screen_row, const std::string& tmpl,
+                     std::vector<double> values, bool line_break) const;
 
-  const TableRequest& request_;
-  TableKind kind_;
-  ComparisonSchedule comparison_;
-  AmortizationRows amortization_;
+  ComputedLoan loan_;
+  ListingUse use_;
   TableTemplates templates_;
 };
 
-// The listing of a request with its schedule computed, for sinks without a screen
-// (an export). Throws RequestRefused like the schedule functions.
-TableListing ComputeTableListing(const TableRequest& request);
+// The listing of a request with its loan computed, for sinks without a screen.
+// Throws RequestRefused like the schedule functions.
+TableListing ComputeTableListing(const TableRequest& request, ListingUse use = ListingUse::kText);
 
 }  // namespace morvale

@@ -81,6 +81,10 @@ bool WriteReport(const ReportJob& job, std::ostream& out) {
 }
 
 bool WriteReport(const ReportJob& job, PrinterOutput& output) {
+  return WriteReport(job, output, ComputeLoan(job.request));
+}
+
+bool WriteReport(const ReportJob& job, PrinterOutput& output, const ComputedLoan& loan) {
   const TableRequest& rq = job.request;
   NoInputTerminal terminal;
   InstantClock clock;
@@ -89,7 +93,7 @@ bool WriteReport(const ReportJob& job, PrinterOutput& output) {
   OutputFailure errors;
   PrintedReport report(console, printer, errors, rq, EffectiveKind(rq));
   report.StartReport();
-  TableListing listing = ComputeTableListing(rq);
+  TableListing listing(loan);
   const std::array<ListingSink*, 1> sinks{&report};
   listing.Run(sinks);
   report.Finish();
@@ -98,7 +102,7 @@ bool WriteReport(const ReportJob& job, PrinterOutput& output) {
 
 bool WriteCsv(const ReportJob& job, std::ostream& out) {
   const TableRequest& rq = job.request;
-  TableListing listing = ComputeTableListing(rq);
+  TableListing listing = ComputeTableListing(rq, ListingUse::kData);
   CsvSink csv(out, rq, listing.Kind(), job.has_start);
   csv.WriteHeader();
   const std::array<ListingSink*, 1> sinks{&csv};
@@ -109,19 +113,20 @@ bool WriteCsv(const ReportJob& job, std::ostream& out) {
 
 bool WriteJson(const ReportJob& job, std::ostream& out) {
   const TableRequest& rq = job.request;
-  const LoanSummary summary = SummarizeLoan(rq, job.has_start);
   if (job.summary) {
+    const LoanSummary summary = SummarizeLoan(rq, job.has_start);
     JsonWriter json(out, 1);
     WriteSummaryJson(json, summary);
     json.Finish();
     return out.good();
   }
+  TableListing listing = ComputeTableListing(rq, ListingUse::kData);
+  const LoanSummary summary = SummarizeLoan(listing.Loan(), job.has_start);
   JsonWriter json(out, 2);
   json.BeginObject();
   json.Key("summary");
   WriteSummaryJson(json, summary);
   json.Key("rows").BeginArray();
-  TableListing listing = ComputeTableListing(rq);
   JsonRowsSink rows(json, rq, listing.Kind(), job.has_start);
   const std::array<ListingSink*, 1> sinks{&rows};
   listing.Run(sinks);

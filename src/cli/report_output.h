@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "amortization/computed_loan.h"
 #include "cli/report_request.h"
 #include "console/printer.h"
 
@@ -19,6 +20,8 @@ bool WriteReport(const ReportJob& job, std::ostream& out);
 // The same into a printer output (one that also keeps where the pages end, say),
 // through the line printer's channel. False when the output failed.
 bool WriteReport(const ReportJob& job, PrinterOutput& output);
+// The same of the job's loan computed already.
+bool WriteReport(const ReportJob& job, PrinterOutput& output, const ComputedLoan& loan);
 
 // The CSV of the job (export/csv_sink.h): a header row, then one row per month of
 // the listing, or one per calendar year when it is listed by year. False when the

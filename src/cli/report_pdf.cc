@@ -9,10 +9,7 @@
 #include "drawing/chart_data.h"
 #include "drawing/chart_drawing.h"
 #include "export/formats.h"
-
-#ifndef MORVALE_VERSION
-#define MORVALE_VERSION "unknown"
-#endif
+#include "version.h"
 
 namespace morvale {
 namespace {
@@ -103,9 +100,9 @@ std::optional<std::string> PdfOptions::Conflict(const ReportJob& job) const {
   return std::nullopt;
 }
 
-std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job) {
+std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job, const ComputedLoan& loan) {
   PagedOutput output;
-  WriteReport(job, output);
+  WriteReport(job, output, loan);
   return output.Pages();
 }
 
@@ -114,8 +111,9 @@ std::string PdfOfReport(const ReportJob& job, Paper paper) {
   report.title = TitleOf(job.request);
   report.creator = "morvale " MORVALE_VERSION;
   report.paper = paper;
-  report.pages = PrintedPages(job);
-  return PdfOf(report, ChartDataOf(job.request, job.has_start));
+  const ComputedLoan loan = ComputeLoan(job.request);
+  report.pages = PrintedPages(job, loan);
+  return PdfOf(report, ChartDataOf(loan, job.has_start));
 }
 
 int WritePdfReport(const ReportJob& job, const PdfOptions& options, OutputFiles* files,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "amortization/computed_loan.h"
 #include "cli/report_request.h"
 #include "drawing/pdf_report.h"
 
@@ -32,7 +33,7 @@ class PdfOptions : public MoreOptions {
 };
 
 // The printed report of the job, as the lines of each printed page.
-std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job);
+std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job, const ComputedLoan& loan);
 
 // The PDF document of the job. Throws DrawingFailed.
 std::string PdfOfReport(const ReportJob& job, Paper paper);

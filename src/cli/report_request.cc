@@ -258,11 +258,18 @@ struct Arguments {
   bool summary = false;
   bool csv = false;
   bool json = false;
-  bool cents = false;
+  std::optional<Arithmetic> arithmetic;  // --cents or --classic, when given
   std::optional<int> loan;
   Terms given;
   std::vector<std::string> warnings;
 };
+
+void ChooseArithmetic(Arguments& args, Arithmetic arithmetic) {
+  if (args.arithmetic && *args.arithmetic != arithmetic) {
+    Fail("--cents and --classic cannot be combined");
+  }
+  args.arithmetic = arithmetic;
+}
 
 // ---- The options ----------------------------------------------------------------
 
@@ -329,7 +336,13 @@ constexpr OptionRule kOptionRules[] = {
     {"--json", false, false,
      [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
     {"--cents", false, true,
-     [](Arguments& a, std::string_view, std::string_view) { a.cents = true; }},
+     [](Arguments& a, std::string_view, std::string_view) {
+       ChooseArithmetic(a, Arithmetic::kCents);
+     }},
+    {"--classic", false, true,
+     [](Arguments& a, std::string_view, std::string_view) {
+       ChooseArithmetic(a, Arithmetic::kClassic);
+     }},
 };
 
 const OptionRule* FindOption(std::string_view name) {
@@ -406,7 +419,7 @@ Arguments ReadArguments(std::span<const std::string_view> args, const ReportSynt
     rule->apply(out, name, value.value_or(""));
   }
   if (syntax.kind) out.kind = syntax.kind;
-  if (syntax.kind) out.kind = syntax.kind;
+  if (syntax.summary) out.summary = true;
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
   return out;
 }
@@ -567,9 +580,10 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
                            : ReportFormat::kPrinted;
   job.summary = args.summary;
   job.has_start = values.start.has_value();
+  job.loan = args.loan;
   TableRequest& rq = job.request;
   rq = BaseRequest(*args.kind, values);
-  rq.arithmetic = args.cents ? Arithmetic::kCents : Arithmetic::kClassic;
+  rq.arithmetic = args.arithmetic.value_or(syntax.arithmetic);
   // What the messages call the request.
   const std::string table =
       syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);

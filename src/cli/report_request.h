@@ -15,7 +15,8 @@
 // --json exclude each other, and the summary has no CSV.
 //
 // --cents computes the table in the cents arithmetic (cents_schedule.h) from the
-// values as the fields would show them; without it the classic arithmetic is used.
+// values as the fields would show them; --classic in the classic arithmetic, which is
+// also what a request without either gets unless the command says otherwise.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: a loan line with a text outside its field's limits is refused, naming the
@@ -51,6 +52,8 @@ struct ReportJob {
   // False without a start month (a listing by payment number, or a summary); the
   // exports then leave their dates empty.
   bool has_start = false;
+  // The NN of --loan NN, when the terms came from a loan file.
+  std::optional<int> loan;
 };
 
 struct ReportParse {
@@ -86,6 +89,10 @@ struct ReportSyntax {
   // --extra, --period, --loan), the arithmetic (--cents) and the command's own are
   // taken.
   bool terms_only = false;
+  // The request is read as `report summary` reads it: the extras may be left out.
+  bool summary = false;
+  // The arithmetic without --cents or --classic.
+  Arithmetic arithmetic = Arithmetic::kClassic;
   MoreOptions* more = nullptr;
 };
 

@@ -1,7 +1,11 @@
 #include "drawing/chart_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "amortization/loan_summary.h"
+#include "export/formats.h"
 
 namespace morvale {
 namespace {
@@ -19,30 +23,80 @@ BalanceSeries SeriesOf(double loan_amount, const Rows& rows, int last_month) {
   return series;
 }
 
-template <typename Rows>
-std::vector<YearBar> YearsOf(const ChartData& chart, const Rows& rows, int last_month) {
+// The bars of months 1..last: the loan's calendar years with a start, else years of
+// twelve payments from the first, summed as the tables sum their year rows.
+std::vector<YearBar> YearsOf(const ChartData& chart, const ComputedLoan& loan, int last) {
   std::vector<YearBar> years;
-  for (int m = 1; m <= last_month; ++m) {
-    const int year = chart.has_start ? chart.YearOf(m) : (m - 1) / 12 + 1;
-    if (years.empty() || years.back().year != year) years.push_back(YearBar{year, m, m, 0, 0});
-    years.back().last_month = m;
-    const auto& row = rows[static_cast<std::size_t>(m)];
-    years.back().interest += row.interest;
-    years.back().principal += row.principal;
+  const auto bar = [&](int year, int first, int last_month, double interest, double principal) {
+    years.push_back(YearBar{year, first, last_month, interest, principal});
+  };
+  if (chart.has_start) {
+    for (const LoanYear& year : loan.years) {
+      if (year.first_month > last) break;
+      const int to = std::min(year.last_month, last);
+      if (loan.IsComparison()) {
+        bar(year.year, year.first_month, to, year.comparison.accelerated_interest,
+            year.comparison.accelerated_principal);
+      } else {
+        bar(year.year, year.first_month, to, year.amortization.interest,
+            year.amortization.principal);
+      }
+    }
+    return years;
+  }
+  for (int first = 1; first <= last; first += 12) {
+    const int to = std::min(first + 11, last);
+    YearTotals sums{loan.request.arithmetic};
+    for (int m = first; m <= to; ++m) {
+      const auto k = static_cast<std::size_t>(m);
+      if (loan.IsComparison()) {
+        const ScheduleRow& row = loan.comparison.accelerated[k];
+        sums.interest = AddFigure(sums.arithmetic, sums.interest, row.interest);
+        sums.principal = AddFigure(sums.arithmetic, sums.principal, row.principal);
+      } else {
+        sums.Add(loan.amortization[k]);
+      }
+    }
+    bar((first - 1) / 12 + 1, first, to, sums.interest, sums.principal);
   }
   return years;
 }
 
-// The accelerated schedule's last month: its payoff, or the whole term.
-int AcceleratedLastMonth(const ComparisonSchedule& schedule, int n) {
-  const int paid = schedule.payoff.years * 12 + schedule.payoff.months;
-  return paid > 0 ? paid : n;
+std::string TitleOf(const TableRequest& request, const LoanSummary& summary) {
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.3f", summary.rate);
+  std::string title =
+      GroupedMoney(summary.amount) + " at " + rate + " % for " + TermWords(summary.term_months);
+  if (!summary.accelerated) return title;
+  if (UsesFixedExtra(request)) {
+    return title + ", " + GroupedMoney(HeaderFiguresOf(request).fixed_extra) + " extra a month";
+  }
+  return title + ", extra by periods, " + GroupedMoney(summary.accelerated->extra) + " in all";
+}
+
+std::string HeadlineOf(const LoanSummary& summary) {
+  const ScheduleSummary& schedule = summary.accelerated ? *summary.accelerated : summary.regular;
+  const std::string when = schedule.last_date ? MonthYearText(*schedule.last_date)
+                                              : "with payment " + std::to_string(schedule.payments);
+  if (!summary.accelerated) {
+    return "paid off " + when + " after " + Plural(schedule.payments, "payment") +
+           "; interest paid " + GroupedMoney(schedule.interest);
+  }
+  const bool paid_off = summary.payoff && *summary.payoff != PayoffTime{};
+  std::string headline = paid_off ? "paid off " + when : "not paid off within the term";
+  const int saved = summary.months_saved.value_or(0);
+  headline += saved > 0 ? ", " + Plural(saved, "payment") + " sooner" : ", as many payments";
+  return headline + "; interest saved " + GroupedMoney(summary.interest_saved.value_or(0));
 }
 
 }  // namespace
 
-int ChartData::YearOf(int m) const { return start_year + (start_month - 1 + m - 1) / 12; }
-int ChartData::MonthOf(int m) const { return (start_month - 1 + m - 1) % 12 + 1; }
+int ChartData::YearOf(int m) const {
+  return PaymentMonth(CalendarMonth{start_year, start_month}, m).year;
+}
+int ChartData::MonthOf(int m) const {
+  return PaymentMonth(CalendarMonth{start_year, start_month}, m).month;
+}
 
 std::string ChartData::DateOf(int m) const {
   char text[32];
@@ -54,47 +108,44 @@ std::string ChartData::DateOf(int m) const {
   return text;
 }
 
-ChartData ChartDataOf(const TableRequest& request, bool has_start) {
+ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
+  const TableRequest& request = loan.request;
   ChartData chart;
   chart.loan_amount = HeaderFiguresOf(request).loan_amount;  // as the arithmetic takes it
   chart.term_months = request.term_months;
   chart.has_start = has_start;
   chart.start_month = request.start_month;
   chart.start_year = FourDigitYear(request.start_year);
-  const int n = request.term_months;
-  switch (EffectiveKind(request)) {
-    case TableKind::ComparisonTable: {
-      const ComparisonSchedule schedule = ComparisonScheduleOf(request);
-      chart.regular = SeriesOf(chart.loan_amount, schedule.regular,
-                               ComparisonLastMonth(schedule, DisplayBy::ByMonth));
-      const int last = AcceleratedLastMonth(schedule, n);
-      chart.accelerated = SeriesOf(chart.loan_amount, schedule.accelerated, last);
-      chart.years = YearsOf(chart, schedule.accelerated, last);
+  switch (loan.kind) {
+    case TableKind::ComparisonTable:
+      chart.regular = SeriesOf(chart.loan_amount, loan.comparison.regular, loan.last_month);
+      chart.accelerated =
+          SeriesOf(chart.loan_amount, loan.comparison.accelerated, loan.payoff_month);
       break;
-    }
     case TableKind::AcceleratedTable: {
-      const AmortizationRows rows = AmortizationSchedule(request);
       TableRequest plain = request;
       plain.kind = TableKind::PlainTable;
       plain.fixed_extra = kPlainExtraMarker;
       plain.exact.fixed_extra_cents = 0;
       plain.variable_schedule = false;
-      const AmortizationRows regular = AmortizationSchedule(plain);
-      chart.regular = SeriesOf(chart.loan_amount, regular, AmortizationLastMonth(regular));
-      const int last = AmortizationLastMonth(rows);
-      chart.accelerated = SeriesOf(chart.loan_amount, rows, last);
-      chart.years = YearsOf(chart, rows, last);
+      const ComputedLoan regular = ComputeLoan(plain);
+      chart.regular = SeriesOf(chart.loan_amount, regular.amortization, regular.last_month);
+      chart.accelerated = SeriesOf(chart.loan_amount, loan.amortization, loan.last_month);
       break;
     }
-    case TableKind::PlainTable: {
-      const AmortizationRows rows = AmortizationSchedule(request);
-      const int last = AmortizationLastMonth(rows);
-      chart.regular = SeriesOf(chart.loan_amount, rows, last);
-      chart.years = YearsOf(chart, rows, last);
+    case TableKind::PlainTable:
+      chart.regular = SeriesOf(chart.loan_amount, loan.amortization, loan.last_month);
       break;
-    }
   }
+  chart.years = YearsOf(chart, loan, loan.payoff_month);
+  const LoanSummary summary = SummarizeLoan(loan, has_start);
+  chart.title = TitleOf(request, summary);
+  chart.headline = HeadlineOf(summary);
   return chart;
+}
+
+ChartData ChartDataOf(const TableRequest& request, bool has_start) {
+  return ChartDataOf(ComputeLoan(request), has_start);
 }
 
 std::string MoneyLabel(double amount, bool compact) {

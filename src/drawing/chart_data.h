@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "amortization/calculation.h"
+#include "amortization/computed_loan.h"
 
 namespace morvale {
 
@@ -45,6 +46,12 @@ struct ChartData {
   std::optional<BalanceSeries> accelerated;
   // Per year of the accelerated schedule, or of the regular one without extras.
   std::vector<YearBar> years;
+  // The words over the chart: the loan with its extra ("300,000.00 at 6.500 % for 30
+  // years, 200.00 extra a month"), and what the extra changes, the loan summary's
+  // figures to the cent ("paid off 01/2049, 83 payments sooner; interest saved
+  // 103,450.19"; without extras the payoff and the interest paid).
+  std::string title;
+  std::string headline;
 
   // The calendar year (four digits) and month of payment m.
   int YearOf(int m) const;
@@ -55,6 +62,9 @@ struct ChartData {
 
 // Throws RequestRefused as the schedule functions do.
 ChartData ChartDataOf(const TableRequest& request, bool has_start);
+// The chart of a loan computed already (an accelerated table also computes its
+// schedule without extras, the chart's regular balance).
+ChartData ChartDataOf(const ComputedLoan& loan, bool has_start);
 
 // Money as the chart labels write it: "$1,234" (whole dollars), "$1.2M" when
 // `compact` and the amount is a million or more.

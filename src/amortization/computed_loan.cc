@@ -1,0 +1,93 @@
+#include "amortization/computed_loan.h"
+
+#include <utility>
+
+namespace morvale {
+namespace {
+
+// The calendar years of months 1..last, each with the sums `add` makes of its months.
+template <typename Add>
+std::vector<LoanYear> YearsOf(const ComputedLoan& loan, const Add& add) {
+  std::vector<LoanYear> years;
+  const Arithmetic arithmetic = loan.request.arithmetic;
+  for (int m = 1; m <= loan.last_month; ++m) {
+    const int year = loan.MonthOf(m).year;
+    if (years.empty() || years.back().year != year) {
+      LoanYear next;
+      next.year = year;
+      next.first_month = m;
+      next.comparison.arithmetic = arithmetic;
+      next.amortization.arithmetic = arithmetic;
+      years.push_back(next);
+    }
+    years.back().last_month = m;
+    add(years.back(), static_cast<std::size_t>(m));
+  }
+  return years;
+}
+
+}  // namespace
+
+ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
+  ComputedLoan loan;
+  loan.request = request;
+  loan.kind = TableKind::ComparisonTable;
+  loan.comparison = std::move(schedule);
+  loan.last_month = ComparisonLastMonth(loan.comparison, DisplayBy::ByMonth);
+  const int paid = loan.comparison.payoff.years * 12 + loan.comparison.payoff.months;
+  loan.payoff_month = paid > 0 && paid <= loan.last_month ? paid : loan.last_month;
+  loan.totals.arithmetic = request.arithmetic;
+  const ScheduleRows& regular = loan.comparison.regular;
+  const ScheduleRows& accelerated = loan.comparison.accelerated;
+  loan.years = YearsOf(loan, [&](LoanYear& year, std::size_t m) {
+    year.comparison.Add(regular[m], accelerated[m]);
+    loan.totals.Add(regular[m], accelerated[m]);
+  });
+  loan.totals.Finish();
+  return loan;
+}
+
+ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
+  ComputedLoan loan;
+  loan.request = request;
+  loan.kind = EffectiveKind(request) == TableKind::PlainTable ? TableKind::PlainTable
+                                                              : TableKind::AcceleratedTable;
+  loan.amortization = std::move(rows);
+  loan.last_month = AmortizationLastMonth(loan.amortization);
+  loan.payoff_month = loan.last_month;
+  loan.totals.arithmetic = request.arithmetic;
+  loan.years = YearsOf(
+      loan, [&](LoanYear& year, std::size_t m) { year.amortization.Add(loan.amortization[m]); });
+  return loan;
+}
+
+ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last) {
+  ComparisonTotals totals{loan.request.arithmetic};
+  for (int m = 1; m <= last && m <= loan.last_month; ++m) {
+    const auto k = static_cast<std::size_t>(m);
+    totals.Add(loan.comparison.regular[k], loan.comparison.accelerated[k]);
+  }
+  totals.Finish();
+  return totals;
+}
+
+ComputedLoan ComputeLoan(const TableRequest& request,
+                         const std::function<void(ComputeStep)>& on_step) {
+  const auto step = [&](ComputeStep s) {
+    if (on_step) on_step(s);
+  };
+  if (EffectiveKind(request) != TableKind::ComparisonTable) {
+    step(ComputeStep::kAmortization);
+    return ComputedLoanOf(request, AmortizationSchedule(request));
+  }
+  ComparisonSchedule schedule;
+  step(ComputeStep::kRegular);
+  schedule.regular = RegularSchedule(request);
+  step(ComputeStep::kAccelerated);
+  AcceleratedSchedule accelerated = AcceleratedScheduleOf(request);
+  schedule.accelerated = std::move(accelerated.rows);
+  schedule.payoff = accelerated.payoff;
+  return ComputedLoanOf(request, std::move(schedule));
+}
+
+}  // namespace morvale

@@ -1,0 +1,67 @@
+// A loan computed once: the schedules of one request in its arithmetic with what
+// every face reads from them (the screen and printed tables, the exports, the
+// summary, plan, compare, the chart and the PDF). Nothing in it is text; the faces
+// format what they show.
+//
+// The rules that each face used to apply on its own live here, once:
+// - where a listing ends (ListedLastMonth): after the month whose regular (or, for
+//   the amortization tables, only) balance is 0, or at the end of the term;
+// - the payoff of the schedule with extras (payoff_month);
+// - the calendar month of a payment (MonthOf, PaymentMonth);
+// - the sums of a calendar year (years), added as the arithmetic adds.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "amortization/calculation.h"
+
+namespace morvale {
+
+// The sums of one calendar year of a computed loan over its listed months.
+struct LoanYear {
+  int year = 0;         // four digits
+  int first_month = 0;  // payment numbers of the year's first and last listed months
+  int last_month = 0;
+  ComparisonYearTotals comparison;  // a comparison loan: both schedules
+  YearTotals amortization;          // an amortization table: its one schedule
+};
+
+struct ComputedLoan {
+  TableRequest request;                         // the request as computed
+  TableKind kind = TableKind::ComparisonTable;  // EffectiveKind of the request
+  // A comparison loan: both schedules (term_months + 1 rows each, row 0 empty).
+  ComparisonSchedule comparison;
+  // An accelerated or plain table: its one schedule.
+  AmortizationRows amortization;
+  // The last month a listing shows: the month whose regular (or only) balance is 0,
+  // or the last month of the term.
+  int last_month = 0;
+  // A comparison loan: the month in which the schedule with extras is paid off, or
+  // last_month when it is not paid off by then. An amortization table: last_month.
+  int payoff_month = 0;
+  // The calendar years of months 1..last_month, in order.
+  std::vector<LoanYear> years;
+  // A comparison loan: the totals line over months 1..last_month.
+  ComparisonTotals totals;
+
+  bool IsComparison() const { return kind == TableKind::ComparisonTable; }
+  // The calendar month of payment m.
+  CalendarMonth MonthOf(int m) const { return PaymentMonth(request, m); }
+};
+
+// The totals line of a comparison loan over months 1..last only.
+ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last);
+
+// The steps of ComputeLoan, for a screen that shows its progress.
+enum class ComputeStep { kRegular, kAccelerated, kAmortization };
+
+// Computes `request` (any kind). Throws RequestRefused like the schedule functions.
+// `on_step` is told before each schedule is computed.
+ComputedLoan ComputeLoan(const TableRequest& request,
+                         const std::function<void(ComputeStep)>& on_step = {});
+// The same from schedules computed elsewhere (tests hand in schedules of their own).
+ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule);
+ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows);
+
+}  // namespace morvale
