@@ -263,7 +263,7 @@ ErrorCode PrinterDevice::WriteOut() {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A command that fills its standard error must not stall its own input.
       Drain(current_);
-      if (clock_.Now() - last_progress >= kStallLimit || Interrupted()) return kDeviceTimeout;
+      if (clock_.Now() - last_progress >= stall_limit_ || Interrupted()) return kDeviceTimeout;
       clock_.SleepFor(kWaitStep);
       continue;
     }
@@ -336,7 +336,7 @@ void PrinterDevice::CommandEnded() {
   fd_ = -1;
   if (current_.pid > 0) {
     // The input is gone; a command that lives on after that is ended.
-    if (const std::optional<int> status = WaitForEnd(current_, kStallLimit, true)) {
+    if (const std::optional<int> status = WaitForEnd(current_, stall_limit_, true)) {
       Report(current_, *status, true);
     } else {
       Signal(current_.pid, SIGTERM);
@@ -415,7 +415,7 @@ ErrorCode PrinterDevice::EndJob() {
     fd_ = -1;
     input_closed_ = true;
   }
-  const std::optional<int> status = WaitForEnd(current_, kStallLimit, true);
+  const std::optional<int> status = WaitForEnd(current_, stall_limit_, true);
   if (!status) {
     stalled_ = true;
     return kDeviceTimeout;
@@ -447,6 +447,25 @@ void PrinterDevice::DropJob() {
   job_.clear();
   sent_ = 0;
   retry_tail_ = 0;
+}
+
+void PrinterDevice::HandOverNow(std::string_view tail) {
+  stall_limit_ = Clock::Duration::zero();
+  ErrorCode code = tail.empty() ? kNoError : Write(tail);
+  if (code == kNoError) code = EndJob();
+  stall_limit_ = kStallLimit;
+  if (code == kDeviceTimeout && input_closed_) {
+    // It has its whole job: left to end like a command handed over at exit.
+    lingering_.push_back(current_);
+    current_ = Command{};
+    input_closed_ = false;
+    stalled_ = false;
+    job_.clear();
+    sent_ = 0;
+    retry_tail_ = 0;
+    return;
+  }
+  if (code != kNoError) DropJob();
 }
 
 void PrinterDevice::ReapLingering() {

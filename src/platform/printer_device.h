@@ -57,6 +57,9 @@ class PrinterDevice : public PrinterOutput {
   ErrorCode Write(std::string_view bytes) override;
   ErrorCode EndJob() override;
   void DropJob() override;
+  // A print command that has taken its whole job is left to end (and waited for at
+  // exit, as a command handed over); one that has not is ended with its job.
+  void HandOverNow(std::string_view tail) override;
 
   // Asked at every step of a wait for the destination (nothing when empty); true
   // ends the wait at once as not ready. It must not block.
@@ -121,6 +124,7 @@ class PrinterDevice : public PrinterOutput {
   Command current_;
   bool input_closed_ = false;  // EndJob closed the command's input and waits for its end
   bool stalled_ = false;       // the last Write or EndJob of a pipe timed out
+  Clock::Duration stall_limit_ = kStallLimit;  // zero while handing over without waiting
   std::function<bool()> interrupted_;
 
   // Pipe: the whole job so far. File: what is still to be written.

@@ -124,6 +124,22 @@ leave_program
 joined | grep -qF "morvale: printer command 'cat > /dev/null; sleep 60' was ended before it finished" \
   || fail "no message about the command ended by the break"
 
+# Ctrl+C and Y on a page of a printout to such a command: the program leaves at once
+# without waiting for the command, which has its job so far and is waited for at exit.
+run_with "|cat > /dev/null; sleep 60"
+print_documentation
+wait_for "THE GUIDE"
+tm send-keys -t m C-c
+wait_for "You've pressed CNTRL BREAK"
+start=$(date +%s%N)
+tm send-keys -t m y
+wait_for "SELECT 1 - 4 ==>"
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+[ "$elapsed_ms" -lt 3000 ] || fail "Y on a printed page took $elapsed_ms ms to leave"
+leave_program
+joined | grep -qF "morvale: printer command 'cat > /dev/null; sleep 60' had not finished after 3 seconds; ended it" \
+  || fail "no message about the command left to end"
+
 # The default printer file: said where the printout went.
 run_with -
 print_documentation
