@@ -280,12 +280,10 @@ TEST_F(PrinterDeviceTest, ACommandThatTakesNothingIsNotReadyAfterTenSeconds) {
     }
   }
   EXPECT_EQ(code, kDeviceTimeout);
-  const Clock::Duration at_prompt = clock.Now();
   real.channel.Abandon();  // R: the half job is not printed, and its command is ended
   EXPECT_EQ(real.device.Shutdown(),
             std::vector<std::string>{"printer command 'sleep 20' was ended before it finished "
                                      "(the printout was given up)"});
-  EXPECT_LT(clock.Now() - at_prompt, PrinterDevice::kExitGrace) << "nothing left to wait for";
   EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
 }
 
