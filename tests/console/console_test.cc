@@ -5,16 +5,14 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "support/console_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public ConsoleFixture {
  protected:
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
 };
 
 TEST_F(ConsoleTest, ExtendedKeyReadsAsTwoHalves) {
