@@ -374,17 +374,9 @@ ErrorCode PrinterDevice::Deliver() {
 
 ErrorCode PrinterDevice::Write(std::string_view bytes) {
   if (bytes.empty()) return kNoError;
-  if (input_closed_) {
-    // A new job while the last one's command was still being waited for: that one
-    // has its whole job and is left to end.
-    lingering_.push_back(current_);
-    current_ = Command{};
-    input_closed_ = false;
-    stalled_ = false;
-    job_.clear();
-    sent_ = 0;
-    retry_tail_ = 0;
-  }
+  // A new job while the last one's command was still being waited for: that one
+  // has its whole job and is left to end.
+  if (input_closed_) LeaveToEnd();
   // A command that took nothing for the stall limit is not waited for again: the
   // retry gives the whole job to a new one.
   if (stalled_) EndCurrent("");
@@ -455,17 +447,20 @@ void PrinterDevice::HandOverNow(std::string_view tail) {
   if (code == kNoError) code = EndJob();
   stall_limit_ = kStallLimit;
   if (code == kDeviceTimeout && input_closed_) {
-    // It has its whole job: left to end like a command handed over at exit.
-    lingering_.push_back(current_);
-    current_ = Command{};
-    input_closed_ = false;
-    stalled_ = false;
-    job_.clear();
-    sent_ = 0;
-    retry_tail_ = 0;
-    return;
+    LeaveToEnd();  // it has its whole job
+  } else if (code != kNoError) {
+    DropJob();
   }
-  if (code != kNoError) DropJob();
+}
+
+void PrinterDevice::LeaveToEnd() {
+  lingering_.push_back(current_);
+  current_ = Command{};
+  input_closed_ = false;
+  stalled_ = false;
+  job_.clear();
+  sent_ = 0;
+  retry_tail_ = 0;
 }
 
 void PrinterDevice::ReapLingering() {

@@ -103,6 +103,9 @@ class PrinterDevice : public PrinterOutput {
   // unless empty. The job stays for a new command.
   void EndCurrent(const std::string& why);
   std::string Named() const;  // "printer command '...'"
+  // The current command has its whole job (its input closed): it is left to end, waited
+  // for and reported like one handed over, and the device starts afresh.
+  void LeaveToEnd();
   // The command's input is gone: waits a little for its end and reports a failure.
   void CommandEnded();
   void Drain(Command& command);
