@@ -30,7 +30,7 @@ bool IsPlain(const TableRequest& request) {
 
 bool Cents(const TableRequest& request) { return request.arithmetic == Arithmetic::kCents; }
 
-// The end balance of a month as the classic schedules with extras keep it. The float
+// The end balance of a month as the classic schedules keep it. The float
 // stores can leave a residue of a few millionths above or below 0 that no later month
 // clears (a float the size of the payment cannot shrink to it): a balance shown as
 // 0.00 is paid, and so is one below 0.
@@ -206,7 +206,7 @@ ScheduleRows RegularSchedule(const TableRequest& request) {
     if (static_cast<Wide>(balance) - row.interest < payment)
       payment = Store(static_cast<Wide>(row.interest) + balance);
     row.principal = Store(static_cast<Wide>(payment) - row.interest);
-    balance = Store(static_cast<Wide>(balance) - row.principal);
+    balance = SettledBalance(Store(static_cast<Wide>(balance) - row.principal));
     row.end_balance = balance;
   }
   return rows;

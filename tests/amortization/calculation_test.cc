@@ -281,6 +281,37 @@ TEST(AmortizationScheduleTest, ABalanceShownAsZeroEndsTheTable) {
   }
 }
 
+// The comparison's regular schedule keeps the same rule: a residue used to take a
+// month of its own (a payment of 0.00, or of -0.00 below 0), and the comparison
+// listing and the plain loan's summary ran a month long.
+TEST(RegularScheduleTest, ABalanceShownAsZeroIsPaid) {
+  struct Case {
+    TableRequest request;
+    int last_month;
+  };
+  const Case cases[] = {
+      {EnteredLoan(3.07, 2.493, 195, 0, 1, 0), 187},
+      {EnteredLoan(3.72, 4.496, 173, 0, 1, 0), 164},
+      {EnteredLoan(1.15, 15.508, 303, 0, 1, 0), 96},
+      {EnteredLoan(2.60, 9.742, 229, 0, 3, 8), 158},
+      {EnteredLoan(1638.03, 34.578, 226, 0, 1, 0), 225},  // was -0.00
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.request.loan_amount));
+    ComparisonSchedule schedule;
+    schedule.regular = RegularSchedule(c.request);
+    schedule.accelerated = schedule.regular;
+    const auto m = static_cast<std::size_t>(c.last_month);
+    EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByMonth), c.last_month);
+    EXPECT_EQ(schedule.regular[m].end_balance, 0.0);
+    EXPECT_FALSE(std::signbit(schedule.regular[m].end_balance));
+    for (std::size_t listed = 1; listed <= m; ++listed)
+      ASSERT_GE(MoneyToCents(PaymentMade(schedule.regular[listed])), 1) << listed;
+    for (std::size_t later = m + 1; later < schedule.regular.size(); ++later)
+      ASSERT_EQ(schedule.regular[later], ScheduleRow{}) << later;
+  }
+}
+
 TEST(AmortizationScheduleTest, PlainMarkerAndPlainKindHaveNoExtra) {
   TableRequest marked = ThirtyYearLoan();
   marked.kind = TableKind::AcceleratedTable;

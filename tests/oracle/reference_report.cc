@@ -514,6 +514,8 @@ RefSchedules RefCompute(const RefLoan& loan) {
       }
       row.principal = static_cast<float>(static_cast<LD>(payment) - row.interest);
       balance = static_cast<float>(static_cast<LD>(balance) - row.principal);
+      // Below 0, or below half a cent and shown as 0.00: the loan is paid.
+      if (balance < 0 || static_cast<double>(balance) * 100.0 < 0.5) balance = 0;
       row.end_balance = balance;
     }
     balance = loan.amount;
