@@ -181,5 +181,47 @@ TEST_F(ResiduePayoffScreenTest, TheTablesTotalsLineShowsThePayoff) {
   EXPECT_TRUE(printed) << printer_.Bytes();
 }
 
+// The amortization tables on the screen and on the printer. 813,000.00 at 26.535 %
+// for 1 year 5 months from 04/49 with 90,604.35 extra ends in 09/49 at 0.00, where it
+// showed -0.01 and then an all-zero 10/49; the plain table of 40.54 at 33.06 % for a
+// year from 05/58 ends in 04/59 at 0.00, where it showed -0.00 (`report plain` is
+// its printed report).
+TEST_F(ResiduePayoffScreenTest, TheAmortizationTablesEndInTheMonthShownPaidOff) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string last_row;
+    std::string next_month;
+    bool printed;  // the plain table's screen has no PRINT field
+  };
+  const std::vector<Case> cases = {
+      {{"x", "2", "{Enter}", "813000{Enter}", "26.535", "1{Enter}", "5{Enter}", "1", "{Enter}",
+        "04", "49", "Y", "N", "90604.35{Enter}", "{F2}"},
+       " 9/49     2,894.18    63,274.59 75,883.83   130,884.48   813,000.00         0.00",
+       "10/49",
+       true},
+      {{"x", "3", "{Enter}", "40.54{Enter}", "33.06{Enter}", "1{Enter}", "{Enter}", "1", "{Enter}",
+        "05", "58", "{F2}"},
+       " 4/59         0.11         7.63              3.95        40.54         0.00",
+       " 5/59",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys[3]);
+    printer_ = RecordingPrinter();
+    Reach(c.keys);
+    EXPECT_TRUE(Shows("Enter 1 to Calc new values")) << Text();
+    EXPECT_TRUE(Shows(c.last_row)) << Text();
+    EXPECT_FALSE(Shows(c.next_month)) << Text();
+    EXPECT_FALSE(Shows("-0.0")) << Text();
+    bool printed = false;
+    for (const std::string& line : printer_.Lines()) {
+      printed = printed || Has(line, c.last_row);
+      EXPECT_FALSE(Has(line, c.next_month)) << line;
+      EXPECT_FALSE(Has(line, "-0.0")) << line;
+    }
+    EXPECT_EQ(printed, c.printed) << printer_.Bytes();
+  }
+}
+
 }  // namespace
 }  // namespace morvale
