@@ -30,6 +30,11 @@ void Schedule(JsonWriter& json, const ScheduleSummary& schedule, bool with_extra
 
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.BeginObject();
+  WriteSummaryMembers(json, summary);
+  json.EndObject();
+}
+
+void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
   json.Key("arithmetic").String(summary.arithmetic);
   json.Key("amount").Money(summary.amount);
   json.Key("rate").Decimal(summary.rate, 3);
@@ -53,7 +58,6 @@ void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   }
   json.Key("interest_saved").MoneyOrNull(summary.interest_saved);
   json.Key("saved_per_extra").MoneyOrNull(summary.saved_per_extra);
-  json.EndObject();
 }
 
 }  // namespace morvale
