@@ -8,6 +8,18 @@
 #include "export/formats.h"
 
 namespace morvale {
+namespace {
+
+// Text that JsonString would only put between quotes (the keys, most strings).
+bool NeedsNoEscape(std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 JsonWriter::JsonWriter(std::ostream& out, int open_depth) : out_(out), open_depth_(open_depth) {}
 
@@ -57,9 +69,20 @@ JsonWriter& JsonWriter::EndObject() { return End(); }
 JsonWriter& JsonWriter::BeginArray() { return Begin('[', ']'); }
 JsonWriter& JsonWriter::EndArray() { return End(); }
 
+void JsonWriter::Quoted(std::string_view text) {
+  // A summary line writes some sixty keys: they go out without a string built for each.
+  if (NeedsNoEscape(text)) {
+    Raw("\"");
+    Raw(text);
+    Raw("\"");
+  } else {
+    Raw(JsonString(text));
+  }
+}
+
 JsonWriter& JsonWriter::Key(std::string_view name) {
   BeforeValue();
-  Raw(JsonString(name));
+  Quoted(name);
   Raw(": ");
   after_key_ = true;
   return *this;
@@ -67,7 +90,7 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
 
 JsonWriter& JsonWriter::String(std::string_view text) {
   BeforeValue();
-  Raw(JsonString(text));
+  Quoted(text);
   return *this;
 }
 
