@@ -18,9 +18,16 @@ std::string FigureText(std::string_view picture, double value) {
 
 // A number with leading zeros to the width ("%0*d": a wider number keeps its digits).
 std::string Padded(int value, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*d", width, value);
-  return text;
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const bool negative = value < 0;
+  const std::string_view shown(digits + (negative ? 1 : 0), end);
+  std::string text = negative ? "-" : "";
+  const int sign = negative ? 1 : 0;
+  if (static_cast<int>(shown.size()) + sign < width) {
+    text.append(static_cast<std::size_t>(width - sign) - shown.size(), '0');
+  }
+  return text += shown;
 }
 
 // Adds one to the last digit of a number's text, carrying over the point.

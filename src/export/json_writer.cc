@@ -70,7 +70,7 @@ JsonWriter& JsonWriter::BeginArray() { return Begin('[', ']'); }
 JsonWriter& JsonWriter::EndArray() { return End(); }
 
 void JsonWriter::Quoted(std::string_view text) {
-  // A summary line writes some sixty keys: they go out without a string built for each.
+  // Most strings need no escape: they go out without a string built for each.
   if (NeedsNoEscape(text)) {
     Raw("\"");
     Raw(text);
@@ -82,8 +82,16 @@ void JsonWriter::Quoted(std::string_view text) {
 
 JsonWriter& JsonWriter::Key(std::string_view name) {
   BeforeValue();
-  Quoted(name);
-  Raw(": ");
+  // A summary line writes some sixty keys: each goes out in one write.
+  if (char text[64]; name.size() + 4 <= sizeof text && NeedsNoEscape(name)) {
+    text[0] = '"';
+    name.copy(text + 1, name.size());
+    std::char_traits<char>::copy(text + 1 + name.size(), "\": ", 3);
+    Raw(std::string_view(text, name.size() + 4));
+  } else {
+    Quoted(name);
+    Raw(": ");
+  }
   after_key_ = true;
   return *this;
 }

@@ -18,6 +18,8 @@ TEST(Formats, ReportTextsOfMoneyMonthsAndCsvRecords) {
   EXPECT_EQ(GroupedMoney(99.999), "100.00");
   EXPECT_EQ(MonthYearText({2012, 1}), "01/2012");
   EXPECT_EQ(MonthYearText({1992, 11}), "11/1992");
+  EXPECT_EQ(DateText({987, 3}), "0987-03");
+  EXPECT_EQ(DateText({12345, 1}), "12345-01");
   EXPECT_EQ(CsvRecord({"a", "b, c", "", "say \"hi\""}), "a,\"b, c\",,\"say \"\"hi\"\"\"\r\n");
   EXPECT_EQ(CsvRecord({}), "\r\n");
 }
