@@ -16,19 +16,6 @@ std::string FigureText(std::string_view picture, double value) {
   return text;
 }
 
-// A number with leading zeros to the width ("%0*d": a wider number keeps its digits).
-std::string Padded(int value, int width) {
-  char digits[16];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const bool negative = value < 0;
-  const std::string_view shown(digits + (negative ? 1 : 0), end);
-  std::string text = negative ? "-" : "";
-  const int sign = negative ? 1 : 0;
-  if (static_cast<int>(shown.size()) + sign < width) {
-    text.append(static_cast<std::size_t>(width - sign) - shown.size(), '0');
-  }
-  return text += shown;
-}
 
 // Adds one to the last digit of a number's text, carrying over the point.
 void AddOneInLastPlace(std::string& text) {
@@ -67,8 +54,21 @@ std::string MoneyText(double value) {
   return value < 0 ? "-" + text : text;
 }
 
+std::string ZeroPadded(int value, int width) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const bool negative = value < 0;
+  const std::string_view shown(digits + (negative ? 1 : 0), end);
+  std::string text = negative ? "-" : "";
+  const int sign = negative ? 1 : 0;
+  if (static_cast<int>(shown.size()) + sign < width) {
+    text.append(static_cast<std::size_t>(width - sign) - shown.size(), '0');
+  }
+  return text += shown;
+}
+
 std::string DateText(const CalendarMonth& month) {
-  return Padded(month.year, 4) + '-' + Padded(month.month, 2);
+  return ZeroPadded(month.year, 4) + '-' + ZeroPadded(month.month, 2);
 }
 
 std::string GroupedMoney(double value) { return FigureText("###,###,###,###.##", value); }
@@ -84,7 +84,7 @@ std::string TermWords(int months) {
 }
 
 std::string MonthYearText(const CalendarMonth& month) {
-  return Padded(month.month, 2) + '/' + Padded(month.year, 4);
+  return ZeroPadded(month.month, 2) + '/' + ZeroPadded(month.year, 4);
 }
 
 std::string CsvRecord(const std::vector<std::string>& fields) {
