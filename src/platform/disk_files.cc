@@ -246,4 +246,38 @@ void DiskFileStore::SyncDirectory() const {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+ErrorCode DiskInputFiles::ReadFile(std::string_view path, std::string& contents,
+                                   std::string& reason) {
+  ErrorCode code = kNoError;
+  if (path == "-") {
+    std::string data;
+    char buffer[65536];
+    while (data.size() < DiskFileStore::kMaxReadBytes) {
+      const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        reason = std::strerror(errno);
+        return FileErrorCode(errno);
+      }
+      if (got == 0) break;
+      data.append(buffer, static_cast<std::size_t>(got));
+    }
+    contents = std::move(data);
+  } else {
+    const std::size_t slash = path.rfind('/');
+    DiskFileStore folder(slash == std::string_view::npos ? "."
+                         : slash == 0                    ? "/"
+                                                         : std::string(path.substr(0, slash)));
+    code = folder.Read(slash == std::string_view::npos ? path : path.substr(slash + 1), contents);
+    reason = folder.failure_reason();
+  }
+  // The store stops reading at its limit: a longer file is refused rather than cut.
+  if (code == kNoError && contents.size() >= DiskFileStore::kMaxReadBytes) {
+    contents.clear();
+    reason = "larger than " + std::to_string(DiskFileStore::kMaxReadBytes >> 20) + " MiB";
+    return kOverflow;
+  }
+  return code;
+}
+
 }  // namespace morvale

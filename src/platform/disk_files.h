@@ -58,4 +58,11 @@ class DiskFileStore : public FileStore {
   int failure_errno_ = 0;
 };
 
+// Input files at any path, each read through a DiskFileStore of its folder (so only a
+// regular file is read); "-" is standard input.
+class DiskInputFiles : public InputFiles {
+ public:
+  ErrorCode ReadFile(std::string_view path, std::string& contents, std::string& reason) override;
+};
+
 }  // namespace morvale
