@@ -16,7 +16,6 @@ std::string FigureText(std::string_view picture, double value) {
   return text;
 }
 
-
 // Adds one to the last digit of a number's text, carrying over the point.
 void AddOneInLastPlace(std::string& text) {
   for (auto it = text.rbegin(); it != text.rend(); ++it) {
