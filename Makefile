@@ -26,8 +26,14 @@ run: deps $(BUILD)/build.ninja
 # Every test, then the same suite once more under AddressSanitizer and UBSan.
 test: test-fast test-asan
 
+# The end-to-end tests mostly wait on their tmux panes, so they run all at once beside the
+# unit tests (which take the JOBS cores); their report follows the unit tests'.
+E2E_JOBS ?= 16
 test-fast: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && { ctest --output-on-failure -j $(E2E_JOBS) -R '^e2e\.' >e2e-tests.log 2>&1; \
+	  echo $$? >e2e-tests.status; } & \
+	  cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e\.'; unit=$$?; wait; \
+	  cat e2e-tests.log; exit $$(( unit || $$(cat e2e-tests.status) ))
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVALE_SANITIZE=ON -DMORVALE_BENCH=OFF $(CMAKE_ARGS)
