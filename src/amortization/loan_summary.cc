@@ -68,6 +68,7 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   const bool extras = HasExtras(request);
   LoanSummary summary;
   summary.arithmetic = ArithmeticName(request);
+  summary.under_way = request.under_way.active;
   const HeaderFigures terms = HeaderFiguresOf(request);
   summary.amount = terms.loan_amount;
   // The rate as entered: a float of at most five significant digits, so three

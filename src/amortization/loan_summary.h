@@ -37,6 +37,9 @@ struct ScheduleSummary {
 
 struct LoanSummary {
   std::string_view arithmetic;
+  // A loan under way: the amount is the balance owed at the start, the payment the
+  // one given.
+  bool under_way = false;
   double amount = 0;
   double rate = 0;  // annual percent, three decimals
   int term_months = 0;

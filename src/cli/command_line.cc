@@ -142,14 +142,14 @@ interest saved per 1.00 extra.
   morvale compare --amount 100000 --rate 10 --years 30 --start 11/92 \
       --scenario "--name '100 a month' --extra 100" \
       --scenario "--name 'lump 20,000' --lump 11/93=20000"
-  Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992
+  Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992 (cents)
   Monthly payment             877.57
 
                    extra  pay-    paid  months   interest   interest    saved
   scenario          paid ments     off   saved       paid      saved per 1.00
-  no extra          0.00   360 10/2022       0 215,928.39       0.00        -
-  100 a month  23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94
-  lump 20,000  20,000.00   182 12/2007*    178  79,680.37 136,248.03     6.81*
+  no extra          0.00   360 10/2022       0 215,929.17       0.00        -
+  100 a month  23,000.00   231 01/2012     129 125,418.04  90,511.13     3.94
+  lump 20,000  20,000.00   182 12/2007*    178  79,680.40 136,248.77     6.81*
 
   * paid off soonest: lump 20,000
   * most interest saved per 1.00 extra: lump 20,000

@@ -258,13 +258,20 @@ struct Arguments {
   bool summary = false;
   bool csv = false;
   bool json = false;
-  bool cents = false;
+  std::optional<Arithmetic> arithmetic;  // as given: --cents or --classic
   std::optional<int> loan;
   Terms given;
   std::vector<std::string> warnings;
 };
 
 // ---- The options ----------------------------------------------------------------
+
+void TakeArithmetic(Arguments& args, Arithmetic arithmetic) {
+  if (args.arithmetic && *args.arithmetic != arithmetic) {
+    Fail("--cents and --classic cannot be combined");
+  }
+  args.arithmetic = arithmetic;
+}
 
 // One option: its name, whether it takes a value, whether it is one of the loan and its
 // extras (all that a command with terms_only takes), and what it does with the value.
@@ -329,7 +336,13 @@ constexpr OptionRule kOptionRules[] = {
     {"--json", false, false,
      [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
     {"--cents", false, true,
-     [](Arguments& a, std::string_view, std::string_view) { a.cents = true; }},
+     [](Arguments& a, std::string_view, std::string_view) {
+       TakeArithmetic(a, Arithmetic::kCents);
+     }},
+    {"--classic", false, true,
+     [](Arguments& a, std::string_view, std::string_view) {
+       TakeArithmetic(a, Arithmetic::kClassic);
+     }},
 };
 
 const OptionRule* FindOption(std::string_view name) {
@@ -550,6 +563,13 @@ void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
   rq.fixed_extra = 0;
 }
 
+// Answers and data are exact; the table listed as text (and its PDF) reproduces the
+// printed report, whose own arithmetic is the classic one.
+Arithmetic DefaultArithmetic(const ReportJob& job, const ReportSyntax& syntax) {
+  const bool printed_table = job.format == ReportFormat::kPrinted && !job.summary && !syntax.kind;
+  return printed_table ? Arithmetic::kClassic : Arithmetic::kCents;
+}
+
 ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,
                    std::vector<std::string>& notes) {
   Terms loan;
@@ -569,7 +589,7 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   job.has_start = values.start.has_value();
   TableRequest& rq = job.request;
   rq = BaseRequest(*args.kind, values);
-  rq.arithmetic = args.cents ? Arithmetic::kCents : Arithmetic::kClassic;
+  rq.arithmetic = args.arithmetic.value_or(DefaultArithmetic(job, syntax));
   // What the messages call the request.
   const std::string table =
       syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);

@@ -46,10 +46,16 @@ std::string Line(std::string_view label, std::string_view regular, std::string_v
 std::string SummaryHeadText(const LoanSummary& s) {
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.3f", s.rate);
+  const std::string arithmetic = " (" + std::string(s.arithmetic) + ")\n";
+  if (s.under_way && s.start) {
+    return "Balance " + GroupedMoney(s.amount) + " on " + MonthYearText(*s.start) + ", payment " +
+           GroupedMoney(s.payment) + ", " + Plural(s.regular.payments, "payment") + " left" +
+           arithmetic + Line("Interest rate", std::string(rate) + " %");
+  }
   std::string text =
       "Loan " + GroupedMoney(s.amount) + " at " + rate + " % for " + TermWords(s.term_months);
   if (s.start) text += ", first payment " + MonthYearText(*s.start);
-  text += '\n';
+  text += arithmetic;
   text += Line("Monthly payment", GroupedMoney(s.payment));
   return text;
 }

@@ -511,6 +511,7 @@ TEST_F(CommandLineTest, CsvMonthRowsHoldTheTablesFigures) {
     ASSERT_EQ(table.status, kExitOk) << table.err;
     Args csv_args = c.table;
     csv_args.push_back("--csv");
+    csv_args.push_back("--classic");  // the printed table's arithmetic
     const Outcome csv = Run(csv_args);
     ASSERT_EQ(csv.status, kExitOk) << csv.err;
     const auto records = ReadCsv(csv.out);
@@ -597,14 +598,14 @@ TEST_F(CommandLineTest, CsvYearRowsAreTheTablesYearRowsAndTheLastYear) {
   for (const CsvCase& c : CsvCases()) {
     SCOPED_TRACE(::testing::PrintToString(c.table));
     Args by_year = c.table;
-    by_year.insert(by_year.end(), {"--by", "year"});
+    by_year.insert(by_year.end(), {"--by", "year", "--classic"});  // the printed table's
     const Outcome table = Run(by_year);
     ASSERT_EQ(table.status, kExitOk) << table.err;
     by_year.push_back("--csv");
     const Outcome csv = Run(by_year);
     ASSERT_EQ(csv.status, kExitOk) << csv.err;
     Args by_month = c.table;
-    by_month.push_back("--csv");
+    by_month.insert(by_month.end(), {"--csv", "--classic"});
     const auto year_records = ReadCsv(csv.out);
     const auto month_records = ReadCsv(Run(by_month).out);
     ASSERT_TRUE(year_records && month_records);
@@ -772,7 +773,7 @@ void ExpectSummaryShape(const JsonValue& s, bool extras, bool start) {
             (std::vector<std::string>{"arithmetic", "amount", "rate", "term_months", "start",
                                       "payment", "regular", "accelerated", "months_saved",
                                       "interest_saved", "saved_per_extra"}));
-  EXPECT_EQ(s["arithmetic"].text, "classic");
+  EXPECT_TRUE(s["arithmetic"].text == "classic" || s["arithmetic"].text == "cents");
   EXPECT_TRUE(IsMoney(s["amount"]));
   EXPECT_TRUE(IsMoney(s["payment"]));
   EXPECT_EQ(s["term_months"].type, JsonValue::Type::kNumber);
@@ -842,7 +843,7 @@ TEST_F(CommandLineTest, SummaryIsTheComparisonTotalsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Args summary_args = Report({"summary"});
+    Args summary_args = Report({"summary", "--classic"});  // the comparison table's figures
     summary_args.insert(summary_args.end(), c.loan.begin(), c.loan.end());
     Args json_args = summary_args;
     json_args.push_back("--json");
@@ -948,7 +949,7 @@ TEST_F(CommandLineTest, TableJsonHoldsTheSummaryAndTheListedRows) {
     SCOPED_TRACE(::testing::PrintToString(c.table));
     const Outcome table = Run(c.table);
     Args json_args = c.table;
-    json_args.push_back("--json");
+    json_args.insert(json_args.end(), {"--json", "--classic"});  // the printed table's
     const auto json = JsonOf(Run(json_args));
     ASSERT_TRUE(json);
     EXPECT_EQ(json->Keys(), (std::vector<std::string>{"summary", "rows"}));
@@ -1061,7 +1062,7 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
       args.insert(args.end(), loan.begin(), loan.end());
       args.insert(args.end(), c.more.begin(), c.more.end());
       args.push_back("--csv");
-      if (cents) args.push_back("--cents");
+      if (!cents) args.push_back("--classic");  // cents is the data's own arithmetic
       const Outcome o = Run(args);
       ASSERT_EQ(o.status, kExitOk) << o.err;
       const auto records = ReadCsv(o.out);
@@ -1084,7 +1085,7 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
         principal_sum += principal;
         balance = end;
       }
-      SCOPED_TRACE(std::string(c.kind) + (cents ? " --cents" : ""));
+      SCOPED_TRACE(std::string(c.kind) + (cents ? "" : " --classic"));
       if (cents) {
         EXPECT_EQ(unequal, 0);
         EXPECT_EQ(principal_sum, 30'000'000);
@@ -1123,12 +1124,19 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
 TEST_F(CommandLineTest, CentsSummaryAndJsonNameTheArithmetic) {
   const Args loan = Report({"summary", "--amount", "9999999.99", "--rate", "35", "--years", "30",
                             "--start", "01/26", "--extra", "100", "--json"});
-  const auto classic = JsonOf(Run(loan));
+  Args classic_args = loan;
+  classic_args.push_back("--classic");
+  const auto classic = JsonOf(Run(classic_args));
   ASSERT_TRUE(classic.has_value());
   EXPECT_EQ((*classic)["arithmetic"].text, "classic");
   EXPECT_EQ((*classic)["amount"].text, "10000000.00");
+  // Cents without asking, and the same when asked.
   Args cents_args = loan;
-  cents_args.push_back("--cents");
+  EXPECT_EQ(Run(cents_args).out, [&] {
+    Args asked = loan;
+    asked.push_back("--cents");
+    return Run(asked).out;
+  }());
   const auto cents = JsonOf(Run(cents_args));
   ASSERT_TRUE(cents.has_value());
   EXPECT_EQ((*cents)["arithmetic"].text, "cents");
@@ -1139,10 +1147,19 @@ TEST_F(CommandLineTest, CentsSummaryAndJsonNameTheArithmetic) {
   EXPECT_EQ((*cents)["accelerated"]["extra"].text, "27400.00");
 
   Args text = cents_args;
-  text.pop_back();
-  text.pop_back();  // the summary as text, --cents without --json
-  text.push_back("--cents");
-  EXPECT_EQ(Run(text).out.rfind("Loan 9,999,999.99 at 35.000 %", 0), 0u) << Run(text).out;
+  text.pop_back();  // the summary as text: its first line names the arithmetic
+  EXPECT_EQ(Run(text).out.rfind("Loan 9,999,999.99 at 35.000 % for 30 years, first payment "
+                                "01/2026 (cents)\n",
+                                0),
+            0u)
+      << Run(text).out;
+  classic_args = text;
+  classic_args.push_back("--classic");
+  EXPECT_EQ(Run(classic_args)
+                .out.rfind("Loan 10,000,000.00 at 35.000 % for 30 years, first "
+                           "payment 01/2026 (classic)\n",
+                           0),
+            0u);
 
   // A table's JSON: the rows' balances follow each other to the cent.
   const auto table =
