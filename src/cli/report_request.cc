@@ -163,6 +163,16 @@ struct Terms {
   std::optional<MonthDate> start;  // two-digit year
   std::optional<double> extra;
   std::vector<PeriodArg> periods;
+  // A loan under way: the balance owed just before the payment of `as_of`.
+  std::optional<double> balance;
+  std::optional<MonthDate> as_of;
+  std::optional<double> payment;
+  std::optional<int> months_left;
+  // Mortgage insurance.
+  std::optional<double> home_value;
+  std::optional<double> pmi;  // annual percent
+  std::optional<int> pmi_until;
+  std::optional<double> original_amount;
 };
 
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
@@ -266,6 +276,8 @@ struct Arguments {
 
 // ---- The options ----------------------------------------------------------------
 
+constexpr EntryLimit kHomeValueLimit{1, 999999999.99, 2};
+
 void TakeArithmetic(Arguments& args, Arithmetic arithmetic) {
   if (args.arithmetic && *args.arithmetic != arithmetic) {
     Fail("--cents and --classic cannot be combined");
@@ -331,6 +343,36 @@ constexpr OptionRule kOptionRules[] = {
     {"--loan", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.loan = ReadWholeNumber(n, v, kLoanNumberLimit);
+     }},
+    {"--balance", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.balance = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
+     }},
+    {"--as-of", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) { a.given.as_of = ReadStart(n, v); }},
+    {"--payment", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.payment = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
+     }},
+    {"--months-left", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.months_left = ReadWholeNumber(n, v, EntryLimit{1, kMaxTermMonths, 0});
+     }},
+    {"--home-value", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.home_value = ReadNumber(n, v, kHomeValueLimit, NumberMark::kDollar);
+     }},
+    {"--pmi", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.pmi = ReadNumber(n, v, kRateLimit, NumberMark::kPercent);
+     }},
+    {"--pmi-until", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.pmi_until = ReadWholeNumber(n, v, EntryLimit{1, 100, 0});
+     }},
+    {"--original-amount", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.original_amount = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
      }},
     {"--csv", false, false, [](Arguments& a, std::string_view, std::string_view) { a.csv = true; }},
     {"--json", false, false,
@@ -436,16 +478,59 @@ struct LoanValues {
   std::optional<MonthDate> start;
 };
 
+// The options of a loan under way need its balance.
+void RefuseUnderWayAlone(const Terms& given) {
+  const std::pair<bool, std::string_view> needs_balance[] = {
+      {given.as_of.has_value(), "--as-of"},
+      {given.payment.has_value(), "--payment"},
+      {given.months_left.has_value(), "--months-left"},
+      {given.original_amount.has_value(), "--original-amount"},
+  };
+  for (const auto& [given_option, name] : needs_balance) {
+    if (given_option && !given.balance) {
+      Fail(std::string(name) + " applies to a loan under way: give its --balance B --as-of MM/YY");
+    }
+  }
+  if (!given.balance) return;
+  if (given.amount) {
+    Fail("--amount and --balance cannot be combined (--original-amount gives the loan's first "
+         "amount)");
+  }
+  if (given.start) Fail("--start and --balance cannot be combined: the loan starts at --as-of");
+}
+
+// The balance, its month and the time left; the payment alone leaves the term to the
+// request (the months it takes to repay the balance).
+LoanValues MergeUnderWay(const Terms& given, LoanValues values) {
+  if (!given.as_of) Fail("--balance needs --as-of MM/YY, the month of the next payment");
+  values.start = given.as_of;
+  const bool time_given = given.years || given.months;
+  if (given.months_left && time_given) {
+    Fail("--months-left and --years/--months cannot be combined: both are the time left");
+  }
+  if (!given.payment && !given.months_left && !time_given) {
+    Fail("--balance needs --payment P, --months-left N or both");
+  }
+  values.years = given.months_left ? 0 : given.years.value_or(0);
+  values.months = given.months_left ? *given.months_left : given.months.value_or(0);
+  if (values.years > 0 && values.months > 11) Fail("--months: below 12 when --years is given");
+  values.by = given.by.value_or(DisplayBy::ByMonth);
+  return values;
+}
+
 // A summary needs no start month (but its periods do).
 LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& from_file,
                       bool summary) {
   LoanValues values;
-  const std::optional<double> amount = given.amount ? given.amount : loan.amount;
+  RefuseUnderWayAlone(given);
+  const std::optional<double> amount =
+      given.balance ? given.balance : given.amount ? given.amount : loan.amount;
   if (!amount) Fail("--amount is required" + from_file);
   const std::optional<double> rate = given.rate ? given.rate : loan.rate;
   if (!rate) Fail("--rate is required" + from_file);
   values.amount = *amount;
   values.rate = *rate;
+  if (given.balance) return MergeUnderWay(given, values);
   // The term is one value: either option replaces the file's years and months.
   const bool term_given = given.years || given.months;
   values.years = (term_given ? given.years : loan.years).value_or(0);
@@ -563,6 +648,44 @@ void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
   rq.fixed_extra = 0;
 }
 
+// The payment and the term of a loan under way. The payment alone runs until the
+// balance is paid; the time alone gives the level payment over it.
+void ApplyUnderWay(TableRequest& rq, const Terms& given) {
+  rq.under_way.active = true;
+  if (!given.payment) return;
+  const std::int64_t payment = ShownUnits(*given.payment, 2).value_or(0);
+  const std::int64_t interest = CentsInterest(rq.exact.loan_cents, rq.exact.rate_thousandths);
+  if (payment <= interest) {
+    Fail("--payment " + Money(*given.payment) + " does not cover the first month's interest " +
+         Money(CentsToMoney(interest)) + ": it never pays the loan off");
+  }
+  rq.exact.payment_cents = payment;
+  if (rq.term_months > 0) return;
+  const std::optional<int> months =
+      CentsMonthsToRepay(rq.exact.loan_cents, rq.exact.rate_thousandths, payment, kMaxTermMonths);
+  if (!months) {
+    Fail("--payment " + Money(*given.payment) + " repays the balance in more than " +
+         std::to_string(kMaxTermMonths) + " months");
+  }
+  rq.term_months = static_cast<std::int16_t>(*months);
+  rq.years = 0;
+}
+
+// Mortgage insurance: its premium a rate of the loan's first amount (of a loan under
+// way the --original-amount, else its balance).
+void ApplyInsurance(TableRequest& rq, const Terms& given) {
+  if (given.pmi_until && !given.pmi) Fail("--pmi-until applies with --pmi RATE --home-value V");
+  if (!given.pmi && !given.home_value) return;
+  if (!given.pmi) Fail("--home-value needs --pmi RATE, the insurance's annual rate");
+  if (!given.home_value) Fail("--pmi needs --home-value V, the home's value");
+  MortgageInsurance& insurance = rq.insurance;
+  insurance.rate_thousandths = static_cast<std::int32_t>(ShownUnits(*given.pmi, 3).value_or(0));
+  insurance.home_value_cents = ShownUnits(*given.home_value, 2).value_or(0);
+  insurance.until_percent = given.pmi_until.value_or(80);
+  insurance.base_cents =
+      given.original_amount ? ShownUnits(*given.original_amount, 2).value_or(0) : rq.exact.loan_cents;
+}
+
 // Answers and data are exact; the table listed as text (and its PDF) reproduces the
 // printed report, whose own arithmetic is the classic one.
 Arithmetic DefaultArithmetic(const ReportJob& job, const ReportSyntax& syntax) {
@@ -574,6 +697,9 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
                    std::vector<std::string>& notes) {
   Terms loan;
   std::string file_name;
+  if (args.loan && args.given.balance) {
+    Fail("--balance and --loan cannot be combined: a loan under way is typed with its options");
+  }
   if (args.loan) loan = LoadLoan(*args.loan, files, file_name, notes);
   // Where a value that nobody gave should have come from, for the message.
   const std::string from_file = args.loan ? " (" + file_name + " has none)" : "";
@@ -589,7 +715,15 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   job.has_start = values.start.has_value();
   TableRequest& rq = job.request;
   rq = BaseRequest(*args.kind, values);
-  rq.arithmetic = args.arithmetic.value_or(DefaultArithmetic(job, syntax));
+  const bool beyond_the_tables = args.given.balance || args.given.pmi || args.given.home_value;
+  if (beyond_the_tables && args.arithmetic == Arithmetic::kClassic) {
+    Fail(std::string(args.given.balance ? "--balance: a loan under way" : "--pmi: mortgage insurance") +
+         " is computed in cents only; --classic is the tables' arithmetic of a new loan");
+  }
+  rq.arithmetic = beyond_the_tables ? Arithmetic::kCents
+                                    : args.arithmetic.value_or(DefaultArithmetic(job, syntax));
+  if (args.given.balance) ApplyUnderWay(rq, args.given);
+  ApplyInsurance(rq, args.given);
   // What the messages call the request.
   const std::string table =
       syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);
@@ -604,7 +738,10 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
     AddPeriods(rq, *periods, values.start, files);
   }
   // Amount, rate and term are all above 0 here, so there is always a payment.
-  rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
+  rq.monthly_payment =
+      rq.exact.payment_cents > 0
+          ? static_cast<float>(CentsToMoney(rq.exact.payment_cents))
+          : MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
   if (const std::optional<std::string> refused = CheckRequest(rq)) {
     Fail("this loan cannot be listed: " + *refused);
   }
