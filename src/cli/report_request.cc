@@ -493,8 +493,9 @@ void RefuseUnderWayAlone(const Terms& given) {
   }
   if (!given.balance) return;
   if (given.amount) {
-    Fail("--amount and --balance cannot be combined (--original-amount gives the loan's first "
-         "amount)");
+    Fail(
+        "--amount and --balance cannot be combined (--original-amount gives the loan's first "
+        "amount)");
   }
   if (given.start) Fail("--start and --balance cannot be combined: the loan starts at --as-of");
 }
@@ -523,8 +524,9 @@ LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& 
                       bool summary) {
   LoanValues values;
   RefuseUnderWayAlone(given);
-  const std::optional<double> amount =
-      given.balance ? given.balance : given.amount ? given.amount : loan.amount;
+  const std::optional<double> amount = given.balance  ? given.balance
+                                       : given.amount ? given.amount
+                                                      : loan.amount;
   if (!amount) Fail("--amount is required" + from_file);
   const std::optional<double> rate = given.rate ? given.rate : loan.rate;
   if (!rate) Fail("--rate is required" + from_file);
@@ -682,8 +684,8 @@ void ApplyInsurance(TableRequest& rq, const Terms& given) {
   insurance.rate_thousandths = static_cast<std::int32_t>(ShownUnits(*given.pmi, 3).value_or(0));
   insurance.home_value_cents = ShownUnits(*given.home_value, 2).value_or(0);
   insurance.until_percent = given.pmi_until.value_or(80);
-  insurance.base_cents =
-      given.original_amount ? ShownUnits(*given.original_amount, 2).value_or(0) : rq.exact.loan_cents;
+  insurance.base_cents = given.original_amount ? ShownUnits(*given.original_amount, 2).value_or(0)
+                                               : rq.exact.loan_cents;
 }
 
 // Answers and data are exact; the table listed as text (and its PDF) reproduces the
@@ -717,7 +719,8 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   rq = BaseRequest(*args.kind, values);
   const bool beyond_the_tables = args.given.balance || args.given.pmi || args.given.home_value;
   if (beyond_the_tables && args.arithmetic == Arithmetic::kClassic) {
-    Fail(std::string(args.given.balance ? "--balance: a loan under way" : "--pmi: mortgage insurance") +
+    Fail(std::string(args.given.balance ? "--balance: a loan under way"
+                                        : "--pmi: mortgage insurance") +
          " is computed in cents only; --classic is the tables' arithmetic of a new loan");
   }
   rq.arithmetic = beyond_the_tables ? Arithmetic::kCents
