@@ -368,6 +368,7 @@ void YearTotals::Add(const AmortizationRow& row) {
   principal = AddFigure(arithmetic, principal, row.principal);
   extra = AddFigure(arithmetic, extra, row.extra);
   payment = AddFigure(arithmetic, payment, PaymentMade(row));
+  pmi = AddFigure(arithmetic, pmi, row.pmi);
   ++months;
 }
 
@@ -379,6 +380,8 @@ void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& ac
   extra = AddFigure(arithmetic, extra, accelerated.extra);
   regular_payment = AddFigure(arithmetic, regular_payment, PaymentMade(regular));
   accelerated_payment = AddFigure(arithmetic, accelerated_payment, PaymentMade(accelerated));
+  regular_pmi = AddFigure(arithmetic, regular_pmi, regular.pmi);
+  accelerated_pmi = AddFigure(arithmetic, accelerated_pmi, accelerated.pmi);
   ++months;
 }
 

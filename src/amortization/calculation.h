@@ -327,6 +327,7 @@ struct YearTotals {
   double principal = 0.0;
   double extra = 0.0;
   double payment = 0.0;
+  double pmi = 0.0;
   int months = 0;
 
   void Add(const AmortizationRow& row);
@@ -343,6 +344,8 @@ struct ComparisonYearTotals {
   double extra = 0.0;
   double regular_payment = 0.0;      // like YearTotals' payment and months:
   double accelerated_payment = 0.0;  // for exports only
+  double regular_pmi = 0.0;
+  double accelerated_pmi = 0.0;
   int months = 0;
 
   void Add(const ScheduleRow& regular, const ScheduleRow& accelerated);

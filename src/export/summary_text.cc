@@ -41,6 +41,22 @@ std::string Line(std::string_view label, std::string_view regular, std::string_v
   return line;
 }
 
+// "MM/YYYY", or "payment N" without a start date.
+std::string EndText(const InsuranceEnd& end) {
+  return end.date ? MonthYearText(*end.date) : "payment " + std::to_string(end.payment);
+}
+
+// The insurance's lines: what it cost on each side, and when it ends.
+std::string InsuranceText(const InsuranceSummary& pmi) {
+  if (!pmi.accelerated) {
+    return Line("PMI paid", GroupedMoney(pmi.regular.paid)) + "PMI ends " + EndText(pmi.regular) +
+           "\n";
+  }
+  return Line("PMI paid", GroupedMoney(pmi.regular.paid), GroupedMoney(pmi.accelerated->paid)) +
+         "PMI ends " + EndText(*pmi.accelerated) + " with the extras, " + EndText(pmi.regular) +
+         " without; PMI saved " + GroupedMoney(pmi.saved.value_or(0)) + "\n";
+}
+
 }  // namespace
 
 std::string SummaryHeadText(const LoanSummary& s) {
@@ -68,6 +84,7 @@ std::string SummaryText(const LoanSummary& s) {
     if (r.last_date) text += Line("Paid off", MonthYearText(*r.last_date));
     text += Line("Last payment", GroupedMoney(r.last_payment));
     text += Line("Interest paid", GroupedMoney(r.interest));
+    if (s.insurance) text += InsuranceText(*s.insurance);
     return text;
   }
   const ScheduleSummary& a = *s.accelerated;
@@ -84,6 +101,7 @@ std::string SummaryText(const LoanSummary& s) {
   std::string note;
   if (s.saved_per_extra) note = "(" + GroupedMoney(*s.saved_per_extra) + " for every 1.00 extra)";
   text += Line("Interest saved", "", GroupedMoney(s.interest_saved.value_or(0)), note);
+  if (s.insurance) text += InsuranceText(*s.insurance);
   return text;
 }
 

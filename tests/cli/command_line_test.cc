@@ -772,7 +772,7 @@ void ExpectSummaryShape(const JsonValue& s, bool extras, bool start) {
   EXPECT_EQ(s.Keys(),
             (std::vector<std::string>{"arithmetic", "amount", "rate", "term_months", "start",
                                       "payment", "regular", "accelerated", "months_saved",
-                                      "interest_saved", "saved_per_extra"}));
+                                      "interest_saved", "saved_per_extra", "under_way", "pmi"}));
   EXPECT_TRUE(s["arithmetic"].text == "classic" || s["arithmetic"].text == "cents");
   EXPECT_TRUE(IsMoney(s["amount"]));
   EXPECT_TRUE(IsMoney(s["payment"]));
