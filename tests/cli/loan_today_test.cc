@@ -1,5 +1,6 @@
-// A loan under way (--balance, --as-of, --payment, --months-left) through the
-// commands: the schedule of a statement is the loan's own from that month on.
+// The loan as it stands today through the commands: a loan under way (--balance,
+// --as-of, --payment, --months-left), whose statement's schedule is the loan's own
+// from that month on, and mortgage insurance (--home-value, --pmi, --pmi-until).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -38,7 +39,7 @@ std::vector<std::map<std::string, std::string>> CsvRows(const std::string& text)
   return rows;
 }
 
-class UnderWayTest : public CommandTest {
+class LoanTodayTest : public CommandTest {
  protected:
   std::vector<std::map<std::string, std::string>> Csv(const Args& args) {
     const testing::CommandOutcome o = Run(Join(args, {"--csv"}));
@@ -50,7 +51,7 @@ class UnderWayTest : public CommandTest {
 // The statement of payment k of a loan typed from its first day: the balance before
 // it, its month, and the payment and/or the months left; its rows are the loan's rows
 // k, k+1, ... to the cent, and so are its payoff month and interest.
-TEST_F(UnderWayTest, StatementScheduleIsTheLoanFromThatMonthOn) {
+TEST_F(LoanTodayTest, StatementScheduleIsTheLoanFromThatMonthOn) {
   struct Case {
     Args loan;         // from the first day, starting 01/26
     std::size_t k;     // the payment of the statement
@@ -92,7 +93,7 @@ TEST_F(UnderWayTest, StatementScheduleIsTheLoanFromThatMonthOn) {
   }
 }
 
-TEST_F(UnderWayTest, SummarySaysTheBalanceThePaymentAndThePaymentsLeft) {
+TEST_F(LoanTodayTest, SummarySaysTheBalanceThePaymentAndThePaymentsLeft) {
   const testing::CommandOutcome o =
       Run({"report", "summary", "--balance", "241,512.33", "--as-of", "03/2027", "--payment",
            "1896.20", "--rate", "6.5", "--extra", "200"});
@@ -108,7 +109,7 @@ TEST_F(UnderWayTest, SummarySaysTheBalanceThePaymentAndThePaymentsLeft) {
   EXPECT_EQ(json["regular"]["payments"].text, "217");
 }
 
-TEST_F(UnderWayTest, RefusalsAreOneLineAndStatusTwo) {
+TEST_F(LoanTodayTest, RefusalsAreOneLineAndStatusTwo) {
   const Args loan = {"--balance", "10000", "--as-of", "03/27", "--rate", "6"};
   const std::vector<std::pair<Args, std::string>> cases = {
       {Join(loan, {"--payment", "50"}),
@@ -147,6 +148,86 @@ TEST_F(UnderWayTest, RefusalsAreOneLineAndStatusTwo) {
       EXPECT_EQ(o.out, "");
       EXPECT_EQ(o.err, "morvale: " + std::string(command) + ": " + message + "\n");
     }
+  }
+}
+
+// "123456.78" from cents.
+std::string Money(long long cents) {
+  return std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") +
+         std::to_string(cents % 100);
+}
+
+long long CentsOf(const std::string& money) {
+  const std::size_t point = money.find('.');
+  return std::stoll(money.substr(0, point)) * 100 + std::stoll(money.substr(point + 1));
+}
+
+// A home value whose 80 % (or 78 %) is exactly a month's end balance ends the
+// insurance with that month; a cent less of value ends it a month later.
+TEST_F(LoanTodayTest, InsuranceEndsInTheFirstMonthAtOrBelowThePercentage) {
+  const Args loan = {"--amount", "300000", "--rate", "6.5", "--years", "30", "--start", "01/26"};
+  const auto rows = Csv(Join({"report", "plain"}, loan));
+  for (const int until : {80, 78}) {
+    std::size_t month = 12;  // the first month from 12 whose balance is `until` % of whole cents
+    while ((CentsOf(rows[month - 1].at("balance")) * 100) % until != 0) ++month;
+    const long long value = CentsOf(rows[month - 1].at("balance")) * 100 / until;
+    SCOPED_TRACE(std::to_string(until) + " % of " + Money(value));
+    for (const auto& [home_value, last] :
+         {std::pair{value, month}, std::pair{value + 1, month}, std::pair{value - 1, month + 1}}) {
+      Args insured = Join(loan, {"--home-value", Money(home_value), "--pmi", "0.55"});
+      if (until == 78) insured = Join(insured, {"--pmi-until", "78"});
+      const testing::JsonValue json = Json(Join({"report", "summary"}, Join(insured, {"--json"})));
+      const testing::JsonValue& pmi = json["pmi"]["regular"];
+      EXPECT_EQ(pmi["payments"].text, std::to_string(last)) << Money(home_value);
+      EXPECT_EQ(pmi["last_date"].text, rows[last - 1].at("date"));
+      EXPECT_EQ(CentsOf(pmi["paid"].text), 13750LL * static_cast<long long>(last));
+      // The CSV's premiums: 137.50 through that month, none after.
+      const auto insured_rows = Csv(Join({"report", "plain"}, insured));
+      for (std::size_t m = 1; m <= insured_rows.size(); ++m) {
+        ASSERT_EQ(insured_rows[m - 1].at("pmi"), m <= last ? "137.50" : "0.00") << m;
+      }
+    }
+  }
+}
+
+TEST_F(LoanTodayTest, SummarySaysWhatTheExtrasSaveOfTheInsurance) {
+  const testing::CommandOutcome o =
+      Run({"report", "summary", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
+           "01/26", "--home-value", "333333", "--pmi", "0.55", "--extra", "500"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("PMI paid                 13,062.50       5,362.50\n"
+                       "PMI ends 03/2029 with the extras, 11/2033 without; PMI saved 7,700.00\n"),
+            std::string::npos)
+      << o.out;
+  // Of a loan under way the premium is a rate of the original amount.
+  const testing::JsonValue json =
+      Json({"report", "summary", "--balance", "241512.33", "--as-of", "03/27", "--payment",
+            "1896.20", "--rate", "6.5", "--home-value", "300000", "--pmi", "0.5",
+            "--original-amount", "300000", "--extra", "100", "--json"});
+  EXPECT_EQ(json["pmi"]["premium"].text, "125.00");
+  EXPECT_EQ(CentsOf(json["pmi"]["saved"].text),
+            CentsOf(json["pmi"]["regular"]["paid"].text) -
+                CentsOf(json["pmi"]["accelerated"]["paid"].text));
+}
+
+TEST_F(LoanTodayTest, InsuranceRefusalsAreOneLineAndStatusTwo) {
+  const Args loan = {"--amount", "300000", "--rate", "6.5", "--years", "30", "--start", "01/26"};
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"--pmi", "0.5"}, "--pmi needs --home-value V, the home's value"},
+      {{"--home-value", "350000"}, "--home-value needs --pmi RATE, the insurance's annual rate"},
+      {{"--pmi-until", "78"}, "--pmi-until applies with --pmi RATE --home-value V"},
+      {{"--pmi", "0.5", "--home-value", "350000", "--pmi-until", "101"},
+       "--pmi-until: 101 is outside 1 to 100"},
+      {{"--pmi", "0.5", "--home-value", "350000", "--classic"},
+       "--pmi: mortgage insurance is computed in cents only; --classic is the tables' arithmetic "
+       "of a new loan"},
+      {{"--original-amount", "350000"},
+       "--original-amount applies to a loan under way: give its --balance B --as-of MM/YY"},
+  };
+  for (const auto& [args, message] : cases) {
+    const testing::CommandOutcome o = Run(Join(Join({"report", "summary"}, loan), args));
+    EXPECT_EQ(o.status, 2) << message;
+    EXPECT_EQ(o.err, "morvale: report: " + message + "\n");
   }
 }
 
