@@ -1,11 +1,16 @@
 // Morvale: builds the real platform objects and hands them to the shell.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "app/shell.h"
 #include "app/startup.h"
 #include "cli/command_line.h"
+#include "explore/explore_command.h"
 #include "platform/disk_files.h"
 #include "platform/installed_files.h"
 #include "platform/locale.h"
@@ -15,7 +20,37 @@
 
 using namespace morvale;
 
+namespace {
+
+// `morvale explore`: the what-if view, on the real terminal.
+int Explore(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
+  DiskFileStore here;
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  const auto full_screen = [](const std::function<int(Console&)>& body) {
+    SteadyClock clock;
+    try {
+      NcursesTerminal terminal;
+      Console console(terminal, clock);
+      try {
+        return body(console);
+      } catch (const TerminalClosed&) {
+        return 1;  // hang-up or termination signal: the terminal object restores the tty
+      }
+    } catch (const TerminalUnavailable& unavailable) {
+      std::fprintf(stderr, "morvale: %s\n", unavailable.what());
+      return 2;
+    }
+  };
+  return RunExploreCommand(args, here, folder, std::cout, std::cerr, full_screen);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "explore") return Explore(argc, argv);
   // "report", "chart", "--help", "--version": answered on the standard streams and
   // in the files they name, no terminal.
   if (argc > 1) {

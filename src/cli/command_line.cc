@@ -23,6 +23,7 @@ constexpr std::string_view kHelpTemplate =
     R"(Usage: morvale [/B] [/C]
   or:  morvale report KIND [OPTION]...
   or:  morvale chart [OPTION]...
+  or:  morvale explore [OPTION]...
   or:  morvale plan GOAL [--from MM/YY] [OPTION]...
   or:  morvale compare --scenario "OPTIONS"... [OPTION]...
   or:  morvale --help | --version
@@ -88,6 +89,7 @@ Report options (a value may also follow as --option=VALUE):
                     does: every balance is the previous one less the principal,
                     and the principal adds up to the loan. Without it the
                     classic single-precision arithmetic of the screens is used
+  --classic         the classic arithmetic, explicitly
   -h, --help        show this help and exit
       --version     show the version and exit
 
@@ -101,12 +103,31 @@ a --loan file with extra payment periods.
 the payoff month of each, and the interest and principal paid per year. It
 takes the loan and extra options above (--amount, --rate, --years, --months,
 --start, --extra, --period, --loan, and --cents) and an extra, and writes
-  --svg FILE        the chart as SVG
+  --svg FILE        the chart as SVG (its text selectable)
   --png FILE        the chart as PNG
   --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
+both headed by the loan and what the extras change (paid off, payments sooner,
+interest saved),
 or without a file a text chart, 80 columns, to standard output (block
 characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
 whole or not at all.
+
+'morvale explore' shows one loan full screen to try extras on: the summary
+(line for line as 'report summary' writes it), the balance chart with and
+without the extras, the interest and principal paid per year, and up to four
+pinned choices side by side. It takes --amount, --rate, --years, --months,
+--start, --extra and --loan NN (a start month is needed), computes in cents
+unless --classic is given, and --mono gives the monochrome look.
+  Up/Down         the monthly extra 10.00 more or less (the mouse wheel too)
+  PgUp/PgDn       100.00 more or less
+  0-9 . Enter     type the extra; Esc undoes the typing
+  l               a lump in one month: MM/YY, then the amount
+  p               the smallest extra that pays off by MM/YY or saves an amount
+  Ins, Del        pin this choice (up to 4), drop a pinned one
+  s               save the extra into LOANnn.DAT (after a Y/N question)
+  x               write the PDF report of this choice in the current directory
+  F1              the keys; a click on the chart shows that month's balances
+  Esc, q          leave
 
 'morvale plan' finds the smallest fixed monthly extra, to the cent, that
 reaches one goal (one cent less does not), then writes the loan summary with
@@ -133,7 +154,8 @@ extra up to 99999.99 reaches gives one line and exit status 1.
 extra: extra paid, payments, paid off, months saved, interest paid and saved,
 and interest saved per 1.00 extra. Every row is what 'morvale report summary'
 gives for that scenario alone; a * marks the soonest payoff and the most
-interest saved per 1.00 extra.
+interest saved per 1.00 extra (the exact ratio), each only where a scenario
+does better than no extra.
   --scenario "OPTIONS"
                     one scenario: --extra AMOUNT, --period MM/YY-MM/YY=AMOUNT
                     and --lump MM/YY=AMOUNT (both repeatable), --name TEXT;
@@ -159,7 +181,8 @@ Both take report's loan options and --json or --csv: a plan is
 {"arithmetic", "scenarios": [{"name", "options", "extra_paid", "payments",
 "last_date", "months_saved", "interest", "interest_saved", "saved_per_extra"},
 ...],
-"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first.
+"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first,
+a mark no scenario earns null.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description

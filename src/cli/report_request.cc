@@ -268,22 +268,22 @@ struct Arguments {
   bool summary = false;
   bool csv = false;
   bool json = false;
-  std::optional<Arithmetic> arithmetic;  // as given: --cents or --classic
+  std::optional<Arithmetic> arithmetic;  // --cents or --classic, when given
   std::optional<int> loan;
   Terms given;
   std::vector<std::string> warnings;
 };
 
-// ---- The options ----------------------------------------------------------------
-
-constexpr EntryLimit kHomeValueLimit{1, 999999999.99, 2};
-
-void TakeArithmetic(Arguments& args, Arithmetic arithmetic) {
+void ChooseArithmetic(Arguments& args, Arithmetic arithmetic) {
   if (args.arithmetic && *args.arithmetic != arithmetic) {
     Fail("--cents and --classic cannot be combined");
   }
   args.arithmetic = arithmetic;
 }
+
+// ---- The options ----------------------------------------------------------------
+
+constexpr EntryLimit kHomeValueLimit{1, 999999999.99, 2};
 
 // One option: its name, whether it takes a value, whether it is one of the loan and its
 // extras (all that a command with terms_only takes), and what it does with the value.
@@ -379,11 +379,11 @@ constexpr OptionRule kOptionRules[] = {
      [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
     {"--cents", false, true,
      [](Arguments& a, std::string_view, std::string_view) {
-       TakeArithmetic(a, Arithmetic::kCents);
+       ChooseArithmetic(a, Arithmetic::kCents);
      }},
     {"--classic", false, true,
      [](Arguments& a, std::string_view, std::string_view) {
-       TakeArithmetic(a, Arithmetic::kClassic);
+       ChooseArithmetic(a, Arithmetic::kClassic);
      }},
 };
 
@@ -461,7 +461,7 @@ Arguments ReadArguments(std::span<const std::string_view> args, const ReportSynt
     rule->apply(out, name, value.value_or(""));
   }
   if (syntax.kind) out.kind = syntax.kind;
-  if (syntax.kind) out.kind = syntax.kind;
+  if (syntax.summary) out.summary = true;
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
   return out;
 }
@@ -692,7 +692,7 @@ void ApplyInsurance(TableRequest& rq, const Terms& given) {
 // printed report, whose own arithmetic is the classic one.
 Arithmetic DefaultArithmetic(const ReportJob& job, const ReportSyntax& syntax) {
   const bool printed_table = job.format == ReportFormat::kPrinted && !job.summary && !syntax.kind;
-  return printed_table ? Arithmetic::kClassic : Arithmetic::kCents;
+  return printed_table ? syntax.arithmetic : Arithmetic::kCents;
 }
 
 ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,
@@ -715,6 +715,7 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
                            : ReportFormat::kPrinted;
   job.summary = args.summary;
   job.has_start = values.start.has_value();
+  job.loan = args.loan;
   TableRequest& rq = job.request;
   rq = BaseRequest(*args.kind, values);
   const bool beyond_the_tables = args.given.balance || args.given.pmi || args.given.home_value;

@@ -15,7 +15,16 @@
 // --json exclude each other, and the summary has no CSV.
 //
 // --cents computes the table in the cents arithmetic (cents_schedule.h) from the
-// values as the fields would show them; without it the classic arithmetic is used.
+// values as the fields would show them; --classic in the classic arithmetic. Without
+// either, answers and data (the summary, CSV, JSON, the chart and every command built
+// on them) are in cents, and a table listed as the printed report (and its PDF) in the
+// syntax's arithmetic, classic unless the command says otherwise.
+//
+// A loan under way: --balance B --as-of MM/YY with --payment P and/or --months-left N
+// (or --years/--months as the time left); mortgage insurance: --home-value V --pmi
+// RATE [--pmi-until PERCENT] [--original-amount A]. Both are computed in cents only
+// (refused with --classic, and a cents request without --cents), and a payment that
+// does not cover the first month's interest is refused.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: a loan line with a text outside its field's limits is refused, naming the
@@ -51,6 +60,8 @@ struct ReportJob {
   // False without a start month (a listing by payment number, or a summary); the
   // exports then leave their dates empty.
   bool has_start = false;
+  // The NN of --loan NN, when the terms came from a loan file.
+  std::optional<int> loan;
 };
 
 struct ReportParse {
@@ -86,6 +97,10 @@ struct ReportSyntax {
   // --extra, --period, --loan), the arithmetic (--cents) and the command's own are
   // taken.
   bool terms_only = false;
+  // The request is read as `report summary` reads it: the extras may be left out.
+  bool summary = false;
+  // The arithmetic of a printed table without --cents or --classic.
+  Arithmetic arithmetic = Arithmetic::kClassic;
   MoreOptions* more = nullptr;
 };
 

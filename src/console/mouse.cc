@@ -36,6 +36,12 @@ void MouseDriver::ReadMousePresses(int button, int& status, int& count, int& x, 
   state_.press_count[i] = 0;
 }
 
+int MouseDriver::TakeWheelSteps() {
+  const int steps = wheel_steps_;
+  wheel_steps_ = 0;
+  return present_ ? steps : 0;
+}
+
 void MouseDriver::ConfineMouse(int top, int left, int bottom, int right) {
   if (!present_) return;
   state_.min_x = (std::min(left, right) - 1) * 8;
@@ -65,6 +71,10 @@ void MouseDriver::Apply(const MouseEvent& event) {
   state_.x = (event.col - 1) * 8;
   state_.y = (event.row - 1) * 8;
   Clamp();
+  if (event.kind == MouseEvent::Kind::kPress && event.button == MouseEvent::kWheelUp)
+    ++wheel_steps_;
+  if (event.kind == MouseEvent::Kind::kPress && event.button == MouseEvent::kWheelDown)
+    --wheel_steps_;
   if (event.button < 0 || event.button > 2) return;
   const int bit = 1 << event.button;
   switch (event.kind) {

@@ -28,6 +28,8 @@ class MouseDriver {
   // button 1 left, 2 right, 3 middle: status = buttons held now, count = presses since
   // the previous call for that button (then restarted), x/y = where the last one was.
   void ReadMousePresses(int button, int& status, int& count, int& x, int& y);
+  // Wheel steps since the previous call (then restarted): up counts +1, down -1.
+  int TakeWheelSteps();
   // Restricts the pointer to a cell rectangle.
   void ConfineMouse(int top, int left, int bottom, int right);
 
@@ -51,6 +53,7 @@ class MouseDriver {
   void Clamp();
 
   bool installed_ = false;
+  int wheel_steps_ = 0;  // not part of the saved state: a wheel step is used at once
   bool present_ = false;
   int show_count_ = 0;
   State state_;

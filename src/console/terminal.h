@@ -12,10 +12,14 @@
 namespace morvale {
 
 struct MouseEvent {
+  static constexpr int kWheelUp = 3;
+  static constexpr int kWheelDown = 4;
   enum class Kind { kPress, kRelease, kMove };
   Kind kind = Kind::kMove;
-  int button = 0;  // 0 left, 1 right, 2 middle (press and release)
-  int row = 1;     // cell position, 1-based
+  // 0 left, 1 right, 2 middle (press and release); a wheel step is a press of
+  // kWheelUp or kWheelDown.
+  int button = 0;
+  int row = 1;  // cell position, 1-based
   int col = 1;
 };
 

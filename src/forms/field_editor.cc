@@ -268,6 +268,26 @@ std::string FormatFieldValue(const std::string& text, const FieldDef& field, dou
 
 // The limits are shown as their shortest decimal text: 99999.99 reads as written,
 // not as the 16 digits of the double nearest to it.
+std::string RefusalText(const FieldDef& field, FieldType type, int result,
+                        const std::string& rejected) {
+  constexpr char kArrowHead = 16;       // ► in code page 437
+  constexpr char kHorizontal = '\xC4';  // ─
+  const std::string arrow = std::string(3, kHorizontal) + kArrowHead;
+  if (result != kFieldOutOfRange) return "Invalid Date!  " + arrow + "(" + rejected + ")";
+  std::string low, high;
+  if (type == FieldType::kUsDate || type == FieldType::kEuroDate) {
+    const bool us = type == FieldType::kUsDate;
+    const int lo = static_cast<int>(std::clamp(field.minValue, -32768.0, 32767.0));
+    const int hi = static_cast<int>(std::clamp(field.maxValue, -32768.0, 32767.0));
+    low = us ? FormatDate(lo) : FormatEuroDate(lo);
+    high = us ? FormatDate(hi) : FormatEuroDate(hi);
+  } else {
+    low = BoundText(field.minValue);
+    high = BoundText(field.maxValue);
+  }
+  return "Value out of range!  " + arrow + "(" + rejected + ")\r" + low + " .. " + high;
+}
+
 std::string BoundText(double value) {
   if (!std::isfinite(value) || value == 0) return " 0";
   std::array<char, 64> buf{};

@@ -83,6 +83,12 @@ inline int ValidateField(FormDef& form, int f) {
   return ValidateField(form.fields, form.strings, f);
 }
 
+// The message box text of a refusal by ValidateField (kFieldOutOfRange or
+// kFieldInvalidDate) of `rejected`, typed into `field` of effective type `type`:
+// "Value out of range!  ───►(123456)\r 0 .. 99999.99" with the field's limits.
+std::string RefusalText(const FieldDef& field, FieldType type, int result,
+                        const std::string& rejected);
+
 // The bound of a limit as the messages show it: " 1", " .001", "-5".
 std::string BoundText(double value);
 

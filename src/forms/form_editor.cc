@@ -10,9 +10,6 @@
 namespace morvale {
 namespace {
 
-constexpr char kArrowHead = 16;       // ► in code page 437
-constexpr char kHorizontal = '\xC4';  // ─
-
 std::string Fit(const std::string& s, int width) {
   std::string out = s.substr(0, static_cast<size_t>(std::max(0, width)));
   out.resize(static_cast<size_t>(std::max(0, width)), ' ');
@@ -547,23 +544,7 @@ bool FormEditor::LeaveField(Call& c) {
     s.changed = 0;
     return true;
   }
-  const std::string arrow = std::string(3, kHorizontal) + kArrowHead;
-  if (result == kFieldOutOfRange) {
-    std::string low, high;
-    if (entry_.type == FieldType::kUsDate || entry_.type == FieldType::kEuroDate) {
-      const bool us = entry_.type == FieldType::kUsDate;
-      const int lo = static_cast<int>(std::clamp(field.minValue, -32768.0, 32767.0));
-      const int hi = static_cast<int>(std::clamp(field.maxValue, -32768.0, 32767.0));
-      low = us ? FormatDate(lo) : FormatEuroDate(lo);
-      high = us ? FormatDate(hi) : FormatEuroDate(hi);
-    } else {
-      low = BoundText(field.minValue);
-      high = BoundText(field.maxValue);
-    }
-    message_text_ = "Value out of range!  " + arrow + "(" + rejected + ")\r" + low + " .. " + high;
-  } else {
-    message_text_ = "Invalid Date!  " + arrow + "(" + rejected + ")";
-  }
+  message_text_ = RefusalText(field, entry_.type, result, rejected);
   // The box opens below the field the cursor goes back to.
   Screen& screen = console_.screen();
   screen.SetCursor(std::clamp<int>(field.row, 1, kScreenRows),

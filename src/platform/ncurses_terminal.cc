@@ -427,7 +427,7 @@ void NcursesTerminal::Impl::BindKeys() {
 bool NcursesTerminal::Impl::EnableMouse() {
   mouseinterval(0);
   const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
-                       BUTTON3_PRESSED | BUTTON3_RELEASED;
+                       BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
   return mousemask(want, nullptr) != 0;
 }
 
@@ -611,6 +611,8 @@ void NcursesTerminal::HandleMouse() {
       {BUTTON3_RELEASED, MouseEvent::Kind::kRelease, 1},
       {BUTTON2_PRESSED, MouseEvent::Kind::kPress, 2},
       {BUTTON2_RELEASED, MouseEvent::Kind::kRelease, 2},
+      {BUTTON4_PRESSED, MouseEvent::Kind::kPress, MouseEvent::kWheelUp},
+      {BUTTON5_PRESSED, MouseEvent::Kind::kPress, MouseEvent::kWheelDown},
   };
   const Impl& m = *impl_;
   for (auto it = reports.rbegin(); it != reports.rend(); ++it) {

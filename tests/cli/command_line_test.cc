@@ -1248,6 +1248,8 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {with({"--cents=yes"}), "report: --cents takes no value"},
       {with({"--json=yes"}), "report: --json takes no value"},
       {with({"--csv", "--json"}), "report: --csv and --json cannot be combined"},
+      {with({"--cents", "--classic"}), "report: --cents and --classic cannot be combined"},
+      {with({"--classic=yes"}), "report: --classic takes no value"},
       {Report({"summary", "--amount", "5000", "--rate", "10", "--years", "3", "--csv"}),
        "report: --csv: the summary has no CSV; use --json"},
       {Report({"summary", "--amount", "5000", "--rate", "10", "--years", "3", "--period",
@@ -1694,6 +1696,20 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
 
 namespace morvale {
 namespace {
+
+// --classic names the arithmetic report uses without it.
+TEST(ReportArithmetic, ClassicIsTheDefaultSpelledOut) {
+  MemoryFileStore files;
+  const std::vector<std::string> loan = {"report",  "comparison", "--amount", "100000",  "--rate",
+                                         "10",      "--years",    "30",       "--start", "11/92",
+                                         "--extra", "100",        "--csv"};
+  const auto plain = testing::RunMorvale(loan, files);
+  const auto classic = testing::RunMorvale(testing::Join(loan, {"--classic"}), files);
+  const auto cents = testing::RunMorvale(testing::Join(loan, {"--cents"}), files);
+  ASSERT_EQ(classic.status, 0) << classic.err;
+  EXPECT_EQ(classic.out, plain.out);
+  EXPECT_NE(cents.out, plain.out);
+}
 
 // The manual page goes with the program: its version and every option of --help.
 TEST(ManualPage, MatchesTheProgram) {

@@ -138,6 +138,16 @@ VirtualTerminal& VirtualTerminal::Release(int row, int col, int button) {
   return *this;
 }
 
+VirtualTerminal& VirtualTerminal::Wheel(int row, int col, int steps) {
+  Step step;
+  const int button = steps > 0 ? MouseEvent::kWheelUp : MouseEvent::kWheelDown;
+  for (int i = 0; i < (steps > 0 ? steps : -steps); ++i) {
+    step.events.push_back(MouseAt(MouseEvent::Kind::kPress, row, col, button));
+  }
+  steps_.push_back(step);
+  return *this;
+}
+
 VirtualTerminal& VirtualTerminal::Move(int row, int col) {
   steps_.push_back(Step{{MouseAt(MouseEvent::Kind::kMove, row, col, 0)}, {}});
   return *this;

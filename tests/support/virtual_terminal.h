@@ -38,6 +38,8 @@ class VirtualTerminal : public Terminal {
   VirtualTerminal& Press(int row, int col, int button = 0);
   VirtualTerminal& Release(int row, int col, int button = 0);
   VirtualTerminal& Move(int row, int col);
+  // One step of the wheel at a cell: up (steps > 0) or down, |steps| notches.
+  VirtualTerminal& Wheel(int row, int col, int steps);
   // Lets time pass while the program waits.
   VirtualTerminal& Wait(std::chrono::milliseconds d);
 

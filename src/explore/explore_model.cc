@@ -1,0 +1,53 @@
+#include "explore/explore_model.h"
+
+#include <algorithm>
+
+#include "amortization/computed_loan.h"
+
+namespace morvale {
+
+ExploreModel::ExploreModel(const TableRequest& base, bool has_start, const ExploreChoice& first)
+    : base_(base), has_start_(has_start) {
+  current_.choice = RefuseChoice(base_, first) ? ExploreChoice{} : first;
+  Compute();
+}
+
+void ExploreModel::Compute() {
+  current_.request = RequestWithChoice(base_, current_.choice);
+  // One computation for the summary and the chart.
+  const ComputedLoan loan = ComputeLoan(current_.request);
+  current_.summary = SummarizeLoan(loan, has_start_);
+  chart_ = ChartDataOf(loan, has_start_);
+}
+
+std::optional<std::string> ExploreModel::Choose(const ExploreChoice& choice) {
+  if (std::optional<std::string> refused = RefuseChoice(base_, choice)) return refused;
+  if (choice == current_.choice) return std::nullopt;
+  current_.choice = choice;
+  Compute();
+  return std::nullopt;
+}
+
+bool ExploreModel::StepExtra(std::int64_t cents) {
+  ExploreChoice next = current_.choice;
+  const std::int64_t lump = next.lump ? next.lump->cents : 0;
+  next.extra_cents = std::clamp<std::int64_t>(next.extra_cents + cents, 0, kMaxExtraCents - lump);
+  if (next == current_.choice) return false;
+  return !Choose(next).has_value();
+}
+
+bool ExploreModel::Pin() {
+  if (pins_.size() >= kMaxPins) return false;
+  const auto same = [this](const ExploreFigures& pin) { return pin.choice == current_.choice; };
+  if (std::any_of(pins_.begin(), pins_.end(), same)) return false;
+  pins_.push_back(current_);
+  return true;
+}
+
+bool ExploreModel::Drop(std::size_t index) {
+  if (index >= pins_.size()) return false;
+  pins_.erase(pins_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+}  // namespace morvale

@@ -1,0 +1,459 @@
+// The explore view driven by keys on the virtual terminal: what it shows is what
+// `morvale report summary` says for the options each choice stands for.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/shell.h"
+#include "console/console.h"
+#include "explore/explore_command.h"
+#include "explore/explore_view.h"
+#include "schedule/loan_file.h"
+#include "support/command_runner.h"
+#include "support/memory_files.h"
+#include "support/recording_printer.h"
+#include "support/virtual_terminal.h"
+
+namespace morvale {
+namespace {
+
+using testing::RunMorvale;
+
+const std::vector<std::string> kLoan = {"--amount", "100000", "--rate",  "10",
+                                        "--years",  "30",     "--start", "11/92"};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+class ExploreTest : public ::testing::Test {
+ protected:
+  ExploreTest() : ExploreTest(DisplayInfo{16, false, true, true}) {}
+  explicit ExploreTest(DisplayInfo display) : vt_(clock_, display) {}
+
+  // Runs `morvale explore ARGS` until the script is used up (-1) or it ends (status).
+  int Explore(const std::vector<std::string>& args) {
+    std::vector<std::string_view> words(args.begin(), args.end());
+    std::ostringstream out;
+    const auto full_screen = [this](const std::function<int(Console&)>& body) {
+      try {
+        return body(console_);
+      } catch (const ScriptExhausted&) {
+        return -1;
+      }
+    };
+    return RunExploreCommand(words, files_, "/home/owner", out, err_, full_screen);
+  }
+
+  // The lines of `morvale report summary ARGS`.
+  std::vector<std::string> Summary(const std::vector<std::string>& args) {
+    const testing::CommandOutcome outcome =
+        RunMorvale(testing::Join({"report", "summary"}, args), files_);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return Lines(outcome.out);
+  }
+
+  // Runs the full-screen program on the same files along `keys`.
+  std::string ShellScreen(const std::vector<std::string>& keys) {
+    RecordingPrinter printer;
+    Shell shell({console_, files_, printer, "", {}});
+    for (const std::string& k : keys) vt_.Type(k);
+    EXPECT_THROW(shell.Run(), ScriptExhausted);
+    return console_.screen().Text();
+  }
+
+  std::string Row(int row) const { return TrimRight(console_.screen().RowText(row)); }
+  // The screen's first rows, as many as `lines`, without trailing blanks.
+  std::vector<std::string> Rows(std::size_t count) const {
+    std::vector<std::string> rows;
+    for (std::size_t r = 1; r <= count; ++r) rows.push_back(Row(static_cast<int>(r)));
+    return rows;
+  }
+  // The last chart column (1-based within the chart) drawn with extras.
+  int LastColumnWithExtras() const {
+    int last = 0;
+    for (int c = 1; c <= kChartColumns; ++c) {
+      const uint8_t ch = console_.screen().At(kChartTop + kChartRows - 1, kChartLeft - 1 + c).ch;
+      if (ch == kWithExtrasFull || ch == kWithExtrasHalf) last = c;
+    }
+    return last;
+  }
+
+  FakeClock clock_;
+  VirtualTerminal vt_;
+  Console console_{vt_, clock_};
+  MemoryFileStore files_;
+  std::ostringstream err_;
+};
+
+struct KeysCase {
+  const char* name;
+  std::vector<std::string> explore;  // beyond the loan
+  const char* keys;
+  std::vector<std::string> report;  // the options they stand for, beyond the loan
+};
+
+// Cents by default, as report's --cents; --classic as report without it.
+const KeysCase kKeysCases[] = {
+    {"NothingTyped", {}, "", {"--cents"}},
+    {"FirstExtra", {"--extra", "100"}, "", {"--extra", "100", "--cents"}},
+    {"UpTenTimesTwo", {}, "{Up}{Up}", {"--extra", "20", "--cents"}},
+    {"PgUpThenDown", {}, "{PgUp}{Down}", {"--extra", "90", "--cents"}},
+    {"DownStopsAtZero", {"--extra", "5"}, "{Down}", {"--cents"}},
+    {"Typed", {}, "250.5{Enter}", {"--extra", "250.50", "--cents"}},
+    {"TypedWithBackspace", {}, "2509{BS}{Enter}", {"--extra", "250", "--cents"}},
+    {"TypingUndone", {"--extra", "100"}, "555{Esc}", {"--extra", "100", "--cents"}},
+    {"TypedThenPgDn", {}, "300{Enter}{PgDn}", {"--extra", "200", "--cents"}},
+    {"LumpAlone", {}, "l06/95{Enter}20000{Enter}", {"--lump", "06/95=20000", "--cents"}},
+    {"LumpWithExtra",
+     {"--extra", "100"},
+     "l06/95{Enter}20000{Enter}",
+     {"--period", "11/92-05/95=100", "--period", "06/95-06/95=20100", "--period", "07/95-end=100",
+      "--cents"}},
+    {"LumpRemoved", {}, "l06/95{Enter}20000{Enter}l{Enter}{Up}", {"--extra", "10", "--cents"}},
+    {"Classic", {"--classic"}, "{PgUp}", {"--extra", "100"}},
+    {"ClassicLump", {"--classic"}, "l11/93{Enter}5000{Enter}", {"--lump", "11/93=5000"}},
+};
+
+class ExploreKeysTest : public ExploreTest, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(ExploreKeysTest, FiguresAreTheReportSummary) {
+  const KeysCase& c = GetParam();
+  vt_.Type(c.keys);
+  ASSERT_EQ(Explore(testing::Join(kLoan, c.explore)), -1) << err_.str();
+  const std::vector<std::string> expected = Summary(testing::Join(kLoan, c.report));
+  ASSERT_GE(expected.size(), 6u);
+  EXPECT_EQ(Rows(expected.size()), expected) << console_.screen().Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExploreKeysTest, ::testing::ValuesIn(kKeysCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExploreTest, GoalSetsPlansExtra) {
+  vt_.Type("p12/12{Enter}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  const testing::CommandOutcome plan = RunMorvale(
+      testing::Join(testing::Join({"plan"}, kLoan), {"--payoff-by", "12/12", "--cents"}), files_);
+  ASSERT_EQ(plan.status, 0) << plan.err;
+  // The plan's answer, then the summary with it, as report writes it.
+  std::vector<std::string> lines = Lines(plan.out);
+  while (!lines.empty() && !lines.front().starts_with("Loan ")) lines.erase(lines.begin());
+  ASSERT_GE(lines.size(), 9u) << plan.out;
+  EXPECT_EQ(Rows(9), std::vector<std::string>(lines.begin(), lines.begin() + 9));
+  EXPECT_NE(Row(kMessageRow).find("The smallest extra that reaches the goal"), std::string::npos);
+}
+
+TEST_F(ExploreTest, GoalOutOfReachIsTold) {
+  vt_.Type("{PgUp}p2000000{Enter}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Row(kMessageRow), "That is more than the loan's whole interest.");
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
+}
+
+// The chart ends with the payoff month: its last column with extras is the one that
+// holds the month the report pays off in, and the mark under the axis stands there.
+TEST_F(ExploreTest, ChartEndsInThePayoffMonth) {
+  for (const char* extra : {"100", "700", "2500"}) {
+    SCOPED_TRACE(extra);
+    vt_.Type(std::string(extra) + "{Enter}");
+    ASSERT_EQ(Explore(kLoan), -1);
+    const std::vector<std::string> report =
+        Summary(testing::Join(kLoan, {"--extra", extra, "--cents"}));
+    int regular = 0, with = 0;
+    ASSERT_EQ(std::sscanf(report[3].c_str(), "Payments %d %d", &regular, &with), 2) << report[3];
+    const int column = (with * kChartColumns + regular - 1) / regular;
+    EXPECT_EQ(LastColumnWithExtras(), column) << console_.screen().Text();
+    EXPECT_EQ(console_.screen().At(kAxisRow, kChartLeft - 1 + column).ch, 0x1E);
+  }
+}
+
+TEST_F(ExploreTest, ClickOnTheChartShowsThatMonthsBalances) {
+  // 231 payments of 360: the payoff is in chart column 47.
+  vt_.Type("100{Enter}");
+  vt_.Click(kChartTop + 2, kChartLeft - 1 + 46);
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  // Column 46 ends with month 230 (12/2011), one payment before the last.
+  EXPECT_TRUE(Row(kMessageRow).starts_with("12/2011: balance ")) << Row(kMessageRow);
+  EXPECT_FALSE(Row(kMessageRow).ends_with(", 0.00 with them")) << Row(kMessageRow);
+  vt_.Type("100{Enter}");
+  vt_.Click(kChartTop + 2, kChartLeft - 1 + 47);
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_TRUE(Row(kMessageRow).ends_with(", 0.00 with them")) << Row(kMessageRow);
+}
+
+TEST_F(ExploreTest, WheelChangesTheExtra) {
+  vt_.Wheel(kChartTop, 40, 3);
+  vt_.Type("{Wait:1}");
+  vt_.Wheel(kChartTop, 40, -1);
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "20", "--cents"})));
+}
+
+// The figures of a pinned line: payments, paid off, interest paid and saved, and what
+// each 1.00 saves, as the report gives them.
+std::string PinFigures(const std::vector<std::string>& report) {
+  std::istringstream payments(report[3].substr(8)), paid(report[4].substr(8)),
+      interest(report[6].substr(13)), saved(report[8].substr(14));
+  std::string r, w, pr, pw, ir, iw, s, per;
+  payments >> r >> w;
+  paid >> pr >> pw;
+  interest >> ir >> iw;
+  saved >> s >> per;
+  return w + "  " + pw + "  " + iw + "  " + s + "  " + per.substr(1);
+}
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  return out;
+}
+
+TEST_F(ExploreTest, PinsStandSideBySideAndDrop) {
+  vt_.Type("100{Enter}{Ins}200{Enter}{Ins}{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  const std::string hundred =
+      PinFigures(Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
+  const std::string two_hundred =
+      PinFigures(Summary(testing::Join(kLoan, {"--extra", "200", "--cents"})));
+  EXPECT_EQ(Squeezed(Row(kPinsRow + 1)), Squeezed("1 100.00 - " + hundred));
+  EXPECT_EQ(Squeezed(Row(kPinsRow + 2)), Squeezed("2 200.00 - " + two_hundred));
+  EXPECT_EQ(Row(kMessageRow), "This choice is pinned already.");
+
+  vt_.Type("{Del}1");
+  ASSERT_EQ(Explore(kLoan), -1);  // a new run: the pins start empty
+  EXPECT_EQ(Row(kPinsRow),
+            "Ins pins this choice to set it beside others (up to 4); Del drops one.");
+}
+
+TEST_F(ExploreTest, AtMostFourPinsAndDelDropsTheOneNamed) {
+  vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
+  vt_.Type("{Del}2");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_TRUE(Row(kPinsRow + 1).starts_with("1      0.00")) << Row(kPinsRow + 1);
+  EXPECT_TRUE(Row(kPinsRow + 2).starts_with("2     20.00")) << Row(kPinsRow + 2);
+  EXPECT_TRUE(Row(kPinsRow + 3).starts_with("3     30.00")) << Row(kPinsRow + 3);
+  EXPECT_EQ(Row(kPinsRow + 4), "");
+}
+
+TEST_F(ExploreTest, FifthPinIsRefused) {
+  vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Row(kMessageRow), "Four choices are pinned: Del drops one first.");
+  EXPECT_TRUE(Row(kPinsRow + 4).starts_with("4     30.00")) << Row(kPinsRow + 4);
+}
+
+// A typed extra outside the AMTEXTRA field's limits gets that field's own message box,
+// and the extra stays as it was.
+TEST_F(ExploreTest, TypedExtraOutOfRangeIsRefusedByTheFieldsMessage) {
+  vt_.Type("100{Enter}123456{Enter}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  const std::string text = console_.screen().Text();
+  EXPECT_NE(text.find("Value out of range!  ───►(123456   )"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 0 ..  99999.99"), std::string::npos) << text;
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
+  // The next key closes the box.
+  vt_.Type("{Up}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(console_.screen().Text().find("Value out of range!"), std::string::npos);
+}
+
+TEST_F(ExploreTest, LumpRefusalsAreTold) {
+  struct Case {
+    const char* keys;
+    const char* message;
+    std::vector<std::string> kept;  // the options of the choice that stays
+  };
+  const Case cases[] = {
+      {"l13/95{Enter}", "month", {}},
+      {"l06/95{Enter}100000{Enter}", "amount", {}},
+      {"l06/30{Enter}100{Enter}", "the lump's month is not one of the loan's payments", {}},
+      {"100{Enter}l06/95{Enter}99950{Enter}",
+       "the lump and the extra of its month together are at most 99,999.99",
+       {"--extra", "100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    vt_.Type(c.keys);
+    ASSERT_EQ(Explore(kLoan), -1);
+    EXPECT_NE(Row(kMessageRow).find(c.message), std::string::npos) << Row(kMessageRow);
+    const std::vector<std::string> kept =
+        Summary(testing::Join(kLoan, testing::Join(c.kept, {"--cents"})));
+    EXPECT_EQ(Rows(kept.size()), kept);
+  }
+}
+
+TEST_F(ExploreTest, EscAndQLeave) {
+  for (const char* key : {"{Esc}", "q"}) {
+    vt_.Type(key);
+    EXPECT_EQ(Explore(kLoan), 0) << key;
+    EXPECT_TRUE(vt_.ScriptDone());
+  }
+}
+
+TEST_F(ExploreTest, BreakAsksBeforeLeaving) {
+  vt_.Type("{Break}").Type("n").Type("{Up}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "10", "--cents"})));
+  vt_.Type("{Break}").Type("y");
+  EXPECT_EQ(Explore(kLoan), 0);
+}
+
+TEST_F(ExploreTest, F1ShowsTheKeys) {
+  vt_.Type("{F1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  const std::string text = console_.screen().Text();
+  for (const char* help : {"Up/Down: the monthly extra 10.00 more or less", "Esc or q: leave",
+                           "s: save the extra into LOANnn.DAT"}) {
+    EXPECT_NE(text.find(help), std::string::npos) << help;
+  }
+}
+
+TEST_F(ExploreTest, RefusesWhatItCannotExplore) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--amount", "100000", "--rate", "10", "--years", "30"},
+       "morvale: explore: --start is required (or a --loan file with a start date)\n"},
+      {testing::Join(kLoan, {"--by", "year"}),
+       "morvale: explore: --by does not apply to explore\n"},
+      {testing::Join(kLoan, {"--cents", "--classic"}),
+       "morvale: explore: --cents and --classic cannot be combined\n"},
+  };
+  for (const Case& c : cases) {
+    err_.str("");
+    EXPECT_EQ(Explore(c.args), 2);
+    EXPECT_EQ(err_.str(), c.message);
+  }
+}
+
+// The colours are the console's scheme; --mono, NO_COLOR and a terminal without
+// colours give its monochrome look.
+TEST_F(ExploreTest, ColoursOfTheScheme) {
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x1F);
+  EXPECT_EQ(console_.screen().At(kKeyRow, 1).attr, 0x30);
+  EXPECT_EQ(console_.screen().At(kChoiceRow, kExtraFieldLeft).attr, 0x1E);
+}
+
+struct MonoCase {
+  const char* name;
+  DisplayInfo display;
+  std::vector<std::string> args;
+};
+class ExploreMonoTest : public ExploreTest, public ::testing::WithParamInterface<MonoCase> {
+ protected:
+  ExploreMonoTest() : ExploreTest(GetParam().display) {}
+};
+TEST_P(ExploreMonoTest, MonochromeLook) {
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(testing::Join(kLoan, GetParam().args)), -1);
+  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x07);
+  EXPECT_EQ(console_.screen().At(kKeyRow, 1).attr, 0x70);
+  EXPECT_EQ(console_.screen().At(kChoiceRow, kExtraFieldLeft).attr, 0x0F);
+}
+const MonoCase kMonoCases[] = {
+    {"MonoOption", DisplayInfo{16, false, true, true}, {"--mono"}},
+    {"NoColor", DisplayInfo{16, true, true, true}, {}},
+    {"NoColours", DisplayInfo{0, false, true, true}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Look, ExploreMonoTest, ::testing::ValuesIn(kMonoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The loan file fixture: LOAN07.DAT of the app tests (30 years from 11/92, 10.5 %, three
+// periods), which explore starts without.
+class ExploreLoanFileTest : public ExploreTest {
+ protected:
+  void SetUp() override {
+    files_.files()["LOAN07.DAT"] = testing::ReadTestFile("LOAN07.DAT");
+    ASSERT_FALSE(files_.files()["LOAN07.DAT"].empty());
+  }
+};
+
+TEST_F(ExploreLoanFileTest, SavesTheExtraAndTheLoanEntryScreenReadsItBack) {
+  vt_.Type("150{Enter}s").Type("y");
+  ASSERT_EQ(Explore({"--loan", "07"}), -1);
+  EXPECT_EQ(Row(kMessageRow), "Saved the extra into LOAN07.DAT.");
+  const DecodedLoanFile saved = DecodeLoanFile(files_.files()["LOAN07.DAT"]);
+  ASSERT_TRUE(saved.header);
+  EXPECT_EQ(saved.header->description, "MAIN STREET HOUSE   ");
+  ASSERT_EQ(saved.periods.size(), 1u);
+  EXPECT_EQ(saved.periods[0].dates, "199211202211");
+  EXPECT_EQ(saved.periods[0].amount, "   150.00");
+
+  // The comparison's loan entry screen takes the loan back, and F4 lists its period.
+  const std::string entry = ShellScreen({"x", "1", "07{Enter}", "{Wait:10}"});
+  EXPECT_NE(entry.find("100,000.00"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("MAIN STREET HOUSE"), std::string::npos) << entry;
+  const std::string periods = ShellScreen({"x", "1", "07{Enter}", "{F4}", "{Wait:10}"});
+  EXPECT_NE(periods.find("150.00"), std::string::npos) << periods;
+  EXPECT_EQ(periods.find("1,500.00"), std::string::npos) << periods;
+
+  // And explore starts from it again.
+  ASSERT_EQ(Explore({"--loan", "07"}), -1);
+  EXPECT_EQ(Rows(9), Summary({"--loan", "07", "--extra", "150", "--cents"}));
+}
+
+TEST_F(ExploreLoanFileTest, SaveAsksFirstAndNoKeepsTheFile) {
+  const std::string before = files_.files()["LOAN07.DAT"];
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore({"--loan", "07"}), -1);
+  EXPECT_EQ(Row(kMessageRow),
+            "LOAN07.DAT's extra payment periods are left out: explore starts without them.");
+  vt_.Type("150{Enter}s").Type("n");
+  ASSERT_EQ(Explore({"--loan", "07"}), -1);
+  EXPECT_EQ(files_.files()["LOAN07.DAT"], before);
+}
+
+TEST_F(ExploreLoanFileTest, FailedSaveKeepsTheFileAndSaysWhy) {
+  const std::string before = files_.files()["LOAN07.DAT"];
+  files_.FailWrites(kDiskFull);
+  vt_.Type("150{Enter}s").Type("y");
+  ASSERT_EQ(Explore({"--loan", "07"}), -1);
+  EXPECT_EQ(files_.files()["LOAN07.DAT"], before);
+  EXPECT_TRUE(Row(kMessageRow).starts_with("LOAN07.DAT was not saved: ")) << Row(kMessageRow);
+}
+
+TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
+  vt_.Type("{PgUp}s").Type("12{Enter}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Row(kMessageRow), "Saved the extra into LOAN12.DAT.");
+  // The new file gives report the same loan and extra.
+  EXPECT_EQ(Summary({"--loan", "12", "--cents"}),
+            Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
+  // And the loan entry screen takes its loan line whole.
+  const std::string entry = ShellScreen({"x", "1", "12{Enter}", "{Wait:10}"});
+  EXPECT_NE(entry.find("100,000.00"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("10.000"), std::string::npos) << entry;
+  EXPECT_EQ(entry.find("Value out of range"), std::string::npos) << entry;
+}
+
+TEST_F(ExploreTest, WritesThePdfAndSaysWhere) {
+  vt_.Type("{PgUp}x");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Row(kMessageRow), "The report is in /home/owner/loan-100000.00-10.000-360.pdf");
+  const std::string& pdf = files_.files()["loan-100000.00-10.000-360.pdf"];
+  EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 10);
+}
+
+}  // namespace
+}  // namespace morvale
