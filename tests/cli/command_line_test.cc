@@ -1697,18 +1697,26 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
 namespace morvale {
 namespace {
 
-// --classic names the arithmetic report uses without it.
-TEST(ReportArithmetic, ClassicIsTheDefaultSpelledOut) {
+// --classic names the arithmetic of a table printed without it, --cents that of the
+// data: the CSV of the same table.
+TEST(ReportArithmetic, EachFaceDefaultSpelledOut) {
   MemoryFileStore files;
-  const std::vector<std::string> loan = {"report",  "comparison", "--amount", "100000",  "--rate",
-                                         "10",      "--years",    "30",       "--start", "11/92",
-                                         "--extra", "100",        "--csv"};
-  const auto plain = testing::RunMorvale(loan, files);
-  const auto classic = testing::RunMorvale(testing::Join(loan, {"--classic"}), files);
-  const auto cents = testing::RunMorvale(testing::Join(loan, {"--cents"}), files);
-  ASSERT_EQ(classic.status, 0) << classic.err;
-  EXPECT_EQ(classic.out, plain.out);
-  EXPECT_NE(cents.out, plain.out);
+  const std::vector<std::string> loan = {"report",  "comparison", "--amount", "100000",
+                                         "--rate",  "10",         "--years",  "30",
+                                         "--start", "11/92",      "--extra",  "100"};
+  for (const bool csv : {false, true}) {
+    const std::vector<std::string> args = csv ? testing::Join(loan, {"--csv"}) : loan;
+    const auto plain = testing::RunMorvale(args, files);
+    const auto classic = testing::RunMorvale(testing::Join(args, {"--classic"}), files);
+    const auto cents = testing::RunMorvale(testing::Join(args, {"--cents"}), files);
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    ASSERT_EQ(cents.status, 0) << cents.err;
+    EXPECT_EQ(plain.out, csv ? cents.out : classic.out) << (csv ? "csv" : "printed");
+    EXPECT_NE(cents.out, classic.out);
+  }
+  const auto both = testing::RunMorvale(testing::Join(loan, {"--cents", "--classic"}), files);
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err, "morvale: report: --cents and --classic cannot be combined\n");
 }
 
 // The manual page goes with the program: its version and every option of --help.
