@@ -12,7 +12,9 @@
 // The search therefore runs on the month of the last payment of a cent or more, which
 // never moves later as the extra grows, and then steps up to the first extra whose
 // schedule ends in time. The interest saved never shrinks as the extra grows and is
-// searched directly. Both properties are checked by the property tests.
+// searched directly, and so is the month of the last insurance premium, which never
+// moves later (every balance is lower with more extra). Both properties are checked by the property
+// tests.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +29,12 @@ enum class GoalKind {
   kPayoffBy,  // the last payment in `payoff_by` or earlier
   kPayments,  // at most `payments` payments
   kSave,      // interest saved at least `save_cents`
+  kPmiOffBy,  // the last mortgage insurance premium in `payoff_by` or earlier
 };
 
 struct Goal {
   GoalKind kind = GoalKind::kPayments;
-  CalendarMonth payoff_by;
+  CalendarMonth payoff_by;  // kPayoffBy and kPmiOffBy
   int payments = 0;
   std::int64_t save_cents = 0;
 };

@@ -19,7 +19,7 @@ namespace morvale {
 namespace {
 
 constexpr CommandOption kPlanOptions[] = {
-    {"--payoff-by", true}, {"--payments", true}, {"--save", true},
+    {"--payoff-by", true}, {"--payments", true}, {"--save", true}, {"--pmi-off-by", true},
     {"--from", true},      {"--json", false},    {"--csv", false},
 };
 constexpr std::string_view kExtraOptions[] = {"--extra", "--period", "--lump"};
@@ -62,7 +62,8 @@ PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
   }
   plan.format = OutputFormatOf(args.own);
   if (goal == nullptr) {
-    throw UsageError("a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT");
+    throw UsageError(
+        "a goal is required: --payoff-by MM/YY, --payments N, --save AMOUNT or --pmi-off-by MM/YY");
   }
   plan.goal_option = goal->name + " " + goal->value;
   const auto needs_start = [&](const std::string& option) {
@@ -73,6 +74,14 @@ PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
   if (goal->name == "--payoff-by") {
     needs_start(goal->name);
     plan.goal.kind = GoalKind::kPayoffBy;
+    plan.goal.payoff_by = MonthInLoan(ReadMonthDate(goal->name, goal->value), loan);
+  } else if (goal->name == "--pmi-off-by") {
+    needs_start(goal->name);
+    if (!loan.insurance.Active()) {
+      throw UsageError(
+          "--pmi-off-by needs the loan's mortgage insurance: --pmi RATE --home-value V");
+    }
+    plan.goal.kind = GoalKind::kPmiOffBy;
     plan.goal.payoff_by = MonthInLoan(ReadMonthDate(goal->name, goal->value), loan);
   } else if (goal->name == "--payments") {
     plan.goal.kind = GoalKind::kPayments;

@@ -210,6 +210,35 @@ TEST_F(LoanTodayTest, SummarySaysWhatTheExtrasSaveOfTheInsurance) {
                 CentsOf(json["pmi"]["accelerated"]["paid"].text));
 }
 
+// plan --pmi-off-by: the smallest extra whose last premium is in that month or
+// earlier, as report's summary has it; a cent less ends it later.
+TEST_F(LoanTodayTest, PlanFindsTheExtraThatEndsTheInsuranceByAMonth) {
+  const Args loan = {"--amount", "300000", "--rate",       "6.5",    "--years", "30",
+                     "--start",  "01/26",  "--home-value", "333333", "--pmi",   "0.55"};
+  for (const char* by : {"12/29", "06/2031"}) {
+    SCOPED_TRACE(by);
+    const testing::JsonValue plan =
+        Json(Join(Join({"plan"}, loan), {"--pmi-off-by", by, "--json"}));
+    EXPECT_EQ(plan["goal"]["kind"].text, "pmi_off_by");
+    const long long extra = CentsOf(plan["extra"].text);
+    ASSERT_GT(extra, 0);
+    const auto last_premium = [&](long long cents) {
+      const testing::JsonValue summary =
+          Json(Join(Join({"report", "summary"}, loan), {"--extra", Money(cents), "--json"}));
+      return summary["pmi"]["accelerated"]["last_date"].text;
+    };
+    EXPECT_LE(last_premium(extra), plan["goal"]["value"].text);
+    EXPECT_GT(last_premium(extra - 1), plan["goal"]["value"].text);
+  }
+  const testing::CommandOutcome uninsured =
+      Run({"plan", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start", "01/26",
+           "--pmi-off-by", "12/29"});
+  EXPECT_EQ(uninsured.status, 2);
+  EXPECT_EQ(uninsured.err,
+            "morvale: plan: --pmi-off-by needs the loan's mortgage insurance: --pmi RATE "
+            "--home-value V\n");
+}
+
 TEST_F(LoanTodayTest, InsuranceRefusalsAreOneLineAndStatusTwo) {
   const Args loan = {"--amount", "300000", "--rate", "6.5", "--years", "30", "--start", "01/26"};
   const std::vector<std::pair<Args, std::string>> cases = {

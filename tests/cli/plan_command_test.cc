@@ -242,7 +242,9 @@ TEST_F(PlanCommandTest, GoalsOutOfReachAreOneLineAndStatusOne) {
 TEST_F(PlanCommandTest, BadUsageIsOneLineAndStatusTwo) {
   const Args start_less = {"--amount", "5000", "--rate", "12", "--months", "10"};
   const std::vector<std::pair<Args, std::string>> cases = {
-      {kClassic, "plan: a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT"},
+      {kClassic,
+       "plan: a goal is required: --payoff-by MM/YY, --payments N, --save AMOUNT or --pmi-off-by "
+       "MM/YY"},
       {Join(kClassic, {"--payments", "10", "--save", "5"}),
        "plan: one goal at a time: --payments and --save"},
       {Join(kClassic, {"--payments", "10", "--extra", "5"}),
