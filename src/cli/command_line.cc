@@ -9,6 +9,7 @@
 
 #include "cli/chart_command.h"
 #include "cli/compare_command.h"
+#include "cli/loans_command.h"
 #include "cli/plan_command.h"
 #include "cli/report_output.h"
 #include "cli/report_pdf.h"
@@ -328,21 +329,19 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
                                   const CommandOutputs& outputs) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first != "report" && first != "chart" && first != "plan" && first != "compare" &&
-      !first.starts_with("-")) {
-    return std::nullopt;
-  }
+  const bool command = first == "report" || first == "chart" || first == "plan" ||
+                       first == "compare" || first == "loans";
+  if (!command && !first.starts_with("-")) return std::nullopt;
 
   if (first == "--help" || first == "-h") return WriteAnswer(out, HelpText());
   if (first == "--version") return WriteAnswer(out, kVersion);
-  if (first != "report" && first != "chart" && first != "plan" && first != "compare") {
-    return Refuse(err, "unrecognized option '" + std::string(first) + "'");
-  }
+  if (!command) return Refuse(err, "unrecognized option '" + std::string(first) + "'");
 
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
   if (first == "plan") return RunPlanCommand(args, files, out, err);
   if (first == "compare") return RunCompareCommand(args, files, out, err);
+  if (first == "loans") return RunLoansCommand(args, files, out, err);
   if (first == "chart") {
     const ChartParse chart = ParseChart(args, files);
     if (const std::optional<int> answered = AnswerUnlessJob(chart.report, "chart", out, err)) {

@@ -173,6 +173,7 @@ struct Terms {
   std::optional<double> pmi;  // annual percent
   std::optional<int> pmi_until;
   std::optional<double> original_amount;
+  std::string description;  // a loan file's
 };
 
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
@@ -212,6 +213,8 @@ Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name,
   }
   NoteDroppedLines(schedule, notes);
   Terms terms;
+  terms.description = fields.Text(LoanField::kDescription);
+  terms.description.erase(terms.description.find_last_not_of(' ') + 1);
   if (!fields.Blank(LoanField::kAmount)) {
     terms.amount = LeadingNumber(WithoutCommas(fields.Text(LoanField::kAmount)));
   }
@@ -716,6 +719,7 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   job.summary = args.summary;
   job.has_start = values.start.has_value();
   job.loan = args.loan;
+  job.description = loan.description;
   TableRequest& rq = job.request;
   rq = BaseRequest(*args.kind, values);
   const bool beyond_the_tables = args.given.balance || args.given.pmi || args.given.home_value;

@@ -60,8 +60,10 @@ struct ReportJob {
   // False without a start month (a listing by payment number, or a summary); the
   // exports then leave their dates empty.
   bool has_start = false;
-  // The NN of --loan NN, when the terms came from a loan file.
+  // The NN of --loan NN, when the terms came from a loan file, and its description
+  // without the field's trailing spaces.
   std::optional<int> loan;
+  std::string description;
 };
 
 struct ReportParse {
