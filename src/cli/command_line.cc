@@ -27,6 +27,7 @@ constexpr std::string_view kHelpTemplate =
   or:  morvale explore [OPTION]...
   or:  morvale plan GOAL [--from MM/YY] [OPTION]...
   or:  morvale compare --scenario "OPTIONS"... [OPTION]...
+  or:  morvale loans [--csv | --json]
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and the interest that saves.
 
@@ -88,8 +89,27 @@ Report options (a value may also follow as --option=VALUE):
   --paper SIZE      the PDF's paper: letter (the default) or a4
   --cents           compute in whole cents, exactly, as a lender's statement
                     does: every balance is the previous one less the principal,
-                    and the principal adds up to the loan. Without it the
-                    classic single-precision arithmetic of the screens is used
+                    and the principal adds up to the loan
+  --classic         compute in the single-precision arithmetic of the screens.
+                    Without either, answers and data (the summary, plan,
+                    compare, chart, loans, every --csv and --json) are in
+                    cents, and a table written as text or PDF is classic
+A loan under way (cents only):
+  --balance B       the balance owed just before the payment of --as-of
+  --as-of MONTH     the month of the next payment: the schedule starts there
+  --payment P       the lender's monthly payment (principal and interest);
+                    alone, the schedule runs until the balance is paid
+  --months-left N   the months left (1 to 371), or --years/--months as the
+                    time left; alone, the level payment over them
+Mortgage insurance (cents only):
+  --home-value V    the home's value
+  --pmi RATE        the annual premium in percent of the original amount, paid
+                    with each payment until the first month whose balance is at
+                    or below 80 % of the home's value
+  --pmi-until PERCENT  that end in percent of the value instead (78: the
+                    automatic end)
+  --original-amount A  the original amount of a loan under way, the premium's
+                    base (without it, the balance)
   --classic         the classic arithmetic, explicitly
   -h, --help        show this help and exit
       --version     show the version and exit
@@ -137,6 +157,8 @@ GOAL is one of
   --payoff-by MM/YY paid off with the payment of that month or earlier
   --payments N      at most N payments
   --save AMOUNT     at least AMOUNT of interest saved
+  --pmi-off-by MM/YY  the last mortgage insurance premium in that month or
+                    earlier (the loan needs --pmi and --home-value)
   --from MM/YY      the extra is paid from that month to the end of the loan
                     (a period, so at most the loan amount), not from the first
                     payment
@@ -184,6 +206,11 @@ Both take report's loan options and --json or --csv: a plan is
 ...],
 "most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first,
 a mark no scenario earns null.
+
+'morvale loans' lists every LOANnn.DAT of the current directory, one row each:
+number, description, amount, rate, term, first payment, extras, paid off with
+them, payments saved and interest saved ('report summary --loan NN'); a file
+that cannot be read is listed with why. --csv or --json for data.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
