@@ -239,6 +239,54 @@ TEST_F(LoanTodayTest, PlanFindsTheExtraThatEndsTheInsuranceByAMonth) {
             "--home-value V\n");
 }
 
+// Every schedule CSV a command writes without an arithmetic option: each balance is
+// the previous one less the principal, and the principal adds up to the loan, on
+// each side of a comparison, by month and by year, for new loans and loans under way.
+TEST_F(LoanTodayTest, EveryDefaultCsvAddsUpExactly) {
+  const Args loan = {"--amount", "287345.67", "--rate", "6.5", "--years", "30", "--start", "01/26"};
+  const Args under_way = {"--balance", "241512.33", "--as-of", "03/27",
+                          "--payment", "1896.20",   "--rate",  "6.5"};
+  struct Case {
+    Args args;
+    long long loan_cents;
+  };
+  std::vector<Case> cases;
+  for (const char* by : {"month", "year", "payment"}) {
+    for (const auto& [terms, cents] :
+         {std::pair{loan, 28'734'567LL}, std::pair{under_way, 24'151'233LL}}) {
+      cases.push_back({Join(Join({"report", "plain", "--by", by}, terms), {}), cents});
+      cases.push_back(
+          {Join(Join({"report", "accelerated", "--by", by}, terms), {"--extra", "123.45"}), cents});
+      cases.push_back({Join(Join({"report", "comparison", "--by", by}, terms),
+                            {"--period", "03/27-02/30=1000", "--lump", "06/31=20000"}),
+                       cents});
+    }
+  }
+  cases.push_back({Join({"report", "comparison"},
+                        Join(loan, {"--extra", "500", "--home-value", "333333", "--pmi", "0.55"})),
+                   28'734'567LL});
+  cases.push_back({{"report", "accelerated", "--loan", "7"}, 10'000'000LL});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const auto rows = Csv(c.args);
+    ASSERT_FALSE(rows.empty());
+    std::vector<std::string> sides = {""};
+    if (rows[0].count("regular_balance")) sides = {"regular_", "accelerated_"};
+    for (const std::string& side : sides) {
+      long long balance = c.loan_cents;
+      long long principal_sum = 0;
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        const long long principal = CentsOf(rows[r].at(side + "principal"));
+        ASSERT_EQ(CentsOf(rows[r].at(side + "balance")), balance - principal) << side << r + 1;
+        balance -= principal;
+        principal_sum += principal;
+      }
+      EXPECT_EQ(principal_sum, c.loan_cents) << side;
+      EXPECT_EQ(balance, 0) << side;
+    }
+  }
+}
+
 TEST_F(LoanTodayTest, InsuranceRefusalsAreOneLineAndStatusTwo) {
   const Args loan = {"--amount", "300000", "--rate", "6.5", "--years", "30", "--start", "01/26"};
   const std::vector<std::pair<Args, std::string>> cases = {
