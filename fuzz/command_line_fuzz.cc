@@ -2,12 +2,12 @@
 // words after the program name. Whatever the words, RunCommandLine returns nothing
 // (full screen) or a status of 0, 1 or 2; status 2 writes one line to standard error
 // and nothing to standard output, and so does status 1 for a plan's goal out of
-// reach; status 0 writes something; otherwise status 1 only for an output file
-// (--pdf, --png, --svg: no place to write them is given here), with one line to
-// standard error. The full-screen answer comes exactly when the first word is
-// neither a command (report, chart, plan, compare) nor an option, and the directory
-// is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT is
-// damaged.
+// reach; status 0 writes something, and every file it names (--pdf, --png, --svg,
+// drawn into memory here) is a PDF, PNG or SVG; otherwise status 1 only for an output
+// file, with one line to standard error. The full-screen answer comes exactly when
+// the first word is neither a command (report, chart, plan, compare) nor an option,
+// and the directory is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT
+// is damaged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,13 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.files()["LOAN12.DAT"] = "\"  5,000.00\",\"12.000\",\"1\r\n\"19921\",\"x\"\r\n";
   const auto before = files.files();
   std::ostringstream out, err;
-  const auto status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err);
+  MemoryOutputFiles outputs;
+  const auto status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err,
+                                     CommandOutputs{&outputs, true});
   const std::string& first = words[1];
   const bool command =
       first == "report" || first == "chart" || first == "plan" || first == "compare";
   if (status.has_value() != (command || (!first.empty() && first[0] == '-'))) std::abort();
   if (files.files() != before) std::abort();
-  if (status == kExitOk && out.str().empty()) std::abort();
+  if (status == kExitOk && out.str().empty() && outputs.files().empty()) std::abort();
+  for (const auto& [path, bytes] : outputs.files()) {
+    if (status != kExitOk) break;  // a later file refused: the earlier may stay written
+    if (bytes.rfind("%PDF-", 0) != 0 && bytes.rfind("\x89PNG\r\n\x1a\n", 0) != 0 &&
+        bytes.rfind("<?xml", 0) != 0) {
+      std::abort();
+    }
+  }
   if (!status) {
     if (!out.str().empty() || !err.str().empty()) std::abort();
     return 0;

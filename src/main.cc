@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "explore/explore_command.h"
 #include "platform/disk_files.h"
+#include "platform/disk_output_files.h"
 #include "platform/installed_files.h"
 #include "platform/locale.h"
 #include "platform/ncurses_terminal.h"

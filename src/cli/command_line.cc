@@ -130,8 +130,9 @@ takes the loan and extra options above (--amount, --rate, --years, --months,
 both headed by the loan and what the extras change (paid off, payments sooner,
 interest saved),
 or without a file a text chart, 80 columns, to standard output (block
-characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
-whole or not at all.
+characters in a UTF-8 locale, ASCII otherwise). An output file is replaced
+whole or not at all (through a symlink, the file it leads to); '-' (standard
+output, not a terminal), a FIFO or a device is written to.
 
 'morvale explore' shows one loan full screen to try extras on: the summary
 (line for line as 'report summary' writes it), the balance chart with and

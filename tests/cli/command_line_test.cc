@@ -1555,6 +1555,19 @@ TEST_F(CommandLineTest, RefusedValuesOfTheLoanFileAreNamedWithTheirLimits) {
       {file("  100,000.00", "10.500", "199213"),
        "LOAN07.DAT: start month '13' is outside 01 to 12"},
       {"\"  100,000.00\",\"10.500\"\r\n", "LOAN07.DAT: the loan line has 2 of its 7 texts"},
+      // Read as C text this amount was 1.00.
+      {file(std::string("  1\0\0,\0"
+                        "00.00",
+                        12),
+            "10.500", "199211"),
+       "LOAN07.DAT: the loan line holds a NUL byte"},
+      {file("  100,000.00", std::string("10\0.5", 5), "199211"),
+       "LOAN07.DAT: the loan line holds a NUL byte"},
+      {file("  100,000.00", "10.500",
+            std::string("1992\0"
+                        "1",
+                        6)),
+       "LOAN07.DAT: the loan line holds a NUL byte"},
   };
   for (const Case& c : cases) {
     files_.files()["LOAN07.DAT"] = c.bytes;
@@ -1571,6 +1584,7 @@ TEST_F(CommandLineTest, DroppedLinesOfTheLoanFileAreNamed) {
   std::string bytes = ReadBytes(SourcePath("LOAN07.DAT"));
   bytes += "\"199213199303\",\"    25.00\"\r\n\"199301199303\",\"200,000.00\"\r\n";
   bytes += "\"199301199303\",\"1e400\"\r\n";
+  bytes += "\"199301199303\",\"    1" + std::string(1, '\0') + "00.00\"\r\n";
   files_.files()["LOAN07.DAT"] = bytes;
   const Outcome o = Run(Report({"accelerated", "--loan", "7"}));
   EXPECT_EQ(o.status, kExitOk) << o.err;
@@ -1578,7 +1592,8 @@ TEST_F(CommandLineTest, DroppedLinesOfTheLoanFileAreNamed) {
             "morvale: report: LOAN07.DAT line 5 not read: month 13 is outside 01 to 12\n"
             "morvale: report: LOAN07.DAT line 6 not read: amount '200,000.00' is wider than its 9 "
             "characters\n"
-            "morvale: report: LOAN07.DAT line 7 not read: amount '1e400' is not a number\n");
+            "morvale: report: LOAN07.DAT line 7 not read: amount '1e400' is not a number\n"
+            "morvale: report: LOAN07.DAT line 8 not read: the line holds a NUL byte\n");
   files_.files()["LOAN07.DAT"] = ReadBytes(SourcePath("LOAN07.DAT"));
   const Outcome whole = Run(Report({"accelerated", "--loan", "7"}));
   EXPECT_EQ(whole.err, "");
