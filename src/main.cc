@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     DiskFileStore here;
     DiskOutputFiles outputs;
-    const CommandOutputs world{&outputs, LocaleIsUtf8()};
+    const CommandOutputs world{&outputs, LocaleIsUtf8(), &std::cin};
     if (const auto status = RunCommandLine(argc, argv, here, std::cout, std::cerr, world)) {
       return *status;
     }

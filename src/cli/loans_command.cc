@@ -18,9 +18,6 @@
 namespace morvale {
 namespace {
 
-constexpr CommandOption kLoansOptions[] = {{"--json", false}, {"--csv", false}};
-constexpr std::string_view kExtraOptions[] = {"--extra", "--period", "--lump"};
-
 // One saved loan: its summary, or why it could not be listed.
 struct SavedLoan {
   int number = 0;
@@ -48,7 +45,7 @@ std::string Reason(const std::string& message, const std::string& file) {
 }
 
 // The lines of the files that were not read go to `notes`, as report tells them.
-std::vector<SavedLoan> ReadLoans(const std::vector<std::string>& arithmetic, FileStore& files,
+std::vector<SavedLoan> ReadLoans(const std::vector<GivenOption>& arithmetic, FileStore& files,
                                  std::vector<std::string>& notes) {
   std::vector<SavedLoan> loans;
   for (int number = static_cast<int>(kLoanNumberLimit.min);
@@ -60,9 +57,12 @@ std::vector<SavedLoan> ReadLoans(const std::vector<std::string>& arithmetic, Fil
     const ErrorCode read = files.Read(loan.file, contents);
     if (read == kFileNotFound) continue;
     try {
-      std::vector<std::string> words = {"--loan", std::to_string(number)};
-      words.insert(words.end(), arithmetic.begin(), arithmetic.end());
-      loan.job = SummaryJob(words, {}, files, &notes);
+      ParsedArguments words;
+      words.options = {{"--loan", std::to_string(number)}};
+      words.options.insert(words.options.end(), arithmetic.begin(), arithmetic.end());
+      const SummaryLoan saved = ReadSummaryLoan(words, files);
+      notes.insert(notes.end(), saved.notes.begin(), saved.notes.end());
+      loan.job = SummaryJob(saved, {}, files);
       loan.summary = SummarizeLoan(loan.job.request, loan.job.has_start);
     } catch (const UsageError& error) {
       loan.error = Reason(error.what(), loan.file);
@@ -197,21 +197,21 @@ void WriteLoansJson(std::ostream& out, const std::vector<SavedLoan>& loans) {
 int RunLoansCommand(std::span<const std::string_view> args, FileStore& files, std::ostream& out,
                     std::ostream& err) {
   OutputFormat format = OutputFormat::kText;
-  std::vector<std::string> arithmetic;
+  std::vector<GivenOption> arithmetic;
   try {
-    const CommandArguments split = SplitCommandArguments(
-        args, kLoansOptions, kExtraOptions, "loans lists the extras saved in each loan file");
-    if (split.help) return WriteAnswer(out, HelpText());
-    if (split.version) return WriteAnswer(out, VersionText());
-    format = OutputFormatOf(split.own);
-    for (const std::string& word : split.loan) {
-      if (word != "--classic" && word != "--cents") {
-        throw UsageError(Quoted(word) + ": loans takes --csv, --json, --classic or --cents");
-      }
-      arithmetic.push_back(word);
+    const ParsedArguments parsed = ParseArguments(Command::kLoans, args);
+    if (parsed.help || parsed.version) {
+      return AnswerHelpOrVersion(parsed, Command::kLoans, out, err);
     }
-    if (arithmetic.size() > 1 && arithmetic.front() != arithmetic.back()) {
+    if (!parsed.words.empty()) {
+      throw UsageError("unexpected argument " + Quoted(parsed.words.front()));
+    }
+    format = OutputFormatOf(parsed);
+    if (parsed.Has("--cents") && parsed.Has("--classic")) {
       throw UsageError("--cents and --classic cannot be combined");
+    }
+    for (const GivenOption& option : parsed.options) {
+      if (option.name == "--cents" || option.name == "--classic") arithmetic.push_back(option);
     }
   } catch (const UsageError& error) {
     return Refuse(err, "loans: " + std::string(error.what()));

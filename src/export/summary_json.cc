@@ -58,6 +58,11 @@ void InsuranceJson(JsonWriter& json, const std::optional<InsuranceSummary>& pmi)
 
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.BeginObject();
+  WriteSummaryMembers(json, summary);
+  json.EndObject();
+}
+
+void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
   json.Key("arithmetic").String(summary.arithmetic);
   json.Key("amount").Money(summary.amount);
   json.Key("rate").Decimal(summary.rate, 3);
@@ -84,7 +89,6 @@ void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.Key("under_way").Bool(summary.under_way);
   json.Key("pmi");
   InsuranceJson(json, summary.insurance);
-  json.EndObject();
 }
 
 }  // namespace morvale

@@ -16,5 +16,7 @@ namespace morvale {
 
 // Writes the object as the next value of `json`.
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary);
+// The same members into an object the caller has begun (and ends).
+void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary);
 
 }  // namespace morvale

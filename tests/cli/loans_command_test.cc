@@ -84,8 +84,9 @@ TEST_F(LoansCommandTest, NoFilesIsAnEmptyListAndStatusZero) {
 
 TEST_F(LoansCommandTest, BadUsageIsOneLineAndStatusTwo) {
   const std::vector<std::pair<Args, std::string>> cases = {
-      {{"--amount", "5"}, "loans: '--amount': loans takes --csv, --json, --classic or --cents"},
-      {{"--extra", "5"}, "loans: --extra: loans lists the extras saved in each loan file"},
+      {{"--amount", "5"}, "loans: --amount does not apply to loans"},
+      {{"--extra", "5"}, "loans: --extra does not apply to loans"},
+      {{"7"}, "loans: unexpected argument '7'"},
       {{"--csv", "--json"}, "loans: --csv and --json cannot be combined"},
       {{"--cents", "--classic"}, "loans: --cents and --classic cannot be combined"},
   };
