@@ -31,7 +31,7 @@ std::string_view ArithmeticName(const TableRequest& request) {
 }
 
 bool HasExtras(const TableRequest& request) {
-  if (EffectiveKind(request) == TableKind::PlainTable) return false;
+  if (request.kind == TableKind::PlainTable) return false;
   return request.variable_schedule || EffectiveFixedExtra(request) > 0.0f;
 }
 

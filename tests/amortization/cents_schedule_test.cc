@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "amortization/computed_loan.h"
-#include "amortization/table_listing.h"
+#include "listing/table_listing.h"
+#include "support/loan_request.h"
 
 namespace morvale {
 namespace {
@@ -26,21 +27,12 @@ std::int64_t C(double money) {
 // its floats filled as the entry paths fill them.
 TableRequest CentsLoan(std::int64_t cents, std::int32_t rate, std::int16_t months,
                        TableKind kind = TableKind::ComparisonTable, std::int64_t extra_cents = 0) {
-  TableRequest request;
-  request.arithmetic = Arithmetic::kCents;
-  request.kind = kind;
-  request.loan_amount = static_cast<float>(cents / 100.0);
-  request.monthly_rate = static_cast<float>(rate / 1000.0 / 1200.0);
-  request.term_months = months;
-  request.years = 0;
-  request.start_month = 1;
-  request.start_year = 26;
-  request.fixed_extra =
-      kind == TableKind::PlainTable ? kPlainExtraMarker : static_cast<float>(extra_cents / 100.0);
-  request.exact = {cents, rate, kind == TableKind::PlainTable ? 0 : extra_cents};
-  request.monthly_payment =
-      static_cast<float>(CentsMonthlyPayment(cents, rate, months).value_or(0) / 100.0);
-  return request;
+  return testing::LoanRequest(cents / 100.0, rate / 1000.0, months)
+      .Extra(extra_cents / 100.0)
+      .Kind(kind)
+      .Years(0)
+      .Start(1, 26)
+      .Cents();
 }
 
 TEST(CentsInterestTest, RoundsHalfUpExactlyInIntegers) {
@@ -247,8 +239,8 @@ TEST(CentsUnderWayTest, SameScheduleAsTheLoanFromItsFirstDayListedFromThatMonth)
     const TableRequest original = CentsLoan(c.cents, c.rate, c.months);
     const ScheduleRows rows = RegularSchedule(original);
     const TableRequest under_way = UnderWayAt(original, rows, c.k, c.payment, c.term);
-    SCOPED_TRACE(testing::Message() << c.cents << " at " << c.rate << " from payment " << c.k
-                                    << (c.payment ? " payment" : "") << (c.term ? " term" : ""));
+    SCOPED_TRACE(::testing::Message() << c.cents << " at " << c.rate << " from payment " << c.k
+                                      << (c.payment ? " payment" : "") << (c.term ? " term" : ""));
     ASSERT_FALSE(CheckRequest(under_way).has_value()) << *CheckRequest(under_way);
     EXPECT_EQ(CentsPaymentOf(under_way), CentsPaymentOf(original));
     const ScheduleRows later = RegularSchedule(under_way);
@@ -322,7 +314,7 @@ TEST(CentsInsuranceTest, EndsWithTheFirstMonthWhoseBalanceIsAtOrBelowThePercenta
     int month = 12;
     while ((C(regular[month].end_balance) * 100) % until != 0) ++month;
     const std::int64_t value = C(regular[month].end_balance) * 100 / until;
-    SCOPED_TRACE(testing::Message() << until << " % of " << value << " in month " << month);
+    SCOPED_TRACE(::testing::Message() << until << " % of " << value << " in month " << month);
     struct Case {
       std::int64_t home_value;
       int last_month;
@@ -489,7 +481,7 @@ TEST(CentsPropertyTest, InvariantsHoldExactlyForRandomLoans) {
       TableRequest table = request;
       table.kind = kind;
       if (kind == TableKind::PlainTable) {
-        table.fixed_extra = kPlainExtraMarker;
+        table.fixed_extra = 0.0f;
         table.exact.fixed_extra_cents = 0;
       }
       const AmortizationRows rows = AmortizationSchedule(table);
