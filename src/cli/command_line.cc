@@ -17,6 +17,7 @@
 #include "cli/option_table.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
+#include "cli/reconcile_command.h"
 #include "cli/report_command.h"
 #include "version.h"
 
@@ -271,6 +272,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       return RunBatchCommand(args, files, outputs.input, out, err);
     case Command::kLoans:
       return RunLoansCommand(args, files, out, err);
+    case Command::kReconcile:
+      return RunReconcileCommand(args, files, outputs.inputs, out, err);
     case Command::kExplore:  // main runs it on the terminal (explore/explore_command.h)
     case Command::kScenario:
     case Command::kBatchLine:

@@ -18,10 +18,12 @@ constexpr std::uint32_t kBatch = CommandBit(Command::kBatch);
 constexpr std::uint32_t kLoans = CommandBit(Command::kLoans);
 constexpr std::uint32_t kScenario = CommandBit(Command::kScenario);
 constexpr std::uint32_t kLine = CommandBit(Command::kBatchLine);
+constexpr std::uint32_t kReconcile = CommandBit(Command::kReconcile);
 // The loan itself, taken by every command that computes one.
-constexpr std::uint32_t kLoanTerms = kReport | kChart | kExplore | kPlan | kCompare | kLine;
+constexpr std::uint32_t kLoanTerms =
+    kReport | kChart | kExplore | kPlan | kCompare | kLine | kReconcile;
 // The extras, which plan finds itself and compare takes per scenario.
-constexpr std::uint32_t kExtras = kReport | kChart | kExplore | kScenario | kLine;
+constexpr std::uint32_t kExtras = kReport | kChart | kExplore | kScenario | kLine | kReconcile;
 
 constexpr OptionEntry kOptions[] = {
     {"--amount", "N", kLoanTerms, "loan amount, @AMOUNT@ (\"$\" allowed: $200,000)"},
@@ -34,22 +36,20 @@ constexpr OptionEntry kOptions[] = {
     {"--by", "GROUPING", kReport, "list by month (the default), year or payment (number)"},
     {"--extra", "AMOUNT", kExtras, "the extra paid every month, @EXTRA@"},
     {"--period", "FROM-TO=AMOUNT", kExtras,
-     "the extra paid in every month from FROM to TO (TO may be 'end', the month after the last "
-     "payment); repeatable, up to @PERIODS@ periods within the loan, not overlapping, AMOUNT "
-     "@EXTRA@"},
-    {"--lump", "MONTH=AMOUNT", kExtras,
-     "one extra payment in that month (repeatable), up to the loan amount"},
+     "the extra of each month FROM to TO ('end': after the last payment); up to "
+     "@PERIODS@, not overlapping, AMOUNT @EXTRA@"},
+    {"--lump", "MONTH=AMOUNT", kExtras, "one extra in that month, up to the loan (repeatable)"},
     {"--name", "TEXT", kScenario, "the scenario's name (default: scenario N)"},
     {"--loan", "NN", kLoanTerms & ~kLine,
-     "the terms and periods of LOANnn.DAT in the current directory (NN @LOAN@); the options "
-     "override them, and lines of the file that cannot be read are named on standard error"},
+     "LOANnn.DAT's terms and periods (NN @LOAN@), the options first; lines not read are "
+     "named on standard error"},
     {"--balance", "B", kLoanTerms, "a loan under way: the balance owed before --as-of's payment"},
     {"--as-of", "MONTH", kLoanTerms, "that payment's month: the schedule starts there"},
     {"--payment", "P", kLoanTerms, "its monthly payment; alone, paid until the balance is"},
     {"--months-left", "N", kLoanTerms, "its months left, 1 to 371; alone, the level payment"},
     {"--home-value", "V", kLoanTerms, "the home's value, for mortgage insurance (--pmi)"},
     {"--pmi", "RATE", kLoanTerms, "insurance, % a year of the amount, until 80 % of V"},
-    {"--pmi-until", "PERCENT", kLoanTerms, "its end instead (78: the automatic end)"},
+    {"--pmi-until", "N", kLoanTerms, "its end at N % of V instead (78: the automatic end)"},
     {"--original-amount", "A", kLoanTerms, "the amount insured of a loan under way"},
     {"--payoff-by", "MONTH", kPlan, "paid off with the payment of that month or earlier"},
     {"--payments", "N", kPlan, "at most N payments"},
@@ -63,21 +63,34 @@ constexpr OptionEntry kOptions[] = {
     {"--scenario", "OPTIONS", kCompare,
      "one scenario: --extra AMOUNT, --period FROM-TO=AMOUNT and --lump MONTH=AMOUNT (both "
      "repeatable), --name TEXT; quote a word with spaces: --name 'after the raise'"},
-    {"--csv", "", kReport | kPlan | kCompare | kLoans,
-     "write CSV (RFC 4180): a table one row per month (per year with --by year), its columns named "
-     "in the header"},
-    {"--json", "", kReport | kPlan | kCompare | kLoans, "write one JSON object"},
-    {"--pdf", "FILE", kReport,
-     "write the printed report of a table to FILE as a PDF, then a page with the chart"},
+    {"--csv", "", kReport | kPlan | kCompare | kReconcile | kLoans,
+     "write CSV (RFC 4180): a header, a row per month or year"},
+    {"--json", "", kReport | kPlan | kCompare | kReconcile | kLoans, "write one JSON object"},
+    {"--pdf", "FILE", kReport, "the printed report as a PDF, then a page with the chart"},
     {"--paper", "SIZE", kReport, "the PDF's paper: letter (the default) or a4"},
+    {"--ledger", "", kReport, "write the table as a ledger journal, in cents"},
+    {"--hledger", "", kReport, "the same for hledger"},
+    {"--beancount", "", kReport, "the same for beancount"},
+    {"--currency", "CODE", kReport, "the journal's currency (default USD)"},
+    {"--account-loan", "NAME", kReport, "the loan's account (default liabilities:mortgage)"},
+    {"--account-interest", "NAME", kReport,
+     "the interest's account (default expenses:interest:mortgage)"},
+    {"--account-from", "NAME", kReport, "the paying account (default assets:checking)"},
+    {"--payee", "TEXT", kReport, "the entries' payee (default Mortgage payment)"},
+    {"--statement", "MM/YY=BALANCE", kReport | kReconcile,
+     "check a statement's balance after that month (repeatable)"},
+    {"--actual", "FILE", kReconcile,
+     "the payments really made ('-': standard input): a bank's CSV (date,amount), or "
+     "that of hledger register or bean-query"},
+    {"--date-order", "ORDER", kReconcile,
+     "mdy or dmy: how slash and dot dates are read where the file leaves it open"},
     {"--svg", "FILE", kChart, "the chart as SVG (its text selectable)"},
     {"--png", "FILE", kChart, "the chart as PNG"},
     {"--size", "WxH", kChart, "the size of both, 320x200 to 4096x4096 (default 1200x800)"},
     {"--jobs", "N", kBatch, "summarise on N threads (default: the number of cores)"},
-    {"--cents", "", kLoanTerms | kBatch | kLoans,
-     "compute in whole cents, exactly, as a lender's statement does (the default)"},
+    {"--cents", "", kLoanTerms | kBatch | kLoans, "compute in whole cents (the default)"},
     {"--classic", "", kLoanTerms | kBatch | kLoans,
-     "the screens' single precision (the default of report's text and PDF tables)"},
+     "compute in single precision (report's text and PDF tables' default)"},
     {"--mono", "", kExplore, "the monochrome look (as NO_COLOR does)"},
 };
 
@@ -193,6 +206,20 @@ constexpr CommandEntry kCommands[] = {
      "with them, payments saved and interest saved, as 'report summary --loan NN'\n"
      "gives them. A file that cannot be read is listed with the reason.\n",
      "", "", "", ""},
+    {Command::kReconcile, "reconcile", "reconcile", "reconcile --actual FILE [OPTION]...",
+     "the payments really made against the schedule",
+     "Set the payments really made against the schedule of the loan the options\n"
+     "describe (extras included; --start is required), in cents. Each payment pays\n"
+     "its month's interest on the actual balance and the rest goes to principal; a\n"
+     "month without one adds its interest to the balance. Each month lists what was\n"
+     "paid, the interest, the scheduled and the actual balance, their difference and\n"
+     "how many regular payments ahead or behind the actual balance is; then the\n"
+     "payoff and interest of paying on as scheduled, against the plan. Dates are\n"
+     "YYYY-MM-DD, MM/DD/YYYY or DD.MM.YYYY. A file that cannot be read is named with\n"
+     "its line number (exit status 2).\n",
+     "  morvale reconcile --amount 100000 --rate 10 --years 30 --start 11/92 \\\n"
+     "      --actual payments.csv --statement 02/93=99,688.97\n",
+     "", "", ""},
     {Command::kScenario, "", "a scenario", "", "", "", "", "", "",
      " is not a scenario option: --extra, --period, --lump or --name"},
     {Command::kBatchLine, "", "a batch line", "", "", "", "", "", "", " is not a loan option"},

@@ -26,6 +26,7 @@ enum class Command : std::uint8_t {
   kCompare,
   kBatch,
   kLoans,
+  kReconcile,
   kScenario,
   kBatchLine
 };

@@ -145,6 +145,8 @@ void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes)
   }
 }
 
+constexpr EntryLimit kPaymentDayLimit{1, 31, 0};
+
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
 std::string KindName(TableKind kind) {
@@ -279,8 +281,20 @@ constexpr OptionRule kOptionRules[] = {
          Fail("--by: " + Quoted(v) + " is not month, year or payment");
        }
      }},
-    {"--start", [](ReportArguments& a, std::string_view n,
-                   std::string_view v) { a.given.start = ReadStart(n, v); }},
+    {"--start",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       // YYYY-MM-DD also names the day of the month the payments are made.
+       if (v.size() >= 8 && v[4] == '-' && v.rfind('-') > 5) {
+         const std::size_t dash = v.rfind('-');
+         try {
+           a.payment_day = ReadWholeNumber(n, v.substr(dash + 1), kPaymentDayLimit);
+         } catch (const UsageError&) {
+           Fail(std::string(n) + ": " + Quoted(v) + ": the day is 1 to 31 (YYYY-MM-DD)");
+         }
+         v = v.substr(0, dash);
+       }
+       a.given.start = ReadStart(n, v);
+     }},
     {"--extra",
      [](ReportArguments& a, std::string_view n, std::string_view v) {
        a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
@@ -627,6 +641,8 @@ ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore&
   job.has_start = values.start.has_value();
   job.loan = args.loan;
   job.description = loan.description;
+  job.classic = args.arithmetic == Arithmetic::kClassic;
+  job.payment_day = args.payment_day;
   TableRequest& rq = job.request;
   rq = BaseRequest(args.kind.value_or(TableKind::ComparisonTable), values);
   const bool beyond_the_tables = args.given.balance || args.given.pmi || args.given.home_value;

@@ -16,11 +16,13 @@
 //
 // --cents computes the table in the cents arithmetic (cents_schedule.h) from the
 // values as the fields would show them; --classic in the classic arithmetic. Without
-// either, the syntax's arithmetic (ReportSyntax) decides.
+// either, the syntax's arithmetic (ReportSyntax) decides. --start also takes
+// YYYY-MM-DD, whose day is the payments' day of the month (for the journals; the
+// tables list months).
 //
 // A loan under way: --balance B --as-of MM/YY with --payment P and/or --months-left N
 // (or --years/--months as the time left); mortgage insurance: --home-value V --pmi
-// RATE [--pmi-until PERCENT] [--original-amount A]. Both are computed in cents only
+// RATE [--pmi-until N] [--original-amount A]. Both are computed in cents only
 // (refused with --classic), and a payment that does not cover the first month's
 // interest is refused.
 //
@@ -65,6 +67,10 @@ struct ReportJob {
   // without the field's trailing spaces.
   std::optional<int> loan;
   std::string description;
+  // --classic was given (the default arithmetic, asked for by name).
+  bool classic = false;
+  // The day of the month of every payment: the DD of --start YYYY-MM-DD, else 1.
+  int payment_day = 1;
 };
 
 // One extra payment period as given: its dates (the TO month nothing for "end") and
@@ -109,6 +115,7 @@ struct ReportArguments {
   // --cents or --classic, when given; otherwise the command's (ReportSyntax).
   std::optional<Arithmetic> arithmetic;
   std::optional<int> loan;
+  int payment_day = 1;  // the DD of --start YYYY-MM-DD
   Terms given;
   std::vector<std::string> warnings;  // a rate that looks like a fraction
 };
