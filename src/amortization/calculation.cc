@@ -64,6 +64,22 @@ std::optional<std::string> CheckExactTerms(const TableRequest& request) {
           !Agrees(period.amount, period.amount_cents, 2))
         return std::string("exact extra payment amount differs from the entered one");
   }
+  if (exact.payment_cents < 0 || exact.payment_cents > kMaxLoanCents)
+    return std::string("the monthly payment must be above 0 and at most 9,999,999.99");
+  // A payment that leaves the balance where it was never pays the loan off.
+  if (exact.payment_cents > 0 &&
+      exact.payment_cents <= CentsInterest(exact.loan_cents, exact.rate_thousandths))
+    return std::string("the payment does not cover the first month's interest");
+  const MortgageInsurance& pmi = request.insurance;
+  if (pmi.Active()) {
+    if (pmi.rate_thousandths > kMaxRateThousandths || pmi.base_cents < 1 ||
+        pmi.base_cents > kMaxLoanCents)
+      return std::string("mortgage insurance needs a rate up to 35 percent and an amount");
+    if (pmi.home_value_cents < 1 || pmi.home_value_cents > 99'999'999'999)
+      return std::string("mortgage insurance needs the home's value");
+    if (pmi.until_percent < 1 || pmi.until_percent > 100)
+      return std::string("mortgage insurance ends at a balance of 1 to 100 percent");
+  }
   return std::nullopt;
 }
 
@@ -109,6 +125,10 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
         return std::string("extra payment amount must be a number");
   }
   if (Cents(request)) return CheckExactTerms(request);
+  if (request.under_way.active || request.exact.payment_cents != 0)
+    return std::string("a loan under way is computed in cents only");
+  if (request.insurance.Active())
+    return std::string("mortgage insurance is computed in cents only");
   return std::nullopt;
 }
 
@@ -301,9 +321,7 @@ HeaderFigures HeaderFiguresOf(const TableRequest& request) {
     const ExactTerms& exact = request.exact;
     figures.loan_amount = CentsToMoney(exact.loan_cents);
     figures.annual_rate = exact.rate_thousandths / 1000.0;
-    figures.monthly_payment = CentsToMoney(
-        CentsMonthlyPayment(exact.loan_cents, exact.rate_thousandths, request.term_months)
-            .value_or(0));
+    figures.monthly_payment = CentsToMoney(CentsPaymentOf(request));
     figures.fixed_extra = plain ? 0.0 : CentsToMoney(exact.fixed_extra_cents);
     return figures;
   }
@@ -341,6 +359,7 @@ void AddRow(YearTotals& year, const Row& row) {
   year.principal = AddFigure(year.arithmetic, year.principal, row.principal);
   year.extra = AddFigure(year.arithmetic, year.extra, row.extra);
   year.payment = AddFigure(year.arithmetic, year.payment, PaymentMade(row));
+  year.pmi = AddFigure(year.arithmetic, year.pmi, row.pmi);
   ++year.months;
 }
 

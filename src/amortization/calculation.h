@@ -80,6 +80,34 @@ struct ExactTerms {
   std::int64_t loan_cents = 0;         // MORTAMT in cents
   std::int32_t rate_thousandths = 0;   // INTRATE in thousandths of a percent (10.5 % is 10500)
   std::int64_t fixed_extra_cents = 0;  // AMTEXTRA in cents; 0 for a plain table
+  // The monthly payment (principal and interest) in cents when it is given rather
+  // than the level payment of the terms: a loan under way pays what its lender
+  // charges. 0: the level payment.
+  std::int64_t payment_cents = 0;
+};
+
+// Mortgage insurance: a premium paid with each payment until the first month whose
+// end balance is at or below `until_percent` % of the home's value (that month's
+// premium is still paid). Cents arithmetic only.
+struct MortgageInsurance {
+  std::int64_t base_cents = 0;        // the amount the premium is a rate of
+  std::int32_t rate_thousandths = 0;  // annual rate, thousandths of a percent
+  std::int64_t home_value_cents = 0;
+  int until_percent = 80;
+
+  bool Active() const { return rate_thousandths > 0; }
+  // round-half-up(base × rate / 1200).
+  std::int64_t PremiumCents() const;
+  // True when a month ending on `balance_cents` is the last one with a premium.
+  bool EndsAt(std::int64_t balance_cents) const;
+};
+
+// A loan under way: its schedule starts at the request's start month from the
+// balance owed just before that month's payment (the request's loan amount).
+// Recorded so that the faces can say so; the arithmetic needs nothing more than the
+// balance, the start and the payment.
+struct UnderWay {
+  bool active = false;
 };
 
 // The inputs of one table request.
@@ -101,7 +129,9 @@ struct TableRequest {
   float monthly_payment = 0.0f;  // MonthlyPayment of these terms (classic)
   ExtraPeriods periods;          // used only with variable_schedule
   Arithmetic arithmetic = Arithmetic::kClassic;
-  ExactTerms exact;  // needed by the cents arithmetic only
+  ExactTerms exact;             // needed by the cents arithmetic only
+  UnderWay under_way;           // cents only
+  MortgageInsurance insurance;  // cents only
 };
 
 // Thrown by the schedule functions for a request outside the entry limits.
@@ -114,9 +144,12 @@ class RequestRefused : public std::invalid_argument {
 // term outside 1..371 months, an amount not above 0 or above kMaxLoanAmount, a
 // monthly rate below 0 or above kMaxMonthlyRate, a start month outside 1..12,
 // a start year outside 0..99, an unknown kind or grouping, or a value that is not
-// a finite number. With the cents arithmetic also: exact terms outside the same
-// limits (the rate at least .001 %), a negative extra, or exact terms that are not
-// the float values' own (a caller that filled only one of them).
+// a finite number, or a loan under way or mortgage insurance in the classic
+// arithmetic, which knows neither. With the cents arithmetic also: exact terms
+// outside the same limits, a given payment that does not cover the first month's
+// interest, insurance without a home value or with an end outside 1..100 %
+// (the rate at least .001 %), a negative extra, or exact terms that are not the float
+// values' own (a caller that filled only one of them).
 std::optional<std::string> CheckRequest(const TableRequest& request);
 
 // False for a PlainTable and with the variable schedule: then the schedules use no
@@ -189,6 +222,7 @@ struct ScheduleRow {
   double principal = 0.0;  // accelerated: includes the extra paid
   double end_balance = 0.0;
   double extra = 0.0;  // the extra paid in the month (accelerated rows only)
+  double pmi = 0.0;    // the mortgage insurance premium paid with the month's payment
 
   friend bool operator==(const ScheduleRow&, const ScheduleRow&) = default;
 };
@@ -201,6 +235,7 @@ struct AmortizationRow {
   double cumulative_principal = 0.0;
   double end_balance = 0.0;
   double extra = 0.0;  // the extra paid in the month
+  double pmi = 0.0;    // the mortgage insurance premium paid with the month's payment
 
   friend bool operator==(const AmortizationRow&, const AmortizationRow&) = default;
 };
@@ -278,6 +313,7 @@ struct YearTotals {
   double principal = 0.0;
   double extra = 0.0;  // 0 for the comparison's regular schedule, which pays none
   double payment = 0.0;
+  double pmi = 0.0;
   int months = 0;
 
   void Add(const AmortizationRow& row);

@@ -13,18 +13,13 @@ using Wide = long double;
 
 constexpr std::int64_t kRateDivisor = 1'200'000;  // thousandths of a percent a month
 
-std::int64_t Payment(const TableRequest& request) {
-  return CentsMonthlyPayment(request.exact.loan_cents, request.exact.rate_thousandths,
-                             request.term_months)
-      .value_or(0);
-}
-
 // The schedule of one month of either kind, in cents.
 struct Month {
   std::int64_t interest = 0;
   std::int64_t principal = 0;
   std::int64_t extra = 0;
   std::int64_t end_balance = 0;
+  std::int64_t pmi = 0;
 };
 
 // The months of a schedule until the balance is paid; months after it stay
@@ -32,8 +27,11 @@ struct Month {
 template <typename ExtraOf>
 std::vector<Month> Months(const TableRequest& request, ExtraOf extra_of) {
   const int n = request.term_months;
-  const std::int64_t payment = Payment(request);
+  const std::int64_t payment = CentsPaymentOf(request);
   const std::int32_t rate = request.exact.rate_thousandths;
+  const MortgageInsurance& insurance = request.insurance;
+  const std::int64_t premium = insurance.Active() ? insurance.PremiumCents() : 0;
+  bool insured = premium > 0;
   std::vector<Month> months(static_cast<std::size_t>(n) + 1);
   std::int64_t balance = request.exact.loan_cents;
   for (int m = 1; m <= n && balance > 0; ++m) {
@@ -46,6 +44,10 @@ std::vector<Month> Months(const TableRequest& request, ExtraOf extra_of) {
     month.extra = std::min(extra, std::max<std::int64_t>(0, month.principal - regular_principal));
     balance -= month.principal;
     month.end_balance = balance;
+    if (insured) {
+      month.pmi = premium;
+      insured = !insurance.EndsAt(balance);
+    }
   }
   return months;
 }
@@ -77,7 +79,8 @@ ScheduleRows ToScheduleRows(const std::vector<Month>& months) {
   ScheduleRows rows(months.size());
   for (std::size_t m = 1; m < months.size(); ++m) {
     rows[m] = ScheduleRow{CentsToMoney(months[m].interest), CentsToMoney(months[m].principal),
-                          CentsToMoney(months[m].end_balance), CentsToMoney(months[m].extra)};
+                          CentsToMoney(months[m].end_balance), CentsToMoney(months[m].extra),
+                          CentsToMoney(months[m].pmi)};
   }
   return rows;
 }
@@ -92,6 +95,34 @@ std::optional<std::int64_t> CentsMonthlyPayment(std::int64_t loan_cents,
   const Wide discount = -std::expm1(-static_cast<Wide>(months) * std::log1p(r));
   const Wide payment = static_cast<Wide>(loan_cents) * r / discount;
   return static_cast<std::int64_t>(std::floor(payment + 0.5L));
+}
+
+std::int64_t CentsPaymentOf(const TableRequest& request) {
+  if (request.exact.payment_cents > 0) return request.exact.payment_cents;
+  return CentsMonthlyPayment(request.exact.loan_cents, request.exact.rate_thousandths,
+                             request.term_months)
+      .value_or(0);
+}
+
+std::optional<int> CentsMonthsToRepay(std::int64_t balance_cents, std::int32_t rate_thousandths,
+                                      std::int64_t payment_cents, int max_months) {
+  std::int64_t balance = balance_cents;
+  for (int m = 1; m <= max_months; ++m) {
+    const std::int64_t principal = payment_cents - CentsInterest(balance, rate_thousandths);
+    if (principal <= 0) return std::nullopt;
+    if (principal >= balance) return m;
+    balance -= principal;
+  }
+  return std::nullopt;
+}
+
+std::int64_t MortgageInsurance::PremiumCents() const {
+  return (base_cents * rate_thousandths + kRateDivisor / 2) / kRateDivisor;
+}
+
+bool MortgageInsurance::EndsAt(std::int64_t balance_cents) const {
+  // balance ≤ V × percent / 100, compared in whole numbers.
+  return balance_cents * 100 <= home_value_cents * until_percent;
 }
 
 std::int64_t CentsInterest(std::int64_t balance_cents, std::int32_t rate_thousandths) {
@@ -136,9 +167,13 @@ AmortizationRows CentsAmortizationSchedule(const TableRequest& request) {
     const Month& month = months[m];
     cumulative_interest += month.interest;
     cumulative_principal += month.principal;
-    rows[m] = AmortizationRow{CentsToMoney(month.interest),      CentsToMoney(month.principal),
-                              CentsToMoney(cumulative_interest), CentsToMoney(cumulative_principal),
-                              CentsToMoney(month.end_balance),   CentsToMoney(month.extra)};
+    rows[m] = AmortizationRow{CentsToMoney(month.interest),
+                              CentsToMoney(month.principal),
+                              CentsToMoney(cumulative_interest),
+                              CentsToMoney(cumulative_principal),
+                              CentsToMoney(month.end_balance),
+                              CentsToMoney(month.extra),
+                              CentsToMoney(month.pmi)};
   }
   return rows;
 }

@@ -7,7 +7,8 @@
 // The rules (A the loan in cents, R the rate in thousandths of a percent, n the term
 // in months, all from the request's ExactTerms; r = R / 1,200,000):
 //   payment   P = A·r / (1 − (1+r)^−n), rounded half up to the cent (long double
-//             before the rounding);
+//             before the rounding), unless the request gives its payment (a loan
+//             under way: A is then the balance owed at the start month);
 //   interest  I = B·R / 1,200,000 on the balance B, rounded half up, in integers;
 //   regular   months m = 1..n while B > 0: when m = n or P − I ≥ B the month pays
 //             the whole balance (principal B), otherwise principal P − I;
@@ -16,6 +17,9 @@
 //             min(P − I + X, B), and B when m = n; the extra paid is
 //             min(X, max(0, principal − (P − I)));
 //   B := B − principal after every month.
+//   insurance  while it lasts, each month pays the premium with its payment; it
+//             lasts through the first month whose B is at or below the home value's
+//             end percentage (MortgageInsurance), in each schedule on its own.
 // The plain table lists the regular schedule, the accelerated table the accelerated
 // one, with cumulative sums of the listed cents.
 #pragma once
@@ -34,6 +38,16 @@ inline constexpr std::int32_t kMaxRateThousandths = 35'000;  // 35 %
 // rate_thousandths > 0 and months > 0.
 std::optional<std::int64_t> CentsMonthlyPayment(std::int64_t loan_cents,
                                                 std::int32_t rate_thousandths, int months);
+
+// The payment P of the request's cents schedules: the given payment, or the level
+// payment of its terms (0 when there is none).
+std::int64_t CentsPaymentOf(const TableRequest& request);
+
+// The number of months in which `payment_cents` a month repays `balance_cents` at
+// the rate (the last payment the rest, at most the payment), or nothing when it does
+// not within `max_months` (a payment not above the first month's interest never does).
+std::optional<int> CentsMonthsToRepay(std::int64_t balance_cents, std::int32_t rate_thousandths,
+                                      std::int64_t payment_cents, int max_months);
 
 // The interest I of a month on `balance_cents` (not negative).
 std::int64_t CentsInterest(std::int64_t balance_cents, std::int32_t rate_thousandths);

@@ -27,6 +27,21 @@ std::vector<LoanYear> YearsOf(const ComputedLoan& loan, const Add& add) {
   return years;
 }
 
+// The premiums of months 1..last of `rows`, summed in cents.
+template <typename Rows>
+InsurancePaid InsuranceOf(const Rows& rows, int last) {
+  InsurancePaid insurance;
+  std::int64_t cents = 0;
+  for (int m = 1; m <= last && m < static_cast<int>(rows.size()); ++m) {
+    const std::int64_t premium = MoneyToCents(rows[static_cast<std::size_t>(m)].pmi);
+    if (premium == 0) continue;
+    cents += premium;
+    insurance.last_month = m;
+  }
+  insurance.paid = CentsToMoney(cents);
+  return insurance;
+}
+
 }  // namespace
 
 ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
@@ -44,6 +59,8 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
     loan.totals.Add(regular[m], accelerated[m]);
   });
   loan.totals.Finish();
+  loan.regular_insurance = InsuranceOf(regular, loan.last_month);
+  loan.accelerated_insurance = InsuranceOf(accelerated, loan.payoff_month);
   return loan;
 }
 
@@ -58,6 +75,7 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) 
   loan.totals.arithmetic = request.arithmetic;
   loan.years = YearsOf(
       loan, [&](LoanYear& year, std::size_t m) { year.amortization.Add(loan.amortization[m]); });
+  loan.regular_insurance = InsuranceOf(loan.amortization, loan.last_month);
   return loan;
 }
 

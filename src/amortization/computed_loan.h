@@ -27,6 +27,15 @@ struct LoanYear {
   YearTotals amortization;          // an amortization table: its one schedule
 };
 
+// The mortgage insurance of one schedule: the month of its last premium (0 without
+// insurance) and the premiums paid, to the cent.
+struct InsurancePaid {
+  int last_month = 0;
+  double paid = 0.0;
+
+  friend bool operator==(const InsurancePaid&, const InsurancePaid&) = default;
+};
+
 struct ComputedLoan {
   TableRequest request;                         // the request as computed
   TableKind kind = TableKind::ComparisonTable;  // the request's (an accelerated or plain table for
@@ -45,6 +54,10 @@ struct ComputedLoan {
   std::vector<LoanYear> years;
   // A comparison loan: the totals line over months 1..last_month.
   ComparisonTotals totals;
+  // The insurance of the regular (or only) schedule over months 1..last_month, and of
+  // the comparison's accelerated schedule over months 1..payoff_month.
+  InsurancePaid regular_insurance;
+  InsurancePaid accelerated_insurance;
 
   bool IsComparison() const { return kind == TableKind::ComparisonTable; }
   // The calendar month of payment m.

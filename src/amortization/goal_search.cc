@@ -22,9 +22,17 @@ std::optional<int> PaymentLimit(const Goal& goal, const TableRequest& request) {
     case GoalKind::kPayments:
       return goal.payments;
     case GoalKind::kSave:
+    case GoalKind::kPmiOffBy:
       break;
   }
   return std::nullopt;
+}
+
+// The payment with the last premium of the schedule the summary pays (0 uninsured).
+int LastPremium(const LoanSummary& summary) {
+  if (!summary.insurance) return 0;
+  const InsuranceSummary& pmi = *summary.insurance;
+  return pmi.accelerated ? pmi.accelerated->payment : pmi.regular.payment;
 }
 
 // Below this extra (in cents) no classic schedule of `base` with a monthly extra from
@@ -104,6 +112,9 @@ bool GoalReached(const Goal& goal, const TableRequest& request, const LoanSummar
   if (goal.kind == GoalKind::kSave) {
     return MoneyToCents(summary.interest_saved.value_or(0)) >= goal.save_cents;
   }
+  if (goal.kind == GoalKind::kPmiOffBy) {
+    return LastPremium(summary) <= PaymentNumberOf(request, goal.payoff_by);
+  }
   const int payments =
       summary.accelerated ? summary.accelerated->payments : summary.regular.payments;
   return payments <= *PaymentLimit(goal, request);
@@ -142,6 +153,11 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
       result.outcome = GoalOutcome::kBeforeFrom;
       return result;
     }
+  } else if (goal.kind == GoalKind::kPmiOffBy) {
+    if (PaymentNumberOf(base, goal.payoff_by) < 1) {
+      result.outcome = GoalOutcome::kBeforeFirstPayment;
+      return result;
+    }
   } else if (goal.save_cents > MoneyToCents(result.summary.regular.interest)) {
     result.outcome = GoalOutcome::kMoreThanInterest;
     return result;
@@ -164,7 +180,13 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
     }
     return above;
   };
-  if (!limit) {
+  if (goal.kind == GoalKind::kPmiOffBy) {
+    const auto reached = [&](std::int64_t cents) {
+      return GoalReached(goal, base, summary_with(cents));
+    };
+    if (!reached(max_cents)) return beyond_limit();
+    result.extra_cents = first_extra(reached);
+  } else if (!limit) {
     // The interest saved never shrinks as the extra grows (the property tests check it),
     // so the search runs on the goal itself: first on the totals line's sum straight
     // from the schedules, fifty times cheaper than the summary, which then confirms the

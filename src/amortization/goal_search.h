@@ -13,7 +13,8 @@
 // gives an extra that reaches the goal, and every cent from a bound below which no
 // extra can pay the loan off in time is then tried. In cents the payments never grow
 // with the extra and a bisection is exact. The interest saved never shrinks as the
-// extra grows and is searched directly.
+// extra grows and is searched directly, and so is the month of the last insurance
+// premium, which never moves later (every balance is lower with more extra).
 #pragma once
 
 #include <cstdint>
@@ -28,11 +29,12 @@ enum class GoalKind {
   kPayoffBy,  // the last payment in `payoff_by` or earlier
   kPayments,  // at most `payments` payments
   kSave,      // interest saved at least `save_cents`
+  kPmiOffBy,  // the last mortgage insurance premium in `payoff_by` or earlier
 };
 
 struct Goal {
   GoalKind kind = GoalKind::kPayments;
-  CalendarMonth payoff_by;
+  CalendarMonth payoff_by;  // kPayoffBy and kPmiOffBy
   int payments = 0;
   std::int64_t save_cents = 0;
 };

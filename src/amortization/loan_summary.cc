@@ -62,12 +62,35 @@ ScheduleSummary ScheduleSummaryOf(const ComputedLoan& loan, const ScheduleRows& 
   return summary;
 }
 
+InsuranceEnd InsuranceEndOf(const ComputedLoan& loan, const InsurancePaid& paid, bool has_start) {
+  InsuranceEnd end;
+  end.payment = paid.last_month;
+  if (has_start && paid.last_month > 0) end.date = loan.MonthOf(paid.last_month);
+  end.paid = paid.paid;
+  return end;
+}
+
+std::optional<InsuranceSummary> InsuranceSummaryOf(const ComputedLoan& loan, bool extras,
+                                                   bool has_start) {
+  const MortgageInsurance& insurance = loan.request.insurance;
+  if (!insurance.Active()) return std::nullopt;
+  InsuranceSummary summary;
+  summary.premium = CentsToMoney(insurance.PremiumCents());
+  summary.regular = InsuranceEndOf(loan, loan.regular_insurance, has_start);
+  if (!extras) return summary;
+  summary.accelerated = InsuranceEndOf(loan, loan.accelerated_insurance, has_start);
+  summary.saved = CentsToMoney(MoneyToCents(loan.regular_insurance.paid) -
+                               MoneyToCents(loan.accelerated_insurance.paid));
+  return summary;
+}
+
 // The summary of a comparison loan (loan.request a comparison request).
 LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   const TableRequest& request = loan.request;
   const bool extras = HasExtras(request);
   LoanSummary summary;
   summary.arithmetic = ArithmeticName(request);
+  summary.under_way = request.under_way.active;
   const HeaderFigures terms = HeaderFiguresOf(request);
   summary.amount = terms.loan_amount;
   // The rate as entered: a float of at most five significant digits, so three
@@ -79,6 +102,7 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   const ComparisonSchedule& schedule = loan.comparison;
   summary.regular = ScheduleSummaryOf(loan, schedule.regular, loan.last_month,
                                       loan.totals.regular_interest, has_start);
+  summary.insurance = InsuranceSummaryOf(loan, extras, has_start);
   if (!extras) return summary;
   summary.accelerated = ScheduleSummaryOf(loan, schedule.accelerated, loan.payoff_month,
                                           loan.totals.accelerated_interest, has_start);

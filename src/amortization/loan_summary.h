@@ -35,8 +35,28 @@ struct ScheduleSummary {
   friend bool operator==(const ScheduleSummary&, const ScheduleSummary&) = default;
 };
 
+// The mortgage insurance of one schedule: the payment with its last premium, its
+// month, and the premiums paid.
+struct InsuranceEnd {
+  int payment = 0;
+  std::optional<CalendarMonth> date;  // nothing without a start date
+  double paid = 0;
+
+  friend bool operator==(const InsuranceEnd&, const InsuranceEnd&) = default;
+};
+
+struct InsuranceSummary {
+  double premium = 0;  // each month's
+  InsuranceEnd regular;
+  std::optional<InsuranceEnd> accelerated;  // when the request pays extra
+  std::optional<double> saved;              // regular paid − accelerated paid
+};
+
 struct LoanSummary {
   std::string_view arithmetic;
+  // A loan under way: the amount is the balance owed at the start, the payment the
+  // one given.
+  bool under_way = false;
   double amount = 0;
   double rate = 0;  // annual percent, three decimals
   int term_months = 0;
@@ -51,6 +71,7 @@ struct LoanSummary {
   // interest saved ÷ extra paid, both to the cent, rounded half up to the cent;
   // nothing when no extra was actually paid.
   std::optional<double> saved_per_extra;
+  std::optional<InsuranceSummary> insurance;  // with mortgage insurance only
 };
 
 // Interest saved ÷ extra paid, both taken to the cent as the tables round them, the

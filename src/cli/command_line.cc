@@ -13,6 +13,7 @@
 #include "cli/batch_command.h"
 #include "cli/chart_command.h"
 #include "cli/compare_command.h"
+#include "cli/loans_command.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
@@ -274,6 +275,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       return RunCompareCommand(args, files, out, err);
     case Command::kBatch:
       return RunBatchCommand(args, files, outputs.input, out, err);
+    case Command::kLoans:
+      return RunLoansCommand(args, files, out, err);
     case Command::kReconcile:
       return RunReconcileCommand(args, files, outputs.inputs, out, err);
     case Command::kExplore:  // main runs it on the terminal (explore/explore_command.h)

@@ -15,6 +15,7 @@ constexpr std::uint32_t kExplore = CommandBit(Command::kExplore);
 constexpr std::uint32_t kPlan = CommandBit(Command::kPlan);
 constexpr std::uint32_t kCompare = CommandBit(Command::kCompare);
 constexpr std::uint32_t kBatch = CommandBit(Command::kBatch);
+constexpr std::uint32_t kLoans = CommandBit(Command::kLoans);
 constexpr std::uint32_t kScenario = CommandBit(Command::kScenario);
 constexpr std::uint32_t kLine = CommandBit(Command::kBatchLine);
 constexpr std::uint32_t kReconcile = CommandBit(Command::kReconcile);
@@ -42,18 +43,29 @@ constexpr OptionEntry kOptions[] = {
     {"--loan", "NN", kLoanTerms & ~kLine,
      "LOANnn.DAT's terms and periods (NN @LOAN@), the options first; lines not read are "
      "named on standard error"},
+    {"--balance", "B", kLoanTerms, "a loan under way: the balance owed before --as-of's payment"},
+    {"--as-of", "MONTH", kLoanTerms, "that payment's month: the schedule starts there"},
+    {"--payment", "P", kLoanTerms, "its monthly payment; alone, paid until the balance is"},
+    {"--months-left", "N", kLoanTerms, "its months left, 1 to 371; alone, the level payment"},
+    {"--home-value", "V", kLoanTerms, "the home's value, for mortgage insurance (--pmi)"},
+    {"--pmi", "RATE", kLoanTerms, "insurance, % a year of the amount, until 80 % of V"},
+    {"--pmi-until", "N", kLoanTerms, "its end at N % of V instead (78: the automatic end)"},
+    {"--original-amount", "A", kLoanTerms, "the amount insured of a loan under way"},
     {"--payoff-by", "MONTH", kPlan, "paid off with the payment of that month or earlier"},
     {"--payments", "N", kPlan, "at most N payments"},
     {"--save", "AMOUNT", kPlan, "at least AMOUNT of interest saved"},
+    {"--pmi-off-by", "MONTH", kPlan,
+     "the last mortgage insurance premium in that month or earlier (the loan needs --pmi and "
+     "--home-value)"},
     {"--from", "MONTH", kPlan,
      "the extra is paid from that month to the end of the loan (a period, so at most the loan "
      "amount), not from the first payment"},
     {"--scenario", "OPTIONS", kCompare,
      "one scenario: --extra AMOUNT, --period FROM-TO=AMOUNT and --lump MONTH=AMOUNT (both "
      "repeatable), --name TEXT; quote a word with spaces: --name 'after the raise'"},
-    {"--csv", "", kReport | kPlan | kCompare | kReconcile,
+    {"--csv", "", kReport | kPlan | kCompare | kReconcile | kLoans,
      "write CSV (RFC 4180): a header, a row per month or year"},
-    {"--json", "", kReport | kPlan | kCompare | kReconcile, "write one JSON object"},
+    {"--json", "", kReport | kPlan | kCompare | kReconcile | kLoans, "write one JSON object"},
     {"--pdf", "FILE", kReport, "the printed report as a PDF, then a page with the chart"},
     {"--paper", "SIZE", kReport, "the PDF's paper: letter (the default) or a4"},
     {"--ledger", "", kReport, "write the table as a ledger journal, in cents"},
@@ -76,8 +88,9 @@ constexpr OptionEntry kOptions[] = {
     {"--png", "FILE", kChart, "the chart as PNG"},
     {"--size", "WxH", kChart, "the size of both, 320x200 to 4096x4096 (default 1200x800)"},
     {"--jobs", "N", kBatch, "summarise on N threads (default: the number of cores)"},
-    {"--cents", "", kLoanTerms | kBatch, "compute in whole cents (explore's default)"},
-    {"--classic", "", kLoanTerms | kBatch, "compute in single precision (the others' default)"},
+    {"--cents", "", kLoanTerms | kBatch | kLoans, "compute in whole cents (the default)"},
+    {"--classic", "", kLoanTerms | kBatch | kLoans,
+     "compute in single precision (report's text and PDF tables' default)"},
     {"--mono", "", kExplore, "the monochrome look (as NO_COLOR does)"},
 };
 
@@ -136,9 +149,9 @@ constexpr CommandEntry kCommands[] = {
      "the smallest monthly extra that reaches a goal",
      "Find the smallest fixed monthly extra, to the cent, that reaches one goal (one\n"
      "cent less does not), then write the loan summary with it. GOAL is exactly one\n"
-     "of --payoff-by, --payments and --save. The extra replaces the periods of a\n"
-     "loan file. A goal met without extra gives 0.00; a goal that no extra up to\n"
-     "99999.99 reaches gives one line and exit status 1. With --json:\n"
+     "of --payoff-by, --payments, --save and --pmi-off-by. The extra replaces the\n"
+     "periods of a loan file. A goal met without extra gives 0.00; a goal that no\n"
+     "extra up to 99999.99 reaches gives one line and exit status 1. With --json:\n"
      "{\"goal\": {\"kind\", \"value\"}, \"from\", \"extra\", \"summary\": {...}}.\n",
      "  morvale plan --amount 100000 --rate 10 --years 30 --start 11/92 \\\n"
      "      --payoff-by 12/12\n"
@@ -162,14 +175,14 @@ constexpr CommandEntry kCommands[] = {
      "  morvale compare --amount 100000 --rate 10 --years 30 --start 11/92 \\\n"
      "      --scenario \"--name '100 a month' --extra 100\" \\\n"
      "      --scenario \"--name 'lump 20,000' --lump 11/93=20000\"\n"
-     "  Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992\n"
+     "  Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992 (cents)\n"
      "  Monthly payment             877.57\n"
      "\n"
      "                   extra  pay-    paid  months   interest   interest    saved\n"
      "  scenario          paid ments     off   saved       paid      saved per 1.00\n"
-     "  no extra          0.00   360 10/2022       0 215,928.39       0.00        -\n"
-     "  100 a month  23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94\n"
-     "  lump 20,000  20,000.00   182 12/2007*    178  79,680.37 136,248.03     6.81*\n"
+     "  no extra          0.00   360 10/2022       0 215,929.17       0.00        -\n"
+     "  100 a month  23,000.00   231 01/2012     129 125,418.04  90,511.13     3.94\n"
+     "  lump 20,000  20,000.00   182 12/2007*    178  79,680.40 136,248.77     6.81*\n"
      "\n"
      "  * paid off soonest: lump 20,000\n"
      "  * most interest saved per 1.00 extra: lump 20,000\n",
@@ -185,6 +198,13 @@ constexpr CommandEntry kCommands[] = {
      "{\"line\": N, \"error\": \"...\"} for a line that cannot be summarised; the exit\n"
      "status is then 1 at the end. --cents or --classic is the arithmetic of every\n"
      "line that names none.\n",
+     "", "", "", ""},
+    {Command::kLoans, "loans", "loans", "loans [--csv | --json] [--classic | --cents]",
+     "every saved loan (LOANnn.DAT) with what its extras save",
+     "List every LOANnn.DAT of the current directory, one row each: number,\n"
+     "description, amount, rate, term, first payment, extras (its periods), paid off\n"
+     "with them, payments saved and interest saved, as 'report summary --loan NN'\n"
+     "gives them. A file that cannot be read is listed with the reason.\n",
      "", "", "", ""},
     {Command::kReconcile, "reconcile", "reconcile", "reconcile --actual FILE [OPTION]...",
      "the payments really made against the schedule",

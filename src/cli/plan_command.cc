@@ -50,7 +50,7 @@ PlanRequest ReadPlan(const ParsedArguments& args, FileStore& files,
       if (from != nullptr) throw UsageError("--from: one month only");
       from = &option;
     } else if (option.name == "--payoff-by" || option.name == "--payments" ||
-               option.name == "--save") {
+               option.name == "--save" || option.name == "--pmi-off-by") {
       if (goal != nullptr) {
         throw UsageError("one goal at a time: " + goal->name + " and " + option.name);
       }
@@ -59,7 +59,8 @@ PlanRequest ReadPlan(const ParsedArguments& args, FileStore& files,
   }
   plan.format = OutputFormatOf(args);
   if (goal == nullptr) {
-    throw UsageError("a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT");
+    throw UsageError(
+        "a goal is required: --payoff-by MM/YY, --payments N, --save AMOUNT or --pmi-off-by MM/YY");
   }
   plan.goal_option = goal->name + " " + goal->value;
   const auto needs_start = [&](const std::string& option) {
@@ -70,6 +71,14 @@ PlanRequest ReadPlan(const ParsedArguments& args, FileStore& files,
   if (goal->name == "--payoff-by") {
     needs_start(goal->name);
     plan.goal.kind = GoalKind::kPayoffBy;
+    plan.goal.payoff_by = MonthInLoan(ReadMonthDate(goal->name, goal->value), loan);
+  } else if (goal->name == "--pmi-off-by") {
+    needs_start(goal->name);
+    if (!loan.insurance.Active()) {
+      throw UsageError(
+          "--pmi-off-by needs the loan's mortgage insurance: --pmi RATE --home-value V");
+    }
+    plan.goal.kind = GoalKind::kPmiOffBy;
     plan.goal.payoff_by = MonthInLoan(ReadMonthDate(goal->name, goal->value), loan);
   } else if (goal->name == "--payments") {
     plan.goal.kind = GoalKind::kPayments;

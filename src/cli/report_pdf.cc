@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "amortization/loan_summary.h"
 #include "cli/command_line.h"
 #include "cli/output_file.h"
 #include "cli/report_output.h"
@@ -108,6 +109,7 @@ std::string PdfOfReport(const ReportJob& job, Paper paper) {
   PdfReport report;
   report.title = TitleOf(job.request);
   report.creator = "morvale " MORVALE_VERSION;
+  report.subject = "Computed in the " + std::string(ArithmeticName(job.request)) + " arithmetic";
   report.paper = paper;
   const ComputedLoan loan = ComputeLoan(job.request);
   report.pages = PrintedPages(job, loan);

@@ -190,6 +190,8 @@ Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name,
   }
   NoteDroppedLines(schedule, notes);
   Terms terms;
+  terms.description = fields.Text(LoanField::kDescription);
+  terms.description.erase(terms.description.find_last_not_of(' ') + 1);
   if (!fields.Blank(LoanField::kAmount)) {
     terms.amount = LeadingNumber(WithoutCommas(fields.Text(LoanField::kAmount)));
   }
@@ -249,6 +251,8 @@ void ChooseArithmetic(ReportArguments& args, Arithmetic arithmetic) {
   }
   args.arithmetic = arithmetic;
 }
+
+constexpr EntryLimit kHomeValueLimit{1, 999999999.99, 2};
 
 // What each loan, extra and table option does with its value; the option table
 // (cli/option_table.h) has already checked its name and whether it has one.
@@ -311,6 +315,36 @@ constexpr OptionRule kOptionRules[] = {
                   std::string_view v) { a.given.periods.push_back(ReadLump(n, v)); }},
     {"--loan", [](ReportArguments& a, std::string_view n,
                   std::string_view v) { a.loan = ReadWholeNumber(n, v, kLoanNumberLimit); }},
+    {"--balance",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.balance = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
+     }},
+    {"--as-of", [](ReportArguments& a, std::string_view n,
+                   std::string_view v) { a.given.as_of = ReadStart(n, v); }},
+    {"--payment",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.payment = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
+     }},
+    {"--months-left",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.months_left = ReadWholeNumber(n, v, EntryLimit{1, kMaxTermMonths, 0});
+     }},
+    {"--home-value",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.home_value = ReadNumber(n, v, kHomeValueLimit, NumberMark::kDollar);
+     }},
+    {"--pmi",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.pmi = ReadNumber(n, v, kRateLimit, NumberMark::kPercent);
+     }},
+    {"--pmi-until",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.pmi_until = ReadWholeNumber(n, v, EntryLimit{1, 100, 0});
+     }},
+    {"--original-amount",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.original_amount = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
+     }},
     {"--csv", [](ReportArguments& a, std::string_view, std::string_view) { a.csv = true; }},
     {"--json", [](ReportArguments& a, std::string_view, std::string_view) { a.json = true; }},
     {"--cents", [](ReportArguments& a, std::string_view,
@@ -357,16 +391,61 @@ struct LoanValues {
   std::optional<MonthDate> start;
 };
 
+// The options of a loan under way need its balance.
+void RefuseUnderWayAlone(const Terms& given) {
+  const std::pair<bool, std::string_view> needs_balance[] = {
+      {given.as_of.has_value(), "--as-of"},
+      {given.payment.has_value(), "--payment"},
+      {given.months_left.has_value(), "--months-left"},
+      {given.original_amount.has_value(), "--original-amount"},
+  };
+  for (const auto& [given_option, name] : needs_balance) {
+    if (given_option && !given.balance) {
+      Fail(std::string(name) + " applies to a loan under way: give its --balance B --as-of MM/YY");
+    }
+  }
+  if (!given.balance) return;
+  if (given.amount) {
+    Fail(
+        "--amount and --balance cannot be combined (--original-amount gives the loan's first "
+        "amount)");
+  }
+  if (given.start) Fail("--start and --balance cannot be combined: the loan starts at --as-of");
+}
+
+// The balance, its month and the time left; the payment alone leaves the term to the
+// request (the months it takes to repay the balance).
+LoanValues MergeUnderWay(const Terms& given, LoanValues values) {
+  if (!given.as_of) Fail("--balance needs --as-of MM/YY, the month of the next payment");
+  values.start = given.as_of;
+  const bool time_given = given.years || given.months;
+  if (given.months_left && time_given) {
+    Fail("--months-left and --years/--months cannot be combined: both are the time left");
+  }
+  if (!given.payment && !given.months_left && !time_given) {
+    Fail("--balance needs --payment P, --months-left N or both");
+  }
+  values.years = given.months_left ? 0 : given.years.value_or(0);
+  values.months = given.months_left ? *given.months_left : given.months.value_or(0);
+  if (values.years > 0 && values.months > 11) Fail("--months: below 12 when --years is given");
+  values.by = given.by.value_or(DisplayBy::ByMonth);
+  return values;
+}
+
 // A summary needs no start month (but its periods do).
 LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& from_file,
                       bool summary, bool by_payment) {
   LoanValues values;
-  const std::optional<double> amount = given.amount ? given.amount : loan.amount;
+  RefuseUnderWayAlone(given);
+  const std::optional<double> amount = given.balance  ? given.balance
+                                       : given.amount ? given.amount
+                                                      : loan.amount;
   if (!amount) Fail("--amount is required" + from_file);
   const std::optional<double> rate = given.rate ? given.rate : loan.rate;
   if (!rate) Fail("--rate is required" + from_file);
   values.amount = *amount;
   values.rate = *rate;
+  if (given.balance) return MergeUnderWay(given, values);
   // The term is one value: either option replaces the file's years and months.
   const bool term_given = given.years || given.months;
   values.years = (term_given ? given.years : loan.years).value_or(0);
@@ -486,11 +565,60 @@ void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
   rq.fixed_extra = 0;
 }
 
+// The payment and the term of a loan under way. The payment alone runs until the
+// balance is paid; the time alone gives the level payment over it.
+void ApplyUnderWay(TableRequest& rq, const Terms& given) {
+  rq.under_way.active = true;
+  if (!given.payment) return;
+  const std::int64_t payment = ShownUnits(*given.payment, 2).value_or(0);
+  const std::int64_t interest = CentsInterest(rq.exact.loan_cents, rq.exact.rate_thousandths);
+  if (payment <= interest) {
+    Fail("--payment " + Money(*given.payment) + " does not cover the first month's interest " +
+         Money(CentsToMoney(interest)) + ": it never pays the loan off");
+  }
+  rq.exact.payment_cents = payment;
+  if (rq.term_months > 0) return;
+  const std::optional<int> months =
+      CentsMonthsToRepay(rq.exact.loan_cents, rq.exact.rate_thousandths, payment, kMaxTermMonths);
+  if (!months) {
+    Fail("--payment " + Money(*given.payment) + " repays the balance in more than " +
+         std::to_string(kMaxTermMonths) + " months");
+  }
+  rq.term_months = static_cast<std::int16_t>(*months);
+  rq.years = 0;
+}
+
+// Mortgage insurance: its premium a rate of the loan's first amount (of a loan under
+// way the --original-amount, else its balance).
+void ApplyInsurance(TableRequest& rq, const Terms& given) {
+  if (given.pmi_until && !given.pmi) Fail("--pmi-until applies with --pmi RATE --home-value V");
+  if (!given.pmi && !given.home_value) return;
+  if (!given.pmi) Fail("--home-value needs --pmi RATE, the insurance's annual rate");
+  if (!given.home_value) Fail("--pmi needs --home-value V, the home's value");
+  MortgageInsurance& insurance = rq.insurance;
+  insurance.rate_thousandths = static_cast<std::int32_t>(ShownUnits(*given.pmi, 3).value_or(0));
+  insurance.home_value_cents = ShownUnits(*given.home_value, 2).value_or(0);
+  insurance.until_percent = given.pmi_until.value_or(80);
+  insurance.base_cents = given.original_amount ? ShownUnits(*given.original_amount, 2).value_or(0)
+                                               : rq.exact.loan_cents;
+}
+
+// Answers and data are exact; a table written as the printed report (and its PDF)
+// reproduces it, in its own classic arithmetic.
+Arithmetic DefaultArithmetic(const ReportJob& job, const ReportSyntax& syntax) {
+  const bool printed_table =
+      syntax.printed_report && job.format == ReportFormat::kPrinted && !job.summary;
+  return printed_table ? Arithmetic::kClassic : syntax.arithmetic;
+}
+
 }  // namespace
 
 LoanFile ReadLoanFile(const ReportArguments& args, FileStore& files,
                       std::vector<std::string>& notes) {
   LoanFile file;
+  if (args.loan && args.given.balance) {
+    Fail("--balance and --loan cannot be combined: a loan under way is typed with its options");
+  }
   if (args.loan) file.terms = LoadLoan(*args.loan, files, file.name, notes);
   return file;
 }
@@ -512,11 +640,21 @@ ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore&
   job.summary = args.summary;
   job.has_start = values.start.has_value();
   job.loan = args.loan;
+  job.description = loan.description;
   job.classic = args.arithmetic == Arithmetic::kClassic;
   job.payment_day = args.payment_day;
   TableRequest& rq = job.request;
   rq = BaseRequest(args.kind.value_or(TableKind::ComparisonTable), values);
-  rq.arithmetic = args.arithmetic.value_or(syntax.arithmetic);
+  const bool beyond_the_tables = args.given.balance || args.given.pmi || args.given.home_value;
+  if (beyond_the_tables && args.arithmetic == Arithmetic::kClassic) {
+    Fail(std::string(args.given.balance ? "--balance: a loan under way"
+                                        : "--pmi: mortgage insurance") +
+         " is computed in cents only; --classic is the tables' arithmetic of a new loan");
+  }
+  rq.arithmetic = beyond_the_tables ? Arithmetic::kCents
+                                    : args.arithmetic.value_or(DefaultArithmetic(job, syntax));
+  if (args.given.balance) ApplyUnderWay(rq, args.given);
+  ApplyInsurance(rq, args.given);
   // What the messages call the request.
   const std::string table =
       syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);
@@ -531,7 +669,10 @@ ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore&
     AddPeriods(rq, *periods, values.start, files);
   }
   // Amount, rate and term are all above 0 here, so there is always a payment.
-  rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
+  rq.monthly_payment =
+      rq.exact.payment_cents > 0
+          ? static_cast<float>(CentsToMoney(rq.exact.payment_cents))
+          : MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
   if (const std::optional<std::string> refused = CheckRequest(rq)) {
     Fail("this loan cannot be listed: " + *refused);
   }
@@ -571,7 +712,9 @@ ReportParse ParseJob(Command command, std::span<const std::string_view> args, Fi
 }
 
 ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
-  return ParseJob(Command::kReport, args, files, {}, {}, nullptr);
+  ReportSyntax syntax;
+  syntax.printed_report = true;
+  return ParseJob(Command::kReport, args, files, {}, syntax, nullptr);
 }
 
 }  // namespace morvale

@@ -15,10 +15,16 @@
 // --json exclude each other, and the summary has no CSV.
 //
 // --cents computes the table in the cents arithmetic (cents_schedule.h) from the
-// values as the fields would show them; --classic in the classic arithmetic, which is
-// also what a request without either gets unless the command says otherwise. --start
-// also takes YYYY-MM-DD, whose day is the payments' day of the month (for the
-// journals; the tables list months).
+// values as the fields would show them; --classic in the classic arithmetic. Without
+// either, the syntax's arithmetic (ReportSyntax) decides. --start also takes
+// YYYY-MM-DD, whose day is the payments' day of the month (for the journals; the
+// tables list months).
+//
+// A loan under way: --balance B --as-of MM/YY with --payment P and/or --months-left N
+// (or --years/--months as the time left); mortgage insurance: --home-value V --pmi
+// RATE [--pmi-until N] [--original-amount A]. Both are computed in cents only
+// (refused with --classic), and a payment that does not cover the first month's
+// interest is refused.
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: a loan line with a text outside its field's limits is refused, naming the
@@ -57,8 +63,10 @@ struct ReportJob {
   // False without a start month (a listing by payment number, or a summary); the
   // exports then leave their dates empty.
   bool has_start = false;
-  // The NN of --loan NN, when the terms came from a loan file.
+  // The NN of --loan NN, when the terms came from a loan file, and its description
+  // without the field's trailing spaces.
   std::optional<int> loan;
+  std::string description;
   // --classic was given (the default arithmetic, asked for by name).
   bool classic = false;
   // The day of the month of every payment: the DD of --start YYYY-MM-DD, else 1.
@@ -85,6 +93,17 @@ struct Terms {
   std::optional<MonthDate> start;  // two-digit year
   std::optional<double> extra;
   std::vector<PeriodArg> periods;
+  // A loan under way: the balance owed just before the payment of `as_of`.
+  std::optional<double> balance;
+  std::optional<MonthDate> as_of;
+  std::optional<double> payment;
+  std::optional<int> months_left;
+  // Mortgage insurance.
+  std::optional<double> home_value;
+  std::optional<double> pmi;  // annual percent
+  std::optional<int> pmi_until;
+  std::optional<double> original_amount;
+  std::string description;  // a loan file's, without its trailing spaces
 };
 
 // The loan and table options of a command, each value read once.
@@ -123,7 +142,10 @@ struct ReportSyntax {
   // The command lists by payment number too (--by), so it can do without a start.
   bool by_payment = true;
   // The arithmetic without --cents or --classic: the one place that chooses it.
-  Arithmetic arithmetic = Arithmetic::kClassic;
+  // Answers and data are in cents; a table the command writes as the printed report
+  // (`printed_report`: report's text and PDF) is classic, as the printer has it.
+  Arithmetic arithmetic = Arithmetic::kCents;
+  bool printed_report = false;
 };
 
 // The job of the arguments on the loan of `file`. Throws UsageError.

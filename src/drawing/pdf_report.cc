@@ -50,6 +50,10 @@ std::string PdfOf(const PdfReport& report, const ChartData& chart) {
   CheckCairo(cairo_surface_status(surface.get()));
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, report.title.c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, report.creator.c_str());
+  if (!report.subject.empty()) {
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT,
+                                   report.subject.c_str());
+  }
   {
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> owner(cairo_create(surface.get()),
                                                              &cairo_destroy);

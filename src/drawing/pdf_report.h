@@ -25,6 +25,7 @@ double ReportPitch();
 struct PdfReport {
   std::string title;    // the document's title, UTF-8
   std::string creator;  // the program that made it
+  std::string subject;  // what it holds: the arithmetic of its figures
   Paper paper = Paper::kLetter;
   // The printed pages, each as its lines (CP437 bytes, without line ends).
   std::vector<std::vector<std::string>> pages;

@@ -26,7 +26,7 @@ void AddMoney(std::vector<std::string>& fields, const RowFigures& f) {
 
 }  // namespace
 
-std::vector<std::string> CsvHeader(TableKind kind, DisplayBy by) {
+std::vector<std::string> CsvHeader(TableKind kind, DisplayBy by, bool insured) {
   std::vector<std::string> header;
   if (by == DisplayBy::ByYear) {
     header = {"year", "months"};
@@ -42,13 +42,20 @@ std::vector<std::string> CsvHeader(TableKind kind, DisplayBy by) {
   } else {
     header.insert(header.end(), std::begin(kMoneyColumns), std::end(kMoneyColumns));
   }
+  if (insured && kind == TableKind::ComparisonTable) {
+    header.insert(header.end(), {"regular_pmi", "accelerated_pmi"});
+  } else if (insured) {
+    header.push_back("pmi");
+  }
   return header;
 }
 
 CsvSink::CsvSink(std::ostream& out, const TableRequest& request, TableKind kind, bool has_start)
     : out_(out), request_(request), kind_(kind), has_start_(has_start) {}
 
-void CsvSink::WriteHeader() { WriteRecord(CsvHeader(kind_, request_.display_by)); }
+void CsvSink::WriteHeader() {
+  WriteRecord(CsvHeader(kind_, request_.display_by, request_.insurance.Active()));
+}
 
 void CsvSink::Record(const ListingRow& row) {
   if (request_.display_by == DisplayBy::ByYear) {
@@ -78,6 +85,9 @@ void CsvSink::WriteYear(const ListingRow& row) {
 void CsvSink::WriteFigures(std::vector<std::string>& fields, const ListingRow& row) const {
   AddMoney(fields, row.figures);
   if (kind_ == TableKind::ComparisonTable) AddMoney(fields, row.accelerated);
+  if (!request_.insurance.Active()) return;
+  fields.push_back(MoneyText(row.figures.pmi));
+  if (kind_ == TableKind::ComparisonTable) fields.push_back(MoneyText(row.accelerated.pmi));
 }
 
 void CsvSink::WriteRecord(const std::vector<std::string>& fields) { out_ << CsvRecord(fields); }

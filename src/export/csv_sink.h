@@ -22,7 +22,8 @@
 namespace morvale {
 
 // The header names of the kind's CSV in the request's grouping.
-std::vector<std::string> CsvHeader(TableKind kind, DisplayBy by);
+// With mortgage insurance (`insured`) each schedule's pmi column follows the others.
+std::vector<std::string> CsvHeader(TableKind kind, DisplayBy by, bool insured = false);
 
 class CsvSink : public ListingSink {
  public:

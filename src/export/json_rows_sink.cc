@@ -114,6 +114,14 @@ void JsonRowsSink::Record(const ListingRow& row) {
       json_.Key(names[i]).Money(value);
     }
   }
+  if (request_.insurance.Active() && row.kind != RowKind::kTotals) {
+    if (kind_ == TableKind::ComparisonTable) {
+      json_.Key("regular_pmi").Money(row.figures.pmi);
+      json_.Key("accelerated_pmi").Money(row.accelerated.pmi);
+    } else {
+      json_.Key("pmi").Money(row.figures.pmi);
+    }
+  }
   json_.EndObject();
 }
 

@@ -131,6 +131,12 @@ JsonWriter& JsonWriter::Null() {
   return *this;
 }
 
+JsonWriter& JsonWriter::Bool(bool value) {
+  BeforeValue();
+  Raw(value ? "true" : "false");
+  return *this;
+}
+
 JsonWriter& JsonWriter::MoneyOrNull(const std::optional<double>& value) {
   return value ? Money(*value) : Null();
 }

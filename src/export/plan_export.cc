@@ -17,6 +17,8 @@ std::string GoalWords(const Goal& goal) {
   switch (goal.kind) {
     case GoalKind::kPayoffBy:
       return "paid off by " + MonthYearText(goal.payoff_by);
+    case GoalKind::kPmiOffBy:
+      return "mortgage insurance off by " + MonthYearText(goal.payoff_by);
     case GoalKind::kPayments:
       return "at most " + std::to_string(goal.payments) +
              (goal.payments == 1 ? " payment" : " payments");
@@ -29,6 +31,7 @@ std::string GoalWords(const Goal& goal) {
 std::string GoalValueText(const Goal& goal) {
   switch (goal.kind) {
     case GoalKind::kPayoffBy:
+    case GoalKind::kPmiOffBy:
       return DateText(goal.payoff_by);
     case GoalKind::kPayments:
       return std::to_string(goal.payments);
@@ -44,6 +47,8 @@ std::string_view GoalKindName(GoalKind kind) {
   switch (kind) {
     case GoalKind::kPayoffBy:
       return "payoff_by";
+    case GoalKind::kPmiOffBy:
+      return "pmi_off_by";
     case GoalKind::kPayments:
       return "payments";
     case GoalKind::kSave:
@@ -75,6 +80,7 @@ void WritePlanJson(std::ostream& out, const PlanReport& plan) {
   json.Key("value");
   switch (plan.goal.kind) {
     case GoalKind::kPayoffBy:
+    case GoalKind::kPmiOffBy:
       json.String(DateText(plan.goal.payoff_by));
       break;
     case GoalKind::kPayments:

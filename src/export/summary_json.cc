@@ -26,6 +26,34 @@ void Schedule(JsonWriter& json, const ScheduleSummary& schedule, bool with_extra
   json.EndObject();
 }
 
+void InsuranceEndJson(JsonWriter& json, const InsuranceEnd& end) {
+  json.BeginObject();
+  json.Key("payments").Integer(end.payment);
+  json.Key("last_date");
+  Date(json, end.date);
+  json.Key("paid").Money(end.paid);
+  json.EndObject();
+}
+
+void InsuranceJson(JsonWriter& json, const std::optional<InsuranceSummary>& pmi) {
+  if (!pmi) {
+    json.Null();
+    return;
+  }
+  json.BeginObject();
+  json.Key("premium").Money(pmi->premium);
+  json.Key("regular");
+  InsuranceEndJson(json, pmi->regular);
+  json.Key("accelerated");
+  if (pmi->accelerated) {
+    InsuranceEndJson(json, *pmi->accelerated);
+  } else {
+    json.Null();
+  }
+  json.Key("saved").MoneyOrNull(pmi->saved);
+  json.EndObject();
+}
+
 }  // namespace
 
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
@@ -58,6 +86,9 @@ void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
   }
   json.Key("interest_saved").MoneyOrNull(summary.interest_saved);
   json.Key("saved_per_extra").MoneyOrNull(summary.saved_per_extra);
+  json.Key("under_way").Bool(summary.under_way);
+  json.Key("pmi");
+  InsuranceJson(json, summary.insurance);
 }
 
 }  // namespace morvale

@@ -31,15 +31,37 @@ std::string Line(std::string_view label, std::string_view regular, std::string_v
   return line;
 }
 
+// "MM/YYYY", or "payment N" without a start date.
+std::string EndText(const InsuranceEnd& end) {
+  return end.date ? MonthYearText(*end.date) : "payment " + std::to_string(end.payment);
+}
+
+// The insurance's lines: what it cost on each side, and when it ends.
+std::string InsuranceText(const InsuranceSummary& pmi) {
+  if (!pmi.accelerated) {
+    return Line("PMI paid", GroupedMoney(pmi.regular.paid)) + "PMI ends " + EndText(pmi.regular) +
+           "\n";
+  }
+  return Line("PMI paid", GroupedMoney(pmi.regular.paid), GroupedMoney(pmi.accelerated->paid)) +
+         "PMI ends " + EndText(*pmi.accelerated) + " with the extras, " + EndText(pmi.regular) +
+         " without; PMI saved " + GroupedMoney(pmi.saved.value_or(0)) + "\n";
+}
+
 }  // namespace
 
 std::string SummaryHeadText(const LoanSummary& s) {
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.3f", s.rate);
+  const std::string arithmetic = " (" + std::string(s.arithmetic) + ")\n";
+  if (s.under_way && s.start) {
+    return "Balance " + GroupedMoney(s.amount) + " on " + MonthYearText(*s.start) + ", payment " +
+           GroupedMoney(s.payment) + ", " + Plural(s.regular.payments, "payment") + " left" +
+           arithmetic + Line("Interest rate", std::string(rate) + " %");
+  }
   std::string text =
       "Loan " + GroupedMoney(s.amount) + " at " + rate + " % for " + TermWords(s.term_months);
   if (s.start) text += ", first payment " + MonthYearText(*s.start);
-  text += '\n';
+  text += arithmetic;
   text += Line("Monthly payment", GroupedMoney(s.payment));
   return text;
 }
@@ -52,6 +74,7 @@ std::string SummaryText(const LoanSummary& s) {
     if (r.last_date) text += Line("Paid off", MonthYearText(*r.last_date));
     text += Line("Last payment", GroupedMoney(r.last_payment));
     text += Line("Interest paid", GroupedMoney(r.interest));
+    if (s.insurance) text += InsuranceText(*s.insurance);
     return text;
   }
   const ScheduleSummary& a = *s.accelerated;
@@ -68,6 +91,7 @@ std::string SummaryText(const LoanSummary& s) {
   std::string note;
   if (s.saved_per_extra) note = "(" + GroupedMoney(*s.saved_per_extra) + " for every 1.00 extra)";
   text += Line("Interest saved", "", GroupedMoney(s.interest_saved.value_or(0)), note);
+  if (s.insurance) text += InsuranceText(*s.insurance);
   return text;
 }
 

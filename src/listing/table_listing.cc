@@ -203,19 +203,23 @@ class RowCounter {
 };
 
 RowFigures MonthFigures(const ScheduleRow& row, const RunningTotals& sums, double extra) {
-  return {PaymentMade(row), row.interest,  row.principal, extra,
-          row.end_balance,  sums.interest, sums.principal};
+  return {PaymentMade(row), row.interest,  row.principal,  extra,
+          row.end_balance,  sums.interest, sums.principal, row.pmi};
 }
 
 RowFigures MonthFigures(const AmortizationRow& row, double extra) {
-  return {PaymentMade(row),        row.interest,
-          row.principal,           extra,
-          row.end_balance,         row.cumulative_interest,
-          row.cumulative_principal};
+  return {PaymentMade(row),
+          row.interest,
+          row.principal,
+          extra,
+          row.end_balance,
+          row.cumulative_interest,
+          row.cumulative_principal,
+          row.pmi};
 }
 
 // A year's sums with the balance and the cumulative sums of its last month.
-RowFigures YearFigures(double payment, double interest, double principal, double extra,
+RowFigures YearFigures(double payment, double interest, double principal, double extra, double pmi,
                        const RowFigures& last_month) {
   return {payment,
           interest,
@@ -223,20 +227,23 @@ RowFigures YearFigures(double payment, double interest, double principal, double
           extra,
           last_month.balance,
           last_month.cumulative_interest,
-          last_month.cumulative_principal};
+          last_month.cumulative_principal,
+          pmi};
 }
 
 void SetComparisonYear(ListingRow& row, const ComparisonYearTotals& year, const RowFigures& regular,
                        const RowFigures& accelerated) {
   row.figures = YearFigures(year.regular.payment, year.regular.interest, year.regular.principal,
-                            0.0, regular);
-  row.accelerated = YearFigures(year.accelerated.payment, year.accelerated.interest,
-                                year.accelerated.principal, year.accelerated.extra, accelerated);
+                            0.0, year.regular.pmi, regular);
+  row.accelerated =
+      YearFigures(year.accelerated.payment, year.accelerated.interest, year.accelerated.principal,
+                  year.accelerated.extra, year.accelerated.pmi, accelerated);
   row.months = year.accelerated.months;
 }
 
 void SetAmortizationYear(ListingRow& row, const YearTotals& year, const RowFigures& month) {
-  row.figures = YearFigures(year.payment, year.interest, year.principal, year.extra, month);
+  row.figures =
+      YearFigures(year.payment, year.interest, year.principal, year.extra, year.pmi, month);
   row.months = year.months;
 }
 

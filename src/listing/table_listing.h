@@ -52,6 +52,7 @@ struct RowFigures {
   double balance = 0;
   double cumulative_interest = 0;
   double cumulative_principal = 0;
+  double pmi = 0;  // the mortgage insurance paid with the payment
 };
 
 struct ListingRow {

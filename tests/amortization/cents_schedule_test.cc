@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "amortization/computed_loan.h"
 #include "listing/table_listing.h"
 #include "support/loan_request.h"
 
@@ -185,6 +186,167 @@ TEST(CentsScheduleTest, RefusesExactTermsThatAreNotTheRequestsOwn) {
   period.periods = {{202601, 202612, 50.0f, 0}};
   EXPECT_TRUE(CheckRequest(period).has_value());
   EXPECT_THROW(RegularSchedule(unfilled), RequestRefused);
+}
+
+// The loan of `from_day_one` as it stands before payment `k`: its balance then, its
+// start that month, and the payment and/or the months left as the statement gives them.
+TableRequest UnderWayAt(const TableRequest& from_day_one, const ScheduleRows& rows, int k,
+                        bool payment, bool term) {
+  TableRequest request = from_day_one;
+  const std::int64_t balance = k == 1 ? from_day_one.exact.loan_cents : C(rows[k - 1].end_balance);
+  request.under_way.active = true;
+  request.exact.loan_cents = balance;
+  request.loan_amount = static_cast<float>(balance / 100.0);
+  const CalendarMonth start = PaymentMonth(from_day_one, k);
+  request.start_month = static_cast<std::int16_t>(start.month);
+  request.start_year = static_cast<std::int16_t>(start.year % 100);
+  const std::int64_t p = CentsPaymentOf(from_day_one);
+  if (payment) request.exact.payment_cents = p;
+  request.term_months = static_cast<std::int16_t>(
+      term ? from_day_one.term_months - k + 1
+           : CentsMonthsToRepay(balance, request.exact.rate_thousandths, p, 371).value());
+  return request;
+}
+
+TEST(CentsUnderWayTest, SameScheduleAsTheLoanFromItsFirstDayListedFromThatMonth) {
+  struct Case {
+    std::int64_t cents;
+    std::int32_t rate;
+    std::int16_t months;
+    int k;  // the payment the statement is for
+    bool payment;
+    bool term;
+  };
+  const Case cases[] = {
+      {30'000'000, 6500, 360, 1, true, true},
+      {30'000'000, 6500, 360, 37, true, true},
+      {30'000'000, 6500, 360, 360, true, true},
+      {28'734'567, 7125, 360, 123, true, true},
+      {100'000, 12000, 12, 5, true, true},
+      // The payment alone: loans whose last payment is not above the level one (a
+      // larger last payment is a month more of the payment given alone).
+      {20'000'000, 5000, 180, 61, true, false},
+      {20'000'000, 5000, 180, 180, true, false},
+      {100'000, 12000, 12, 5, true, false},
+      // The time alone: months in which the level payment of the balance over the
+      // time left is the loan's own (later the balance's rounding moves it a cent).
+      {30'000'000, 6500, 360, 30, false, true},
+      {10'000'000, 10000, 360, 125, false, true},
+      {30'000'000, 6500, 360, 1, false, true},
+      {100'000, 12000, 12, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    const TableRequest original = CentsLoan(c.cents, c.rate, c.months);
+    const ScheduleRows rows = RegularSchedule(original);
+    const TableRequest under_way = UnderWayAt(original, rows, c.k, c.payment, c.term);
+    SCOPED_TRACE(::testing::Message() << c.cents << " at " << c.rate << " from payment " << c.k
+                                      << (c.payment ? " payment" : "") << (c.term ? " term" : ""));
+    ASSERT_FALSE(CheckRequest(under_way).has_value()) << *CheckRequest(under_way);
+    EXPECT_EQ(CentsPaymentOf(under_way), CentsPaymentOf(original));
+    const ScheduleRows later = RegularSchedule(under_way);
+    ASSERT_EQ(static_cast<int>(later.size()), c.months - c.k + 2);
+    for (int m = c.k; m <= c.months; ++m) EXPECT_EQ(later[m - c.k + 1], rows[m]) << m;
+    EXPECT_EQ(PaymentMonth(under_way, 1), PaymentMonth(original, c.k));
+  }
+}
+
+TEST(CentsUnderWayTest, PaymentAloneRunsUntilTheBalanceIsPaid) {
+  // 10,000.00 at 6 % paying 1,000.00: ten months of 1,000.00 and a smaller eleventh.
+  EXPECT_EQ(CentsMonthsToRepay(1'000'000, 6000, 100'000, 371), 11);
+  TableRequest request = CentsLoan(1'000'000, 6000, 11, TableKind::PlainTable);
+  request.under_way.active = true;
+  request.exact.payment_cents = 100'000;
+  const AmortizationRows rows = AmortizationSchedule(request);
+  for (int m = 1; m <= 10; ++m) EXPECT_EQ(C(rows[m].interest + rows[m].principal), 100'000) << m;
+  EXPECT_LT(C(rows[11].interest + rows[11].principal), 100'000);
+  EXPECT_EQ(C(rows[11].end_balance), 0);
+  EXPECT_EQ(C(rows[11].cumulative_principal), 1'000'000);
+  // Given with a term too short for it, the last month pays the rest: a larger payment.
+  request.term_months = 6;
+  const AmortizationRows short_rows = AmortizationSchedule(request);
+  EXPECT_GT(C(short_rows[6].interest + short_rows[6].principal), 100'000);
+  EXPECT_EQ(C(short_rows[6].end_balance), 0);
+  // A payment that is only the interest, or less, never repays it.
+  EXPECT_EQ(CentsMonthsToRepay(1'000'000, 6000, 5'000, 371), std::nullopt);
+  EXPECT_EQ(CentsMonthsToRepay(1'000'000, 6000, 4'999, 371), std::nullopt);
+  EXPECT_EQ(CentsMonthsToRepay(1'000'000, 6000, 5'001, 371), std::nullopt);  // too many months
+}
+
+TEST(CentsUnderWayTest, RefusesAPaymentBelowTheFirstInterestAndTheClassicArithmetic) {
+  TableRequest request = CentsLoan(1'000'000, 6000, 120);
+  request.under_way.active = true;
+  request.exact.payment_cents = 5'000;  // exactly the first month's interest
+  EXPECT_TRUE(CheckRequest(request).has_value());
+  request.exact.payment_cents = 5'001;
+  EXPECT_FALSE(CheckRequest(request).has_value());
+  TableRequest classic = request;
+  classic.arithmetic = Arithmetic::kClassic;
+  EXPECT_TRUE(CheckRequest(classic).has_value());
+  EXPECT_THROW(RegularSchedule(classic), RequestRefused);
+  TableRequest insured = CentsLoan(1'000'000, 6000, 120);
+  insured.insurance = {1'000'000, 500, 1'250'000, 80};
+  insured.arithmetic = Arithmetic::kClassic;
+  EXPECT_TRUE(CheckRequest(insured).has_value());
+}
+
+TableRequest Insured(const TableRequest& loan, std::int64_t home_value, int until) {
+  TableRequest request = loan;
+  request.insurance = {loan.exact.loan_cents, 550, home_value, until};  // .55 % a year
+  return request;
+}
+
+int LastPremiumMonth(const ScheduleRows& rows) {
+  int last = 0;
+  for (std::size_t m = 1; m < rows.size(); ++m)
+    if (rows[m].pmi != 0) last = static_cast<int>(m);
+  return last;
+}
+
+// A home value whose `until` % is exactly a month's end balance ends the insurance
+// with that month; a cent more of value ends it there too, a cent less a month later.
+TEST(CentsInsuranceTest, EndsWithTheFirstMonthWhoseBalanceIsAtOrBelowThePercentage) {
+  const TableRequest loan = CentsLoan(30'000'000, 6500, 360, TableKind::ComparisonTable, 50'000);
+  const ScheduleRows regular = RegularSchedule(loan);
+  const std::int64_t premium = (30'000'000LL * 550 + 600'000) / 1'200'000;  // 137.50
+  for (const int until : {80, 78}) {
+    // The first month from 12 on whose end balance × 100 is a whole multiple of
+    // `until`: that balance is exactly `until` % of a home value in cents.
+    int month = 12;
+    while ((C(regular[month].end_balance) * 100) % until != 0) ++month;
+    const std::int64_t value = C(regular[month].end_balance) * 100 / until;
+    SCOPED_TRACE(::testing::Message() << until << " % of " << value << " in month " << month);
+    struct Case {
+      std::int64_t home_value;
+      int last_month;
+    };
+    for (const Case& c : {Case{value, month}, Case{value + 1, month}, Case{value - 1, month + 1}}) {
+      const ScheduleRows rows = RegularSchedule(Insured(loan, c.home_value, until));
+      EXPECT_EQ(LastPremiumMonth(rows), c.last_month) << c.home_value;
+      for (int m = 1; m <= c.last_month; ++m) ASSERT_EQ(C(rows[m].pmi), premium) << m;
+      // The schedule itself is the uninsured one.
+      for (std::size_t m = 1; m < rows.size(); ++m) {
+        ASSERT_EQ(rows[m].end_balance, regular[m].end_balance) << m;
+      }
+    }
+  }
+}
+
+TEST(CentsInsuranceTest, ExtrasEndItSoonerAndTheLoanSumsTheSavedPremiums) {
+  const TableRequest loan =
+      Insured(CentsLoan(30'000'000, 6500, 360, TableKind::ComparisonTable, 50'000), 33'333'300, 80);
+  const ComputedLoan computed = ComputeLoan(loan);
+  const int regular_end = LastPremiumMonth(computed.comparison.regular);
+  const int accelerated_end = LastPremiumMonth(computed.comparison.accelerated);
+  EXPECT_EQ(computed.regular_insurance.last_month, regular_end);
+  EXPECT_EQ(computed.accelerated_insurance.last_month, accelerated_end);
+  EXPECT_LT(accelerated_end, regular_end);
+  EXPECT_EQ(C(computed.regular_insurance.paid), 13'750 * regular_end);
+  EXPECT_EQ(C(computed.accelerated_insurance.paid), 13'750 * accelerated_end);
+  // The first month at or below 80 % of 333,333.00 (266,666.40) in each schedule.
+  EXPECT_LE(C(computed.comparison.regular[regular_end].end_balance), 26'666'640);
+  EXPECT_GT(C(computed.comparison.regular[regular_end - 1].end_balance), 26'666'640);
+  EXPECT_LE(C(computed.comparison.accelerated[accelerated_end].end_balance), 26'666'640);
+  EXPECT_GT(C(computed.comparison.accelerated[accelerated_end - 1].end_balance), 26'666'640);
 }
 
 TEST(ShownUnitsTest, TheValueAsTheFieldShowsIt) {

@@ -19,8 +19,9 @@ namespace {
 using testing::Join;
 using testing::RunMorvale;
 
-const std::vector<std::string> kResidueLoan = {"--amount", "150000", "--rate",  "5",
-                                               "--years",  "30",     "--start", "01/26"};
+// The residue is the classic arithmetic's own: asked for, since answers are in cents.
+const std::vector<std::string> kResidueLoan = {
+    "--amount", "150000", "--rate", "5", "--years", "30", "--start", "01/26", "--classic"};
 constexpr const char* kPaidOff = "Pd off: 21 Yrs  4 Mths";
 
 bool Has(const std::string& text, const std::string& part) {

@@ -171,7 +171,8 @@ TEST_F(BooksTest, AStartWithItsDayNamesThePaymentDayAndTheTablesStillListMonths)
             "morvale: report: --start: '1992-11-32': the day is 1 to 31 (YYYY-MM-DD)\n");
   EXPECT_EQ(Run(Join(plain, {"--start", "1992-11", "--cents", "--classic"})).err,
             "morvale: report: --cents and --classic cannot be combined\n");
-  EXPECT_EQ(Run(Join(plain, {"--start", "1992-11", "--classic"})).out, month.out);
+  // A CSV is in cents unless --classic is given.
+  EXPECT_EQ(Run(Join(plain, {"--start", "1992-11", "--cents"})).out, month.out);
 }
 
 struct Refusal {

@@ -211,7 +211,9 @@ TEST_F(CommandLineTest, EachCommandsHelpIsItsUsageAndItsOptionsOnly) {
     }
     EXPECT_EQ(help.rfind("Usage: morvale " + name, 0), 0u);
     const std::vector<std::string> lines = SplitLines(help);
-    EXPECT_LT(lines.size(), 60u);
+    // Its own options only: well short of the general help's hundred lines and more,
+    // with the loan under way and the insurance among the loan's options.
+    EXPECT_LT(lines.size(), 70u);
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
     EXPECT_EQ(help.find('@'), std::string::npos);
     // The options listed are those the command takes, each at the start of its line.
@@ -600,6 +602,7 @@ TEST_F(CommandLineTest, CsvMonthRowsHoldTheTablesFigures) {
     ASSERT_EQ(table.status, kExitOk) << table.err;
     Args csv_args = c.table;
     csv_args.push_back("--csv");
+    csv_args.push_back("--classic");  // the printed table's arithmetic
     const Outcome csv = Run(csv_args);
     ASSERT_EQ(csv.status, kExitOk) << csv.err;
     const auto records = ReadCsv(csv.out);
@@ -686,14 +689,14 @@ TEST_F(CommandLineTest, CsvYearRowsAreTheTablesYearRowsAndTheLastYear) {
   for (const CsvCase& c : CsvCases()) {
     SCOPED_TRACE(::testing::PrintToString(c.table));
     Args by_year = c.table;
-    by_year.insert(by_year.end(), {"--by", "year"});
+    by_year.insert(by_year.end(), {"--by", "year", "--classic"});  // the printed table's
     const Outcome table = Run(by_year);
     ASSERT_EQ(table.status, kExitOk) << table.err;
     by_year.push_back("--csv");
     const Outcome csv = Run(by_year);
     ASSERT_EQ(csv.status, kExitOk) << csv.err;
     Args by_month = c.table;
-    by_month.push_back("--csv");
+    by_month.insert(by_month.end(), {"--csv", "--classic"});
     const auto year_records = ReadCsv(csv.out);
     const auto month_records = ReadCsv(Run(by_month).out);
     ASSERT_TRUE(year_records && month_records);
@@ -860,8 +863,8 @@ void ExpectSummaryShape(const JsonValue& s, bool extras, bool start) {
   EXPECT_EQ(s.Keys(),
             (std::vector<std::string>{"arithmetic", "amount", "rate", "term_months", "start",
                                       "payment", "regular", "accelerated", "months_saved",
-                                      "interest_saved", "saved_per_extra"}));
-  EXPECT_EQ(s["arithmetic"].text, "classic");
+                                      "interest_saved", "saved_per_extra", "under_way", "pmi"}));
+  EXPECT_TRUE(s["arithmetic"].text == "classic" || s["arithmetic"].text == "cents");
   EXPECT_TRUE(IsMoney(s["amount"]));
   EXPECT_TRUE(IsMoney(s["payment"]));
   EXPECT_EQ(s["term_months"].type, JsonValue::Type::kNumber);
@@ -916,12 +919,13 @@ TEST_F(CommandLineTest, ComparisonByPaymentListsUntilTheLoanIsPaid) {
     Args by_month;
     std::size_t rows;
   };
-  for (const Case& c : {Case{with({"--cents", "--csv", "--by", "payment"}),
-                             with({"--cents", "--csv", "--by", "month", "--start", "01/26"}), 100},
-                        // Classic leaves the regular balance a few millionths above 0
-                        // after month 100: shown 0.00, it is paid there too.
-                        Case{with({"--csv", "--by", "payment"}),
-                             with({"--csv", "--by", "month", "--start", "01/26"}), 100}}) {
+  for (const Case& c :
+       {Case{with({"--cents", "--csv", "--by", "payment"}),
+             with({"--cents", "--csv", "--by", "month", "--start", "01/26"}), 100},
+        // Classic leaves the regular balance a few millionths above 0
+        // after month 100: shown 0.00, it is paid there too.
+        Case{with({"--classic", "--csv", "--by", "payment"}),
+             with({"--classic", "--csv", "--by", "month", "--start", "01/26"}), 100}}) {
     SCOPED_TRACE(::testing::PrintToString(c.by_payment));
     const auto records = ReadCsv(Run(c.by_payment).out);
     ASSERT_TRUE(records.has_value());
@@ -931,8 +935,8 @@ TEST_F(CommandLineTest, ComparisonByPaymentListsUntilTheLoanIsPaid) {
     EXPECT_EQ(rows.back().at("regular_balance"), "0.00");
     EXPECT_EQ(rows.back().at("accelerated_balance"), "0.00");
   }
-  for (const Args& args :
-       {with({"--cents", "--json", "--by", "payment"}), with({"--json", "--by", "payment"})}) {
+  for (const Args& args : {with({"--cents", "--json", "--by", "payment"}),
+                           with({"--classic", "--json", "--by", "payment"})}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const auto json = JsonOf(Run(args));
     ASSERT_TRUE(json.has_value());
@@ -991,7 +995,7 @@ TEST_F(CommandLineTest, SummaryIsTheComparisonTotalsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Args summary_args = Report({"summary"});
+    Args summary_args = Report({"summary", "--classic"});  // the comparison table's figures
     summary_args.insert(summary_args.end(), c.loan.begin(), c.loan.end());
     Args json_args = summary_args;
     json_args.push_back("--json");
@@ -1097,7 +1101,7 @@ TEST_F(CommandLineTest, TableJsonHoldsTheSummaryAndTheListedRows) {
     SCOPED_TRACE(::testing::PrintToString(c.table));
     const Outcome table = Run(c.table);
     Args json_args = c.table;
-    json_args.push_back("--json");
+    json_args.insert(json_args.end(), {"--json", "--classic"});  // the printed table's
     const auto json = JsonOf(Run(json_args));
     ASSERT_TRUE(json);
     EXPECT_EQ(json->Keys(), (std::vector<std::string>{"summary", "rows"}));
@@ -1210,7 +1214,7 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
       args.insert(args.end(), loan.begin(), loan.end());
       args.insert(args.end(), c.more.begin(), c.more.end());
       args.push_back("--csv");
-      if (cents) args.push_back("--cents");
+      if (!cents) args.push_back("--classic");  // cents is the data's own arithmetic
       const Outcome o = Run(args);
       ASSERT_EQ(o.status, kExitOk) << o.err;
       const auto records = ReadCsv(o.out);
@@ -1233,7 +1237,7 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
         principal_sum += principal;
         balance = end;
       }
-      SCOPED_TRACE(std::string(c.kind) + (cents ? " --cents" : ""));
+      SCOPED_TRACE(std::string(c.kind) + (cents ? "" : " --classic"));
       if (cents) {
         EXPECT_EQ(unequal, 0);
         EXPECT_EQ(principal_sum, 30'000'000);
@@ -1272,12 +1276,19 @@ TEST_F(CommandLineTest, CentsReportsAddUpToTheCent) {
 TEST_F(CommandLineTest, CentsSummaryAndJsonNameTheArithmetic) {
   const Args loan = Report({"summary", "--amount", "9999999.99", "--rate", "35", "--years", "30",
                             "--start", "01/26", "--extra", "100", "--json"});
-  const auto classic = JsonOf(Run(loan));
+  Args classic_args = loan;
+  classic_args.push_back("--classic");
+  const auto classic = JsonOf(Run(classic_args));
   ASSERT_TRUE(classic.has_value());
   EXPECT_EQ((*classic)["arithmetic"].text, "classic");
   EXPECT_EQ((*classic)["amount"].text, "10000000.00");
+  // Cents without asking, and the same when asked.
   Args cents_args = loan;
-  cents_args.push_back("--cents");
+  EXPECT_EQ(Run(cents_args).out, [&] {
+    Args asked = loan;
+    asked.push_back("--cents");
+    return Run(asked).out;
+  }());
   const auto cents = JsonOf(Run(cents_args));
   ASSERT_TRUE(cents.has_value());
   EXPECT_EQ((*cents)["arithmetic"].text, "cents");
@@ -1288,10 +1299,19 @@ TEST_F(CommandLineTest, CentsSummaryAndJsonNameTheArithmetic) {
   EXPECT_EQ((*cents)["accelerated"]["extra"].text, "27400.00");
 
   Args text = cents_args;
-  text.pop_back();
-  text.pop_back();  // the summary as text, --cents without --json
-  text.push_back("--cents");
-  EXPECT_EQ(Run(text).out.rfind("Loan 9,999,999.99 at 35.000 %", 0), 0u) << Run(text).out;
+  text.pop_back();  // the summary as text: its first line names the arithmetic
+  EXPECT_EQ(Run(text).out.rfind("Loan 9,999,999.99 at 35.000 % for 30 years, first payment "
+                                "01/2026 (cents)\n",
+                                0),
+            0u)
+      << Run(text).out;
+  classic_args = text;
+  classic_args.push_back("--classic");
+  EXPECT_EQ(Run(classic_args)
+                .out.rfind("Loan 10,000,000.00 at 35.000 % for 30 years, first "
+                           "payment 01/2026 (classic)\n",
+                           0),
+            0u);
 
   // A table's JSON: the rows' balances follow each other to the cent.
   const auto table =
@@ -1832,18 +1852,26 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
 namespace morvale {
 namespace {
 
-// --classic names the arithmetic report uses without it.
-TEST(ReportArithmetic, ClassicIsTheDefaultSpelledOut) {
+// --classic names the arithmetic of a table printed without it, --cents that of the
+// data: the CSV of the same table.
+TEST(ReportArithmetic, EachFaceDefaultSpelledOut) {
   MemoryFileStore files;
-  const std::vector<std::string> loan = {"report",  "comparison", "--amount", "100000",  "--rate",
-                                         "10",      "--years",    "30",       "--start", "11/92",
-                                         "--extra", "100",        "--csv"};
-  const auto plain = testing::RunMorvale(loan, files);
-  const auto classic = testing::RunMorvale(testing::Join(loan, {"--classic"}), files);
-  const auto cents = testing::RunMorvale(testing::Join(loan, {"--cents"}), files);
-  ASSERT_EQ(classic.status, 0) << classic.err;
-  EXPECT_EQ(classic.out, plain.out);
-  EXPECT_NE(cents.out, plain.out);
+  const std::vector<std::string> loan = {"report",  "comparison", "--amount", "100000",
+                                         "--rate",  "10",         "--years",  "30",
+                                         "--start", "11/92",      "--extra",  "100"};
+  for (const bool csv : {false, true}) {
+    const std::vector<std::string> args = csv ? testing::Join(loan, {"--csv"}) : loan;
+    const auto plain = testing::RunMorvale(args, files);
+    const auto classic = testing::RunMorvale(testing::Join(args, {"--classic"}), files);
+    const auto cents = testing::RunMorvale(testing::Join(args, {"--cents"}), files);
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    ASSERT_EQ(cents.status, 0) << cents.err;
+    EXPECT_EQ(plain.out, csv ? cents.out : classic.out) << (csv ? "csv" : "printed");
+    EXPECT_NE(cents.out, classic.out);
+  }
+  const auto both = testing::RunMorvale(testing::Join(loan, {"--cents", "--classic"}), files);
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err, "morvale: report: --cents and --classic cannot be combined\n");
 }
 
 // The manual page goes with the program: its version and every option of --help.

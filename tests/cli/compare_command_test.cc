@@ -57,7 +57,7 @@ TEST_F(CompareCommandTest, EveryRowIsReportsSummaryOfThatScenarioAlone) {
        {"--amount", "5000", "--rate", "12", "--months", "10"},
        {"--extra 100", "--extra 50.5"},
        {{"--extra", "100"}, {"--extra", "50.5"}}},
-      // Every scenario in the cents arithmetic, as report's summary with --cents.
+      // Every scenario in the cents arithmetic, also when asked for.
       {"cents",
        Join(kClassic, {"--cents"}),
        {"--extra 100", "--lump 11/93=20000"},
@@ -67,14 +67,17 @@ TEST_F(CompareCommandTest, EveryRowIsReportsSummaryOfThatScenarioAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Args loan = c.loan;
-    if (c.name == "classic") loan[1] = "200000";
+    if (c.name == "classic") {
+      loan[1] = "200000";
+      loan.push_back("--classic");
+    }
     const JsonValue compare =
         Json(Join(Join({"compare"}, loan), Join(Scenarios(c.scenarios), {"--json"})));
     const JsonValue& rows = compare["scenarios"];
     ASSERT_EQ(rows.items.size(), c.scenarios.size() + 1);
     EXPECT_EQ(compare.Keys(), (std::vector<std::string>{"arithmetic", "scenarios",
                                                         "most_saved_per_extra", "soonest"}));
-    EXPECT_EQ(compare["arithmetic"].text, c.name == "cents" ? "cents" : "classic");
+    EXPECT_EQ(compare["arithmetic"].text, c.name == "classic" ? "classic" : "cents");
     for (std::size_t i = 0; i < rows.items.size(); ++i) {
       SCOPED_TRACE("row " + std::to_string(i));
       const JsonValue& row = rows.items[i];
@@ -119,15 +122,15 @@ TEST_F(CompareCommandTest, TextMarksTheBestRowsWithFootnotes) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out,
-            "Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992\n"
+            "Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992 (cents)\n"
             "Monthly payment             877.57\n"
             "\n"
             "                     extra  pay-    paid  months   interest   interest    saved\n"
             "scenario              paid ments     off   saved       paid      saved per 1.00\n"
-            "no extra              0.00   360 10/2022       0 215,928.39       0.00        -\n"
-            "100 a month      23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94\n"
-            "lump 20,000      20,000.00   182 12/2007     178  79,680.37 136,248.03     6.81*\n"
-            "after the raise  47,600.00   165 07/2006*    195  91,993.27 123,935.13     2.60\n"
+            "no extra              0.00   360 10/2022       0 215,929.17       0.00        -\n"
+            "100 a month      23,000.00   231 01/2012     129 125,418.04  90,511.13     3.94\n"
+            "lump 20,000      20,000.00   182 12/2007     178  79,680.40 136,248.77     6.81*\n"
+            "after the raise  47,600.00   165 07/2006*    195  91,993.40 123,935.77     2.60\n"
             "\n"
             "* paid off soonest: after the raise\n"
             "* most interest saved per 1.00 extra: lump 20,000\n");
@@ -166,7 +169,7 @@ TEST_F(CompareCommandTest, WithoutStartTheSoonestIsMarkedOnThePayments) {
                Scenarios({"--extra 100", "--extra 50"})));
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out,
-            "Loan 5,000.00 at 12.000 % for 10 months\n"
+            "Loan 5,000.00 at 12.000 % for 10 months (cents)\n"
             "Monthly payment             527.91\n"
             "\n"
             "             extra  pay-  months interest interest    saved\n"
@@ -218,10 +221,10 @@ TEST_F(CompareCommandTest, CsvHasTheJsonColumnsAndTheMarks) {
       o.out,
       "name,options,extra_paid,payments,last_date,months_saved,interest,interest_saved,"
       "saved_per_extra,most_saved_per_extra,soonest\r\n"
-      "no extra,,0.00,360,2022-10,0,215928.39,0.00,,0,0\r\n"
+      "no extra,,0.00,360,2022-10,0,215929.17,0.00,,0,0\r\n"
       "\"a, \"\"b\"\"\",\"--name 'a, \"\"b\"\"' --extra 100\",23000.00,231,2012-01,129,"
-      "125417.95,90510.45,3.94,0,0\r\n"
-      "scenario 2,--lump 11/93=20000,20000.00,182,2007-12,178,79680.37,136248.03,6.81,1,1\r\n");
+      "125418.04,90511.13,3.94,0,0\r\n"
+      "scenario 2,--lump 11/93=20000,20000.00,182,2007-12,178,79680.40,136248.77,6.81,1,1\r\n");
 }
 
 TEST_F(CompareCommandTest, BadScenariosAreOneLineAndStatusTwo) {

@@ -126,15 +126,15 @@ TEST_F(PlanCommandTest, TextIsTheExtraThenTheSummary) {
             "Goal          paid off by 12/2012\n"
             "Extra needed  84.95 every month (84.94 does not reach the goal)\n"
             "\n"
-            "Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992\n"
+            "Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992 (cents)\n"
             "Monthly payment             877.57\n"
             "                           regular    with extras\n"
             "Payments                       360            242   (118 fewer)\n"
             "Paid off                   10/2022        12/2012\n"
-            "Last payment                880.60         961.26\n"
-            "Interest paid           215,928.39     132,928.55\n"
-            "Extra paid                              20,556.64\n"
-            "Interest saved                          82,999.84   (4.04 for every 1.00 extra)\n");
+            "Last payment                881.54         961.06\n"
+            "Interest paid           215,929.17     132,928.38\n"
+            "Extra paid                              20,556.44\n"
+            "Interest saved                          83,000.79   (4.04 for every 1.00 extra)\n");
   const CommandOutcome from =
       Run(Join({"plan"}, Join(kClassic, {"--payments", "200", "--from", "06/00"})));
   EXPECT_EQ(from.out.substr(0, from.out.find("\n\n")),
@@ -153,7 +153,7 @@ TEST_F(PlanCommandTest, CentsPlanIsComputedInCents) {
             "Goal          paid off by 12/2012\n"
             "Extra needed  84.95 every month (84.94 does not reach the goal)\n"
             "\n"
-            "Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992\n"
+            "Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992 (cents)\n"
             "Monthly payment             877.57\n"
             "                           regular    with extras\n"
             "Payments                       360            242   (118 fewer)\n"
@@ -207,8 +207,8 @@ TEST_F(PlanCommandTest, CsvIsAHeaderAndOneRow) {
             "goal,value,from,extra,regular_payments,regular_last_date,regular_interest,payments,"
             "last_date,last_payment,interest,extra_paid,months_saved,interest_saved,"
             "saved_per_extra\r\n"
-            "payoff_by,2012-12,,84.95,360,2022-10,215928.39,242,2012-12,961.26,132928.55,"
-            "20556.64,118,82999.84,4.04\r\n");
+            "payoff_by,2012-12,,84.95,360,2022-10,215929.17,242,2012-12,961.06,132928.38,"
+            "20556.44,118,83000.79,4.04\r\n");
 }
 
 TEST_F(PlanCommandTest, GoalsOutOfReachAreOneLineAndStatusOne) {
@@ -216,8 +216,8 @@ TEST_F(PlanCommandTest, GoalsOutOfReachAreOneLineAndStatusOne) {
       {{"--payoff-by", "10/92"}, "plan: --payoff-by 10/92: before the first payment 11/1992"},
       {{"--payoff-by", "1990-01"}, "plan: --payoff-by 1990-01: before the first payment 11/1992"},
       {{"--payments", "0"}, "plan: --payments 0: a loan takes at least one payment"},
-      {{"--save", "215928.40"},
-       "plan: --save 215928.40: more than the loan's whole interest 215928.39"},
+      {{"--save", "215929.18"},
+       "plan: --save 215929.18: more than the loan's whole interest 215929.17"},
       {{"--payoff-by", "05/00", "--from", "06/00"},
        "plan: --payoff-by 05/00: the loan would end before the extra starts (--from 06/00)"},
       {{"--payments", "1", "--from", "12/92"},
@@ -236,13 +236,15 @@ TEST_F(PlanCommandTest, GoalsOutOfReachAreOneLineAndStatusOne) {
   EXPECT_EQ(big.status, 1);
   EXPECT_EQ(big.err,
             "morvale: plan: --payments 3: no extra up to 99999.99 a month reaches it (with "
-            "99999.99: 5 payments, paid off 03/1993, 1067213.25 saved)\n");
+            "99999.99: 5 payments, paid off 03/1993, 1067213.74 saved)\n");
 }
 
 TEST_F(PlanCommandTest, BadUsageIsOneLineAndStatusTwo) {
   const Args start_less = {"--amount", "5000", "--rate", "12", "--months", "10"};
   const std::vector<std::pair<Args, std::string>> cases = {
-      {kClassic, "plan: a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT"},
+      {kClassic,
+       "plan: a goal is required: --payoff-by MM/YY, --payments N, --save AMOUNT or --pmi-off-by "
+       "MM/YY"},
       {Join(kClassic, {"--payments", "10", "--save", "5"}),
        "plan: one goal at a time: --payments and --save"},
       {Join(kClassic, {"--payments", "10", "--extra", "5"}),

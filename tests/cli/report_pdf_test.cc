@@ -214,6 +214,28 @@ TEST_F(ReportPdfTest, CentsTitleHasTheAmountAsEntered) {
             std::string::npos);
 }
 
+// The subject names the arithmetic: classic for the printed report unless asked, cents
+// with --cents and for a loan under way, which is computed in cents only.
+TEST_F(ReportPdfTest, SubjectNamesTheArithmetic) {
+  const Args loan = {"report", "plain", "--rate", "6.5", "--pdf", dir_.File("s.pdf")};
+  const Args new_loan = With(loan, {"--amount", "300000", "--years", "30", "--start", "01/26"});
+  struct Case {
+    Args args;
+    const char* arithmetic;
+  };
+  for (const Case& c :
+       {Case{new_loan, "classic"}, Case{With(new_loan, {"--cents"}), "cents"},
+        Case{With(loan, {"--balance", "241512.33", "--as-of", "03/27", "--payment", "1896.20"}),
+             "cents"}}) {
+    ASSERT_EQ(Run(c.args).status, kExitOk);
+    EXPECT_NE(Capture("pdfinfo '" + dir_.File("s.pdf") + "'")
+                  .find("Subject:         Computed in the " + std::string(c.arithmetic) +
+                        " arithmetic\n"),
+              std::string::npos)
+        << c.arithmetic;
+  }
+}
+
 TEST_F(ReportPdfTest, UnwritablePathIsOneLineStatusOneAndNoFile) {
   std::filesystem::create_directory(dir_.File("taken"));
   const Args report = {"report", "plain",    "--amount", "5000",    "--rate",

@@ -93,7 +93,7 @@ set -e
   [ "$(cat version_err.txt)" = "morvale: plan: the output could not be written" ] ||
   fail "plan --version into a closed output exited $version_status: $(cat version_err.txt)"
 [ "$batch_status" -eq 1 ] && [ ! -s batch_err.txt ] || fail "batch exited $batch_status"
-[ "$(wc -l <batch.jsonl)" -eq 2 ] && head -1 batch.jsonl | grep -qF '{"line": 1, "arithmetic": "classic"' &&
+[ "$(wc -l <batch.jsonl)" -eq 2 ] && head -1 batch.jsonl | grep -qF '{"line": 1, "arithmetic": "cents"' &&
   tail -1 batch.jsonl | grep -qF '{"line": 2, "error": ' || fail "batch wrote: $(cat batch.jsonl)"
 
 set +e

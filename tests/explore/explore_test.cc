@@ -140,8 +140,11 @@ const KeysCase kKeysCases[] = {
      {"--period", "11/92-05/95=100", "--period", "06/95-06/95=20100", "--period", "07/95-end=100",
       "--cents"}},
     {"LumpRemoved", {}, "l06/95{Enter}20000{Enter}l{Enter}{Up}", {"--extra", "10", "--cents"}},
-    {"Classic", {"--classic"}, "{PgUp}", {"--extra", "100"}},
-    {"ClassicLump", {"--classic"}, "l11/93{Enter}5000{Enter}", {"--lump", "11/93=5000"}},
+    {"Classic", {"--classic"}, "{PgUp}", {"--extra", "100", "--classic"}},
+    {"ClassicLump",
+     {"--classic"},
+     "l11/93{Enter}5000{Enter}",
+     {"--lump", "11/93=5000", "--classic"}},
 };
 
 // The windows the view is tried in: 80x25, one that gives the chart and the bars more
