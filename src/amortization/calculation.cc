@@ -62,6 +62,28 @@ std::optional<std::string> CheckExactTerms(const TableRequest& request) {
   return std::nullopt;
 }
 
+std::optional<std::string> CheckEvents(const TableRequest& request) {
+  const LoanEvents& events = request.events;
+  if (events.empty()) return std::nullopt;
+  if (!Cents(request)) return std::string("rate changes and recasts need the cents arithmetic");
+  const auto within = [&](int payment) { return payment >= 1 && payment <= request.term_months; };
+  int previous = 0;
+  for (const RateChange& change : events.rate_changes) {
+    if (!within(change.from_payment)) return std::string("rate change outside the loan's term");
+    if (change.from_payment <= previous) return std::string("rate changes out of order");
+    if (change.rate_thousandths < 1 || change.rate_thousandths > kMaxRateThousandths)
+      return std::string("changed interest rate must be from .001 to 35 percent");
+    previous = change.from_payment;
+  }
+  previous = 0;
+  for (const std::int16_t recast : events.recasts) {
+    if (!within(recast)) return std::string("recast outside the loan's term");
+    if (recast <= previous) return std::string("recasts out of order");
+    previous = recast;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckRequest(const TableRequest& request) {
@@ -103,6 +125,7 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
       if (!std::isfinite(period.amount))
         return std::string("extra payment amount must be a number");
   }
+  if (auto refused = CheckEvents(request)) return refused;
   if (Cents(request)) return CheckExactTerms(request);
   return std::nullopt;
 }

@@ -84,6 +84,27 @@ struct ExactTerms {
   std::int64_t fixed_extra_cents = 0;  // AMTEXTRA in cents; 0 for a plain table
 };
 
+// A change of the interest rate from one payment on: from then both schedules pay
+// interest at the new rate and each re-amortizes its own balance over the months left
+// of the original term (cents arithmetic only).
+struct RateChange {
+  std::int16_t from_payment = 0;      // the first payment at the new rate, 2..n
+  std::int32_t rate_thousandths = 0;  // the new annual rate, as ExactTerms keeps a rate
+
+  friend bool operator==(const RateChange&, const RateChange&) = default;
+};
+
+// The events of a loan that change its payment (cents arithmetic only).
+struct LoanEvents {
+  std::vector<RateChange> rate_changes;  // in payment order, each payment at most once
+  // Payments after which the schedule with extras is recast: from the next payment its
+  // payment is re-amortized on its balance over the months left. In payment order.
+  std::vector<std::int16_t> recasts;
+
+  bool empty() const { return rate_changes.empty() && recasts.empty(); }
+  friend bool operator==(const LoanEvents&, const LoanEvents&) = default;
+};
+
 // The inputs of one table request.
 struct TableRequest {
   float loan_amount = 0.0f;      // MORTAMT, > 0
@@ -104,6 +125,7 @@ struct TableRequest {
   ExtraPeriods periods;          // used only with variable_schedule
   Arithmetic arithmetic = Arithmetic::kClassic;
   ExactTerms exact;  // needed by the cents arithmetic only
+  LoanEvents events;  // the cents arithmetic only; CheckRequest refuses them otherwise
 };
 
 // Thrown by the schedule functions for a request outside the entry limits.
@@ -118,7 +140,8 @@ class RequestRefused : public std::invalid_argument {
 // a start year outside 0..99, an unknown kind or grouping, or a value that is not
 // a finite number. With the cents arithmetic also: exact terms outside the same
 // limits (the rate at least .001 %), a negative extra, or exact terms that are not
-// the float values' own (a caller that filled only one of them).
+// the float values' own (a caller that filled only one of them). Events need the
+// cents arithmetic, payments within the term in order, and rates within the limits.
 std::optional<std::string> CheckRequest(const TableRequest& request);
 
 // The table the request really asks for: an amortization request carrying the

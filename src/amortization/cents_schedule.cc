@@ -25,19 +25,41 @@ struct Month {
   std::int64_t principal = 0;
   std::int64_t extra = 0;
   std::int64_t end_balance = 0;
+  std::int64_t payment = 0;  // the scheduled payment in force (before the extra)
 };
 
 // The months of a schedule until the balance is paid; months after it stay
 // all zero. `extra_of` gives the month's extra X (0 for the regular schedule).
+// The request's rate changes re-amortize the payment of either schedule; its recasts
+// only that of the schedule with extras (`recast`).
 template <typename ExtraOf>
-std::vector<Month> Months(const TableRequest& request, ExtraOf extra_of) {
+std::vector<Month> Months(const TableRequest& request, bool recast, ExtraOf extra_of) {
   const int n = request.term_months;
-  const std::int64_t payment = Payment(request);
-  const std::int32_t rate = request.exact.rate_thousandths;
+  std::int64_t payment = Payment(request);
+  std::int32_t rate = request.exact.rate_thousandths;
+  const std::vector<RateChange>& changes = request.events.rate_changes;
+  const std::vector<std::int16_t>& recasts = request.events.recasts;
+  auto next_change = changes.begin();
+  auto next_recast = recasts.begin();
   std::vector<Month> months(static_cast<std::size_t>(n) + 1);
   std::int64_t balance = request.exact.loan_cents;
   for (int m = 1; m <= n && balance > 0; ++m) {
+    bool reamortize = false;
+    // A change to the rate in force is no change: re-amortizing would move the payment
+    // by the rounding of the balance (and, with extras, lower it) at the same rate.
+    if (next_change != changes.end() && next_change->from_payment == m) {
+      reamortize = next_change->rate_thousandths != rate;
+      rate = next_change->rate_thousandths;
+      ++next_change;
+    }
+    // A recast after payment m − 1 takes effect with payment m.
+    if (next_recast != recasts.end() && *next_recast + 1 == m) {
+      reamortize = reamortize || recast;
+      ++next_recast;
+    }
+    if (reamortize) payment = CentsMonthlyPayment(balance, rate, n - m + 1).value_or(payment);
     Month& month = months[static_cast<std::size_t>(m)];
+    month.payment = payment;
     month.interest = CentsInterest(balance, rate);
     const std::int64_t regular_principal = payment - month.interest;
     const std::int64_t extra = extra_of();
@@ -51,19 +73,19 @@ std::vector<Month> Months(const TableRequest& request, ExtraOf extra_of) {
 }
 
 std::vector<Month> RegularMonths(const TableRequest& request) {
-  return Months(request, [] { return std::int64_t{0}; });
+  return Months(request, false, [] { return std::int64_t{0}; });
 }
 
 std::vector<Month> AcceleratedMonths(const TableRequest& request) {
   if (request.variable_schedule) {
     PeriodCursor cursor = PeriodCursor::Start(request.start_month, request.start_year);
-    return Months(request, [&] {
+    return Months(request, true, [&] {
       const ExtraPeriod* period = PeriodForMonth(cursor, request.periods);
       return period != nullptr ? period->amount_cents : std::int64_t{0};
     });
   }
   const std::int64_t fixed = UsesFixedExtra(request) ? request.exact.fixed_extra_cents : 0;
-  return Months(request, [fixed] { return fixed; });
+  return Months(request, true, [fixed] { return fixed; });
 }
 
 // The month whose payment clears the balance (every schedule has one by month n).
@@ -142,6 +164,25 @@ AmortizationRows CentsAmortizationSchedule(const TableRequest& request) {
                               CentsToMoney(month.end_balance),   CentsToMoney(month.extra)};
   }
   return rows;
+}
+
+std::vector<PaymentChange> CentsPaymentChanges(const TableRequest& request) {
+  std::vector<PaymentChange> changes;
+  if (request.events.empty()) return changes;
+  const std::vector<Month> regular = RegularMonths(request);
+  const std::vector<Month> accelerated = AcceleratedMonths(request);
+  for (std::size_t m = 2; m < regular.size(); ++m) {
+    const bool regular_changed = regular[m].payment != 0 && regular[m].payment != regular[m - 1].payment;
+    const bool accelerated_changed =
+        accelerated[m].payment != 0 && accelerated[m].payment != accelerated[m - 1].payment;
+    if (!regular_changed && !accelerated_changed) continue;
+    PaymentChange change;
+    change.from_payment = static_cast<int>(m);
+    change.regular_cents = regular[m].payment;
+    if (accelerated[m].payment != 0) change.accelerated_cents = accelerated[m].payment;
+    changes.push_back(change);
+  }
+  return changes;
 }
 
 }  // namespace morvale

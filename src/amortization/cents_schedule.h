@@ -16,12 +16,17 @@
 //             min(P − I + X, B), and B when m = n; the extra paid is
 //             min(X, max(0, principal − (P − I)));
 //   B := B − principal after every month.
+//   events  a rate change at month m sets R from m on and both schedules' P to the
+//           payment of their balance at R over the n − m + 1 months left; a recast
+//           after month m does the same for the accelerated schedule alone from
+//           month m + 1 (nothing after the last month).
 // The plain table lists the regular schedule, the accelerated table the accelerated
 // one, with cumulative sums of the listed cents.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "amortization/calculation.h"
 
@@ -42,6 +47,21 @@ std::int64_t CentsInterest(std::int64_t balance_cents, std::int32_t rate_thousan
 // own rounding), in units of its last decimal: 1234.5 with 2 decimals is 123450.
 // Nothing for a value too large for a field.
 std::optional<std::int64_t> ShownUnits(double value, int decimals);
+
+// A payment number from which the scheduled payment of either schedule differs from
+// the month before (a rate change or a recast), with the payments then in force.
+struct PaymentChange {
+  int from_payment = 0;
+  std::int64_t regular_cents = 0;
+  // Nothing once the schedule with extras is paid off.
+  std::optional<std::int64_t> accelerated_cents;
+
+  friend bool operator==(const PaymentChange&, const PaymentChange&) = default;
+};
+
+// The payment changes of a request with events, in payment order (none without
+// events); the request must pass CheckRequest.
+std::vector<PaymentChange> CentsPaymentChanges(const TableRequest& request);
 
 // The schedules of calculation.h in cents; the request must pass CheckRequest.
 ScheduleRows CentsRegularSchedule(const TableRequest& request);

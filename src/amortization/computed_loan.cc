@@ -26,11 +26,17 @@ std::vector<LoanYear> YearsOf(const ComputedLoan& loan, const Add& add) {
   return years;
 }
 
+std::vector<PaymentChange> PaymentChangesOf(const TableRequest& request) {
+  if (request.arithmetic != Arithmetic::kCents) return {};
+  return CentsPaymentChanges(request);
+}
+
 }  // namespace
 
 ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
   ComputedLoan loan;
   loan.request = request;
+  loan.payment_changes = PaymentChangesOf(request);
   loan.kind = TableKind::ComparisonTable;
   loan.comparison = std::move(schedule);
   loan.last_month = ComparisonLastMonth(loan.comparison, DisplayBy::ByMonth);
@@ -50,6 +56,7 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
 ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
   ComputedLoan loan;
   loan.request = request;
+  loan.payment_changes = PaymentChangesOf(request);
   loan.kind = EffectiveKind(request) == TableKind::PlainTable ? TableKind::PlainTable
                                                               : TableKind::AcceleratedTable;
   loan.amortization = std::move(rows);

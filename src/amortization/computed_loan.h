@@ -8,13 +8,15 @@
 //   the amortization tables, only) balance is 0, or at the end of the term;
 // - the payoff of the schedule with extras (payoff_month);
 // - the calendar month of a payment (MonthOf, PaymentMonth);
-// - the sums of a calendar year (years), added as the arithmetic adds.
+// - the sums of a calendar year (years), added as the arithmetic adds;
+// - the payments that the loan's events change (payment_changes).
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "amortization/calculation.h"
+#include "amortization/cents_schedule.h"
 
 namespace morvale {
 
@@ -44,6 +46,8 @@ struct ComputedLoan {
   std::vector<LoanYear> years;
   // A comparison loan: the totals line over months 1..last_month.
   ComparisonTotals totals;
+  // Where a rate change or a recast changes a scheduled payment (cents only).
+  std::vector<PaymentChange> payment_changes;
 
   bool IsComparison() const { return kind == TableKind::ComparisonTable; }
   // The calendar month of payment m.
