@@ -153,6 +153,27 @@ void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes)
   }
 }
 
+// --rate-change MONTH=RATE or --recast MONTH, as given.
+struct EventArg {
+  std::string label;
+  MonthDate month;
+  std::optional<double> rate;  // nothing for a recast
+};
+
+EventArg ReadRateChange(std::string_view option, std::string_view text,
+                        std::vector<std::string>& warnings) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    Fail(std::string(option) + ": " + Quoted(text) + " is not MONTH=RATE (for example 01/31=5.25)");
+  }
+  const std::string_view rate_text = text.substr(equals + 1);
+  EventArg event{std::string(option) + " " + std::string(text),
+                 ReadMonthDate(option, text.substr(0, equals)),
+                 ReadNumber(option, rate_text, kRateLimit, NumberMark::kPercent)};
+  if (auto warning = LowRateWarning(option, rate_text, *event.rate)) warnings.push_back(*warning);
+  return event;
+}
+
 // What the options and the loan's file give; nothing where they are silent.
 struct Terms {
   std::optional<double> amount;
@@ -163,6 +184,8 @@ struct Terms {
   std::optional<MonthDate> start;  // two-digit year
   std::optional<double> extra;
   std::vector<PeriodArg> periods;
+  std::vector<EventArg> rate_changes;  // in the order given
+  std::vector<EventArg> recasts;
 };
 
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
@@ -327,6 +350,14 @@ constexpr OptionRule kOptionRules[] = {
     {"--lump", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.given.periods.push_back(ReadLump(n, v));
+     }},
+    {"--rate-change", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.rate_changes.push_back(ReadRateChange(n, v, a.warnings));
+     }},
+    {"--recast", true, true,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       a.given.recasts.push_back({std::string(n) + " " + std::string(v), ReadMonthDate(n, v), {}});
      }},
     {"--loan", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
@@ -563,6 +594,52 @@ void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
   rq.fixed_extra = 0;
 }
 
+// The payment numbers of the events in the order given, each after the one before and
+// within the loan's payments.
+std::vector<std::int16_t> EventPayments(const TableRequest& rq, const std::vector<EventArg>& events,
+                                        const MonthDate& start, FileStore& files) {
+  const PeriodLimits limits = LimitsOf(rq, start, files);
+  const int first = FourDigitYear(static_cast<std::int16_t>(start.year)) * 12 + start.month - 1;
+  const CalendarMonth last = PaymentMonth(rq, rq.term_months);
+  const int last_date = last.year * 100 + last.month;
+  std::vector<std::int16_t> payments;
+  for (const EventArg& event : events) {
+    const int date = ResolveInSpan(event.month, limits.start_date, last_date);
+    const int payment = (date / 100) * 12 + date % 100 - 1 - first + 1;
+    if (payment < 1 || payment > rq.term_months) {
+      Fail(event.label + ": not within the loan's payments " + MonthYear(limits.start_date) +
+           " to " + MonthYear(last_date));
+    }
+    if (!payments.empty() && payment <= payments.back()) {
+      Fail(event.label + ": not after the one before; give them in order of their months");
+    }
+    payments.push_back(static_cast<std::int16_t>(payment));
+  }
+  return payments;
+}
+
+// The rate changes and recasts as the request's events (the cents arithmetic only).
+void AddEvents(TableRequest& rq, const Terms& given, const std::optional<MonthDate>& start,
+               FileStore& files, const std::string& table, bool summary) {
+  if (given.rate_changes.empty() && given.recasts.empty()) return;
+  const std::string name = given.rate_changes.empty() ? "--recast" : "--rate-change";
+  if (rq.arithmetic != Arithmetic::kCents) {
+    Fail(name + " needs the cents arithmetic: add --cents");
+  }
+  if (!start) Fail("--start is required with " + name);
+  // The plain table has no schedule with extras to recast (the summary of a loan without
+  // extras has, and a recast leaves it as it is).
+  if (!given.recasts.empty() && rq.kind == TableKind::PlainTable && !summary) {
+    Fail("--recast does not apply to " + table + ": it recasts the schedule with extras");
+  }
+  const std::vector<std::int16_t> from = EventPayments(rq, given.rate_changes, *start, files);
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    rq.events.rate_changes.push_back(
+        {from[i], static_cast<std::int32_t>(ShownUnits(*given.rate_changes[i].rate, 3).value_or(0))});
+  }
+  rq.events.recasts = EventPayments(rq, given.recasts, *start, files);
+}
+
 ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,
                    std::vector<std::string>& notes) {
   Terms loan;
@@ -597,6 +674,7 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
           ChooseExtras(rq, args.given, loan, args.summary, table)) {
     AddPeriods(rq, *periods, values.start, files);
   }
+  AddEvents(rq, args.given, values.start, files, table, args.summary);
   // Amount, rate and term are all above 0 here, so there is always a payment.
   rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
   if (const std::optional<std::string> refused = CheckRequest(rq)) {
