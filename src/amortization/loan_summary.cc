@@ -62,6 +62,34 @@ ScheduleSummary ScheduleSummaryOf(const ComputedLoan& loan, const ScheduleRows& 
   return summary;
 }
 
+// The events of the summary's loan and the payments they change.
+void AddEvents(LoanSummary& summary, const ComputedLoan& loan, bool has_start, bool extras) {
+  const LoanEvents& events = loan.request.events;
+  const auto month = [&](int m) -> std::optional<CalendarMonth> {
+    if (!has_start) return std::nullopt;
+    return loan.MonthOf(m);
+  };
+  for (const RateChange& change : events.rate_changes) {
+    summary.rate_changes.push_back(
+        {change.from_payment, month(change.from_payment), change.rate_thousandths / 1000.0});
+  }
+  for (const std::int16_t recast : events.recasts) {
+    summary.recasts.push_back({recast, month(recast)});
+  }
+  // Without extras the summary shows only the regular schedule, so only its changes.
+  std::int64_t regular = MoneyToCents(summary.payment);
+  for (const PaymentChange& change : loan.payment_changes) {
+    if (!extras && change.regular_cents == regular) continue;
+    regular = change.regular_cents;
+    SummaryPaymentChange shown{change.from_payment, month(change.from_payment),
+                               CentsToMoney(change.regular_cents), std::nullopt};
+    if (extras && change.accelerated_cents) {
+      shown.accelerated = CentsToMoney(*change.accelerated_cents);
+    }
+    summary.payments_changed.push_back(shown);
+  }
+}
+
 // The summary of a comparison loan (loan.request a comparison request).
 LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   const TableRequest& request = loan.request;
@@ -79,6 +107,7 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   const ComparisonSchedule& schedule = loan.comparison;
   summary.regular = ScheduleSummaryOf(loan, schedule.regular, loan.last_month,
                                       loan.totals.regular_interest, has_start);
+  AddEvents(summary, loan, has_start, extras);
   if (!extras) return summary;
   summary.accelerated = ScheduleSummaryOf(loan, schedule.accelerated, loan.payoff_month,
                                           loan.totals.accelerated_interest, has_start);
@@ -91,6 +120,14 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   summary.interest_saved = loan.totals.interest_saved;
   summary.payoff = schedule.payoff;
   summary.saved_per_extra = SavedPerExtra(loan.totals.interest_saved, summary.accelerated->extra);
+  if (!request.events.recasts.empty()) {
+    TableRequest kept = request;
+    kept.events.recasts.clear();
+    const ComputedLoan kept_loan = ComputeLoan(kept);
+    summary.recast_cost = RecastCost{
+        loan.payoff_month - kept_loan.payoff_month,
+        AddFigure(request.arithmetic, kept_loan.totals.interest_saved, -loan.totals.interest_saved)};
+  }
   return summary;
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "amortization/calculation.h"
 #include "amortization/computed_loan.h"
@@ -35,6 +36,31 @@ struct ScheduleSummary {
   friend bool operator==(const ScheduleSummary&, const ScheduleSummary&) = default;
 };
 
+// The loan's events and the payments they change, by payment number and, with a start
+// date, calendar month.
+struct SummaryRateChange {
+  int from_payment = 0;
+  std::optional<CalendarMonth> from;
+  double rate = 0;  // annual percent, three decimals
+};
+struct SummaryRecast {
+  int after_payment = 0;
+  std::optional<CalendarMonth> after;
+};
+struct SummaryPaymentChange {
+  int from_payment = 0;
+  std::optional<CalendarMonth> from;
+  double regular = 0;
+  // Nothing without extras, or once the schedule with extras is paid off.
+  std::optional<double> accelerated;
+};
+// What the recasts cost against keeping the payment: the schedule with extras paid
+// off that many months later, and that much less interest saved.
+struct RecastCost {
+  int months_later = 0;
+  double interest_saved_less = 0;
+};
+
 struct LoanSummary {
   std::string_view arithmetic;
   double amount = 0;
@@ -51,6 +77,11 @@ struct LoanSummary {
   // interest saved ÷ extra paid, both to the cent, rounded half up to the cent;
   // nothing when no extra was actually paid.
   std::optional<double> saved_per_extra;
+  // Empty, and no recast cost, for a loan without events.
+  std::vector<SummaryRateChange> rate_changes;
+  std::vector<SummaryRecast> recasts;
+  std::vector<SummaryPaymentChange> payments_changed;
+  std::optional<RecastCost> recast_cost;  // with extras and a recast only
 };
 
 // Interest saved ÷ extra paid, both taken to the cent as the tables round them, the

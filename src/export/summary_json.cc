@@ -26,6 +26,52 @@ void Schedule(JsonWriter& json, const ScheduleSummary& schedule, bool with_extra
   json.EndObject();
 }
 
+// The loan's events and the payments they change; written only for a loan with events.
+void Events(JsonWriter& json, const LoanSummary& summary) {
+  if (summary.rate_changes.empty() && summary.recasts.empty()) return;
+  json.Key("events").BeginObject();
+  json.Key("rate_changes").BeginArray();
+  for (const SummaryRateChange& change : summary.rate_changes) {
+    json.BeginObject();
+    json.Key("from");
+    Date(json, change.from);
+    json.Key("payment").Integer(change.from_payment);
+    json.Key("rate").Decimal(change.rate, 3);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("recasts").BeginArray();
+  for (const SummaryRecast& recast : summary.recasts) {
+    json.BeginObject();
+    json.Key("after");
+    Date(json, recast.after);
+    json.Key("payment").Integer(recast.after_payment);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  json.Key("payments_changed").BeginArray();
+  for (const SummaryPaymentChange& change : summary.payments_changed) {
+    json.BeginObject();
+    json.Key("from");
+    Date(json, change.from);
+    json.Key("payment").Integer(change.from_payment);
+    json.Key("regular").Money(change.regular);
+    json.Key("accelerated").MoneyOrNull(change.accelerated);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("recast_cost");
+  if (summary.recast_cost) {
+    json.BeginObject();
+    json.Key("months_later").Integer(summary.recast_cost->months_later);
+    json.Key("interest_saved_less").Money(summary.recast_cost->interest_saved_less);
+    json.EndObject();
+  } else {
+    json.Null();
+  }
+}
+
 }  // namespace
 
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
@@ -53,6 +99,7 @@ void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   }
   json.Key("interest_saved").MoneyOrNull(summary.interest_saved);
   json.Key("saved_per_extra").MoneyOrNull(summary.saved_per_extra);
+  Events(json, summary);
   json.EndObject();
 }
 

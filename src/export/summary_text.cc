@@ -54,6 +54,35 @@ std::string SummaryHeadText(const LoanSummary& s) {
   return text;
 }
 
+// The lines of the loan's events: each rate change, each payment it or a recast
+// changes, and what the recasts cost. None for a loan without events.
+std::string EventLines(const LoanSummary& s) {
+  std::string text;
+  const auto when = [](int payment, const std::optional<CalendarMonth>& month) {
+    return month ? MonthYearText(*month) : "payment " + std::to_string(payment);
+  };
+  for (const SummaryRateChange& change : s.rate_changes) {
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.3f %%", change.rate);
+    text += Line("Rate from " + when(change.from_payment, change.from), rate);
+  }
+  for (const SummaryRecast& recast : s.recasts) {
+    text += Line("Recast after " + when(recast.after_payment, recast.after), "");
+  }
+  for (const SummaryPaymentChange& change : s.payments_changed) {
+    text += Line("Payment from " + when(change.from_payment, change.from),
+                 GroupedMoney(change.regular),
+                 change.accelerated ? GroupedMoney(*change.accelerated) : std::string());
+  }
+  if (s.recast_cost) {
+    const int later = s.recast_cost->months_later;
+    text += Line("Recast costs", "", GroupedMoney(s.recast_cost->interest_saved_less),
+                 "(interest saved less; paid off " +
+                     (later > 0 ? Plural(later, "month") + " later)" : "as soon)"));
+  }
+  return text;
+}
+
 std::string SummaryText(const LoanSummary& s) {
   std::string text = SummaryHeadText(s);
   const ScheduleSummary& r = s.regular;
@@ -62,7 +91,7 @@ std::string SummaryText(const LoanSummary& s) {
     if (r.last_date) text += Line("Paid off", MonthYearText(*r.last_date));
     text += Line("Last payment", GroupedMoney(r.last_payment));
     text += Line("Interest paid", GroupedMoney(r.interest));
-    return text;
+    return text + EventLines(s);
   }
   const ScheduleSummary& a = *s.accelerated;
   text += Line("", "regular", "with extras");
@@ -78,7 +107,7 @@ std::string SummaryText(const LoanSummary& s) {
   std::string note;
   if (s.saved_per_extra) note = "(" + GroupedMoney(*s.saved_per_extra) + " for every 1.00 extra)";
   text += Line("Interest saved", "", GroupedMoney(s.interest_saved.value_or(0)), note);
-  return text;
+  return text + EventLines(s);
 }
 
 }  // namespace morvale
