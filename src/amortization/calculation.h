@@ -124,7 +124,7 @@ struct TableRequest {
   float monthly_payment = 0.0f;  // MonthlyPayment of these terms (classic)
   ExtraPeriods periods;          // used only with variable_schedule
   Arithmetic arithmetic = Arithmetic::kClassic;
-  ExactTerms exact;  // needed by the cents arithmetic only
+  ExactTerms exact;   // needed by the cents arithmetic only
   LoanEvents events;  // the cents arithmetic only; CheckRequest refuses them otherwise
 };
 

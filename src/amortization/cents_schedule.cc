@@ -172,7 +172,8 @@ std::vector<PaymentChange> CentsPaymentChanges(const TableRequest& request) {
   const std::vector<Month> regular = RegularMonths(request);
   const std::vector<Month> accelerated = AcceleratedMonths(request);
   for (std::size_t m = 2; m < regular.size(); ++m) {
-    const bool regular_changed = regular[m].payment != 0 && regular[m].payment != regular[m - 1].payment;
+    const bool regular_changed =
+        regular[m].payment != 0 && regular[m].payment != regular[m - 1].payment;
     const bool accelerated_changed =
         accelerated[m].payment != 0 && accelerated[m].payment != accelerated[m - 1].payment;
     if (!regular_changed && !accelerated_changed) continue;

@@ -124,9 +124,9 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
     TableRequest kept = request;
     kept.events.recasts.clear();
     const ComputedLoan kept_loan = ComputeLoan(kept);
-    summary.recast_cost = RecastCost{
-        loan.payoff_month - kept_loan.payoff_month,
-        AddFigure(request.arithmetic, kept_loan.totals.interest_saved, -loan.totals.interest_saved)};
+    summary.recast_cost = RecastCost{loan.payoff_month - kept_loan.payoff_month,
+                                     AddFigure(request.arithmetic, kept_loan.totals.interest_saved,
+                                               -loan.totals.interest_saved)};
   }
   return summary;
 }

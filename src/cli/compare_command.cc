@@ -19,7 +19,11 @@ constexpr CommandOption kCompareOptions[] = {
     {"--json", false},
     {"--csv", false},
 };
-constexpr std::string_view kScenarioOptions[] = {"--extra", "--period", "--lump", "--name"};
+// The extras belong to a scenario; the loan's events may be a scenario's or, given
+// outside every scenario, the loan's in all of them.
+constexpr std::string_view kScenarioExtras[] = {"--extra", "--period", "--lump", "--name"};
+constexpr std::string_view kScenarioOptions[] = {"--extra",       "--period", "--lump",
+                                                 "--rate-change", "--recast", "--name"};
 
 // One scenario: its name and report's words for its extras.
 struct Scenario {
@@ -40,7 +44,8 @@ Scenario ReadScenario(std::string_view text, int number) {
     for (std::string_view option : kScenarioOptions) known = known || option == name;
     if (!known) {
       throw UsageError(Quoted(word) +
-                       " is not a scenario option: --extra, --period, --lump or --name");
+                       " is not a scenario option: --extra, --period, --lump, --rate-change, "
+                       "--recast or --name");
     }
     std::string value;
     if (eq != std::string::npos) {
@@ -100,7 +105,7 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
     for (const std::string& note : notes) Tell(err, "compare: " + note);
   };
   try {
-    const CommandArguments split = SplitCommandArguments(args, kCompareOptions, kScenarioOptions,
+    const CommandArguments split = SplitCommandArguments(args, kCompareOptions, kScenarioExtras,
                                                          "belongs inside a --scenario \"OPTIONS\"");
     if (split.help) return WriteAnswer(out, HelpText());
     if (split.version) return WriteAnswer(out, VersionText());

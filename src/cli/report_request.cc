@@ -594,26 +594,33 @@ void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
   rq.fixed_extra = 0;
 }
 
-// The payment numbers of the events in the order given, each after the one before and
-// within the loan's payments.
-std::vector<std::int16_t> EventPayments(const TableRequest& rq, const std::vector<EventArg>& events,
-                                        const MonthDate& start, FileStore& files) {
+// The payment numbers of the events, each within the loan's payments, with the order
+// in which they fall (a scenario's events join the loan's). Two in one month are refused.
+std::vector<std::pair<std::int16_t, std::size_t>> EventPayments(const TableRequest& rq,
+                                                                const std::vector<EventArg>& events,
+                                                                const MonthDate& start,
+                                                                FileStore& files) {
   const PeriodLimits limits = LimitsOf(rq, start, files);
   const int first = FourDigitYear(static_cast<std::int16_t>(start.year)) * 12 + start.month - 1;
   const CalendarMonth last = PaymentMonth(rq, rq.term_months);
   const int last_date = last.year * 100 + last.month;
-  std::vector<std::int16_t> payments;
-  for (const EventArg& event : events) {
+  std::vector<std::pair<std::int16_t, std::size_t>> payments;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const EventArg& event = events[i];
     const int date = ResolveInSpan(event.month, limits.start_date, last_date);
     const int payment = (date / 100) * 12 + date % 100 - 1 - first + 1;
     if (payment < 1 || payment > rq.term_months) {
       Fail(event.label + ": not within the loan's payments " + MonthYear(limits.start_date) +
            " to " + MonthYear(last_date));
     }
-    if (!payments.empty() && payment <= payments.back()) {
-      Fail(event.label + ": not after the one before; give them in order of their months");
+    payments.emplace_back(static_cast<std::int16_t>(payment), i);
+  }
+  std::sort(payments.begin(), payments.end());
+  for (std::size_t k = 1; k < payments.size(); ++k) {
+    if (payments[k].first == payments[k - 1].first) {
+      Fail(events[payments[k].second].label + ": the same month as " +
+           events[payments[k - 1].second].label);
     }
-    payments.push_back(static_cast<std::int16_t>(payment));
   }
   return payments;
 }
@@ -632,12 +639,14 @@ void AddEvents(TableRequest& rq, const Terms& given, const std::optional<MonthDa
   if (!given.recasts.empty() && rq.kind == TableKind::PlainTable && !summary) {
     Fail("--recast does not apply to " + table + ": it recasts the schedule with extras");
   }
-  const std::vector<std::int16_t> from = EventPayments(rq, given.rate_changes, *start, files);
-  for (std::size_t i = 0; i < from.size(); ++i) {
+  for (const auto& [payment, i] : EventPayments(rq, given.rate_changes, *start, files)) {
+    const double rate = *given.rate_changes[i].rate;
     rq.events.rate_changes.push_back(
-        {from[i], static_cast<std::int32_t>(ShownUnits(*given.rate_changes[i].rate, 3).value_or(0))});
+        {payment, static_cast<std::int32_t>(ShownUnits(rate, 3).value_or(0))});
   }
-  rq.events.recasts = EventPayments(rq, given.recasts, *start, files);
+  for (const auto& [payment, i] : EventPayments(rq, given.recasts, *start, files)) {
+    rq.events.recasts.push_back(payment);
+  }
 }
 
 ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,

@@ -70,9 +70,9 @@ std::string EventLines(const LoanSummary& s) {
     text += Line("Recast after " + when(recast.after_payment, recast.after), "");
   }
   for (const SummaryPaymentChange& change : s.payments_changed) {
-    text += Line("Payment from " + when(change.from_payment, change.from),
-                 GroupedMoney(change.regular),
-                 change.accelerated ? GroupedMoney(*change.accelerated) : std::string());
+    text +=
+        Line("Payment from " + when(change.from_payment, change.from), GroupedMoney(change.regular),
+             change.accelerated ? GroupedMoney(*change.accelerated) : std::string());
   }
   if (s.recast_cost) {
     const int later = s.recast_cost->months_later;

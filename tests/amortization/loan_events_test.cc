@@ -30,8 +30,9 @@ TableRequest RequestOf(const Loan& loan, TableKind kind = TableKind::ComparisonT
   request.term_months = loan.months;
   request.start_month = 1;
   request.start_year = 26;
-  request.fixed_extra = kind == TableKind::PlainTable ? kPlainExtraMarker
-                                                      : static_cast<float>(loan.extra_cents / 100.0);
+  request.fixed_extra = kind == TableKind::PlainTable
+                            ? kPlainExtraMarker
+                            : static_cast<float>(loan.extra_cents / 100.0);
   request.exact = {loan.cents, loan.rate, kind == TableKind::PlainTable ? 0 : loan.extra_cents};
   request.monthly_payment = static_cast<float>(
       CentsMonthlyPayment(loan.cents, loan.rate, loan.months).value_or(0) / 100.0);
@@ -62,8 +63,7 @@ TEST(RateChangeTest, ToTheSameRateChangesNothing) {
       ASSERT_EQ(CheckRequest(changed), std::nullopt);
       EXPECT_EQ(ComparisonScheduleOf(changed).regular, ComparisonScheduleOf(plain).regular)
           << loan.cents << " from " << from;
-      EXPECT_EQ(ComparisonScheduleOf(changed).accelerated,
-                ComparisonScheduleOf(plain).accelerated)
+      EXPECT_EQ(ComparisonScheduleOf(changed).accelerated, ComparisonScheduleOf(plain).accelerated)
           << loan.cents << " from " << from;
     }
   }
@@ -134,8 +134,7 @@ TEST(RecastTest, LowersOnlyThePaymentWithExtrasAfterALump) {
   EXPECT_GT(recast_loan.payoff_month, kept_loan.payoff_month);
   EXPECT_LT(recast_loan.totals.interest_saved, kept_loan.totals.interest_saved);
   ASSERT_EQ(recast_loan.payment_changes.size(), 1u);
-  EXPECT_EQ(recast_loan.payment_changes[0],
-            (PaymentChange{7, C(lump.monthly_payment), expected}));
+  EXPECT_EQ(recast_loan.payment_changes[0], (PaymentChange{7, C(lump.monthly_payment), expected}));
 }
 
 // Every schedule with events keeps each balance the previous one less the principal,

@@ -1,0 +1,166 @@
+// --rate-change and --recast on the command line: every face takes them, the summary
+// lists them with the payments they change, and the classic arithmetic refuses them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "amortization/cents_schedule.h"
+#include "amortization/computed_loan.h"
+#include "cli/report_request.h"
+#include "support/command_runner.h"
+#include "support/json_reader.h"
+#include "support/memory_files.h"
+
+namespace morvale {
+namespace {
+
+using Args = std::vector<std::string>;
+using testing::JsonReader;
+using testing::JsonValue;
+
+// 300,000 at 6.5 % for 30 years from 01/26 in cents, then `more`.
+Args Loan(const std::string& command, Args more) {
+  Args args{command};
+  if (command == "report") args.push_back(more.front()), more.erase(more.begin());
+  for (const char* word :
+       {"--amount", "300000", "--rate", "6.5", "--years", "30", "--start", "01/26", "--cents"})
+    args.emplace_back(word);
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+class LoanEventsCliTest : public ::testing::Test {
+ protected:
+  testing::CommandOutcome Run(const Args& args) { return testing::RunMorvale(args, files_); }
+  MemoryFileStore files_;
+};
+
+TEST_F(LoanEventsCliTest, RefusedWithOneLine) {
+  struct Case {
+    Args args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"report", "summary", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
+        "01/26", "--rate-change", "01/31=5"},
+       "--rate-change needs the cents arithmetic: add --cents"},
+      {{"report", "summary", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
+        "01/26", "--classic", "--extra", "100", "--recast", "06/26"},
+       "--recast needs the cents arithmetic: add --cents"},
+      {Loan("report", {"summary", "--rate-change", "01/57=5"}), "not within the loan's payments"},
+      {Loan("report", {"summary", "--rate-change", "01/31"}), "is not MONTH=RATE"},
+      {Loan("report", {"summary", "--rate-change", "01/31=36"}), "--rate-change"},
+      {Loan("report", {"summary", "--rate-change", "01/31=5", "--rate-change", "01/2031=4"}),
+       "the same month as"},
+      {Loan("report", {"plain", "--recast", "06/26"}),
+       "--recast does not apply to the plain table"},
+      {{"report", "summary", "--amount", "300000", "--rate", "6.5", "--years", "30", "--cents",
+        "--rate-change", "01/31=5"},
+       "--start is required with --rate-change"},
+  };
+  for (const Case& c : cases) {
+    const testing::CommandOutcome o = Run(c.args);
+    EXPECT_EQ(o.status, 2) << c.message;
+    EXPECT_TRUE(o.out.empty()) << c.message;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+}
+
+TEST_F(LoanEventsCliTest, EveryReportKindAndFormatShowsTheEvents) {
+  const Args kinds[] = {
+      {"comparison", "--extra", "200"},
+      {"comparison", "--extra", "200", "--csv"},
+      {"comparison", "--extra", "200", "--json"},
+      {"accelerated", "--extra", "200"},
+      {"accelerated", "--extra", "200", "--csv"},
+      {"plain"},
+      {"plain", "--json"},
+      {"summary", "--extra", "200"},
+      {"summary", "--extra", "200", "--json"},
+  };
+  for (const Args& kind : kinds) {
+    const testing::CommandOutcome kept = Run(Loan("report", kind));
+    Args changed_args = kind;
+    changed_args.insert(changed_args.end(), {"--rate-change", "01/31=8"});
+    const testing::CommandOutcome changed = Run(Loan("report", changed_args));
+    ASSERT_EQ(kept.status, 0) << kind.front() << kept.err;
+    ASSERT_EQ(changed.status, 0) << kind.front() << changed.err;
+    EXPECT_NE(changed.out, kept.out) << kind.front();
+  }
+}
+
+TEST_F(LoanEventsCliTest, JsonSummaryListsTheEventsAndEveryPaymentChange) {
+  const Args args = Loan("report", {"summary", "--extra", "200", "--rate-change", "01/31=8",
+                                    "--rate-change", "01/36=5.25", "--recast", "12/40", "--json"});
+  const testing::CommandOutcome o = Run(args);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::optional<JsonValue> json = JsonReader::Parse(o.out);
+  ASSERT_TRUE(json) << o.out;
+  const JsonValue& events = (*json)["events"];
+  ASSERT_EQ(events["rate_changes"].items.size(), 2u);
+  EXPECT_EQ(events["rate_changes"].items[0]["from"].text, "2031-01");
+  EXPECT_EQ(events["rate_changes"].items[0]["rate"].text, "8.000");
+  EXPECT_EQ(events["rate_changes"].items[1]["from"].text, "2036-01");
+  ASSERT_EQ(events["recasts"].items.size(), 1u);
+  EXPECT_EQ(events["recasts"].items[0]["after"].text, "2040-12");
+
+  // The payments as the computed loan of the same request has them.
+  std::vector<std::string_view> words(args.begin() + 1, args.end());
+  const ReportParse parsed = ParseReport(words, files_);
+  ASSERT_EQ(parsed.status, ReportParse::Status::kJob) << parsed.error;
+  const ComputedLoan loan = ComputeLoan(parsed.job.request);
+  const std::vector<JsonValue>& changes = (*json)["payments_changed"].items;
+  ASSERT_EQ(changes.size(), 3u) << o.out;
+  ASSERT_EQ(loan.payment_changes.size(), 3u);
+  const char* froms[] = {"2031-01", "2036-01", "2041-01"};
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_EQ(changes[i]["from"].text, froms[i]);
+    EXPECT_EQ(MoneyToCents(changes[i]["regular"].Number()), loan.payment_changes[i].regular_cents);
+    EXPECT_EQ(MoneyToCents(changes[i]["accelerated"].Number()),
+              loan.payment_changes[i].accelerated_cents.value_or(-1));
+  }
+  // The recast changes only the payment with extras.
+  EXPECT_EQ(changes[2]["regular"].text, changes[1]["regular"].text);
+  EXPECT_LT(changes[2]["accelerated"].Number(), changes[1]["accelerated"].Number());
+  EXPECT_TRUE((*json)["recast_cost"]["months_later"].Number() > 0) << o.out;
+}
+
+TEST_F(LoanEventsCliTest, RecastAfterALumpCostsAgainstKeepingThePayment) {
+  const testing::CommandOutcome o =
+      Run(Loan("report", {"summary", "--lump", "06/26=20000", "--recast", "06/26"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("Recast after 06/2026"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("Payment from 07/2026      1,896.20       1,769.09"), std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("(interest saved less; paid off 60 months later)"), std::string::npos)
+      << o.out;
+
+  const testing::CommandOutcome compare =
+      Run(Loan("compare", {"--scenario", "--lump 06/26=20000", "--scenario",
+                           "--lump 06/26=20000 --recast 06/26", "--json"}));
+  ASSERT_EQ(compare.status, 0) << compare.err;
+  const std::optional<JsonValue> json = JsonReader::Parse(compare.out);
+  ASSERT_TRUE(json) << compare.out;
+  const std::vector<JsonValue>& rows = (*json)["scenarios"].items;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_LT(rows[1]["payments"].Number(), rows[2]["payments"].Number());
+  EXPECT_GT(rows[1]["interest_saved"].Number(), rows[2]["interest_saved"].Number());
+}
+
+TEST_F(LoanEventsCliTest, PlanFindsTheExtraOnTopOfTheEvents) {
+  const testing::CommandOutcome kept = Run(Loan("plan", {"--payoff-by", "12/45", "--json"}));
+  const testing::CommandOutcome raised =
+      Run(Loan("plan", {"--payoff-by", "12/45", "--rate-change", "01/31=8", "--json"}));
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  ASSERT_EQ(raised.status, 0) << raised.err;
+  const std::optional<JsonValue> a = JsonReader::Parse(kept.out);
+  const std::optional<JsonValue> b = JsonReader::Parse(raised.out);
+  ASSERT_TRUE(a && b) << kept.out << raised.out;
+  EXPECT_GT((*b)["extra"].Number(), (*a)["extra"].Number()) << raised.out;
+}
+
+}  // namespace
+}  // namespace morvale
