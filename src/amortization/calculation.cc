@@ -249,7 +249,10 @@ AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
     row.principal = Store(static_cast<Wide>(payment) - row.interest);
     row.principal = Store(static_cast<Wide>(row.principal) + extra);
     balance = Store(static_cast<Wide>(balance) - row.principal);
-    if (balance < 0.0f) balance = 0.0f;
+    // The float stores can leave a residue of a few millionths that no later month
+    // may clear (a float the size of the payment cannot shrink to it): a balance
+    // shown as 0.00 is paid.
+    if (balance < 0.0f || MoneyToCents(balance) == 0) balance = 0.0f;
     row.end_balance = balance;
     if (balance == 0.0f) {
       result.payoff = PayoffTimeOf(static_cast<std::int16_t>(m));

@@ -257,7 +257,9 @@ struct ComparisonSchedule {
 // adjusted to clear the balance stays in force after it.
 ScheduleRows RegularSchedule(const TableRequest& request);
 // The accelerated schedule of the comparison table (fixed extra, or the variable
-// schedule when the request says so).
+// schedule when the request says so). Its payoff is the first month whose end
+// balance is below half a cent (shown 0.00); that balance is stored as 0, the
+// month's interest and principal stay as computed.
 AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request);
 // Both comparison schedules.
 ComparisonSchedule ComparisonScheduleOf(const TableRequest& request);

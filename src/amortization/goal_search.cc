@@ -141,8 +141,8 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
     result.extra_cents = cents;
   } else {
     // The payments can grow by one cent more: the single-precision arithmetic may leave
-    // a remainder of less than half a cent, paid in a month of its own (a last payment
-    // of 0.00). The month of the last payment of a cent or more never moves later
+    // a leftover of a cent on a large balance, paid in a month of its own (a last
+    // payment of 0.01). The month of the last payment of a cent or more never moves later
     // (checked by the property tests), and no extra before the first that brings it
     // within the limit can reach the goal; from that one on, the first extra whose
     // schedule also ends in time is the smallest.

@@ -7,8 +7,8 @@
 // not, and no smaller extra does.
 //
 // The number of payments is not monotonic in the extra: one cent more can leave a
-// remainder of less than half a cent that takes a month of its own (a last payment
-// of 0.00), so a plain binary search on it would often stop above the smallest extra.
+// leftover of a cent on a large balance that takes a month of its own (a last payment
+// of 0.01), so a plain binary search on it could stop above the smallest extra.
 // The search therefore runs on the month of the last payment of a cent or more, which
 // never moves later as the extra grows, and then steps up to the first extra whose
 // schedule ends in time. The interest saved never shrinks as the extra grows and is

@@ -1,5 +1,6 @@
 // The two scenarios a comparison points out: the one whose extra saves the most
-// interest per 1.00 paid extra, and the one paid off soonest.
+// interest per 1.00 paid extra, and the one paid off soonest. A mark goes only to a
+// scenario that does better than paying no extra.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +12,13 @@
 namespace morvale {
 
 struct ScenarioMarks {
-  // The highest interest saved per 1.00 extra (more interest saved, then the earlier
-  // scenario, on a tie); nothing when no scenario pays any extra.
+  // The highest interest saved per 1.00 extra, the exact quotient of the two (more
+  // interest saved, then the earlier scenario, on a tie); nothing when no scenario
+  // pays an extra of a cent or more and saves interest with it.
   std::optional<std::size_t> most_saved_per_extra;
-  // The fewest payments (less extra paid, then the earlier scenario, on a tie).
-  std::size_t soonest = 0;
+  // The fewest payments (less extra paid, then the earlier scenario, on a tie);
+  // nothing when no scenario is paid off sooner than without extra.
+  std::optional<std::size_t> soonest;
 };
 
 // The payments of the summary's schedule with extras, or of the regular one.

@@ -103,9 +103,11 @@ a --loan file with extra payment periods.
 the payoff month of each, and the interest and principal paid per year. It
 takes the loan and extra options above (--amount, --rate, --years, --months,
 --start, --extra, --period, --loan, and --cents) and an extra, and writes
-  --svg FILE        the chart as SVG
+  --svg FILE        the chart as SVG (its text selectable)
   --png FILE        the chart as PNG
   --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
+both headed by the loan and what the extras change (paid off, payments sooner,
+interest saved),
 or without a file a text chart, 80 columns, to standard output (block
 characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
 whole or not at all.
@@ -152,7 +154,8 @@ extra up to 99999.99 reaches gives one line and exit status 1.
 extra: extra paid, payments, paid off, months saved, interest paid and saved,
 and interest saved per 1.00 extra. Every row is what 'morvale report summary'
 gives for that scenario alone; a * marks the soonest payoff and the most
-interest saved per 1.00 extra.
+interest saved per 1.00 extra (the exact ratio), each only where a scenario
+does better than no extra.
   --scenario "OPTIONS"
                     one scenario: --extra AMOUNT, --period MM/YY-MM/YY=AMOUNT
                     and --lump MM/YY=AMOUNT (both repeatable), --name TEXT;
@@ -178,7 +181,8 @@ Both take report's loan options and --json or --csv: a plan is
 {"arithmetic", "scenarios": [{"name", "options", "extra_paid", "payments",
 "last_date", "months_saved", "interest", "interest_saved", "saved_per_extra"},
 ...],
-"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first.
+"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first,
+a mark no scenario earns null.
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description

@@ -9,10 +9,7 @@
 #include "drawing/chart_data.h"
 #include "drawing/chart_drawing.h"
 #include "export/formats.h"
-
-#ifndef MORVALE_VERSION
-#define MORVALE_VERSION "unknown"
-#endif
+#include "version.h"
 
 namespace morvale {
 namespace {

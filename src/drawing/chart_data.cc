@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "amortization/loan_summary.h"
+#include "export/formats.h"
+
 namespace morvale {
 namespace {
 
@@ -59,6 +62,33 @@ std::vector<YearBar> YearsOf(const ChartData& chart, const ComputedLoan& loan, i
   return years;
 }
 
+std::string TitleOf(const TableRequest& request, const LoanSummary& summary) {
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.3f", summary.rate);
+  std::string title =
+      GroupedMoney(summary.amount) + " at " + rate + " % for " + TermWords(summary.term_months);
+  if (!summary.accelerated) return title;
+  if (UsesFixedExtra(request)) {
+    return title + ", " + GroupedMoney(HeaderFiguresOf(request).fixed_extra) + " extra a month";
+  }
+  return title + ", extra by periods, " + GroupedMoney(summary.accelerated->extra) + " in all";
+}
+
+std::string HeadlineOf(const LoanSummary& summary) {
+  const ScheduleSummary& schedule = summary.accelerated ? *summary.accelerated : summary.regular;
+  const std::string when = schedule.last_date ? MonthYearText(*schedule.last_date)
+                                              : "with payment " + std::to_string(schedule.payments);
+  if (!summary.accelerated) {
+    return "paid off " + when + " after " + Plural(schedule.payments, "payment") +
+           "; interest paid " + GroupedMoney(schedule.interest);
+  }
+  const bool paid_off = summary.payoff && *summary.payoff != PayoffTime{};
+  std::string headline = paid_off ? "paid off " + when : "not paid off within the term";
+  const int saved = summary.months_saved.value_or(0);
+  headline += saved > 0 ? ", " + Plural(saved, "payment") + " sooner" : ", as many payments";
+  return headline + "; interest saved " + GroupedMoney(summary.interest_saved.value_or(0));
+}
+
 }  // namespace
 
 int ChartData::YearOf(int m) const {
@@ -108,6 +138,9 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
       break;
   }
   chart.years = YearsOf(chart, loan, loan.payoff_month);
+  const LoanSummary summary = SummarizeLoan(loan, has_start);
+  chart.title = TitleOf(request, summary);
+  chart.headline = HeadlineOf(summary);
   return chart;
 }
 

@@ -46,6 +46,12 @@ struct ChartData {
   std::optional<BalanceSeries> accelerated;
   // Per year of the accelerated schedule, or of the regular one without extras.
   std::vector<YearBar> years;
+  // The words over the chart: the loan with its extra ("300,000.00 at 6.500 % for 30
+  // years, 200.00 extra a month"), and what the extra changes, the loan summary's
+  // figures to the cent ("paid off 01/2049, 83 payments sooner; interest saved
+  // 103,450.19"; without extras the payoff and the interest paid).
+  std::string title;
+  std::string headline;
 
   // The calendar year (four digits) and month of payment m.
   int YearOf(int m) const;

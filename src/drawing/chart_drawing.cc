@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -23,12 +24,13 @@ void SetColour(cairo_t* cr, Rgb c) {
 constexpr Rgb kInk{40, 40, 40};
 constexpr Rgb kGrid{220, 220, 220};
 
-enum class Align { kLeft, kCentre, kRight };
+using Align = TextAlign;
 
 class Painter {
  public:
-  Painter(cairo_t* cr, const ChartData& chart, const ChartLayout& layout)
-      : cr_(cr), chart_(chart), l_(layout), s_(layout.scale) {
+  Painter(cairo_t* cr, const ChartData& chart, const ChartLayout& layout,
+          std::vector<ChartText>* texts)
+      : cr_(cr), chart_(chart), l_(layout), s_(layout.scale), texts_(texts) {
     cairo_set_font_face(cr_, FontFace(FontRole::kLabels));
   }
 
@@ -46,19 +48,30 @@ class Painter {
     if (chart_.accelerated) Balance(*chart_.accelerated, kAcceleratedColour, false);
     Payoffs();
     Legends();
+    Titles();
     cairo_restore(cr_);
   }
 
  private:
-  void Text(double x, double y, const std::string& text, double size, Align align, Rgb colour) {
+  void Text(double x, double y, const std::string& text, double size, Align align, Rgb colour,
+            double angle = 0) {
+    if (texts_ != nullptr) {
+      texts_->push_back(ChartText{x, y, text, size * s_, align, colour, angle});
+      return;
+    }
+    cairo_save(cr_);
     cairo_set_font_size(cr_, size * s_);
     cairo_text_extents_t extents;
     cairo_text_extents(cr_, text.c_str(), &extents);
-    if (align == Align::kCentre) x -= extents.x_advance / 2;
-    if (align == Align::kRight) x -= extents.x_advance;
+    cairo_translate(cr_, x, y);
+    cairo_rotate(cr_, angle * M_PI / 180);
+    double start = 0;
+    if (align == Align::kCentre) start = -extents.x_advance / 2;
+    if (align == Align::kRight) start = -extents.x_advance;
     SetColour(cr_, colour);
-    cairo_move_to(cr_, x, y);
+    cairo_move_to(cr_, start, 0);
     cairo_show_text(cr_, text.c_str());
+    cairo_restore(cr_);
   }
   double TextWidth(const std::string& text, double size) {
     cairo_set_font_size(cr_, size * s_);
@@ -145,9 +158,10 @@ class Painter {
            chart_.DateOf(m);
   }
 
-  // A dotted line from the payoff month on the axis up to its label.
+  // A dotted line from the payoff month on the axis up to its label. The mark sits
+  // within the payoff month, whose balance point is the month's end.
   void Payoff(const BalanceSeries& series, Rgb colour, bool square, const char* name, int slot) {
-    const double x = l_.X(series.payoff_month);
+    const double x = l_.X(series.payoff_month - 0.5);
     const double y0 = l_.Y(series.balance.back());
     const double label_y = l_.top + (28 + 24 * slot) * s_;
     cairo_save(cr_);
@@ -226,11 +240,68 @@ class Painter {
     Key(x, yb, kPrincipalColour, 2, "principal");
   }
 
+  // The loan and the headline over everything; each money axis titled along it.
+  void Titles() {
+    Text(l_.left, l_.title_y, chart_.title, 20, Align::kLeft, kInk);
+    Text(l_.left, l_.headline_y, chart_.headline, 16, Align::kLeft, kInk);
+    const double x = l_.axis_title_x;
+    Text(x, (l_.top + l_.bottom) / 2, "amount owed", 14, Align::kCentre, kInk, -90);
+    Text(x, (l_.bars_top + l_.bars_bottom) / 2, "paid in the year", 14, Align::kCentre, kInk, -90);
+  }
+
   cairo_t* cr_;
   const ChartData& chart_;
   const ChartLayout& l_;
   const double s_;
+  std::vector<ChartText>* texts_;
 };
+
+// Text for an XML text node or attribute.
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// The texts as SVG <text> elements, in the drawing's coordinates.
+std::string SvgTexts(const std::vector<ChartText>& texts) {
+  std::string out = "<g font-family=\"" + std::string(kChartFontFamily) + ", sans-serif\">\n";
+  for (const ChartText& t : texts) {
+    const char* anchor = t.align == Align::kCentre  ? "middle"
+                         : t.align == Align::kRight ? "end"
+                                                    : "start";
+    char head[320];
+    std::snprintf(head, sizeof head,
+                  "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.2f\" fill=\"rgb(%d,%d,%d)\" "
+                  "text-anchor=\"%s\"",
+                  t.x, t.y, t.size, t.colour.r, t.colour.g, t.colour.b, anchor);
+    out += head;
+    if (t.angle != 0) {
+      char turn[96];
+      std::snprintf(turn, sizeof turn, " transform=\"rotate(%.2f %.2f %.2f)\"", t.angle, t.x, t.y);
+      out += turn;
+    }
+    out += ">" + XmlEscaped(t.text) + "</text>\n";
+  }
+  return out + "</g>\n";
+}
 
 }  // namespace
 
@@ -250,7 +321,10 @@ ChartLayout LayoutChart(const ChartData& chart, double width, double height) {
   l.months = std::max(1, chart.term_months);
   l.left = 100 * s;
   l.right = width - 40 * s;
-  l.top = 60 * s;
+  l.title_y = 30 * s;
+  l.headline_y = 56 * s;
+  l.axis_title_x = 24 * s;
+  l.top = 110 * s;
   l.bars_bottom = height - 40 * s;
   const double room = l.bars_bottom - l.top - 120 * s;  // the year labels and the bars' title
   l.bottom = l.top + room * 0.68;
@@ -262,9 +336,10 @@ ChartLayout LayoutChart(const ChartData& chart, double width, double height) {
   return l;
 }
 
-void DrawChart(cairo_t* cr, const ChartData& chart, double width, double height) {
+void DrawChart(cairo_t* cr, const ChartData& chart, double width, double height,
+               std::vector<ChartText>* texts) {
   const ChartLayout layout = LayoutChart(chart, width, height);
-  Painter(cr, chart, layout).Draw(width, height);
+  Painter(cr, chart, layout, texts).Draw(width, height);
 }
 
 std::string ChartPng(const ChartData& chart, int width, int height) {
@@ -284,13 +359,18 @@ std::string ChartSvg(const ChartData& chart, int width, int height) {
   Surface surface(cairo_svg_surface_create_for_stream(AppendToString, &svg, width, height),
                   &cairo_surface_destroy);
   CheckCairo(cairo_surface_status(surface.get()));
+  // cairo would set the texts as glyph outlines: they go in as <text> instead.
+  std::vector<ChartText> texts;
   {
     Context cr(cairo_create(surface.get()), &cairo_destroy);
-    DrawChart(cr.get(), chart, width, height);
+    DrawChart(cr.get(), chart, width, height, &texts);
     CheckCairo(cairo_status(cr.get()));
   }
   cairo_surface_finish(surface.get());
   CheckCairo(cairo_surface_status(surface.get()));
+  const std::size_t end = svg.rfind("</svg>");
+  if (end == std::string::npos) throw DrawingFailed("the SVG document has no end");
+  svg.insert(end, SvgTexts(texts));
   return svg;
 }
 

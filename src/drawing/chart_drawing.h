@@ -1,15 +1,17 @@
-// The chart drawn with cairo: the balance month by month of the regular schedule
-// (dashed) and of the accelerated one (solid) in different colours, their payoff
-// months marked on the axis (a circle and a square) and labelled with their dates,
-// money and year axes, a legend; under it, per year, stacked bars of the interest
-// (dark) and the principal (light) paid. One drawing serves PNG, SVG and the PDF's
-// chart page.
+// The chart drawn with cairo: a title line with the loan and a headline with what
+// the extras change; the balance month by month of the regular schedule (dashed) and
+// of the accelerated one (solid) in different colours, their payoff months marked on
+// the axis within the payoff month (a circle and a square) and labelled with their
+// dates, money axes with their titles, year axes, a legend; under it, per year,
+// stacked bars of the interest (dark) and the principal (light) paid. One drawing
+// serves PNG, SVG and the PDF's chart page.
 #pragma once
 
 #include <cairo.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "drawing/chart_data.h"
 
@@ -26,8 +28,10 @@ inline constexpr Rgb kPrincipalColour{170, 200, 225};
 // Where the chart puts things in a drawing of width x height: the balance plot's
 // rectangle, and the bars' rectangle beneath it.
 struct ChartLayout {
-  double left = 0, right = 0;  // both plots
-  double top = 0, bottom = 0;  // balance plot: `top` is money_top, `bottom` 0
+  double left = 0, right = 0;          // both plots
+  double title_y = 0, headline_y = 0;  // the baselines of the two lines over the chart
+  double axis_title_x = 0;             // the baseline of the money axes' titles
+  double top = 0, bottom = 0;          // balance plot: `top` is money_top, `bottom` 0
   double bars_top = 0, bars_bottom = 0;
   double money_top = 1;  // the balance at the top of the plot
   double bars_money_top = 1;
@@ -40,9 +44,28 @@ struct ChartLayout {
 
 ChartLayout LayoutChart(const ChartData& chart, double width, double height);
 
+enum class TextAlign { kLeft, kCentre, kRight };
+
+// One text of the chart as the drawing places it: its baseline starts, is centred or
+// ends at (x, y) by `align`, turned by `angle` degrees about that point (clockwise,
+// as SVG turns; -90 reads upwards).
+struct ChartText {
+  double x = 0, y = 0;
+  std::string text;  // UTF-8
+  double size = 0;   // of the font, in the drawing's units
+  TextAlign align = TextAlign::kLeft;
+  Rgb colour;
+  double angle = 0;
+};
+
 // Draws the chart into the rectangle (0, 0)-(width, height) of the current user
-// space of `cr`, on a white background.
-void DrawChart(cairo_t* cr, const ChartData& chart, double width, double height);
+// space of `cr`, on a white background. With `texts` the texts are not drawn but
+// added to it, for a writer that sets them as text of its own.
+void DrawChart(cairo_t* cr, const ChartData& chart, double width, double height,
+               std::vector<ChartText>* texts = nullptr);
+
+// The font family the chart's texts are set in, for a writer that names it.
+inline constexpr const char* kChartFontFamily = "DejaVu Sans";
 
 // A cairo surface or stream that failed (out of memory, mostly).
 class DrawingFailed : public std::runtime_error {
@@ -51,7 +74,8 @@ class DrawingFailed : public std::runtime_error {
 };
 
 // The chart as a PNG of width x height pixels, and as an SVG document of width x
-// height points. Throw DrawingFailed.
+// height points whose texts are <text> elements (selectable and searchable, not
+// glyph outlines). Throw DrawingFailed.
 std::string ChartPng(const ChartData& chart, int width, int height);
 std::string ChartSvg(const ChartData& chart, int width, int height);
 

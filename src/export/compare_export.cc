@@ -115,7 +115,7 @@ std::string CompareText(std::span<const ScenarioRow> rows, const ScenarioMarks& 
     text += line([i](const Column& column) { return column.cells[i]; });
   }
   text += '\n';
-  text += "* paid off soonest: " + OneLine(rows[marks.soonest].name) + '\n';
+  if (marks.soonest) text += "* paid off soonest: " + OneLine(rows[*marks.soonest].name) + '\n';
   if (marks.most_saved_per_extra) {
     text +=
         "* most interest saved per 1.00 extra: " + OneLine(rows[*marks.most_saved_per_extra].name) +
@@ -151,13 +151,17 @@ void WriteCompareJson(std::ostream& out, std::span<const ScenarioRow> rows,
     json.EndObject();
   }
   json.EndArray();
+  const auto index_or_null = [&](const std::optional<std::size_t>& index) {
+    if (index) {
+      json.Integer(static_cast<long long>(*index));
+    } else {
+      json.Null();
+    }
+  };
   json.Key("most_saved_per_extra");
-  if (marks.most_saved_per_extra) {
-    json.Integer(static_cast<long long>(*marks.most_saved_per_extra));
-  } else {
-    json.Null();
-  }
-  json.Key("soonest").Integer(static_cast<long long>(marks.soonest));
+  index_or_null(marks.most_saved_per_extra);
+  json.Key("soonest");
+  index_or_null(marks.soonest);
   json.EndObject();
   json.Finish();
 }

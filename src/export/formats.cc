@@ -35,6 +35,16 @@ std::string DateText(const CalendarMonth& month) {
 
 std::string GroupedMoney(double value) { return FigureText("###,###,###,###.##", value); }
 
+std::string Plural(int count, std::string_view word) {
+  return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
+}
+
+std::string TermWords(int months) {
+  if (months % 12 == 0) return Plural(months / 12, "year");
+  if (months < 12) return Plural(months, "month");
+  return Plural(months / 12, "year") + " " + Plural(months % 12, "month");
+}
+
 std::string MonthYearText(const CalendarMonth& month) {
   return Padded(month.month, 2) + '/' + Padded(month.year, 4);
 }

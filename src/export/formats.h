@@ -23,6 +23,12 @@ std::string GroupedMoney(double value);
 // "MM/YYYY", as the report texts show a month.
 std::string MonthYearText(const CalendarMonth& month);
 
+// "1 year", "2 payments": the count and the word, plural unless the count is 1.
+std::string Plural(int count, std::string_view word);
+
+// A term as the texts name it: "30 years", "10 months", "2 years 6 months".
+std::string TermWords(int months);
+
 // One CSV field (RFC 4180): quoted, with inner quotes doubled, when it holds a comma,
 // a quote, a CR or an LF.
 std::string CsvField(std::string_view text);

@@ -11,16 +11,6 @@ namespace {
 constexpr std::size_t kRegularEnd = 34;
 constexpr std::size_t kExtrasEnd = 49;
 
-std::string Plural(int count, std::string_view word) {
-  return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
-}
-
-std::string TermWords(int months) {
-  if (months % 12 == 0) return Plural(months / 12, "year");
-  if (months < 12) return Plural(months, "month");
-  return Plural(months / 12, "year") + " " + Plural(months % 12, "month");
-}
-
 // The label, then each text right-aligned to end in its column, then a note.
 std::string Line(std::string_view label, std::string_view regular, std::string_view extras = {},
                  std::string_view note = {}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -148,23 +149,79 @@ TEST(AcceleratedScheduleTest, FinalExtraGoesNegativeWhenThePaymentAloneIsEnough)
   for (int m = 3; m <= 12; ++m) EXPECT_EQ(schedule.rows[m], ScheduleRow{}) << m;
 }
 
+// A loan as the loan entry screen hands it over: the amounts and the rate as typed,
+// the monthly rate worked out in double precision.
+TableRequest EnteredLoan(double amount, double annual_percent, int months, double extra,
+                         int start_month, int start_year) {
+  TableRequest request;
+  request.loan_amount = static_cast<float>(amount);
+  request.monthly_rate = static_cast<float>(annual_percent / 1200.0);
+  request.term_months = static_cast<std::int16_t>(months);
+  request.fixed_extra = static_cast<float>(extra);
+  request.start_month = static_cast<std::int16_t>(start_month);
+  request.start_year = static_cast<std::int16_t>(start_year);
+  request.monthly_payment =
+      MonthlyPayment(request.loan_amount, request.monthly_rate, request.term_months).value();
+  return request;
+}
+
+// Loans of the entry screen's range whose accelerated balance is left a few
+// millionths above 0 by the float stores. Such a residue used to stay for good (the
+// loan never paid off) or to take a month of its own (paid off a month late).
+TEST(AcceleratedScheduleTest, ABalanceLeftBelowHalfACentIsThePayoff) {
+  struct Case {
+    TableRequest request;
+    int payoff_month;
+  };
+  const Case cases[] = {
+      {EnteredLoan(150000, 5, 360, 150, 1, 26), 256},              // was never paid off
+      {EnteredLoan(102363.80, 9.961, 140, 194.78, 10, 77), 109},   // was never paid off
+      {EnteredLoan(90030.11, 2.931, 285, 379.53, 1, 2), 129},      // was never paid off
+      {EnteredLoan(32988.55, 13.24, 36, 18.40, 10, 69), 36},       // the term's last month
+      {EnteredLoan(100000, 10, 360, 3, 1, 92), 353},               // was a month late
+      {EnteredLoan(100000, 10, 360, 37.95, 11, 92), 291},          // was a month late
+      {EnteredLoan(72266.34, 9.164, 270, 421.85, 2, 3), 98},       // was a month late
+      {EnteredLoan(3786951.69, 3.272, 288, 60364.56, 4, 25), 52},  // a residue of 0.00098
+      {EnteredLoan(5.36, 11.19, 19, 261.29, 7, 26), 1},            // in the first month
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.request.loan_amount) + " extra " +
+                 std::to_string(c.request.fixed_extra));
+    const AcceleratedSchedule schedule = AcceleratedScheduleOf(c.request);
+    const auto m = static_cast<std::size_t>(c.payoff_month);
+    EXPECT_EQ(schedule.payoff, PayoffTimeOf(static_cast<std::int16_t>(c.payoff_month)));
+    EXPECT_EQ(schedule.rows[m].end_balance, 0.0);
+    // The month's principal stays as computed: short of the balance by the residue.
+    const double before = m == 1 ? c.request.loan_amount : schedule.rows[m - 1].end_balance;
+    const double residue = before - schedule.rows[m].principal;
+    EXPECT_GT(residue, 0.0);
+    EXPECT_LT(residue, 0.005);
+    for (std::size_t later = m + 1; later < schedule.rows.size(); ++later) {
+      ASSERT_EQ(PaymentMade(schedule.rows[later]), 0.0) << later;
+    }
+  }
+}
+
 TEST(AcceleratedScheduleTest, TheTwoTableFamiliesCanEndAMonthApart) {
   TableRequest request = ThirtyYearLoan();
+  request.monthly_rate = MonthlyRate(3.0f);
+  request.monthly_payment = 421.60f;
   request.kind = TableKind::AcceleratedTable;
-  request.fixed_extra = 3.0f;
+  request.fixed_extra = 73.0f;
   const AcceleratedSchedule comparison = AcceleratedScheduleOf(request);
   const AmortizationRows amortization = AmortizationSchedule(request);
-  // Both reach 445.195923 after month 352. The comparison side reduces the
-  // extra in single precision and leaves a sliver of balance for month 354.
-  ASSERT_EQ(comparison.rows[352].end_balance, 445.195923f);
-  ASSERT_EQ(amortization[352].end_balance, 445.195923f);
-  EXPECT_GT(comparison.rows[353].end_balance, 0.0f);
-  EXPECT_EQ(comparison.rows[354].end_balance, 0.0f);
-  EXPECT_EQ(comparison.payoff, (PayoffTime{29, 6}));
-  EXPECT_EQ(amortization[353].principal, 445.195923f);
-  EXPECT_EQ(amortization[353].end_balance, 0.0f);
-  EXPECT_EQ(AmortizationLastMonth(amortization), 353);
-  EXPECT_EQ(amortization[354], AmortizationRow{});
+  // Both reach 494.464111 after month 281. The amortization table pays it off when
+  // interest and payment exceed it; the comparison side only when the principal with
+  // the extra does, and leaves 1.10 for month 283.
+  ASSERT_EQ(comparison.rows[281].end_balance, 494.464111f);
+  ASSERT_EQ(amortization[281].end_balance, 494.464111f);
+  EXPECT_EQ(comparison.rows[282].end_balance, 1.10409546f);
+  EXPECT_EQ(comparison.rows[283].end_balance, 0.0f);
+  EXPECT_EQ(comparison.payoff, (PayoffTime{23, 7}));
+  EXPECT_EQ(amortization[282].principal, 494.464111f);
+  EXPECT_EQ(amortization[282].end_balance, 0.0f);
+  EXPECT_EQ(AmortizationLastMonth(amortization), 282);
+  EXPECT_EQ(amortization[283], AmortizationRow{});
 }
 
 TEST(AmortizationScheduleTest, PlainMarkerAndPlainKindHaveNoExtra) {

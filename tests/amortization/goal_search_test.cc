@@ -108,8 +108,9 @@ TEST(GoalSearch, FoundExtraReachesTheGoalAndOneCentLessDoesNot) {
 }
 
 // On loans small enough to try every cent: nothing below the extra found reaches the
-// goal. Among them are loans whose payment count rises somewhere below the extra found
-// (see below), where a binary search on the count alone can stop too high.
+// goal. On loans this small the payment count no longer rises as the extra grows: the
+// remainders below half a cent that once took a month of their own are paid in the
+// month that leaves them.
 TEST(GoalSearch, NoSmallerExtraReachesTheGoal) {
   std::mt19937 random(18);
   int checked = 0;
@@ -139,17 +140,16 @@ TEST(GoalSearch, NoSmallerExtraReachesTheGoal) {
     if (rises) ++with_count_rises;
   }
   EXPECT_GE(checked, 15);
-  EXPECT_GE(with_count_rises, 1);
+  EXPECT_EQ(with_count_rises, 0);
 }
 
 // What the search stands on, over random loans and runs of one-cent steps: the month
 // of the last payment of a cent or more never moves later as the extra grows, and the
-// interest saved never shrinks. The payment count itself does rise now and then (a
-// remainder of less than half a cent paid in a month of its own), which is why the
-// search does not run on it.
+// interest saved never shrinks. The payment count can still rise on a large balance (a
+// leftover of a cent paid in a month of its own), which is why the search does not run
+// on it; a month that pays less than half a cent is never the payoff.
 TEST(GoalSearch, PayoffMonthNeverLaterAndSavingNeverLessAsTheExtraGrows) {
   std::mt19937 random(7);
-  int count_rises = 0;
   for (int i = 0; i < 60; ++i) {
     const double amount = std::uniform_int_distribution<int>(1000, 50000000)(random) / 100.0;
     const double rate = std::uniform_int_distribution<int>(1, 35000)(random) / 1000.0;
@@ -161,19 +161,20 @@ TEST(GoalSearch, PayoffMonthNeverLaterAndSavingNeverLessAsTheExtraGrows) {
     const std::int64_t first = std::uniform_int_distribution<int>(1, 500000)(random);
     const bool with_summary = i % 10 == 0;  // the summary costs 50 times a schedule
     int last_month = 0;
-    int last_count = 0;
     std::int64_t last_saved = 0;
     for (std::int64_t cents = first; cents < first + (with_summary ? 200 : 2000); ++cents) {
       const TableRequest rq = WithMonthlyExtra(loan, cents, from);
       const int month = LastPaymentOfACent(rq);
       const AcceleratedSchedule schedule = AcceleratedScheduleOf(rq);
       const int count = schedule.payoff.years * 12 + schedule.payoff.months;
+      if (count > 0) {
+        ASSERT_GE(PaymentMade(schedule.rows[static_cast<std::size_t>(count)]), 0.005)
+            << amount << " " << rate << " " << months << " " << cents;
+      }
       if (cents > first) {
         ASSERT_LE(month, last_month) << amount << " " << rate << " " << months << " " << cents;
-        if (count > last_count) ++count_rises;
       }
       last_month = month;
-      last_count = count;
       if (with_summary) {
         const std::int64_t saved = std::llround(*SummarizeLoan(rq, true).interest_saved * 100);
         if (cents > first) {
@@ -183,17 +184,17 @@ TEST(GoalSearch, PayoffMonthNeverLaterAndSavingNeverLessAsTheExtraGrows) {
       }
     }
   }
-  EXPECT_GT(count_rises, 0) << "the payment count was monotonic after all";
 }
 
-// The payment count of the summary is the schedule's: one cent more can add a month
-// that pays a remainder, shown as a last payment of 0.00.
-TEST(GoalSearch, OneCentMoreCanAddAMonthOfARemainder) {
+// The payment count of the summary is the schedule's: a remainder below half a cent,
+// which once took a month of its own shown as a last payment of 0.00, is paid with the
+// month that leaves it.
+TEST(GoalSearch, ARemainderBelowHalfACentAddsNoMonth) {
   const TableRequest loan = PlainLoan(100000, 10, 360);
   const LoanSummary summary = SummarizeLoan(WithMonthlyExtra(loan, 3795, std::nullopt), true);
   ASSERT_TRUE(summary.accelerated.has_value());
-  EXPECT_EQ(summary.accelerated->payments, 292);
-  EXPECT_LT(summary.accelerated->last_payment, 0.005);
+  EXPECT_EQ(summary.accelerated->payments, 291);
+  EXPECT_GE(summary.accelerated->last_payment, 0.01);
   EXPECT_EQ(LastPaymentOfACent(WithMonthlyExtra(loan, 3795, std::nullopt)), 291);
 }
 

@@ -27,7 +27,7 @@ TEST(ScenarioMarks, BestRatioAndSoonestWithTheirTies) {
     const char* name;
     std::vector<LoanSummary> rows;
     std::optional<std::size_t> most;
-    std::size_t soonest;
+    std::optional<std::size_t> soonest;
   };
   const std::vector<Case> cases = {
       {"distinct",
@@ -42,8 +42,25 @@ TEST(ScenarioMarks, BestRatioAndSoonestWithTheirTies) {
        2},
       // Equal in everything: the earlier scenario.
       {"equal", {Row(360, 0, {}, 0), Row(200, 100, 2.00, 200), Row(200, 100, 2.00, 200)}, 1, 1},
-      // No scenario pays extra: no ratio, and the loan itself is the soonest.
-      {"no_extra", {Row(360, 0, {}, 0), Row(360, 0, {}, 0), Row(360, 0, {}, 0)}, {}, 0},
+      // Both show 3.00, but 60,010.00 / 20,000.00 is the higher ratio.
+      {"exact_ratio",
+       {Row(360, 0, {}, 0), Row(200, 30000, 3.00, 90000), Row(200, 20000, 3.00, 60010)},
+       2,
+       2},
+      // 3.9373 against 3.9352, both shown 3.94: the ratio decides before the saving.
+      {"exact_ratio_less_saved",
+       {Row(360, 0, {}, 0), Row(232, 22869, 3.94, 90042.48), Row(231, 23000, 3.94, 90510.45)},
+       1,
+       2},
+      // No scenario pays extra: no ratio, and no scenario is paid off sooner.
+      {"no_extra", {Row(360, 0, {}, 0), Row(360, 0, {}, 0), Row(360, 0, {}, 0)}, {}, {}},
+      // Extras that save interest but no payment: a ratio, nothing sooner.
+      {"none_sooner",
+       {Row(360, 0, {}, 0), Row(360, 1, 0.01, 0.01), Row(360, 2, 0.01, 0.01)},
+       1,
+       {}},
+      // An extra that saves nothing is no better than none.
+      {"saves_nothing", {Row(360, 0, {}, 0), Row(360, 5, 0.00, 0)}, {}, {}},
       // An extra too small to count has no ratio.
       {"no_ratio", {Row(360, 0, {}, 0), Row(359, 0.004, {}, 3)}, {}, 1},
   };

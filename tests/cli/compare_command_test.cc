@@ -127,7 +127,7 @@ TEST_F(CompareCommandTest, TextMarksTheBestRowsWithFootnotes) {
             "no extra              0.00   360 10/2022       0 215,928.39       0.00        -\n"
             "100 a month      23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94\n"
             "lump 20,000      20,000.00   182 12/2007     178  79,680.37 136,248.03     6.81*\n"
-            "after the raise  47,600.00   166 08/2006*    194  91,993.27 123,935.13     2.60\n"
+            "after the raise  47,600.00   165 07/2006*    195  91,993.27 123,935.13     2.60\n"
             "\n"
             "* paid off soonest: after the raise\n"
             "* most interest saved per 1.00 extra: lump 20,000\n");
@@ -177,6 +177,36 @@ TEST_F(CompareCommandTest, WithoutStartTheSoonestIsMarkedOnThePayments) {
             "\n"
             "* paid off soonest: scenario 1\n"
             "* most interest saved per 1.00 extra: scenario 1\n");
+}
+
+// A mark goes only to a scenario that does better than no extra; the ratio is
+// compared exactly, not as shown.
+TEST_F(CompareCommandTest, MarksOnlyWhatBeatsNoExtraAndTheExactRatio) {
+  const Args short_loan = {"--amount", "1000", "--rate",  "5",
+                           "--months", "2",    "--start", "01/2026"};
+  const Args none_sooner =
+      Join(Join({"compare"}, short_loan), Scenarios({"--extra 1", "--extra 2"}));
+  const CommandOutcome text = Run(none_sooner);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.find("soonest"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("02/2026*"), std::string::npos) << text.out;
+  const JsonValue json = Json(Join(none_sooner, {"--json"}));
+  EXPECT_TRUE(json["soonest"].IsNull());
+  EXPECT_EQ(json["most_saved_per_extra"].text, "1");
+  const CommandOutcome csv = Run(Join(none_sooner, {"--csv"}));
+  for (const char* row : {"\r\nno extra,", "\r\nscenario 1,", "\r\nscenario 2,"}) {
+    const std::size_t at = csv.out.find(row);
+    ASSERT_NE(at, std::string::npos) << csv.out;
+    EXPECT_EQ(csv.out.substr(csv.out.find("\r\n", at + 2) - 2, 2), ",0") << row;
+  }
+
+  // 90,042.48 saved by 22,869.00 (3.9373) against 90,510.45 by 23,000.00 (3.9352).
+  const JsonValue close = Json(Join(Join({"compare"}, kClassic),
+                                    Join(Scenarios({"--extra 99", "--extra 100"}), {"--json"})));
+  EXPECT_EQ(close["scenarios"].items[1]["saved_per_extra"].text, "3.94");
+  EXPECT_EQ(close["scenarios"].items[2]["saved_per_extra"].text, "3.94");
+  EXPECT_EQ(close["most_saved_per_extra"].text, "1");
+  EXPECT_EQ(close["soonest"].text, "2");
 }
 
 TEST_F(CompareCommandTest, CsvHasTheJsonColumnsAndTheMarks) {

@@ -18,6 +18,7 @@
 #include "support/command_runner.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"
+#include "version.h"
 
 namespace morvale {
 namespace {
@@ -161,6 +162,20 @@ TEST_F(ReportPdfTest, PdfTextIsTheTextReportPageForPageThenTheChart) {
   }
 }
 
+// The chart page carries the chart's title, headline and axis titles as text.
+TEST_F(ReportPdfTest, ChartPageHasTheLoanTheHeadlineAndTheAxisTitles) {
+  const Args report = {"report", "comparison", "--amount", "300000",  "--rate", "6.5",    "--years",
+                       "30",     "--start",    "01/26",    "--extra", "200",    "--cents"};
+  ASSERT_EQ(Run(With(report, {"--pdf", dir_.File("r.pdf")})).status, kExitOk);
+  const std::string text = Capture("pdftotext -l 1000 '" + dir_.File("r.pdf") + "' -");
+  const std::string chart = text.substr(text.rfind('\f', text.size() - 2) + 1);
+  for (const char* words : {"300,000.00 at 6.500 % for 30 years, 200.00 extra a month",
+                            "paid off 01/2049, 83 payments sooner; interest saved 103,450.19",
+                            "amount owed", "paid in the year"}) {
+    EXPECT_NE(chart.find(words), std::string::npos) << words << "\n" << chart;
+  }
+}
+
 TEST_F(ReportPdfTest, TitleCreatorAndPaper) {
   const Args report = {"report",  "comparison", "--amount", "100000", "--rate",  "10",
                        "--years", "2",          "--start",  "11/92",  "--extra", "100"};
@@ -178,7 +193,8 @@ TEST_F(ReportPdfTest, TitleCreatorAndPaper) {
     EXPECT_NE(info.find("Title:           Accelerated Loan Comparison, 100,000.00 at 10.000%"),
               std::string::npos)
         << info;
-    EXPECT_NE(info.find("Creator:         morvale "), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         morvale " MORVALE_VERSION "\n"), std::string::npos)
+        << info;
     EXPECT_NE(info.find("Page size:       " + std::string(c.size)), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
   }

@@ -126,6 +126,40 @@ TEST(ChartDataTest, WithoutAStartYearsCountFromTheFirstPayment) {
   EXPECT_EQ(chart.years.back().first_month, 229);
 }
 
+// The words over the chart: the loan and its extra, then the summary's payoff,
+// payments saved and interest saved to the cent.
+TEST(ChartDataTest, TitleNamesTheLoanAndTheHeadlineWhatTheExtrasChange) {
+  TableRequest periods = ChartLoan();
+  periods.variable_schedule = true;
+  periods.periods = {ExtraPeriod{199211, 199710, 100}, ExtraPeriod{199711, 202210, 400}};
+  struct Case {
+    const char* name;
+    TableRequest request;
+    bool has_start;
+    const char* title;
+    const char* headline;
+  };
+  const Case cases[] = {
+      {"fixed extra", ChartLoan(), true,
+       "100,000.00 at 10.000 % for 30 years, 100.00 extra a month",
+       "paid off 01/2012, 129 payments sooner; interest saved 90,510.45"},
+      {"periods", periods, true,
+       "100,000.00 at 10.000 % for 30 years, extra by periods, 47,600.00 in all",
+       "paid off 07/2006, 195 payments sooner; interest saved 123,935.13"},
+      {"no start", testing_support::ShortChartLoan(), false,
+       "5,000.00 at 12.000 % for 10 months, 600.00 extra a month",
+       "paid off with payment 5, 5 payments sooner; interest saved 137.98"},
+      {"plain", ChartLoan(TableKind::PlainTable), true, "100,000.00 at 10.000 % for 30 years",
+       "paid off 10/2022 after 360 payments; interest paid 215,928.39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChartData chart = ChartDataOf(c.request, c.has_start);
+    EXPECT_EQ(chart.title, c.title);
+    EXPECT_EQ(chart.headline, c.headline);
+  }
+}
+
 TEST(ChartScaleTest, MoneyLabelsAndRoundTops) {
   struct Case {
     double amount;

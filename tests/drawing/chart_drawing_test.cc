@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +237,130 @@ TEST(ChartDrawingTest, SvgIsWellFormedXmlWithBothSeries) {
       ASSERT_LT(m, static_cast<long>(e.series.balance.size()));
       EXPECT_NEAR(y, layout.Y(e.series.balance[static_cast<std::size_t>(m)]), 0.01) << m;
     }
+  }
+}
+
+std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> ParseSvg(const std::string& svg) {
+  return {xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "chart.svg", nullptr,
+                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+          &xmlFreeDoc};
+}
+
+// The elements named `name` under `node`, depth first.
+void CollectElements(xmlNode* node, const char* name, std::vector<xmlNode*>& found) {
+  for (xmlNode* n = node; n != nullptr; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST name) == 0) found.push_back(n);
+    CollectElements(n->children, name, found);
+  }
+}
+
+std::string Content(xmlNode* node) {
+  xmlChar* text = xmlNodeGetContent(node);
+  std::string out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  xmlFree(text);
+  return out;
+}
+
+double NumberProp(xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, BAD_CAST name);
+  const double number = value != nullptr ? std::atof(reinterpret_cast<const char*>(value)) : -1;
+  xmlFree(value);
+  return number;
+}
+
+// Every text of the chart is a <text> element in the drawing's coordinates, none a
+// glyph outline: the title, the headline, the axis titles and the labels.
+TEST(ChartDrawingTest, SvgTextsAreTextElements) {
+  const ChartData chart = ChartDataOf(ChartLoan(), true);
+  const auto doc = ParseSvg(ChartSvg(chart, 1200, 800));
+  ASSERT_NE(doc, nullptr) << "not well-formed XML";
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  std::vector<xmlNode*> texts, glyphs;
+  CollectElements(root, "text", texts);
+  CollectElements(root, "symbol", glyphs);
+  CollectElements(root, "use", glyphs);
+  EXPECT_TRUE(glyphs.empty()) << glyphs.size() << " glyph outlines";
+  std::vector<std::string> contents;
+  for (xmlNode* text : texts) contents.push_back(Content(text));
+  const ChartLayout layout = LayoutChart(chart, 1200, 800);
+  const struct {
+    const char* text;
+    double x, y;  // where the text's baseline is anchored; -1: anywhere
+  } expected[] = {
+      {"100,000.00 at 10.000 % for 30 years, 100.00 extra a month", layout.left, layout.title_y},
+      {"paid off 01/2012, 129 payments sooner; interest saved 90,510.45", layout.left,
+       layout.headline_y},
+      {"amount owed", layout.axis_title_x, (layout.top + layout.bottom) / 2},
+      {"paid in the year", layout.axis_title_x, (layout.bars_top + layout.bars_bottom) / 2},
+      {"with the extras paid off 01/2012", -1, -1},
+      {"regular paid off 10/2022", -1, -1},
+      {"100,000", -1, -1},
+      {"2000", -1, -1},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.text);
+    const auto at = std::find(contents.begin(), contents.end(), e.text);
+    ASSERT_NE(at, contents.end());
+    if (e.x < 0) continue;
+    xmlNode* node = texts[static_cast<std::size_t>(at - contents.begin())];
+    EXPECT_NEAR(NumberProp(node, "x"), e.x, 0.01);
+    EXPECT_NEAR(NumberProp(node, "y"), e.y, 0.01);
+  }
+}
+
+// The payoff marks sit within the payoff month (between the balance points of the
+// month before and of the month itself), on a loan whose months are wide: the square
+// is the only shape filled with the accelerated colour, the circle with the regular.
+TEST(ChartDrawingTest, PayoffMarksSitOnThePayoffMonth) {
+  const ChartData chart = ChartDataOf(testing_support::ShortChartLoan(), true);
+  ASSERT_EQ(chart.accelerated->payoff_month, 5);
+  const auto doc = ParseSvg(ChartSvg(chart, 1200, 800));
+  ASSERT_NE(doc, nullptr);
+  std::vector<xmlNode*> paths;
+  CollectElements(xmlDocGetRootElement(doc.get()), "path", paths);
+  const ChartLayout layout = LayoutChart(chart, 1200, 800);
+  for (const auto& [colour, month] :
+       {std::pair{kAcceleratedColour, 5}, std::pair{kRegularColour, 10}}) {
+    SCOPED_TRACE(month);
+    int marks = 0;
+    for (xmlNode* path : paths) {
+      xmlChar* style = xmlGetProp(path, BAD_CAST "style");
+      xmlChar* d = xmlGetProp(path, BAD_CAST "d");
+      char fill[64];
+      std::snprintf(fill, sizeof fill, "fill:rgb(%.6f%%,%.6f%%,%.6f%%)", colour.r / 2.55,
+                    colour.g / 2.55, colour.b / 2.55);
+      const bool filled =
+          style != nullptr &&
+          std::string(reinterpret_cast<const char*>(style)).find(fill) != std::string::npos;
+      if (filled && d != nullptr) {
+        double low = 1e9, high = -1e9;
+        const std::string data(reinterpret_cast<const char*>(d));
+        // Every number pair of the outline (moves, lines and curves alike).
+        std::vector<double> numbers;
+        const char* p = data.c_str();
+        while (*p != '\0') {
+          char* end = nullptr;
+          const double value = std::strtod(p, &end);
+          if (end != p) {
+            numbers.push_back(value);
+            p = end;
+          } else {
+            ++p;
+          }
+        }
+        for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+          low = std::min(low, numbers[i]);
+          high = std::max(high, numbers[i]);
+        }
+        ++marks;
+        EXPECT_NEAR((low + high) / 2, layout.X(month - 0.5), 0.5);
+        EXPECT_GT(low, layout.X(month - 1));
+        EXPECT_LT(high, layout.X(month));
+      }
+      xmlFree(style);
+      xmlFree(d);
+    }
+    EXPECT_EQ(marks, 1);
   }
 }
 

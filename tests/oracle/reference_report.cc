@@ -529,7 +529,8 @@ RefSchedules RefCompute(const RefLoan& loan) {
       row.principal = static_cast<float>(static_cast<LD>(payment) - row.interest);
       row.principal = static_cast<float>(static_cast<LD>(row.principal) + extra);
       balance = static_cast<float>(static_cast<LD>(balance) - row.principal);
-      if (balance < 0) balance = 0;
+      // Below half a cent the balance is shown as 0.00: the loan is paid.
+      if (balance < 0 || static_cast<double>(balance) * 100.0 < 0.5) balance = 0;
       row.end_balance = balance;
       if (balance == 0) {
         s.payoff_years = m / 12;
