@@ -1,5 +1,6 @@
 #include "amortization/calculation.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -59,6 +60,21 @@ std::optional<std::string> CheckExactTerms(const TableRequest& request) {
           !Agrees(period.amount, period.amount_cents, 2))
         return std::string("exact extra payment amount differs from the entered one");
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckFrequency(const TableRequest& request) {
+  const PaymentFrequency& frequency = request.frequency;
+  if (frequency.Monthly() && !frequency.fraction_payment) return std::nullopt;
+  if (frequency.Monthly()) return std::string("a part of the monthly payment needs --every");
+  if (!Cents(request)) return std::string("payments every 2 weeks need the cents arithmetic");
+  if (!request.events.empty())
+    return std::string("rate changes and recasts are monthly; payments every 2 weeks are not");
+  using namespace std::chrono;
+  const year_month_day first{year{FourDigitYear(request.start_year)},
+                             month{static_cast<unsigned>(request.start_month)},
+                             day{static_cast<unsigned>(std::max<int>(0, frequency.first_day))}};
+  if (!first.ok()) return std::string("the first payment's day is not in its month");
   return std::nullopt;
 }
 
@@ -126,6 +142,7 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
         return std::string("extra payment amount must be a number");
   }
   if (auto refused = CheckEvents(request)) return refused;
+  if (auto refused = CheckFrequency(request)) return refused;
   if (Cents(request)) return CheckExactTerms(request);
   return std::nullopt;
 }
@@ -172,7 +189,44 @@ CalendarMonth PaymentMonth(const CalendarMonth& first, int m) {
 }
 
 CalendarMonth PaymentMonth(const TableRequest& request, int m) {
+  if (!request.frequency.Monthly()) {
+    const PaymentDay date = PaymentDate(request, m);
+    return CalendarMonth{date.year, date.month};
+  }
   return PaymentMonth(CalendarMonth{FourDigitYear(request.start_year), request.start_month}, m);
+}
+
+int PaymentsPerYear(PaymentEvery every) {
+  switch (every) {
+    case PaymentEvery::kTwoWeeks:
+      return 26;
+    case PaymentEvery::kWeek:
+      return 52;
+    case PaymentEvery::kMonth:
+      break;
+  }
+  return 12;
+}
+
+int PaymentCount(const TableRequest& request) {
+  const int per_year = PaymentsPerYear(request.frequency.every);
+  if (per_year == 12) return request.term_months;
+  return (request.term_months * per_year + 6) / 12;
+}
+
+PaymentDay PaymentDate(const TableRequest& request, int m) {
+  using namespace std::chrono;
+  const year_month_day first{year{FourDigitYear(request.start_year)},
+                             month{static_cast<unsigned>(request.start_month)},
+                             day{static_cast<unsigned>(request.frequency.first_day)}};
+  if (request.frequency.Monthly()) {
+    const CalendarMonth month_of = PaymentMonth(request, m);
+    return PaymentDay{month_of.year, month_of.month, request.frequency.first_day};
+  }
+  const int step = request.frequency.every == PaymentEvery::kWeek ? 7 : 14;
+  const year_month_day date{sys_days{first} + days{step * (m - 1)}};
+  return PaymentDay{static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                    static_cast<int>(unsigned{date.day()})};
 }
 
 PeriodCursor PeriodCursor::Start(std::int16_t start_month, std::int16_t start_year) {
@@ -330,9 +384,7 @@ HeaderFigures HeaderFiguresOf(const TableRequest& request) {
     const ExactTerms& exact = request.exact;
     figures.loan_amount = CentsToMoney(exact.loan_cents);
     figures.annual_rate = exact.rate_thousandths / 1000.0;
-    figures.monthly_payment = CentsToMoney(
-        CentsMonthlyPayment(exact.loan_cents, exact.rate_thousandths, request.term_months)
-            .value_or(0));
+    figures.monthly_payment = CentsToMoney(CentsLevelPayment(request));
     figures.fixed_extra = plain ? 0.0 : CentsToMoney(exact.fixed_extra_cents);
     return figures;
   }

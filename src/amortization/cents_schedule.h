@@ -20,6 +20,10 @@
 //           payment of their balance at R over the n − m + 1 months left; a recast
 //           after month m does the same for the accelerated schedule alone from
 //           month m + 1 (nothing after the last month).
+// Payments every 2 weeks (week): the same with n = PaymentCount periods, R / 2,600,000
+// (5,200,000) the period rate, P = CentsLevelPayment, X the extra of each payment: the
+// fixed extra, or the amount of the period holding the payment's month (a one-month
+// period, as a lump is, only with the first payment dated in its month).
 // The plain table lists the regular schedule, the accelerated table the accelerated
 // one, with cumulative sums of the listed cents.
 #pragma once
@@ -39,6 +43,12 @@ inline constexpr std::int32_t kMaxRateThousandths = 35'000;  // 35 %
 // rate_thousandths > 0 and months > 0.
 std::optional<std::int64_t> CentsMonthlyPayment(std::int64_t loan_cents,
                                                 std::int32_t rate_thousandths, int months);
+
+// The level payment of the request's schedules, in cents: the monthly payment, or with
+// payments every 2 weeks (week) the payment of the loan over PaymentCount periods at
+// the rate ÷ 26 (52), or with a fraction payment the monthly payment ÷ 2 (4) rounded
+// half up. 0 when there is none.
+std::int64_t CentsLevelPayment(const TableRequest& request);
 
 // The interest I of a month on `balance_cents` (not negative).
 std::int64_t CentsInterest(std::int64_t balance_cents, std::int32_t rate_thousandths);

@@ -52,6 +52,8 @@ struct ComputedLoan {
   bool IsComparison() const { return kind == TableKind::ComparisonTable; }
   // The calendar month of payment m.
   CalendarMonth MonthOf(int m) const { return PaymentMonth(request, m); }
+  // Whether payment m is the last of its calendar year (a monthly loan's December).
+  bool EndsYear(int m) const { return MonthOf(m + 1).year != MonthOf(m).year; }
 };
 
 // The totals line of a comparison loan over months 1..last only.

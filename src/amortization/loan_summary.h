@@ -61,6 +61,15 @@ struct RecastCost {
   double interest_saved_less = 0;
 };
 
+// A loan paid every 2 weeks or every week: its payment, and whether that is a part of
+// the monthly payment (--half-payment, --quarter-payment).
+struct PeriodicPlan {
+  PaymentEvery every = PaymentEvery::kTwoWeeks;
+  bool fraction_payment = false;
+  double payment = 0;
+  std::optional<PaymentDay> first;  // the first payment's date
+};
+
 struct LoanSummary {
   std::string_view arithmetic;
   double amount = 0;
@@ -82,6 +91,10 @@ struct LoanSummary {
   std::vector<SummaryRecast> recasts;
   std::vector<SummaryPaymentChange> payments_changed;
   std::optional<RecastCost> recast_cost;  // with extras and a recast only
+  // Paid every 2 weeks or every week: the regular schedule is then the monthly loan
+  // without extras, the accelerated one the payments of the plan (with its extras), so
+  // that the saving of the plan itself shows; months_saved counts calendar months.
+  std::optional<PeriodicPlan> periodic;
 };
 
 // Interest saved ÷ extra paid, both taken to the cent as the tables round them, the

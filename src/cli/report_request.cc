@@ -186,6 +186,9 @@ struct Terms {
   std::vector<PeriodArg> periods;
   std::vector<EventArg> rate_changes;  // in the order given
   std::vector<EventArg> recasts;
+  std::optional<int> start_day;  // --start YYYY-MM-DD
+  std::optional<PaymentEvery> every;
+  std::optional<std::string> fraction;  // --half-payment or --quarter-payment
 };
 
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
@@ -336,7 +339,30 @@ constexpr OptionRule kOptionRules[] = {
        }
      }},
     {"--start", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) { a.given.start = ReadStart(n, v); }},
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       // YYYY-MM-DD: the first payment's date, for payments every 2 weeks or every week.
+       if (v.size() == 10 && v[4] == '-' && v[7] == '-') {
+         a.given.start_day = ReadWholeNumber(n, v.substr(8), EntryLimit{1, 31, 0});
+         v = v.substr(0, 7);
+       }
+       a.given.start = ReadStart(n, v);
+     }},
+    {"--every", true, false,
+     [](Arguments& a, std::string_view n, std::string_view v) {
+       if (v == "month") {
+         a.given.every = PaymentEvery::kMonth;
+       } else if (v == "2-weeks") {
+         a.given.every = PaymentEvery::kTwoWeeks;
+       } else if (v == "week") {
+         a.given.every = PaymentEvery::kWeek;
+       } else {
+         Fail(std::string(n) + ": " + Quoted(v) + " is not month, 2-weeks or week");
+       }
+     }},
+    {"--half-payment", false, false,
+     [](Arguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
+    {"--quarter-payment", false, false,
+     [](Arguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
     {"--extra", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
@@ -529,6 +555,10 @@ const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
   };
   if (given.extra) {
     if (*given.extra == 0 && summary) return plain_summary();
+    if (*given.extra == 0 && given.fraction) {
+      rq.fixed_extra = 0;
+      return nullptr;
+    }
     if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
     rq.fixed_extra = static_cast<float>(*given.extra);
     rq.exact.fixed_extra_cents = ShownUnits(*given.extra, 2).value_or(0);
@@ -537,6 +567,11 @@ const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
   if (!given.periods.empty()) return &given.periods;
   if (!loan.periods.empty()) return &loan.periods;
   if (summary) return plain_summary();
+  // A part of the monthly payment every 2 weeks (week) is itself the acceleration.
+  if (given.fraction) {
+    rq.fixed_extra = 0;
+    return nullptr;
+  }
   Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
 }
 
@@ -625,6 +660,38 @@ std::vector<std::pair<std::int16_t, std::size_t>> EventPayments(const TableReque
   return payments;
 }
 
+// --every and its payment, with the first payment's day. The text tables list such a
+// loan by payment number (the default) or by year.
+void SetFrequency(TableRequest& rq, const Terms& given, bool by_given) {
+  const PaymentEvery every = given.every.value_or(PaymentEvery::kMonth);
+  if (given.fraction) {
+    const PaymentEvery fits =
+        *given.fraction == "--half-payment" ? PaymentEvery::kTwoWeeks : PaymentEvery::kWeek;
+    if (every != fits) {
+      Fail(*given.fraction + " needs --every " +
+           (fits == PaymentEvery::kTwoWeeks ? "2-weeks" : "week"));
+    }
+  }
+  if (every == PaymentEvery::kMonth) {
+    if (given.start_day) Fail("--start: a day of the month only with --every 2-weeks or week");
+    return;
+  }
+  if (rq.arithmetic != Arithmetic::kCents) Fail("--every needs the cents arithmetic: add --cents");
+  if (!given.rate_changes.empty() || !given.recasts.empty()) {
+    Fail("--every cannot be combined with --rate-change or --recast");
+  }
+  if (!given.start_day) Fail("--every needs --start YYYY-MM-DD, the date of the first payment");
+  if (by_given && rq.display_by == DisplayBy::ByMonth) {
+    Fail("--by month: payments every " +
+         std::string(every == PaymentEvery::kWeek ? "week" : "2 weeks") +
+         " are listed by payment or by year");
+  }
+  if (!by_given) rq.display_by = DisplayBy::ByPaymentNumber;
+  rq.frequency.every = every;
+  rq.frequency.fraction_payment = given.fraction.has_value();
+  rq.frequency.first_day = static_cast<std::int16_t>(*given.start_day);
+}
+
 // The rate changes and recasts as the request's events (the cents arithmetic only).
 void AddEvents(TableRequest& rq, const Terms& given, const std::optional<MonthDate>& start,
                FileStore& files, const std::string& table, bool summary) {
@@ -684,9 +751,13 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
     AddPeriods(rq, *periods, values.start, files);
   }
   AddEvents(rq, args.given, values.start, files, table, args.summary);
+  SetFrequency(rq, args.given, args.given.by.has_value());
   // Amount, rate and term are all above 0 here, so there is always a payment.
   rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
   if (const std::optional<std::string> refused = CheckRequest(rq)) {
+    if (!rq.frequency.Monthly() && refused->starts_with("the first payment's day")) {
+      Fail("--start: " + *refused);
+    }
     Fail("this loan cannot be listed: " + *refused);
   }
   return job;

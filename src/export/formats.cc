@@ -33,6 +33,15 @@ std::string DateText(const CalendarMonth& month) {
   return Padded(month.year, 4) + '-' + Padded(month.month, 2);
 }
 
+std::string DayText(const PaymentDay& day) {
+  return Padded(day.year, 4) + '-' + Padded(day.month, 2) + '-' + Padded(day.day, 2);
+}
+
+std::string PaymentDateText(const TableRequest& request, int m) {
+  if (request.frequency.Monthly()) return DateText(PaymentMonth(request, m));
+  return DayText(PaymentDate(request, m));
+}
+
 std::string GroupedMoney(double value) { return FigureText("###,###,###,###.##", value); }
 
 std::string Plural(int count, std::string_view word) {

@@ -94,6 +94,12 @@ JsonWriter& JsonWriter::Decimal(double value, int decimals) {
   return *this;
 }
 
+JsonWriter& JsonWriter::Boolean(bool value) {
+  BeforeValue();
+  Raw(value ? "true" : "false");
+  return *this;
+}
+
 JsonWriter& JsonWriter::Null() {
   BeforeValue();
   Raw("null");

@@ -32,6 +32,7 @@ class JsonWriter {
   // A number with exactly `decimals` decimals, rounded half away from zero.
   JsonWriter& Decimal(double value, int decimals);
   JsonWriter& Null();
+  JsonWriter& Boolean(bool value);
 
   // The value, or null when there is none.
   JsonWriter& MoneyOrNull(const std::optional<double>& value);

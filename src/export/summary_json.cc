@@ -100,6 +100,20 @@ void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.Key("interest_saved").MoneyOrNull(summary.interest_saved);
   json.Key("saved_per_extra").MoneyOrNull(summary.saved_per_extra);
   Events(json, summary);
+  if (summary.periodic) {
+    const PeriodicPlan& plan = *summary.periodic;
+    json.Key("every").BeginObject();
+    json.Key("every").String(plan.every == PaymentEvery::kWeek ? "week" : "2-weeks");
+    json.Key("payment").Money(plan.payment);
+    json.Key("part_of_monthly").Boolean(plan.fraction_payment);
+    json.Key("first_payment");
+    if (plan.first) {
+      json.String(DayText(*plan.first));
+    } else {
+      json.Null();
+    }
+    json.EndObject();
+  }
   json.EndObject();
 }
 

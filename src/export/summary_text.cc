@@ -73,8 +73,33 @@ std::string EventLines(const LoanSummary& s) {
   return text;
 }
 
+std::string EveryWords(PaymentEvery every) {
+  return every == PaymentEvery::kWeek ? "every week" : "every 2 weeks";
+}
+
+// The saving of a plan of payments every 2 weeks or every week, in one line.
+std::string PeriodicLine(const LoanSummary& s) {
+  const PeriodicPlan& plan = *s.periodic;
+  std::string line = EveryWords(plan.every);
+  if (plan.fraction_payment) {
+    line += plan.every == PaymentEvery::kWeek ? ", a quarter of the monthly payment"
+                                              : ", half the monthly payment";
+  }
+  line += ": paid off ";
+  const ScheduleSummary& a = *s.accelerated;
+  line += a.last_date ? MonthYearText(*a.last_date) : "in " + Plural(a.payments, "payment");
+  const int saved = s.months_saved.value_or(0);
+  if (saved > 0) line += ", " + Plural(saved, "month") + " sooner";
+  if (saved < 0) line += ", " + Plural(-saved, "month") + " later";
+  line += ", interest saved " + GroupedMoney(s.interest_saved.value_or(0));
+  return line + "\n";
+}
+
 std::string SummaryText(const LoanSummary& s) {
   std::string text = SummaryHeadText(s);
+  if (s.periodic) {
+    text += Line("Payment " + EveryWords(s.periodic->every), GroupedMoney(s.periodic->payment));
+  }
   const ScheduleSummary& r = s.regular;
   if (!s.accelerated) {
     text += Line("Payments", std::to_string(r.payments));
@@ -86,8 +111,13 @@ std::string SummaryText(const LoanSummary& s) {
   const ScheduleSummary& a = *s.accelerated;
   text += Line("", "regular", "with extras");
   const int saved = s.months_saved.value_or(0);
-  text += Line("Payments", std::to_string(r.payments), std::to_string(a.payments),
-               saved > 0 ? "(" + std::to_string(saved) + " fewer)" : "(as many)");
+  if (s.periodic) {
+    text += Line("Payments", std::to_string(r.payments), std::to_string(a.payments),
+                 "(monthly; " + EveryWords(s.periodic->every) + ")");
+  } else {
+    text += Line("Payments", std::to_string(r.payments), std::to_string(a.payments),
+                 saved > 0 ? "(" + std::to_string(saved) + " fewer)" : "(as many)");
+  }
   if (r.last_date && a.last_date) {
     text += Line("Paid off", MonthYearText(*r.last_date), MonthYearText(*a.last_date));
   }
@@ -97,6 +127,7 @@ std::string SummaryText(const LoanSummary& s) {
   std::string note;
   if (s.saved_per_extra) note = "(" + GroupedMoney(*s.saved_per_extra) + " for every 1.00 extra)";
   text += Line("Interest saved", "", GroupedMoney(s.interest_saved.value_or(0)), note);
+  if (s.periodic) text += PeriodicLine(s);
   return text + EventLines(s);
 }
 
