@@ -27,7 +27,13 @@ std::optional<int> PaymentLimit(const Goal& goal, const TableRequest& request) {
 }  // namespace
 
 int PaymentNumberOf(const TableRequest& request, const CalendarMonth& month) {
-  return MonthIndex(month) - MonthIndex(PaymentMonth(request, 1)) + 1;
+  const int months = MonthIndex(month) - MonthIndex(PaymentMonth(request, 1)) + 1;
+  if (request.frequency.Monthly() || months < 1) return months;
+  // Payments every 2 weeks or every week: the last one dated in `month` or before.
+  int m = months * PaymentsPerYear(request.frequency.every) / 12 + 1;
+  while (m > 0 && MonthIndex(PaymentMonth(request, m)) > MonthIndex(month)) --m;
+  while (MonthIndex(PaymentMonth(request, m + 1)) <= MonthIndex(month)) ++m;
+  return m;
 }
 
 TableRequest WithMonthlyExtra(const TableRequest& base, std::int64_t cents,
@@ -69,7 +75,7 @@ bool GoalReached(const Goal& goal, const TableRequest& request, const LoanSummar
 int LastPaymentOfACent(const TableRequest& request) {
   const AcceleratedSchedule schedule = AcceleratedScheduleOf(request);
   int month = schedule.payoff.years * 12 + schedule.payoff.months;
-  if (month == 0) month = request.term_months;
+  if (month == 0) month = PaymentCount(request);
   while (month > 1 && PaymentMade(schedule.rows[static_cast<std::size_t>(month)]) < 0.005f) {
     --month;
   }

@@ -55,7 +55,8 @@ struct GoalResult {
 };
 
 // The payment number whose month is `month` (1 is the request's start month); below 1
-// for a month before the first payment.
+// for a month before the first payment. Paid every 2 weeks or every week: the last
+// payment dated in `month` or before.
 int PaymentNumberOf(const TableRequest& request, const CalendarMonth& month);
 
 // `base` with a monthly extra of `cents` paid every month, or from the payment month
