@@ -341,6 +341,7 @@ constexpr OptionRule kOptionRules[] = {
     {"--start", true, true,
      [](Arguments& a, std::string_view n, std::string_view v) {
        // YYYY-MM-DD: the first payment's date, for payments every 2 weeks or every week.
+       a.given.start_day.reset();
        if (v.size() == 10 && v[4] == '-' && v[7] == '-') {
          a.given.start_day = ReadWholeNumber(n, v.substr(8), EntryLimit{1, 31, 0});
          v = v.substr(0, 7);

@@ -162,5 +162,104 @@ TEST_F(LoanEventsCliTest, PlanFindsTheExtraOnTopOfTheEvents) {
   EXPECT_GT((*b)["extra"].Number(), (*a)["extra"].Number()) << raised.out;
 }
 
+// ---- Payments every 2 weeks or every week -------------------------------------------
+
+// 300,000 at 6.5 % for 30 years in cents, first paid on 2026-01-15 every 2 weeks.
+Args Every(const std::string& command, Args more) {
+  Args args{command};
+  if (command == "report") args.push_back(more.front()), more.erase(more.begin());
+  for (const char* word : {"--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
+                           "2026-01-15", "--cents", "--every", "2-weeks"})
+    args.emplace_back(word);
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST_F(LoanEventsCliTest, EveryIsRefusedWithOneLine) {
+  struct Case {
+    Args args;
+    int status;
+    std::string message;
+  };
+  const Args classic{"report",  "summary", "--amount", "300000",     "--rate",  "6.5",
+                     "--years", "30",      "--start",  "2026-01-15", "--every", "2-weeks"};
+  const Case cases[] = {
+      {classic, 2, "--every needs the cents arithmetic: add --cents"},
+      {Loan("report", {"summary", "--half-payment"}), 2, "--half-payment needs --every 2-weeks"},
+      {Every("report", {"summary", "--quarter-payment"}), 2,
+       "--quarter-payment needs --every week"},
+      {Every("report", {"summary", "--start", "01/26"}), 2, "--every needs --start YYYY-MM-DD"},
+      {Every("report", {"accelerated", "--extra", "10", "--by", "month"}), 2,
+       "listed by payment or by year"},
+      {Every("report", {"summary", "--start", "2026-02-30"}), 2,
+       "--start: the first payment's day"},
+      {Every("report", {"summary", "--every", "fortnight"}), 2, "is not month, 2-weeks or week"},
+      {Every("report", {"summary", "--rate-change", "01/31=5"}), 2,
+       "--every cannot be combined with --rate-change or --recast"},
+      {Loan("report", {"summary", "--start", "2026-01-15"}), 2, "a day of the month only with"},
+      {Every("chart", {"--svg", "x.svg"}), 2, "--every does not apply to the chart"},
+  };
+  for (const Case& c : cases) {
+    const testing::CommandOutcome o = Run(c.args);
+    EXPECT_EQ(o.status, c.status) << c.message;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+}
+
+TEST_F(LoanEventsCliTest, EveryExportsDateEachPayment14DaysApart) {
+  const testing::CommandOutcome csv =
+      Run(Every("report", {"accelerated", "--half-payment", "--csv"}));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = csv.out.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    lines.push_back(csv.out.substr(start, end - start));
+  ASSERT_GT(lines.size(), 30u);
+  const char* dates[] = {"2026-01-15", "2026-01-29", "2026-02-12", "2026-02-26", "2026-03-12"};
+  for (std::size_t i = 0; i < std::size(dates); ++i) {
+    EXPECT_EQ(lines[i + 1].substr(0, lines[i + 1].find(',', lines[i + 1].find(',') + 1)),
+              std::to_string(i + 1) + "," + dates[i]);
+  }
+  EXPECT_NE(lines[1].find(",948.10,"), std::string::npos) << lines[1];  // 1,896.20 / 2
+
+  const testing::CommandOutcome json =
+      Run(Every("report", {"comparison", "--extra", "50", "--json"}));
+  ASSERT_EQ(json.status, 0) << json.err;
+  const std::optional<JsonValue> value = JsonReader::Parse(json.out);
+  ASSERT_TRUE(value);
+  EXPECT_EQ((*value)["rows"].items[1]["date"].text, "2026-01-29");
+  EXPECT_EQ((*value)["summary"]["every"]["first_payment"].text, "2026-01-15");
+}
+
+TEST_F(LoanEventsCliTest, HalfPaymentSummaryShowsThePlansOwnSaving) {
+  const testing::CommandOutcome o = Run(Every("report", {"summary", "--half-payment"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("Payment every 2 weeks       948.10\n"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("every 2 weeks, half the monthly payment: paid off 01/2050, 71 months "
+                       "sooner, interest saved 88,123.26\n"),
+            std::string::npos)
+      << o.out;
+}
+
+TEST_F(LoanEventsCliTest, PlanWithEveryFindsTheExtraPerPayment) {
+  const testing::CommandOutcome o = Run(Every("plan", {"--payoff-by", "12/45", "--json"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::optional<JsonValue> json = JsonReader::Parse(o.out);
+  ASSERT_TRUE(json) << o.out;
+  const std::string last = (*json)["summary"]["accelerated"]["last_date"].text;
+  EXPECT_LE(last, "2045-12") << o.out;
+  // One cent less per payment misses the goal.
+  char less[32];
+  std::snprintf(less, sizeof less, "%.2f", (*json)["extra"].Number() - 0.01);
+  const testing::CommandOutcome missed =
+      Run(Every("report", {"summary", "--extra", less, "--json"}));
+  const std::optional<JsonValue> missed_json = JsonReader::Parse(missed.out);
+  ASSERT_TRUE(missed_json) << missed.out << missed.err;
+  EXPECT_GT((*missed_json)["accelerated"]["last_date"].text, "2045-12") << missed.out;
+  const testing::CommandOutcome text = Run(Every("plan", {"--payoff-by", "12/45"}));
+  EXPECT_NE(text.out.find(" every payment ("), std::string::npos) << text.out;
+}
+
 }  // namespace
 }  // namespace morvale
