@@ -68,6 +68,19 @@ Report options (a value may also follow as --option=VALUE):
   --lump MONTH=AMOUNT
                     one extra payment in that month: a period of one month
                     (repeatable), its AMOUNT up to the loan amount
+  --rate-change MONTH=RATE
+                    from that month the interest is at RATE and each schedule's
+                    payment is re-amortized on its balance over the months left
+                    (repeatable; --cents only)
+  --recast MONTH    from the month after, the payment with extras is
+                    re-amortized on its balance over the months left: a lump
+                    lowers the payment instead of the term (repeatable; --cents)
+  --every PERIOD    month (the default), 2-weeks or week: a payment every 14 (7)
+                    days from --start YYYY-MM-DD, interest at the rate / 26 (52);
+                    --extra is then per payment; tables list by payment or year,
+                    exports date each payment YYYY-MM-DD (--cents only)
+  --half-payment    with --every 2-weeks: half the monthly payment (13 monthly
+                    payments a year); --quarter-payment likewise with week
   --loan NN         the terms and periods of LOANnn.DAT in the current
                     directory (NN @LOAN@); the options above override them:
                     --years or --months its term, --start its start, --extra or

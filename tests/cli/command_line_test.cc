@@ -1706,7 +1706,8 @@ TEST(ManualPage, MatchesTheProgram) {
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
   for (const char* option :
        {"amount", "rate", "years", "months", "start", "by", "extra", "period", "loan", "csv",
-        "json", "pdf", "paper", "svg", "png", "size", "cents", "help", "version"}) {
+        "json", "pdf", "paper", "svg", "png", "size", "cents", "help", "version", "rate\\-change",
+        "recast", "every", "half\\-payment", "quarter\\-payment"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   // Its limits are the entry limits.
