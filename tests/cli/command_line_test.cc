@@ -1705,9 +1705,10 @@ TEST(ManualPage, MatchesTheProgram) {
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
   for (const char* option :
-       {"amount", "rate", "years", "months", "start", "by", "extra", "period", "loan", "csv",
-        "json", "pdf", "paper", "svg", "png", "size", "cents", "help", "version", "rate\\-change",
-        "recast", "every", "half\\-payment", "quarter\\-payment"}) {
+       {"amount",  "rate",          "years",  "months", "start",          "by",
+        "extra",   "period",        "loan",   "csv",    "json",           "pdf",
+        "paper",   "svg",           "png",    "size",   "cents",          "help",
+        "version", "rate\\-change", "recast", "every",  "half\\-payment", "quarter\\-payment"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   // Its limits are the entry limits.
