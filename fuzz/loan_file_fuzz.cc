@@ -44,9 +44,11 @@ class Abandon : public ErrorHandler {
   Outcome Handle(ErrorCode, ErrorPlace) override { return Outcome::kAbandon; }
 };
 
+// A text as the file writes it: a quote as an apostrophe, a NUL as a space.
 std::string Unquoted(std::string text) {
   for (char& c : text) {
     if (c == '"') c = '\'';
+    if (c == '\0') c = ' ';
   }
   return text;
 }

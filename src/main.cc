@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "explore/explore_command.h"
 #include "platform/disk_files.h"
+#include "platform/disk_output_files.h"
 #include "platform/installed_files.h"
 #include "platform/locale.h"
 #include "platform/ncurses_terminal.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     DiskFileStore here;
     DiskOutputFiles outputs;
-    const CommandOutputs world{&outputs, LocaleIsUtf8()};
+    const CommandOutputs world{&outputs, LocaleIsUtf8(), &std::cin};
     if (const auto status = RunCommandLine(argc, argv, here, std::cout, std::cerr, world)) {
       return *status;
     }

@@ -4,7 +4,10 @@
 #include <ostream>
 
 #include "cli/command_line.h"
+#include "cli/option_table.h"
+#include "cli/option_values.h"
 #include "cli/output_file.h"
+#include "cli/report_command.h"
 #include "drawing/chart_data.h"
 #include "drawing/chart_drawing.h"
 #include "drawing/chart_text.h"
@@ -12,68 +15,57 @@
 namespace morvale {
 namespace {
 
-class ChartOptions : public MoreOptions {
- public:
-  explicit ChartOptions(ChartFiles& files) : files_(files) {}
-
-  Arity Knows(std::string_view name) const override {
-    return name == "--svg" || name == "--png" || name == "--size" ? Arity::kValued
-                                                                  : Arity::kUnknown;
+// WxH, two whole numbers within the chart's limits, into `files`.
+void ReadSize(std::string_view value, ChartFiles& files) {
+  const std::size_t x = value.find_first_of("xX");
+  int width = 0, height = 0;
+  const auto whole = [](std::string_view text, int& number) {
+    if (text.empty() || text.size() > 6) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return ec == std::errc{} && end == text.data() + text.size() && text.front() != '-' &&
+           text.front() != '+';
+  };
+  if (x == std::string_view::npos || !whole(value.substr(0, x), width) ||
+      !whole(value.substr(x + 1), height)) {
+    throw UsageError("--size: '" + std::string(value) + "' is not WIDTHxHEIGHT");
   }
-
-  std::optional<std::string> Take(std::string_view name, std::string_view value) override {
-    if (name == "--size") return TakeSize(value);
-    if (value.empty()) return std::string(name) + " needs a file name";
-    (name == "--svg" ? files_.svg : files_.png) = std::string(value);
-    return std::nullopt;
+  if (width < kMinChartWidth || height < kMinChartHeight || width > kMaxChartSide ||
+      height > kMaxChartSide) {
+    throw UsageError("--size: " + std::string(value) + " is outside " +
+                     std::to_string(kMinChartWidth) + "x" + std::to_string(kMinChartHeight) +
+                     " to " + std::to_string(kMaxChartSide) + "x" + std::to_string(kMaxChartSide));
   }
+  files.width = width;
+  files.height = height;
+  files.size_given = true;
+}
 
- private:
-  // WxH, two whole numbers within the chart's limits.
-  std::optional<std::string> TakeSize(std::string_view value) {
-    const std::size_t x = value.find_first_of("xX");
-    int width = 0, height = 0;
-    const auto whole = [](std::string_view text, int& number) {
-      if (text.empty() || text.size() > 6) return false;
-      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-      return ec == std::errc{} && end == text.data() + text.size() && text.front() != '-' &&
-             text.front() != '+';
-    };
-    if (x == std::string_view::npos || !whole(value.substr(0, x), width) ||
-        !whole(value.substr(x + 1), height)) {
-      return "--size: '" + std::string(value) + "' is not WIDTHxHEIGHT";
+ChartFiles ReadChartFiles(const ParsedArguments& parsed) {
+  ChartFiles files;
+  for (const GivenOption& option : parsed.options) {
+    if (option.name == "--size") {
+      ReadSize(option.value, files);
+    } else if (option.name == "--svg" || option.name == "--png") {
+      if (option.value.empty()) throw UsageError(option.name + " needs a file name");
+      (option.name == "--svg" ? files.svg : files.png) = option.value;
     }
-    if (width < kMinChartWidth || height < kMinChartHeight || width > kMaxChartSide ||
-        height > kMaxChartSide) {
-      return "--size: " + std::string(value) + " is outside " + std::to_string(kMinChartWidth) +
-             "x" + std::to_string(kMinChartHeight) + " to " + std::to_string(kMaxChartSide) + "x" +
-             std::to_string(kMaxChartSide);
-    }
-    files_.width = width;
-    files_.height = height;
-    files_.size_given = true;
-    return std::nullopt;
   }
-
-  ChartFiles& files_;
-};
+  return files;
+}
 
 }  // namespace
 
 ChartParse ParseChart(std::span<const std::string_view> args, FileStore& files) {
   ChartParse parse;
-  ChartOptions options(parse.files);
-  ReportSyntax syntax;
-  syntax.kind = TableKind::ComparisonTable;
-  syntax.subject = "the chart";
-  syntax.terms_only = true;
-  syntax.more = &options;
-  parse.report = ParseReport(args, files, syntax);
-  if (parse.report.status == ReportParse::Status::kJob && parse.files.size_given &&
-      !parse.files.png && !parse.files.svg) {
-    parse.report.status = ReportParse::Status::kError;
-    parse.report.error = "--size applies only with --png or --svg";
-  }
+  ReportArguments arguments;
+  arguments.kind = TableKind::ComparisonTable;
+  const auto check = [&](const ParsedArguments& parsed, ReportJob&) {
+    parse.files = ReadChartFiles(parsed);
+    if (parse.files.size_given && !parse.files.png && !parse.files.svg) {
+      throw UsageError("--size applies only with --png or --svg");
+    }
+  };
+  parse.report = ParseJob(Command::kChart, args, files, arguments, {"the chart", false}, check);
   return parse;
 }
 
@@ -111,6 +103,16 @@ int WriteChart(const ChartParse& chart, bool unicode, OutputFiles* outputs, std:
     }
   }
   return kExitOk;
+}
+
+int RunChartCommand(std::span<const std::string_view> args, FileStore& files, std::ostream& out,
+                    std::ostream& err, const CommandOutputs& outputs) {
+  const ChartParse chart = ParseChart(args, files);
+  if (const std::optional<int> answered =
+          AnswerUnlessJob(chart.report, Command::kChart, out, err)) {
+    return *answered;
+  }
+  return WriteChart(chart, outputs.unicode, outputs.files, out, err);
 }
 
 }  // namespace morvale

@@ -1,6 +1,6 @@
 // `morvale chart [OPTION]...`: the balance chart of a loan with and without its
-// extras. The loan and extra options are those of `morvale report` (read by the
-// report's parser); the chart's own are --svg FILE, --png FILE and --size WxH (of
+// extras. The loan and extra options are those of `morvale report` (read into the
+// same request); the chart's own are --svg FILE, --png FILE and --size WxH (of
 // both files, default 1200x800). Without a file the chart is written as text, 80
 // columns, to `out`: block characters in a UTF-8 locale, ASCII otherwise.
 #pragma once
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command_line.h"
 #include "cli/report_request.h"
 #include "console/files.h"
 
@@ -36,5 +37,9 @@ ChartParse ParseChart(std::span<const std::string_view> args, FileStore& files);
 // to `out`. Returns the exit status (0, or 1 with one line on `err`).
 int WriteChart(const ChartParse& chart, bool unicode, OutputFiles* outputs, std::ostream& out,
                std::ostream& err);
+
+// `args` are the words after "chart": parsed, answered or written.
+int RunChartCommand(std::span<const std::string_view> args, FileStore& files, std::ostream& out,
+                    std::ostream& err, const CommandOutputs& outputs);
 
 }  // namespace morvale

@@ -1,91 +1,40 @@
 #include "cli/command_arguments.h"
 
-#include <optional>
-
-#include "cli/goal_values.h"
+#include "cli/option_values.h"
 
 namespace morvale {
 
-CommandArguments SplitCommandArguments(std::span<const std::string_view> args,
-                                       std::span<const CommandOption> own,
-                                       std::span<const std::string_view> refused,
-                                       std::string_view why) {
-  CommandArguments out;
-  bool options_end = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    // After "--" every word is report's: the same refusal as report gives.
-    if (options_end || arg == "--") {
-      options_end = true;
-      out.loan.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      out.version = true;
-      continue;
-    }
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (arg.starts_with("--")) {
-      if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-        name = arg.substr(0, eq);
-        value = arg.substr(eq + 1);
-      }
-    }
-    for (std::string_view r : refused) {
-      if (name == r) throw UsageError(std::string(name) + ": " + std::string(why));
-    }
-    const CommandOption* option = nullptr;
-    for (const CommandOption& o : own) {
-      if (o.name == name) option = &o;
-    }
-    if (option == nullptr) {
-      out.loan.emplace_back(arg);
-      continue;
-    }
-    if (!option->takes_value && value) {
-      throw UsageError(std::string(name) + " takes no value");
-    }
-    if (option->takes_value && !value) {
-      if (i + 1 >= args.size()) throw UsageError(std::string(name) + " needs a value");
-      value = args[++i];
-    }
-    out.own.push_back({std::string(name), std::string(value.value_or(""))});
-  }
-  return out;
+SummaryLoan ReadSummaryLoan(const ParsedArguments& parsed, FileStore& files) {
+  if (!parsed.words.empty()) throw UsageError("unexpected argument " + Quoted(parsed.words[0]));
+  SummaryLoan loan;
+  ReadLoanOptions(parsed.options, loan.arguments);
+  // The command's format is its own, not the summary's.
+  loan.arguments.csv = false;
+  loan.arguments.json = false;
+  loan.arguments.kind = TableKind::ComparisonTable;
+  loan.arguments.summary = true;
+  loan.file = ReadLoanFile(loan.arguments, files, loan.notes);
+  loan.notes.insert(loan.notes.end(), loan.arguments.warnings.begin(),
+                    loan.arguments.warnings.end());
+  return loan;
 }
 
-ReportJob SummaryJob(const std::vector<std::string>& loan, const std::vector<std::string>& extras,
-                     FileStore& files, std::vector<std::string>* notes) {
-  std::vector<std::string_view> words{"summary"};
-  // Options first: a "--" among the loan words must not swallow the extras.
-  for (const std::string& word : extras) words.emplace_back(word);
-  for (const std::string& word : loan) words.emplace_back(word);
-  const ReportParse parsed = ParseReport(words, files);
-  if (notes != nullptr) notes->insert(notes->end(), parsed.notes.begin(), parsed.notes.end());
-  if (parsed.status != ReportParse::Status::kJob) {
-    throw UsageError(parsed.status == ReportParse::Status::kError
-                         ? parsed.error
-                         : std::string("--help is not a scenario option"));
-  }
-  return parsed.job;
+ReportJob PlainSummaryJob(const SummaryLoan& loan, FileStore& files) {
+  ReportArguments arguments = loan.arguments;
+  arguments.given.extra = 0.0;
+  return BuildJob(arguments, loan.file, files);
 }
 
-bool IsFormatOption(const GivenOption& option) {
-  return option.name == "--json" || option.name == "--csv";
+ReportJob SummaryJob(const SummaryLoan& loan, std::span<const GivenOption> extras,
+                     FileStore& files) {
+  ReportArguments arguments = loan.arguments;
+  ReadLoanOptions(extras, arguments);
+  return BuildJob(arguments, loan.file, files);
 }
 
-OutputFormat OutputFormatOf(const std::vector<GivenOption>& own) {
-  bool json = false;
-  bool csv = false;
-  for (const GivenOption& option : own) {
-    json = json || option.name == "--json";
-    csv = csv || option.name == "--csv";
-  }
+OutputFormat OutputFormatOf(const ParsedArguments& parsed) {
+  const bool json = parsed.Has("--json");
+  const bool csv = parsed.Has("--csv");
   if (json && csv) throw UsageError("--csv and --json cannot be combined");
   return json ? OutputFormat::kJson : csv ? OutputFormat::kCsv : OutputFormat::kText;
 }

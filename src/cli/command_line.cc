@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -7,25 +9,25 @@
 #include <utility>
 #include <vector>
 
+#include "app/startup.h"
+#include "cli/batch_command.h"
 #include "cli/chart_command.h"
 #include "cli/compare_command.h"
+#include "cli/option_table.h"
+#include "cli/option_values.h"
 #include "cli/plan_command.h"
-#include "cli/report_output.h"
-#include "cli/report_pdf.h"
-#include "cli/report_request.h"
-#include "console/entry_limits.h"
+#include "cli/report_command.h"
 #include "version.h"
 
 namespace morvale {
 namespace {
 
-constexpr std::string_view kHelpTemplate =
+// `morvale --help`: the modes, the commands and the options they share; each
+// command's own are in its --help (cli/option_table.h).
+constexpr std::string_view kHelpHead =
     R"(Usage: morvale [/B] [/C]
-  or:  morvale report KIND [OPTION]...
-  or:  morvale chart [OPTION]...
-  or:  morvale explore [OPTION]...
-  or:  morvale plan GOAL [--from MM/YY] [OPTION]...
-  or:  morvale compare --scenario "OPTIONS"... [OPTION]...
+  or:  morvale COMMAND [OPTION]...
+  or:  morvale help [COMMAND]
   or:  morvale --help | --version
 Show how paying extra each month shortens a loan and the interest that saves.
 
@@ -34,168 +36,22 @@ least 80 columns by 25 rows. /B (in any case, anywhere on the line) selects the
 monochrome look; /C (the same way) computes the tables in cents, as --cents
 does.
 
-'morvale report' writes a loan summary or one table to standard output
-instead, computed and listed exactly as the full-screen program lists them.
-KIND is one of
-  summary       what the extras change: payments, paid-off months, last
-                payments, interest paid, extra paid, interest saved and what
-                each 1.00 of extra saves (the comparison table's figures);
-                without any extra, the summary of the plain loan
-  comparison    regular and accelerated amortization side by side
-  accelerated   amortization table with the extra payments
-  plain         amortization table without extra payments
-A table is the printed report as the printer receives it on continuous paper,
-or CSV with --csv; --json gives one JSON object for every kind.
+Commands (morvale COMMAND --help, or morvale help COMMAND, shows one):
+)";
 
-  morvale report summary --amount 100000 --rate 10 --years 30 --start 11/92 \
-      --extra 100
+constexpr std::string_view kHelpOptions =
+    R"(
+Options of the loan, for every command that computes one (a value may also
+follow as --option=VALUE; plan and compare take the extras in their own way):
+)";
 
-Report options (a value may also follow as --option=VALUE):
-  --amount N        loan amount, @AMOUNT@ ("$" allowed: $200,000)
-  --rate PERCENT    annual interest rate in percent, @RATE@ (6.5 or 6.5%)
-  --years Y         term in years, @YEARS@
-  --months M        term in months, @MONTHS@; with --years, below 12
-  --start MONTH     month of the first payment; required unless --by payment
-                    (the summary needs it only with periods)
-  --by GROUPING     list by month (the default), year or payment (number)
-  --extra AMOUNT    the extra paid every month, @EXTRA@
-  --period FROM-TO=AMOUNT
-                    the extra paid in every month from FROM to TO (TO may be
-                    'end', the month after the last payment); repeat for more
-                    periods, up to @PERIODS@. Periods lie within the loan, do not
-                    overlap, and their AMOUNT (@EXTRA@) is not above
-                    the loan
-  --lump MONTH=AMOUNT
-                    one extra payment in that month: a period of one month
-                    (repeatable), its AMOUNT up to the loan amount
-  --rate-change MONTH=RATE
-                    from that month the interest is at RATE and each schedule's
-                    payment is re-amortized on its balance over the months left
-                    (repeatable; --cents only)
-  --recast MONTH    from the month after, the payment with extras is
-                    re-amortized on its balance over the months left: a lump
-                    lowers the payment instead of the term (repeatable; --cents)
-  --every PERIOD    month (the default), 2-weeks or week: a payment every 14 (7)
-                    days from --start YYYY-MM-DD, interest at the rate / 26 (52);
-                    --extra is then per payment; tables list by payment or year,
-                    exports date each payment YYYY-MM-DD (--cents only)
-  --half-payment    with --every 2-weeks: half the monthly payment (13 monthly
-                    payments a year); --quarter-payment likewise with week
-  --loan NN         the terms and periods of LOANnn.DAT in the current
-                    directory (NN @LOAN@); the options above override them:
-                    --years or --months its term, --start its start, --extra or
-                    --period its periods; lines of the file that cannot be
-                    read are named on standard error
-  --csv             write a table as CSV (RFC 4180): a header row, then one
-                    row per month: number,date, then payment,interest,
-                    principal,extra,balance,cumulative_interest,
-                    cumulative_principal (for the comparison these twice,
-                    prefixed regular_ and accelerated_); with --by year one
-                    row per year, the last, unfinished one included:
-                    year,months, then the same money columns
-  --json            write one JSON object: the summary's figures, and for a
-                    table {"summary": {...}, "rows": [one per listed row]}
-  --pdf FILE        write the printed report of a table to FILE as a PDF
-                    instead, page for page, then a page with the chart
-  --paper SIZE      the PDF's paper: letter (the default) or a4
-  --cents           compute in whole cents, exactly, as a lender's statement
-                    does: every balance is the previous one less the principal,
-                    and the principal adds up to the loan. Without it the
-                    classic single-precision arithmetic of the screens is used
-  --classic         the classic arithmetic, explicitly
-  -h, --help        show this help and exit
+constexpr std::string_view kHelpTail =
+    R"(  -h, --help        show this help (after a command: that command's) and exit
       --version     show the version and exit
 
 A MONTH (--start, FROM, TO) is MM/YY, MM/YYYY or YYYY-MM; a two-digit year of a
 period is read in the century that puts it within the loan. Numbers take a
-point for decimals; a comma only separates thousands (1,234,567.89). The
-comparison and accelerated tables need an extra: --extra above 0, --period, or
-a --loan file with extra payment periods.
-
-'morvale chart' draws the balance month by month with and without the extras,
-the payoff month of each, and the interest and principal paid per year. It
-takes the loan and extra options above (--amount, --rate, --years, --months,
---start, --extra, --period, --loan, and --cents) and an extra, and writes
-  --svg FILE        the chart as SVG (its text selectable)
-  --png FILE        the chart as PNG
-  --size WxH        the size of both, 320x200 to 4096x4096 (default 1200x800)
-both headed by the loan and what the extras change (paid off, payments sooner,
-interest saved),
-or without a file a text chart, 80 columns, to standard output (block
-characters in a UTF-8 locale, ASCII otherwise). Output files are replaced
-whole or not at all.
-
-'morvale explore' shows one loan full screen to try extras on: the summary
-(line for line as 'report summary' writes it), the balance chart with and
-without the extras, the interest and principal paid per year, and up to four
-pinned choices side by side. It takes --amount, --rate, --years, --months,
---start, --extra and --loan NN (a start month is needed), computes in cents
-unless --classic is given, and --mono gives the monochrome look.
-  Up/Down         the monthly extra 10.00 more or less (the mouse wheel too)
-  PgUp/PgDn       100.00 more or less
-  0-9 . Enter     type the extra; Esc undoes the typing
-  l               a lump in one month: MM/YY, then the amount
-  p               the smallest extra that pays off by MM/YY or saves an amount
-  Ins, Del        pin this choice (up to 4), drop a pinned one
-  s               save the extra into LOANnn.DAT (after a Y/N question)
-  x               write the PDF report of this choice in the current directory
-  F1              the keys; a click on the chart shows that month's balances
-  Esc, q          leave
-
-'morvale plan' finds the smallest fixed monthly extra, to the cent, that
-reaches one goal (one cent less does not), then writes the loan summary with
-it.
-GOAL is one of
-  --payoff-by MM/YY paid off with the payment of that month or earlier
-  --payments N      at most N payments
-  --save AMOUNT     at least AMOUNT of interest saved
-  --from MM/YY      the extra is paid from that month to the end of the loan
-                    (a period, so at most the loan amount), not from the first
-                    payment
-Months may also be typed MM/YYYY or YYYY-MM. The loan options are report's
-(--amount, --rate, --years, --months, --start, --loan); the extra replaces the
-periods of a loan file. A goal met without extra gives 0.00; a goal that no
-extra up to 99999.99 reaches gives one line and exit status 1.
-
-  morvale plan --amount 100000 --rate 10 --years 30 --start 11/92 \
-      --payoff-by 12/12
-    Goal          paid off by 12/2012
-    Extra needed  84.95 every month (84.94 does not reach the goal)
-    (then the loan summary with that extra, as 'report summary' writes it)
-
-'morvale compare' lists 2 to 20 scenarios side by side after the loan without
-extra: extra paid, payments, paid off, months saved, interest paid and saved,
-and interest saved per 1.00 extra. Every row is what 'morvale report summary'
-gives for that scenario alone; a * marks the soonest payoff and the most
-interest saved per 1.00 extra (the exact ratio), each only where a scenario
-does better than no extra.
-  --scenario "OPTIONS"
-                    one scenario: --extra AMOUNT, --period MM/YY-MM/YY=AMOUNT
-                    and --lump MM/YY=AMOUNT (both repeatable), --name TEXT;
-                    quote a word with spaces: --name 'after the raise'
-
-  morvale compare --amount 100000 --rate 10 --years 30 --start 11/92 \
-      --scenario "--name '100 a month' --extra 100" \
-      --scenario "--name 'lump 20,000' --lump 11/93=20000"
-  Loan 100,000.00 at 10.000 % for 30 years, first payment 11/1992
-  Monthly payment             877.57
-
-                   extra  pay-    paid  months   interest   interest    saved
-  scenario          paid ments     off   saved       paid      saved per 1.00
-  no extra          0.00   360 10/2022       0 215,928.39       0.00        -
-  100 a month  23,000.00   231 01/2012     129 125,417.95  90,510.45     3.94
-  lump 20,000  20,000.00   182 12/2007*    178  79,680.37 136,248.03     6.81*
-
-  * paid off soonest: lump 20,000
-  * most interest saved per 1.00 extra: lump 20,000
-
-Both take report's loan options and --json or --csv: a plan is
-{"goal": {"kind", "value"}, "from", "extra", "summary": {...}}, a comparison
-{"arithmetic", "scenarios": [{"name", "options", "extra_paid", "payments",
-"last_date", "months_saved", "interest", "interest_saved", "saved_per_extra"},
-...],
-"most_saved_per_extra": INDEX, "soonest": INDEX}, the loan without extra first,
-a mark no scenario earns null.
+point for decimals; a comma only separates thousands (1,234,567.89).
 
 Keys of the full-screen program:
   Main menu: 1 comparison, 2 accelerated, 3 plain table, 4 program description
@@ -224,10 +80,10 @@ Files: LOANnn.DAT (the terms and extra payment periods of loan nn) in the
 current directory; MORVAL.DOC, the documentation, in the current directory or
 as installed in share/morvale.
 
-Exit status: 0 done; 1 the output or an output file could not be written, or a
-plan's goal is out of reach; 2 a bad argument, a value outside its limit or an
-unusable loan file (with a message on standard error and nothing on standard
-output).
+Exit status: 0 done; 1 the output or an output file could not be written, a
+plan's goal is out of reach or a batch line failed; 2 a bad argument, a value
+outside its limit or an unusable loan file (with a message on standard error
+and nothing on standard output).
 
 See also: man morvale.
 )";
@@ -276,59 +132,100 @@ void Tell(std::ostream& err, std::string_view message) {
   err << "morvale: " << Printable(message) << '\n';
 }
 
-int WriteAnswer(std::ostream& out, std::string_view text) {
+int WriteAnswer(std::ostream& out, std::ostream& err, std::string_view text,
+                std::string_view command) {
   out << text << std::flush;
-  return out.good() ? kExitOk : kExitOutputFailed;
+  return OutputStatus(out.good(), err, command);
 }
 
 int OutputStatus(bool written, std::ostream& err, std::string_view command) {
   if (written) return kExitOk;
-  Tell(err, std::string(command) + ": the output could not be written");
+  Tell(err,
+       std::string(command) + (command.empty() ? "" : ": ") + "the output could not be written");
   return kExitOutputFailed;
-}
-
-// The help with the entry limits written in where it names them.
-std::string MakeHelp() {
-  const std::pair<std::string_view, std::string> values[] = {
-      {"@AMOUNT@", LimitText(kLoanAmountLimit)},
-      {"@RATE@", LimitText(kRateLimit)},
-      {"@YEARS@", LimitText(kYearsLimit)},
-      {"@MONTHS@", LimitText(kMonthsLimit)},
-      {"@EXTRA@", LimitText(kExtraLimit)},
-      {"@LOAN@", LimitText(kLoanNumberLimit)},
-      {"@PERIODS@", std::to_string(kMaxExtraPeriods)},
-  };
-  std::string help(kHelpTemplate);
-  for (const auto& [marker, value] : values) {
-    for (std::size_t at = help.find(marker); at != std::string::npos;
-         at = help.find(marker, at + value.size())) {
-      help.replace(at, marker.size(), value);
-    }
-  }
-  return help;
 }
 
 namespace {
 
-// Tells the parse's notes; then, for any parse but a job, answers it (the help, the
-// version or the refusal) and gives its status.
-std::optional<int> AnswerUnlessJob(const ReportParse& parsed, std::string_view command,
-                                   std::ostream& out, std::ostream& err) {
-  for (const std::string& note : parsed.notes) Tell(err, std::string(command) + ": " + note);
-  switch (parsed.status) {
-    case ReportParse::Status::kHelp:
-      return WriteAnswer(out, HelpText());
-    case ReportParse::Status::kVersion:
-      return WriteAnswer(out, kVersion);
-    case ReportParse::Status::kError:
-      return Refuse(err, std::string(command) + ": " + parsed.error);
-    case ReportParse::Status::kJob:
-      break;
+std::string MakeHelp() {
+  std::string help(kHelpHead);
+  for (const CommandEntry& entry : CommandTable()) {
+    if (entry.name.empty()) continue;
+    std::string name = "  " + std::string(entry.name);
+    name.resize(16, ' ');
+    help += name + std::string(entry.summary) + "\n";
   }
-  return std::nullopt;
+  help += "  help          the usage of one command\n";
+  help += kHelpOptions;
+  help += CommonOptionsHelp();
+  help += kHelpTail;
+  return help;
+}
+
+// The words a mistyped first word may have meant: the commands, and report's kinds.
+std::string NearestCommand(std::string_view word) {
+  std::string lower;
+  for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::vector<std::pair<std::string, std::string>> known;  // what is typed, what to suggest
+  for (const CommandEntry& entry : CommandTable()) {
+    if (!entry.name.empty()) known.emplace_back(entry.name, entry.name);
+  }
+  known.emplace_back("help", "help");
+  for (const char* kind : {"summary", "comparison", "accelerated", "plain"}) {
+    known.emplace_back(kind, std::string("report ") + kind);
+  }
+  std::string best;
+  std::size_t best_distance = std::string::npos;
+  for (const auto& [typed, suggestion] : known) {
+    const std::size_t distance = EditDistance(lower, typed);
+    // A near miss only: two edits at most, and no more than half the letters.
+    if (distance <= 2 && 2 * distance <= typed.size() && distance < best_distance) {
+      best = suggestion;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+int RefuseCommand(std::ostream& err, std::string_view prefix, std::string_view word) {
+  const std::string nearest = NearestCommand(word);
+  std::string message = std::string(prefix) + "unknown command " + Quoted(word);
+  message += nearest.empty() ? std::string(kTryHelp) : ": did you mean 'morvale " + nearest + "'?";
+  return Refuse(err, message);
+}
+
+// `morvale help [COMMAND]`.
+int RunHelp(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return WriteAnswer(out, err, HelpText(), "help");
+  if (args.size() > 1) return Refuse(err, "help: one command at a time");
+  const CommandEntry* entry = FindCommand(args[0]);
+  if (entry == nullptr) return RefuseCommand(err, "help: ", args[0]);
+  return WriteAnswer(out, err, CommandHelp(entry->command), "help");
+}
+
+// The words name the full-screen program: its switches /B or /C stand among them.
+bool ForFullScreen(int argc, const char* const* argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) line += std::string(argv[i] != nullptr ? argv[i] : "") + " ";
+  return HasMonochromeSwitch(line) || HasCentsSwitch(line);
 }
 
 }  // namespace
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
 
 const char* HelpText() {
   static const std::string help = MakeHelp();
@@ -336,61 +233,47 @@ const char* HelpText() {
 }
 const char* VersionText() { return kVersion; }
 
+int AnswerHelpOrVersion(const ParsedArguments& parsed, Command command, std::ostream& out,
+                        std::ostream& err) {
+  const std::string_view name = CommandOf(command).name;
+  if (parsed.help) return WriteAnswer(out, err, CommandHelp(command), name);
+  return WriteAnswer(out, err, kVersion, name);
+}
+
 std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& files,
                                   std::ostream& out, std::ostream& err,
                                   const CommandOutputs& outputs) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first != "report" && first != "chart" && first != "plan" && first != "compare" &&
-      !first.starts_with("-")) {
-    return std::nullopt;
-  }
-
-  if (first == "--help" || first == "-h") return WriteAnswer(out, HelpText());
-  if (first == "--version") return WriteAnswer(out, kVersion);
-  if (first != "report" && first != "chart" && first != "plan" && first != "compare") {
-    return Refuse(err, "unrecognized option '" + std::string(first) + "'");
-  }
-
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
-  if (first == "plan") return RunPlanCommand(args, files, out, err);
-  if (first == "compare") return RunCompareCommand(args, files, out, err);
-  if (first == "chart") {
-    const ChartParse chart = ParseChart(args, files);
-    if (const std::optional<int> answered = AnswerUnlessJob(chart.report, "chart", out, err)) {
-      return *answered;
-    }
-    return WriteChart(chart, outputs.unicode, outputs.files, out, err);
+
+  const CommandEntry* command = FindCommand(first);
+  if (command == nullptr) {
+    if (first == "--help" || first == "-h") return WriteAnswer(out, err, HelpText(), "");
+    if (first == "--version") return WriteAnswer(out, err, kVersion, "");
+    if (first == "help") return RunHelp(args, out, err);
+    if (first.starts_with("-")) return Refuse(err, "unrecognized option " + Quoted(first));
+    if (ForFullScreen(argc, argv)) return std::nullopt;
+    return RefuseCommand(err, "", first);
   }
-  PdfOptions pdf;
-  ReportSyntax syntax;
-  syntax.more = &pdf;
-  ReportParse parsed = ParseReport(args, files, syntax);
-  if (parsed.status == ReportParse::Status::kJob) {
-    if (const std::optional<std::string> conflict = pdf.Conflict(parsed.job)) {
-      parsed.status = ReportParse::Status::kError;
-      parsed.error = *conflict;
-    }
-  }
-  if (const std::optional<int> answered = AnswerUnlessJob(parsed, "report", out, err)) {
-    return *answered;
-  }
-  if (pdf.path()) return WritePdfReport(parsed.job, pdf, outputs.files, err);
-  const ReportJob& job = parsed.job;
-  bool written = false;
-  switch (job.format) {
-    case ReportFormat::kCsv:
-      written = WriteCsv(job, out);
-      break;
-    case ReportFormat::kJson:
-      written = WriteJson(job, out);
-      break;
-    case ReportFormat::kPrinted:
-      written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
+  switch (command->command) {
+    case Command::kReport:
+      return RunReportCommand(args, files, out, err, outputs);
+    case Command::kChart:
+      return RunChartCommand(args, files, out, err, outputs);
+    case Command::kPlan:
+      return RunPlanCommand(args, files, out, err);
+    case Command::kCompare:
+      return RunCompareCommand(args, files, out, err);
+    case Command::kBatch:
+      return RunBatchCommand(args, files, outputs.input, out, err);
+    case Command::kExplore:  // main runs it on the terminal (explore/explore_command.h)
+    case Command::kScenario:
+    case Command::kBatchLine:
       break;
   }
-  return OutputStatus(written, err, "report");
+  return std::nullopt;
 }
 
 }  // namespace morvale

@@ -1,14 +1,13 @@
-// The non-interactive front door: `morvale report KIND [options]`, `morvale chart
-// [options]`, `morvale plan` (cli/plan_command.h), `morvale compare`
-// (cli/compare_command.h), `morvale --help` and `morvale --version`. A report is
-// listed by the same calculation and listing engine as the full-screen tables; its
-// text is what the printer channel receives on continuous paper, its CSV form another
-// sink of the same rows.
+// The non-interactive front door: the commands of the option table
+// (cli/option_table.h), each in its file (report_command, chart_command,
+// plan_command, compare_command, batch_command), `morvale help [COMMAND]`, `morvale
+// --help` and `morvale --version`.
 //
-// Which arguments belong here: a first argument "report", "chart", "plan", "compare"
-// or one that starts with "-". Anything else (no arguments, "/B", any other word)
-// means the full-screen program, and RunCommandLine hands back nothing without
-// touching either stream.
+// Which arguments belong here: a first argument that is a command, "help", or one
+// that starts with "-". No arguments, or words among which the full-screen switch /B
+// or /C stands, mean the full-screen program, and RunCommandLine hands back nothing
+// without touching either stream. Any other first word is refused (status 2) with
+// the nearest command ("did you mean 'morvale report summary'?").
 //
 // Exit status: 0 done; 1 the output (or an output file) could not be written, or a
 // plan's goal no extra reaches; 2 a bad argument, a value outside its limit, a
@@ -17,10 +16,12 @@
 // `out`.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string_view>
 
+#include "cli/option_table.h"
 #include "console/files.h"
 
 namespace morvale {
@@ -37,6 +38,8 @@ struct CommandOutputs {
   OutputFiles* files = nullptr;
   // The locale's character set is UTF-8: the text chart uses block characters.
   bool unicode = false;
+  // Standard input, which batch reads without a FILE; none: batch fails (status 1).
+  std::istream* input = nullptr;
 };
 
 // `files` is the current directory (LOANnn.DAT for --loan). Returns nullopt when the
@@ -45,7 +48,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
                                   std::ostream& out, std::ostream& err,
                                   const CommandOutputs& outputs = {});
 
-// The texts of --help and --version (the version, then the licence).
+// The texts of `morvale --help` (the modes, the commands and the loan's options)
+// and --version (the version, then the licence).
 const char* HelpText();
 const char* VersionText();
 
@@ -55,11 +59,20 @@ const char* VersionText();
 int Refuse(std::ostream& err, std::string_view message);
 void Tell(std::ostream& err, std::string_view message);
 
-// The help or the version, written and flushed: kExitOk, or kExitOutputFailed (and
-// nothing told) when the stream failed.
-int WriteAnswer(std::ostream& out, std::string_view text);
+// The help or the version, written and flushed: kExitOk, or kExitOutputFailed told
+// as OutputStatus tells it ("morvale: the output could not be written" without a
+// command).
+int WriteAnswer(std::ostream& out, std::ostream& err, std::string_view text,
+                std::string_view command);
 // The status of a command's output: kExitOk when it was written; otherwise
 // kExitOutputFailed, told as "morvale: COMMAND: the output could not be written".
 int OutputStatus(bool written, std::ostream& err, std::string_view command);
+
+// The answer of `morvale COMMAND --help` or `--version` for a parse that asked.
+int AnswerHelpOrVersion(const ParsedArguments& parsed, Command command, std::ostream& out,
+                        std::ostream& err);
+
+// Levenshtein's distance: the fewest letters inserted, removed or replaced.
+std::size_t EditDistance(std::string_view a, std::string_view b);
 
 }  // namespace morvale

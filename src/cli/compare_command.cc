@@ -8,57 +8,31 @@
 #include "cli/command_arguments.h"
 #include "cli/command_line.h"
 #include "cli/goal_values.h"
+#include "cli/option_table.h"
 #include "cli/option_values.h"
 #include "export/compare_export.h"
 
 namespace morvale {
 namespace {
 
-constexpr CommandOption kCompareOptions[] = {
-    {"--scenario", true},
-    {"--json", false},
-    {"--csv", false},
-};
-// The extras belong to a scenario; the loan's events may be a scenario's or, given
-// outside every scenario, the loan's in all of them.
-constexpr std::string_view kScenarioExtras[] = {"--extra", "--period", "--lump", "--name"};
-constexpr std::string_view kScenarioOptions[] = {"--extra",       "--period", "--lump",
-                                                 "--rate-change", "--recast", "--name"};
-
-// One scenario: its name and report's words for its extras.
+// One scenario: its name and its extras, read by the option table.
 struct Scenario {
   std::string name;
-  std::vector<std::string> extras;
+  std::vector<GivenOption> extras;
 };
 
 Scenario ReadScenario(std::string_view text, int number) {
   const std::optional<std::vector<std::string>> words = ScenarioWords(text);
   if (!words) throw UsageError("a quote is not closed");
+  const std::vector<std::string_view> views(words->begin(), words->end());
+  const ParsedArguments parsed = ParseArguments(Command::kScenario, views);
   Scenario scenario;
   scenario.name = "scenario " + std::to_string(number);
-  for (std::size_t i = 0; i < words->size(); ++i) {
-    const std::string& word = (*words)[i];
-    const std::size_t eq = word.find('=');
-    const std::string name = word.starts_with("--") ? word.substr(0, eq) : word;
-    bool known = false;
-    for (std::string_view option : kScenarioOptions) known = known || option == name;
-    if (!known) {
-      throw UsageError(Quoted(word) +
-                       " is not a scenario option: --extra, --period, --lump, --rate-change, "
-                       "--recast or --name");
-    }
-    std::string value;
-    if (eq != std::string::npos) {
-      value = word.substr(eq + 1);
+  for (const GivenOption& option : parsed.options) {
+    if (option.name == "--name") {
+      scenario.name = option.value;
     } else {
-      if (i + 1 >= words->size()) throw UsageError(name + " needs a value");
-      value = (*words)[++i];
-    }
-    if (name == "--name") {
-      scenario.name = value;
-    } else {
-      // Joined, so that a value starting with "-" stays this option's value.
-      scenario.extras.push_back(name + "=" + value);
+      scenario.extras.push_back(option);
     }
   }
   return scenario;
@@ -105,28 +79,40 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
     for (const std::string& note : notes) Tell(err, "compare: " + note);
   };
   try {
-    const CommandArguments split = SplitCommandArguments(args, kCompareOptions, kScenarioExtras,
-                                                         "belongs inside a --scenario \"OPTIONS\"");
-    if (split.help) return WriteAnswer(out, HelpText());
-    if (split.version) return WriteAnswer(out, VersionText());
-    std::vector<std::string> texts;
-    for (const GivenOption& option : split.own) {
-      if (!IsFormatOption(option)) texts.push_back(option.value);
+    const ParsedArguments parsed = ParseArguments(Command::kCompare, args);
+    if (parsed.help || parsed.version) {
+      return AnswerHelpOrVersion(parsed, Command::kCompare, out, err);
     }
-    format = OutputFormatOf(split.own);
+    std::vector<std::string> texts;
+    for (const GivenOption& option : parsed.options) {
+      if (option.name == "--scenario") texts.push_back(option.value);
+    }
+    format = OutputFormatOf(parsed);
     if (texts.size() < kMinScenarios || texts.size() > kMaxScenarios) {
       throw UsageError("--scenario: " + std::to_string(kMinScenarios) + " to " +
                        std::to_string(kMaxScenarios) + " scenarios, not " +
                        std::to_string(texts.size()));
     }
-    // The loan first, so that its faults are told as the loan's.
-    const ReportJob plain = SummaryJob(split.loan, {"--extra", "0"}, files, &notes);
+    // The loan first, so that its faults are told as the loan's; its file is read once.
+    const SummaryLoan loan = ReadSummaryLoan(parsed, files);
+    notes = loan.notes;
+    const ReportJob plain = PlainSummaryJob(loan, files);
     rows.push_back({"no extra", "", SummarizeLoan(plain.request, plain.has_start)});
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const int number = static_cast<int>(i) + 1;
       try {
         const Scenario scenario = ReadScenario(texts[i], number);
-        const ReportJob job = SummaryJob(split.loan, scenario.extras, files);
+        for (std::size_t other = 0; other < rows.size(); ++other) {
+          if (rows[other].name != scenario.name) continue;
+          throw UsageError("the name " + Quoted(scenario.name) + " is taken by " +
+                           (other == 0 ? std::string("the row without extra")
+                                       : "scenario " + std::to_string(other)));
+        }
+        const ReportJob job = SummaryJob(loan, scenario.extras, files);
+        // A copy of the row without extra compares nothing.
+        if (job.request.kind == TableKind::PlainTable) {
+          throw UsageError("no extra: give --extra above 0, --period or --lump");
+        }
         rows.push_back({scenario.name, texts[i], SummarizeLoan(job.request, job.has_start)});
       } catch (const UsageError& error) {
         throw UsageError("--scenario " + std::to_string(number) + " " + Quoted(texts[i]) + ": " +
@@ -134,7 +120,7 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
       }
     }
   } catch (const UsageError& error) {
-    tell_notes();
+    // A refusal is its one line.
     return Refuse(err, "compare: " + std::string(error.what()));
   }
   tell_notes();

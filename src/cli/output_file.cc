@@ -1,8 +1,8 @@
 #include "cli/output_file.h"
 
-#include <ostream>
 #include <string>
 
+#include "cli/command_line.h"
 #include "console/errors.h"
 
 namespace morvale {
@@ -11,13 +11,10 @@ bool WriteOutputFile(OutputFiles* files, std::string_view command, std::string_v
                      std::string_view path, std::string_view contents, std::ostream& err) {
   const ErrorCode code = files != nullptr ? files->WriteFile(path, contents) : kDeviceUnavailable;
   if (code == kNoError) return true;
-  std::string reason(ErrorText(code));
-  if (code == kPathNotFound) reason = "no such folder";
-  // The path is the user's own word: control characters in it stay harmless.
-  std::string shown;
-  for (char c : path) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-  err << "morvale: " << command << ": " << option << ": cannot write '" << shown << "': " << reason
-      << '\n';
+  std::string reason = files != nullptr ? files->failure_reason() : std::string();
+  if (reason.empty()) reason = ErrorText(code);
+  Tell(err, std::string(command) + ": " + std::string(option) + ": cannot write '" +
+                std::string(path) + "': " + reason);
   return false;
 }
 

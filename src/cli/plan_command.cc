@@ -12,17 +12,12 @@
 #include "cli/command_arguments.h"
 #include "cli/command_line.h"
 #include "cli/goal_values.h"
+#include "cli/option_table.h"
 #include "export/formats.h"
 #include "export/plan_export.h"
 
 namespace morvale {
 namespace {
-
-constexpr CommandOption kPlanOptions[] = {
-    {"--payoff-by", true}, {"--payments", true}, {"--save", true},
-    {"--from", true},      {"--json", false},    {"--csv", false},
-};
-constexpr std::string_view kExtraOptions[] = {"--extra", "--period", "--lump"};
 
 // The largest monthly extra (the loan entry screen's limit) and the largest goals.
 constexpr std::int64_t kMaxExtraCents = 9999999;
@@ -40,27 +35,29 @@ struct PlanRequest {
 
 std::string Amount(std::int64_t cents) { return MoneyText(CentsToMoney(cents)); }
 
-// Report's notes on the loan file go to `notes`, also when the plan is refused.
-PlanRequest ReadPlan(const CommandArguments& args, FileStore& files,
+// The loan's notes (its file's lines not read, its warnings) go to `notes`.
+PlanRequest ReadPlan(const ParsedArguments& args, FileStore& files,
                      std::vector<std::string>& notes) {
   PlanRequest plan;
-  plan.job = SummaryJob(args.loan, {"--extra", "0"}, files, &notes);
+  const SummaryLoan summary_loan = ReadSummaryLoan(args, files);
+  plan.job = PlainSummaryJob(summary_loan, files);
+  notes = summary_loan.notes;
   const TableRequest& loan = plan.job.request;
   const GivenOption* goal = nullptr;
   const GivenOption* from = nullptr;
-  for (const GivenOption& option : args.own) {
-    if (IsFormatOption(option)) continue;
+  for (const GivenOption& option : args.options) {
     if (option.name == "--from") {
       if (from != nullptr) throw UsageError("--from: one month only");
       from = &option;
-    } else {
+    } else if (option.name == "--payoff-by" || option.name == "--payments" ||
+               option.name == "--save") {
       if (goal != nullptr) {
         throw UsageError("one goal at a time: " + goal->name + " and " + option.name);
       }
       goal = &option;
     }
   }
-  plan.format = OutputFormatOf(args.own);
+  plan.format = OutputFormatOf(args);
   if (goal == nullptr) {
     throw UsageError("a goal is required: --payoff-by MM/YY, --payments N or --save AMOUNT");
   }
@@ -137,14 +134,13 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
     for (const std::string& note : notes) Tell(err, "plan: " + note);
   };
   try {
-    const CommandArguments split =
-        SplitCommandArguments(args, kPlanOptions, kExtraOptions,
-                              "plan finds the extra itself (compare extras with morvale compare)");
-    if (split.help) return WriteAnswer(out, HelpText());
-    if (split.version) return WriteAnswer(out, VersionText());
-    plan = ReadPlan(split, files, notes);
+    const ParsedArguments parsed = ParseArguments(Command::kPlan, args);
+    if (parsed.help || parsed.version) {
+      return AnswerHelpOrVersion(parsed, Command::kPlan, out, err);
+    }
+    plan = ReadPlan(parsed, files, notes);
   } catch (const UsageError& error) {
-    tell_notes();
+    // A refusal is its one line.
     return Refuse(err, "plan: " + std::string(error.what()));
   }
   tell_notes();

@@ -68,36 +68,34 @@ std::string TitleOf(const TableRequest& rq) {
 
 }  // namespace
 
-MoreOptions::Arity PdfOptions::Knows(std::string_view name) const {
-  return name == "--pdf" || name == "--paper" ? Arity::kValued : Arity::kUnknown;
-}
-
-std::optional<std::string> PdfOptions::Take(std::string_view name, std::string_view value) {
-  if (name == "--pdf") {
-    if (value.empty()) return std::string("--pdf needs a file name");
-    path_ = std::string(value);
-    return std::nullopt;
+std::optional<PdfRequest> ReadPdfOptions(const ParsedArguments& parsed, const ReportJob& job) {
+  std::optional<PdfRequest> pdf;
+  std::optional<Paper> paper;
+  for (const GivenOption& option : parsed.options) {
+    const std::string& value = option.value;
+    if (option.name == "--pdf") {
+      if (value.empty()) throw UsageError("--pdf needs a file name");
+      if (!pdf) pdf.emplace();
+      pdf->path = value;
+    } else if (option.name == "--paper") {
+      if (value == "letter") {
+        paper = Paper::kLetter;
+      } else if (value == "a4" || value == "A4") {
+        paper = Paper::kA4;
+      } else {
+        throw UsageError("--paper: '" + value + "' is not letter or a4");
+      }
+    }
   }
-  if (value == "letter") {
-    paper_ = Paper::kLetter;
-  } else if (value == "a4" || value == "A4") {
-    paper_ = Paper::kA4;
-  } else {
-    return "--paper: '" + std::string(value) + "' is not letter or a4";
+  if (paper && !pdf) throw UsageError("--paper applies only with --pdf");
+  if (pdf && job.summary) {
+    throw UsageError("--pdf holds the printed report of a table, not the summary");
   }
-  paper_given_ = true;
-  return std::nullopt;
-}
-
-std::optional<std::string> PdfOptions::Conflict(const ReportJob& job) const {
-  if (paper_given_ && !path_) return std::string("--paper applies only with --pdf");
-  if (path_ && job.summary) {
-    return std::string("--pdf holds the printed report of a table, not the summary");
+  if (pdf && job.format != ReportFormat::kPrinted) {
+    throw UsageError("--pdf holds the printed report and cannot be combined with another format");
   }
-  if (path_ && job.format != ReportFormat::kPrinted) {
-    return std::string("--pdf holds the printed report and cannot be combined with another format");
-  }
-  return std::nullopt;
+  if (pdf && paper) pdf->paper = *paper;
+  return pdf;
 }
 
 std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job, const ComputedLoan& loan) {
@@ -116,21 +114,21 @@ std::string PdfOfReport(const ReportJob& job, Paper paper) {
   return PdfOf(report, ChartDataOf(loan, job.has_start));
 }
 
-int WritePdfReport(const ReportJob& job, const PdfOptions& options, OutputFiles* files,
+int WritePdfReport(const ReportJob& job, const PdfRequest& request, OutputFiles* files,
                    std::ostream& err) {
   if (files == nullptr) {
-    WriteOutputFile(files, "report", "--pdf", *options.path(), {}, err);
+    WriteOutputFile(files, "report", "--pdf", request.path, {}, err);
     return kExitOutputFailed;
   }
   std::string pdf;
   try {
-    pdf = PdfOfReport(job, options.paper());
+    pdf = PdfOfReport(job, request.paper);
   } catch (const DrawingFailed& failure) {
     err << "morvale: report: --pdf: the PDF could not be made: " << failure.what() << '\n';
     return kExitOutputFailed;
   }
-  return WriteOutputFile(files, "report", "--pdf", *options.path(), pdf, err) ? kExitOk
-                                                                              : kExitOutputFailed;
+  return WriteOutputFile(files, "report", "--pdf", request.path, pdf, err) ? kExitOk
+                                                                           : kExitOutputFailed;
 }
 
 }  // namespace morvale

@@ -15,22 +15,15 @@
 namespace morvale {
 
 // The report's options --pdf FILE and --paper letter|a4.
-class PdfOptions : public MoreOptions {
- public:
-  Arity Knows(std::string_view name) const override;
-  std::optional<std::string> Take(std::string_view name, std::string_view value) override;
-
-  const std::optional<std::string>& path() const { return path_; }
-  Paper paper() const { return paper_; }
-  // Why these options do not go with the job (--paper without --pdf, --pdf with
-  // another format), or nothing.
-  std::optional<std::string> Conflict(const ReportJob& job) const;
-
- private:
-  std::optional<std::string> path_;
-  Paper paper_ = Paper::kLetter;
-  bool paper_given_ = false;
+struct PdfRequest {
+  std::string path;
+  Paper paper = Paper::kLetter;
 };
+
+// The PDF the options ask for, or nothing without --pdf. Throws UsageError for a
+// value refused or options that do not go with the job (--paper without --pdf, --pdf
+// with another format or with the summary).
+std::optional<PdfRequest> ReadPdfOptions(const ParsedArguments& parsed, const ReportJob& job);
 
 // The printed report of the job, as the lines of each printed page.
 std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job, const ComputedLoan& loan);
@@ -38,9 +31,9 @@ std::vector<std::vector<std::string>> PrintedPages(const ReportJob& job, const C
 // The PDF document of the job. Throws DrawingFailed.
 std::string PdfOfReport(const ReportJob& job, Paper paper);
 
-// Writes the PDF of the job to options.path() through `files`; returns the exit
+// Writes the PDF of the job to pdf.path through `files`; returns the exit
 // status (0, or 1 with one line on `err`).
-int WritePdfReport(const ReportJob& job, const PdfOptions& options, OutputFiles* files,
+int WritePdfReport(const ReportJob& job, const PdfRequest& pdf, OutputFiles* files,
                    std::ostream& err);
 
 }  // namespace morvale

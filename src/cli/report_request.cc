@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -70,15 +71,6 @@ MonthDate ReadStart(std::string_view option, std::string_view text) {
   return date;
 }
 
-// One extra payment period as given: its dates (the TO month nothing for "end") and
-// amount, and how messages name it.
-struct PeriodArg {
-  std::string label;
-  MonthDate from;
-  std::optional<MonthDate> to;
-  double amount = 0;
-};
-
 // MONTH=AMOUNT: one extra payment in one month, a period of that month alone. Its
 // amount is not held to the monthly extra's limit, only to the period check's "not
 // above the loan".
@@ -92,7 +84,21 @@ PeriodArg ReadLump(std::string_view option, std::string_view text) {
   constexpr EntryLimit kLumpLimit{0, kLoanAmountLimit.max, kLoanAmountLimit.decimals};
   const double amount =
       ReadNumber(option, text.substr(equals + 1), kLumpLimit, NumberMark::kDollar);
-  return PeriodArg{std::string(option) + " " + std::string(text), month, month, amount};
+  return PeriodArg{std::string(option) + " " + std::string(text), month, month, amount, true};
+}
+
+EventArg ReadRateChange(std::string_view option, std::string_view text,
+                        std::vector<std::string>& warnings) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    Fail(std::string(option) + ": " + Quoted(text) + " is not MONTH=RATE (for example 01/31=5.25)");
+  }
+  const std::string_view rate_text = text.substr(equals + 1);
+  EventArg event{std::string(option) + " " + std::string(text),
+                 ReadMonthDate(option, text.substr(0, equals)),
+                 ReadNumber(option, rate_text, kRateLimit, NumberMark::kPercent)};
+  if (auto warning = LowRateWarning(option, rate_text, *event.rate)) warnings.push_back(*warning);
+  return event;
 }
 
 // The loan entry form as plain texts, for the schedule's reading of LOANnn.DAT and
@@ -152,44 +158,6 @@ void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes)
     notes.push_back(name + ": " + std::to_string(more) + " more lines not read");
   }
 }
-
-// --rate-change MONTH=RATE or --recast MONTH, as given.
-struct EventArg {
-  std::string label;
-  MonthDate month;
-  std::optional<double> rate;  // nothing for a recast
-};
-
-EventArg ReadRateChange(std::string_view option, std::string_view text,
-                        std::vector<std::string>& warnings) {
-  const std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos) {
-    Fail(std::string(option) + ": " + Quoted(text) + " is not MONTH=RATE (for example 01/31=5.25)");
-  }
-  const std::string_view rate_text = text.substr(equals + 1);
-  EventArg event{std::string(option) + " " + std::string(text),
-                 ReadMonthDate(option, text.substr(0, equals)),
-                 ReadNumber(option, rate_text, kRateLimit, NumberMark::kPercent)};
-  if (auto warning = LowRateWarning(option, rate_text, *event.rate)) warnings.push_back(*warning);
-  return event;
-}
-
-// What the options and the loan's file give; nothing where they are silent.
-struct Terms {
-  std::optional<double> amount;
-  std::optional<double> rate;  // annual percent
-  std::optional<int> years;
-  std::optional<int> months;
-  std::optional<DisplayBy> by;
-  std::optional<MonthDate> start;  // two-digit year
-  std::optional<double> extra;
-  std::vector<PeriodArg> periods;
-  std::vector<EventArg> rate_changes;  // in the order given
-  std::vector<EventArg> recasts;
-  std::optional<int> start_day;  // --start YYYY-MM-DD
-  std::optional<PaymentEvery> every;
-  std::optional<std::string> fraction;  // --half-payment or --quarter-payment
-};
 
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
@@ -279,55 +247,38 @@ std::string PeriodMessage(const PeriodArg& period, int message, const PeriodLimi
   return period.label + ": amount without a from date and a to date";
 }
 
-struct Arguments {
-  std::optional<TableKind> kind;
-  bool summary = false;
-  bool csv = false;
-  bool json = false;
-  std::optional<Arithmetic> arithmetic;  // --cents or --classic, when given
-  std::optional<int> loan;
-  Terms given;
-  std::vector<std::string> warnings;
-};
+// ---- The options ----------------------------------------------------------------
 
-void ChooseArithmetic(Arguments& args, Arithmetic arithmetic) {
+void ChooseArithmetic(ReportArguments& args, Arithmetic arithmetic) {
   if (args.arithmetic && *args.arithmetic != arithmetic) {
     Fail("--cents and --classic cannot be combined");
   }
   args.arithmetic = arithmetic;
 }
 
-// ---- The options ----------------------------------------------------------------
-
-// One option: its name, whether it takes a value, whether it is one of the loan and its
-// extras (all that a command with terms_only takes), and what it does with the value.
+// What each loan, extra and table option does with its value; the option table
+// (cli/option_table.h) has already checked its name and whether it has one.
 struct OptionRule {
   std::string_view name;
-  bool takes_value;
-  bool loan_term;
-  void (*apply)(Arguments& args, std::string_view name, std::string_view value);
+  void (*apply)(ReportArguments& args, std::string_view name, std::string_view value);
 };
 
 constexpr OptionRule kOptionRules[] = {
-    {"--amount", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
+    {"--amount",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
        a.given.amount = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
      }},
-    {"--rate", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
+    {"--rate",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
        a.given.rate = ReadNumber(n, v, kRateLimit, NumberMark::kPercent);
        if (auto warning = LowRateWarning(n, v, *a.given.rate)) a.warnings.push_back(*warning);
      }},
-    {"--years", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
-       a.given.years = ReadWholeNumber(n, v, kYearsLimit);
-     }},
-    {"--months", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
-       a.given.months = ReadWholeNumber(n, v, kMonthsLimit);
-     }},
-    {"--by", true, false,
-     [](Arguments& a, std::string_view, std::string_view v) {
+    {"--years", [](ReportArguments& a, std::string_view n,
+                   std::string_view v) { a.given.years = ReadWholeNumber(n, v, kYearsLimit); }},
+    {"--months", [](ReportArguments& a, std::string_view n,
+                    std::string_view v) { a.given.months = ReadWholeNumber(n, v, kMonthsLimit); }},
+    {"--by",
+     [](ReportArguments& a, std::string_view, std::string_view v) {
        if (v == "month") {
          a.given.by = DisplayBy::ByMonth;
        } else if (v == "year") {
@@ -338,8 +289,8 @@ constexpr OptionRule kOptionRules[] = {
          Fail("--by: " + Quoted(v) + " is not month, year or payment");
        }
      }},
-    {"--start", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
+    {"--start",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
        // YYYY-MM-DD: the first payment's date, for payments every 2 weeks or every week.
        a.given.start_day.reset();
        if (v.size() == 10 && v[4] == '-' && v[7] == '-') {
@@ -348,8 +299,16 @@ constexpr OptionRule kOptionRules[] = {
        }
        a.given.start = ReadStart(n, v);
      }},
-    {"--every", true, false,
-     [](Arguments& a, std::string_view n, std::string_view v) {
+    {"--rate-change",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.rate_changes.push_back(ReadRateChange(n, v, a.warnings));
+     }},
+    {"--recast",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.recasts.push_back({std::string(n) + " " + std::string(v), ReadMonthDate(n, v), {}});
+     }},
+    {"--every",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
        if (v == "month") {
          a.given.every = PaymentEvery::kMonth;
        } else if (v == "2-weeks") {
@@ -360,127 +319,63 @@ constexpr OptionRule kOptionRules[] = {
          Fail(std::string(n) + ": " + Quoted(v) + " is not month, 2-weeks or week");
        }
      }},
-    {"--half-payment", false, false,
-     [](Arguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
-    {"--quarter-payment", false, false,
-     [](Arguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
-    {"--extra", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
+    {"--half-payment",
+     [](ReportArguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
+    {"--quarter-payment",
+     [](ReportArguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
+    {"--extra",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
        a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
      }},
-    {"--period", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
+    {"--period",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
        const PeriodValue value = ReadPeriod(n, v);
        a.given.periods.push_back(
            {std::string(n) + " " + std::string(v), value.from, value.to, value.amount});
      }},
-    {"--lump", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
-       a.given.periods.push_back(ReadLump(n, v));
-     }},
-    {"--rate-change", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
-       a.given.rate_changes.push_back(ReadRateChange(n, v, a.warnings));
-     }},
-    {"--recast", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
-       a.given.recasts.push_back({std::string(n) + " " + std::string(v), ReadMonthDate(n, v), {}});
-     }},
-    {"--loan", true, true,
-     [](Arguments& a, std::string_view n, std::string_view v) {
-       a.loan = ReadWholeNumber(n, v, kLoanNumberLimit);
-     }},
-    {"--csv", false, false, [](Arguments& a, std::string_view, std::string_view) { a.csv = true; }},
-    {"--json", false, false,
-     [](Arguments& a, std::string_view, std::string_view) { a.json = true; }},
-    {"--cents", false, true,
-     [](Arguments& a, std::string_view, std::string_view) {
-       ChooseArithmetic(a, Arithmetic::kCents);
-     }},
-    {"--classic", false, true,
-     [](Arguments& a, std::string_view, std::string_view) {
-       ChooseArithmetic(a, Arithmetic::kClassic);
-     }},
+    {"--lump", [](ReportArguments& a, std::string_view n,
+                  std::string_view v) { a.given.periods.push_back(ReadLump(n, v)); }},
+    {"--loan", [](ReportArguments& a, std::string_view n,
+                  std::string_view v) { a.loan = ReadWholeNumber(n, v, kLoanNumberLimit); }},
+    {"--csv", [](ReportArguments& a, std::string_view, std::string_view) { a.csv = true; }},
+    {"--json", [](ReportArguments& a, std::string_view, std::string_view) { a.json = true; }},
+    {"--cents", [](ReportArguments& a, std::string_view,
+                   std::string_view) { ChooseArithmetic(a, Arithmetic::kCents); }},
+    {"--classic", [](ReportArguments& a, std::string_view,
+                     std::string_view) { ChooseArithmetic(a, Arithmetic::kClassic); }},
 };
 
-const OptionRule* FindOption(std::string_view name) {
-  for (const OptionRule& rule : kOptionRules) {
-    if (rule.name == name) return &rule;
-  }
-  return nullptr;
-}
+}  // namespace
 
-void ReadKind(Arguments& out, std::string_view word, const ReportSyntax& syntax) {
-  if (out.kind || syntax.kind) Fail("unexpected argument " + Quoted(word));
-  if (word == "summary") {
-    // The comparison of the extras given, or the plain loan (ChooseExtras decides).
-    out.kind = TableKind::ComparisonTable;
-    out.summary = true;
-  } else if (word == "comparison") {
-    out.kind = TableKind::ComparisonTable;
-  } else if (word == "accelerated") {
-    out.kind = TableKind::AcceleratedTable;
-  } else if (word == "plain") {
-    out.kind = TableKind::PlainTable;
-  } else {
-    Fail("unknown table " + Quoted(word) + ": " + std::string(kKinds));
+void ReadLoanOptions(std::span<const GivenOption> options, ReportArguments& args) {
+  for (const GivenOption& option : options) {
+    for (const OptionRule& rule : kOptionRules) {
+      if (rule.name == option.name) rule.apply(args, option.name, option.value);
+    }
   }
 }
 
-// A command's own option (syntax.more); false when it is none.
-bool TakeMoreOption(const ReportSyntax& syntax, std::string_view name,
-                    std::optional<std::string_view> value, std::span<const std::string_view> args,
-                    std::size_t& i) {
-  if (syntax.more == nullptr) return false;
-  const MoreOptions::Arity arity = syntax.more->Knows(name);
-  if (arity == MoreOptions::Arity::kUnknown) return false;
-  if (arity == MoreOptions::Arity::kFlag && value) Fail(std::string(name) + " takes no value");
-  if (arity == MoreOptions::Arity::kValued && !value) {
-    if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
-    value = args[++i];
+void ReadKind(std::span<const std::string> words, ReportArguments& out) {
+  for (const std::string& word : words) {
+    if (out.kind) Fail("unexpected argument " + Quoted(word));
+    if (word == "summary") {
+      // The comparison of the extras given, or the plain loan (ChooseExtras decides).
+      out.kind = TableKind::ComparisonTable;
+      out.summary = true;
+    } else if (word == "comparison") {
+      out.kind = TableKind::ComparisonTable;
+    } else if (word == "accelerated") {
+      out.kind = TableKind::AcceleratedTable;
+    } else if (word == "plain") {
+      out.kind = TableKind::PlainTable;
+    } else {
+      Fail("unknown table " + Quoted(word) + ": " + std::string(kKinds));
+    }
   }
-  if (auto refused = syntax.more->Take(name, value.value_or(""))) Fail(*refused);
-  return true;
-}
-
-Arguments ReadArguments(std::span<const std::string_view> args, const ReportSyntax& syntax) {
-  Arguments out;
-  bool options_end = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!options_end && arg == "--") {
-      options_end = true;
-      continue;
-    }
-    if (options_end || arg.empty() || arg.front() != '-' || arg == "-") {
-      ReadKind(out, arg, syntax);
-      continue;
-    }
-    if (!arg.starts_with("--")) Fail("unrecognized option " + Quoted(arg));
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    if (TakeMoreOption(syntax, name, value, args, i)) continue;
-    const OptionRule* rule = FindOption(name);
-    if (syntax.terms_only && (rule == nullptr || !rule->loan_term)) {
-      Fail(std::string(name) + " does not apply to " + std::string(syntax.subject));
-    }
-    if (rule == nullptr) Fail("unrecognized option " + Quoted(name));
-    if (!rule->takes_value && value) Fail(std::string(name) + " takes no value");
-    if (rule->takes_value && !value) {
-      if (i + 1 >= args.size()) Fail(std::string(name) + " needs a value");
-      value = args[++i];
-    }
-    rule->apply(out, name, value.value_or(""));
-  }
-  if (syntax.kind) out.kind = syntax.kind;
-  if (syntax.summary) out.summary = true;
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
-  return out;
 }
+
+namespace {
 
 // ---- The request ------------------------------------------------------------------
 
@@ -496,7 +391,7 @@ struct LoanValues {
 
 // A summary needs no start month (but its periods do).
 LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& from_file,
-                      bool summary) {
+                      bool summary, bool by_payment) {
   LoanValues values;
   const std::optional<double> amount = given.amount ? given.amount : loan.amount;
   if (!amount) Fail("--amount is required" + from_file);
@@ -515,7 +410,9 @@ LoanValues MergeTerms(const Terms& given, const Terms& loan, const std::string& 
   values.by = given.by ? *given.by : loan.by.value_or(DisplayBy::ByMonth);
   values.start = given.start ? given.start : loan.start;
   if (!values.start && values.by != DisplayBy::ByPaymentNumber && !summary) {
-    Fail("--start is required unless --by payment" + from_file);
+    Fail(std::string(by_payment ? "--start is required unless --by payment"
+                                : "--start is required") +
+         from_file);
   }
   return values;
 }
@@ -717,14 +614,22 @@ void AddEvents(TableRequest& rq, const Terms& given, const std::optional<MonthDa
   }
 }
 
-ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& syntax,
-                   std::vector<std::string>& notes) {
-  Terms loan;
-  std::string file_name;
-  if (args.loan) loan = LoadLoan(*args.loan, files, file_name, notes);
+}  // namespace
+
+LoanFile ReadLoanFile(const ReportArguments& args, FileStore& files,
+                      std::vector<std::string>& notes) {
+  LoanFile file;
+  if (args.loan) file.terms = LoadLoan(*args.loan, files, file.name, notes);
+  return file;
+}
+
+ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore& files,
+                   const ReportSyntax& syntax) {
+  const Terms& loan = file.terms;
   // Where a value that nobody gave should have come from, for the message.
-  const std::string from_file = args.loan ? " (" + file_name + " has none)" : "";
-  const LoanValues values = MergeTerms(args.given, loan, from_file, args.summary);
+  const std::string from_file = file.name.empty() ? "" : " (" + file.name + " has none)";
+  const LoanValues values =
+      MergeTerms(args.given, loan, from_file, args.summary, syntax.by_payment);
   if (args.csv && args.json) Fail("--csv and --json cannot be combined");
   if (args.csv && args.summary) Fail("--csv: the summary has no CSV; use --json");
 
@@ -736,14 +641,14 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   job.has_start = values.start.has_value();
   job.loan = args.loan;
   TableRequest& rq = job.request;
-  rq = BaseRequest(*args.kind, values);
+  rq = BaseRequest(args.kind.value_or(TableKind::ComparisonTable), values);
   rq.arithmetic = args.arithmetic.value_or(syntax.arithmetic);
   // What the messages call the request.
   const std::string table =
       syntax.subject.empty() ? "the " + KindName(rq.kind) + " table" : std::string(syntax.subject);
   // A lump is a one-month period, and refused where a period is, by its own name.
   for (const PeriodArg& period : args.given.periods) {
-    if (!period.label.starts_with("--lump")) continue;
+    if (!period.lump) continue;
     if (rq.kind == TableKind::PlainTable) Fail("--lump does not apply to " + table);
     if (args.given.extra) Fail("--extra and --lump cannot be combined");
   }
@@ -764,30 +669,29 @@ ReportJob BuildJob(const Arguments& args, FileStore& files, const ReportSyntax& 
   return job;
 }
 
-}  // namespace
-
-ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
-  return ParseReport(args, files, ReportSyntax{});
-}
-
-ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
-                        const ReportSyntax& syntax) {
+ReportParse ParseJob(Command command, std::span<const std::string_view> args, FileStore& files,
+                     ReportArguments arguments, const ReportSyntax& syntax,
+                     const std::function<void(const ParsedArguments&, ReportJob&)>& check) {
   ReportParse result;
-  for (std::string_view arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") {
-      result.status = ReportParse::Status::kHelp;
-      return result;
-    }
-    if (arg == "--version") {
-      result.status = ReportParse::Status::kVersion;
-      return result;
-    }
-  }
   try {
-    const Arguments arguments = ReadArguments(args, syntax);
-    result.job = BuildJob(arguments, files, syntax, result.notes);
-    // A warning goes with a job that is listed; a refusal stays its one line.
+    result.arguments = ParseArguments(command, args);
+    const ParsedArguments& parsed = result.arguments;
+    if (parsed.help || parsed.version) {
+      result.status = parsed.help ? ReportParse::Status::kHelp : ReportParse::Status::kVersion;
+      return result;
+    }
+    ReadLoanOptions(parsed.options, arguments);
+    if (!arguments.kind) {
+      ReadKind(parsed.words, arguments);
+    } else if (!parsed.words.empty()) {
+      Fail("unexpected argument " + Quoted(parsed.words[0]));
+    }
+    std::vector<std::string> notes;
+    const LoanFile file = ReadLoanFile(arguments, files, notes);
+    result.job = BuildJob(arguments, file, files, syntax);
+    if (check) check(parsed, result.job);
+    // Notes and warnings go with a job that is listed; a refusal stays its one line.
+    result.notes = std::move(notes);
     result.notes.insert(result.notes.end(), arguments.warnings.begin(), arguments.warnings.end());
     result.status = ReportParse::Status::kJob;
   } catch (const UsageError& error) {
@@ -795,6 +699,10 @@ ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files
     result.error = error.what();
   }
   return result;
+}
+
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
+  return ParseJob(Command::kReport, args, files, {}, {}, nullptr);
 }
 
 }  // namespace morvale

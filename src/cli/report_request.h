@@ -26,6 +26,7 @@
 // its periods.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,8 @@
 #include <vector>
 
 #include "amortization/calculation.h"
+#include "cli/option_table.h"
+#include "cli/option_values.h"
 #include "console/files.h"
 
 namespace morvale {
@@ -56,50 +59,106 @@ struct ReportJob {
   std::optional<int> loan;
 };
 
-struct ReportParse {
-  enum class Status { kJob, kHelp, kVersion, kError };
-  Status status = Status::kError;
-  ReportJob job;
-  std::string error;  // one line, without the program name; set for kError
-  // Lines for standard error, without the program name: each line of the --loan file
-  // that was not read, with why (whatever the status), and for a listed job its
-  // warnings (a rate that looks like a fraction).
-  std::vector<std::string> notes;
+// One extra payment period as given: its dates (the TO month nothing for "end") and
+// amount, and how messages name it.
+struct PeriodArg {
+  std::string label;
+  MonthDate from;
+  std::optional<MonthDate> to;
+  double amount = 0;
+  bool lump = false;  // given as --lump
 };
 
-// Options a command adds to those of report (report's --pdf, the chart's output
-// files). The parser asks about every option name it does not know itself.
-class MoreOptions {
- public:
-  enum class Arity { kUnknown, kFlag, kValued };
-  virtual ~MoreOptions() = default;
-  virtual Arity Knows(std::string_view name) const = 0;
-  // Takes the option (a flag gets an empty value); returns the one-line message
-  // when its value is refused.
-  virtual std::optional<std::string> Take(std::string_view name, std::string_view value) = 0;
+// --rate-change MONTH=RATE or --recast MONTH, as given.
+struct EventArg {
+  std::string label;
+  MonthDate month;
+  std::optional<double> rate;  // nothing for a recast
 };
+
+// What the options or the loan's file give; nothing where they are silent.
+struct Terms {
+  std::optional<double> amount;
+  std::optional<double> rate;  // annual percent
+  std::optional<int> years;
+  std::optional<int> months;
+  std::optional<DisplayBy> by;
+  std::optional<MonthDate> start;  // two-digit year
+  std::optional<double> extra;
+  std::vector<PeriodArg> periods;
+  std::vector<EventArg> rate_changes;  // in the order given
+  std::vector<EventArg> recasts;
+  std::optional<int> start_day;  // --start YYYY-MM-DD
+  std::optional<PaymentEvery> every;
+  std::optional<std::string> fraction;  // --half-payment or --quarter-payment
+};
+
+// The loan and table options of a command, each value read once.
+struct ReportArguments {
+  std::optional<TableKind> kind;
+  bool summary = false;
+  bool csv = false;
+  bool json = false;
+  // --cents or --classic, when given; otherwise the command's (ReportSyntax).
+  std::optional<Arithmetic> arithmetic;
+  std::optional<int> loan;
+  Terms given;
+  std::vector<std::string> warnings;  // a rate that looks like a fraction
+};
+
+// Reads the loan, extra and table options among `options` into `args`; the others
+// (a command's own) are left alone. Throws UsageError for a value outside its limit.
+void ReadLoanOptions(std::span<const GivenOption> options, ReportArguments& args);
+
+// The terms and periods of the --loan file, read once for every job of a command.
+struct LoanFile {
+  Terms terms;
+  std::string name;  // "LOAN07.DAT"; empty without --loan
+};
+
+// Reads LOANnn.DAT when `args` name one; the lines it drops are added to `notes`.
+// Throws UsageError for a file that cannot be used.
+LoanFile ReadLoanFile(const ReportArguments& args, FileStore& files,
+                      std::vector<std::string>& notes);
 
 // How a command uses the report's options.
 struct ReportSyntax {
-  // Set: the command takes no KIND word and lists this kind (chart).
-  std::optional<TableKind> kind;
   // What the messages call the request ("the chart"); empty: "the KIND table".
   std::string_view subject;
-  // Only the loan and extra options (--amount, --rate, --years, --months, --start,
-  // --extra, --period, --loan), the arithmetic (--cents) and the command's own are
-  // taken.
-  bool terms_only = false;
-  // The request is read as `report summary` reads it: the extras may be left out.
-  bool summary = false;
-  // The arithmetic without --cents or --classic.
+  // The command lists by payment number too (--by), so it can do without a start.
+  bool by_payment = true;
+  // The arithmetic without --cents or --classic: the one place that chooses it.
   Arithmetic arithmetic = Arithmetic::kClassic;
-  MoreOptions* more = nullptr;
 };
 
-// `args` are the words after "report". Never throws for any input.
+// The job of the arguments on the loan of `file`. Throws UsageError.
+ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore& files,
+                   const ReportSyntax& syntax = {});
+
+// KIND, the one word of `morvale report`, into `args`. Throws UsageError.
+void ReadKind(std::span<const std::string> words, ReportArguments& args);
+
+struct ReportParse {
+  enum class Status { kJob, kHelp, kVersion, kError };
+  Status status = Status::kError;
+  ParsedArguments arguments;  // the command's words as read, for its own options
+  ReportJob job;
+  std::string error;  // one line, without the program name; set for kError
+  // Lines for standard error, without the program name, for a job that is listed:
+  // each line of the --loan file that was not read, with why, and its warnings (a
+  // rate that looks like a fraction). A refusal is its one line alone.
+  std::vector<std::string> notes;
+};
+
+// A command built on one job (report, chart, explore): `args` read by the table into
+// `arguments` (KIND from the words when it has no kind yet, otherwise no words), the
+// loan file read once, the job built, then `check` (when set) may refuse it with a
+// UsageError. Never throws for any input.
+ReportParse ParseJob(Command command, std::span<const std::string_view> args, FileStore& files,
+                     ReportArguments arguments, const ReportSyntax& syntax,
+                     const std::function<void(const ParsedArguments&, ReportJob&)>& check);
+
+// `args` are the words after "report".
 ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files);
-// The same for a command with its own syntax; `args` are the words after its name.
-ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
-                        const ReportSyntax& syntax);
 
 }  // namespace morvale

@@ -31,9 +31,18 @@ class FileStore {
 class OutputFiles {
  public:
   virtual ~OutputFiles() = default;
-  // Creates or replaces the file at `path` atomically: written to a temporary file
-  // in the same folder and renamed, so that a failure leaves no partial file.
+  // Puts `contents` where `path` leads: a file is created or replaced atomically
+  // (written to a temporary file in its folder and renamed, so that a failure leaves
+  // no partial file); what is no file (standard output as "-", a device, a FIFO) is
+  // written to.
   virtual ErrorCode WriteFile(std::string_view path, std::string_view contents) = 0;
+
+  // Why the last WriteFile failed, in words for a message ("is a directory", "read-only
+  // file system"), or "" when the implementation has none.
+  const std::string& failure_reason() const { return failure_reason_; }
+
+ protected:
+  std::string failure_reason_;
 };
 
 }  // namespace morvale

@@ -3,22 +3,13 @@
 #include <ostream>
 
 #include "cli/command_line.h"
+#include "cli/option_table.h"
+#include "cli/option_values.h"
+#include "cli/report_command.h"
 #include "schedule/loan_file.h"
 
 namespace morvale {
 namespace {
-
-class ExploreOptions : public MoreOptions {
- public:
-  Arity Knows(std::string_view name) const override {
-    return name == "--mono" ? Arity::kFlag : Arity::kUnknown;
-  }
-  std::optional<std::string> Take(std::string_view, std::string_view) override {
-    mono = true;
-    return std::nullopt;
-  }
-  bool mono = false;
-};
 
 int Yyyymm(const CalendarMonth& month) { return month.year * 100 + month.month; }
 
@@ -52,24 +43,21 @@ void SplitExtras(const TableRequest& request, std::optional<int> loan, ExploreSe
 }  // namespace
 
 ExploreParse ParseExplore(std::span<const std::string_view> args, FileStore& files) {
-  ExploreOptions more;
-  ReportSyntax syntax;
-  syntax.kind = TableKind::ComparisonTable;
-  syntax.subject = "explore";
-  syntax.terms_only = true;
-  syntax.summary = true;
-  syntax.arithmetic = Arithmetic::kCents;
-  syntax.more = &more;
   ExploreParse parsed;
-  parsed.report = ParseReport(args, files, syntax);
+  ReportArguments arguments;
+  arguments.kind = TableKind::ComparisonTable;
+  arguments.summary = true;
+  ReportSyntax syntax;
+  syntax.subject = "explore";
+  syntax.arithmetic = Arithmetic::kCents;
+  const auto check = [](const ParsedArguments&, ReportJob& job) {
+    if (!job.has_start)
+      throw UsageError("--start is required (or a --loan file with a start date)");
+  };
+  parsed.report = ParseJob(Command::kExplore, args, files, arguments, syntax, check);
   if (parsed.report.status != ReportParse::Status::kJob) return parsed;
-  if (!parsed.report.job.has_start) {
-    parsed.report.status = ReportParse::Status::kError;
-    parsed.report.error = "--start is required (or a --loan file with a start date)";
-    return parsed;
-  }
+  parsed.setup.mono = parsed.report.arguments.Has("--mono");
   parsed.setup.loan_number = parsed.report.job.loan;
-  parsed.setup.mono = more.mono;
   SplitExtras(parsed.report.job.request, parsed.setup.loan_number, parsed.setup);
   return parsed;
 }
@@ -78,16 +66,9 @@ int RunExploreCommand(std::span<const std::string_view> args, FileStore& files,
                       const std::string& folder, std::ostream& out, std::ostream& err,
                       const FullScreenRunner& full_screen) {
   ExploreParse parsed = ParseExplore(args, files);
-  for (const std::string& note : parsed.report.notes) Tell(err, "explore: " + note);
-  switch (parsed.report.status) {
-    case ReportParse::Status::kHelp:
-      return WriteAnswer(out, HelpText());
-    case ReportParse::Status::kVersion:
-      return WriteAnswer(out, VersionText());
-    case ReportParse::Status::kError:
-      return Refuse(err, "explore: " + parsed.report.error);
-    case ReportParse::Status::kJob:
-      break;
+  if (const std::optional<int> answered =
+          AnswerUnlessJob(parsed.report, Command::kExplore, out, err)) {
+    return *answered;
   }
   parsed.setup.files = &files;
   parsed.setup.folder = folder;

@@ -76,6 +76,11 @@ void Events(JsonWriter& json, const LoanSummary& summary) {
 
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.BeginObject();
+  WriteSummaryMembers(json, summary);
+  json.EndObject();
+}
+
+void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
   json.Key("arithmetic").String(summary.arithmetic);
   json.Key("amount").Money(summary.amount);
   json.Key("rate").Decimal(summary.rate, 3);
@@ -114,7 +119,6 @@ void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
     }
     json.EndObject();
   }
-  json.EndObject();
 }
 
 }  // namespace morvale

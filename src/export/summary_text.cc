@@ -66,9 +66,9 @@ std::string EventLines(const LoanSummary& s) {
   }
   if (s.recast_cost) {
     const int later = s.recast_cost->months_later;
+    // The interest saved that the lower payment gives up, and the months it adds.
     text += Line("Recast costs", "", GroupedMoney(s.recast_cost->interest_saved_less),
-                 "(interest saved less; paid off " +
-                     (later > 0 ? Plural(later, "month") + " later)" : "as soon)"));
+                 "(paid off " + (later > 0 ? Plural(later, "month") + " later)" : "as soon)"));
   }
   return text;
 }
@@ -85,7 +85,8 @@ std::string PeriodicLine(const LoanSummary& s) {
     line += plan.every == PaymentEvery::kWeek ? ", a quarter of the monthly payment"
                                               : ", half the monthly payment";
   }
-  line += ": paid off ";
+  // Two lines, so that the summary keeps to 80 columns.
+  line += ":\n  paid off ";
   const ScheduleSummary& a = *s.accelerated;
   line += a.last_date ? MonthYearText(*a.last_date) : "in " + Plural(a.payments, "payment");
   const int saved = s.months_saved.value_or(0);

@@ -111,12 +111,14 @@ std::string DiskFileStore::PathOf(std::string_view name) const {
 }
 
 ErrorCode DiskFileStore::Failed(int error_number) {
+  failure_errno_ = error_number;
   failure_reason_ = std::strerror(error_number);
   return FileErrorCode(error_number);
 }
 
 ErrorCode DiskFileStore::Read(std::string_view name, std::string& contents) {
   failure_reason_.clear();
+  failure_errno_ = 0;
   if (!IsPlainName(name)) return kBadFileName;
   // O_NONBLOCK: a FIFO under a loan file's name must not stop the program in open().
   Fd fd(::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -145,6 +147,7 @@ ErrorCode DiskFileStore::Read(std::string_view name, std::string& contents) {
 
 ErrorCode DiskFileStore::Write(std::string_view name, std::string_view contents) {
   failure_reason_.clear();
+  failure_errno_ = 0;
   if (!IsPlainName(name)) return kBadFileName;
   const std::string path = PathOf(name);
   RemoveStaleTemporaries(name);
@@ -202,6 +205,7 @@ ErrorCode DiskFileStore::Write(std::string_view name, std::string_view contents)
 
 ErrorCode DiskFileStore::Remove(std::string_view name) {
   failure_reason_.clear();
+  failure_errno_ = 0;
   if (!IsPlainName(name)) return kBadFileName;
   if (::unlink(PathOf(name).c_str()) != 0) return Failed(errno);
   SyncDirectory();
@@ -240,13 +244,6 @@ int DiskFileStore::SyncFile(int fd) { return ::fsync(fd); }
 void DiskFileStore::SyncDirectory() const {
   Fd dir(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
-}
-
-ErrorCode DiskOutputFiles::WriteFile(std::string_view path, std::string_view contents) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return DiskFileStore(".").Write(path, contents);
-  DiskFileStore folder(slash == 0 ? "/" : std::string(path.substr(0, slash)));
-  return folder.Write(path.substr(slash + 1), contents);
 }
 
 }  // namespace morvale

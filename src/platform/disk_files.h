@@ -38,6 +38,9 @@ class DiskFileStore : public FileStore {
   ErrorCode Write(std::string_view name, std::string_view contents) override;
   ErrorCode Remove(std::string_view name) override;
 
+  // The errno of the last failure, 0 when it had none (a name refused unseen).
+  int failure_errno() const { return failure_errno_; }
+
  protected:
   // The steps of Write that can fail halfway, so that tests can make them fail.
   virtual ssize_t WriteSome(int fd, const char* data, std::size_t size);
@@ -52,13 +55,7 @@ class DiskFileStore : public FileStore {
 
   std::string directory_;
   unsigned temp_counter_ = 0;
-};
-
-// Output files at any path, each written through a DiskFileStore of its folder.
-// A path that ends in "/" (or names "." or "..") is refused with kBadFileName.
-class DiskOutputFiles : public OutputFiles {
- public:
-  ErrorCode WriteFile(std::string_view path, std::string_view contents) override;
+  int failure_errno_ = 0;
 };
 
 }  // namespace morvale

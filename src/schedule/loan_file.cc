@@ -18,7 +18,7 @@ void AppendItem(std::string& out, std::string_view text) {
   for (char c : text) {
     if (c == '"') {
       out += '\'';
-    } else if (c == '\r' || c == '\n') {
+    } else if (c == '\r' || c == '\n' || c == '\0') {
       out += ' ';
     } else {
       out += c;
@@ -122,6 +122,12 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
   return lines;
 }
 
+// A NUL ends a text wherever a number is read from it as C text ("  1\0,000.00" would
+// read as 1.00), and no program writes one: the line cannot be read.
+bool HoldsNul(std::string_view line) { return line.find('\0') != std::string_view::npos; }
+
+constexpr const char* kNulFault = "holds a NUL byte";
+
 }  // namespace
 
 std::string QuotedFileText(std::string_view text) {
@@ -181,6 +187,7 @@ DecodedLoanFile DecodeLoanFile(std::string_view bytes, int max_periods) {
           LoanFileHeader{items[0], items[1], items[2], items[3], items[4], items[5], items[6]};
       next = 1;
       if (open_quote) file.header_fault = "the loan line leaves a quote open";
+      if (HoldsNul(lines[0])) file.header_fault = std::string("the loan line ") + kNulFault;
     } else if (schedule_text::IsBlankText(lines[0])) {
       file.header_fault = "the loan line is empty";
     } else {
@@ -193,6 +200,10 @@ DecodedLoanFile DecodeLoanFile(std::string_view bytes, int max_periods) {
       Drop(file, line, static_cast<int>(lines.size()),
            "past the last of the " + std::to_string(max_periods) + " periods");
       break;
+    }
+    if (HoldsNul(lines[next])) {
+      Drop(file, line, line, std::string("the line ") + kNulFault);
+      continue;
     }
     if (schedule_text::IsBlankText(lines[next])) continue;
     bool open_quote = false;

@@ -21,8 +21,9 @@
 //   A period line is kept only when its dates text is twelve digits with months 01-12
 //   (and not the end marker) and its amount is a money text of at most nine characters
 //   (digits, spaces, "+-.,", value 0 to 99999.99); other lines are dropped, except
-//   lines of nothing but spaces, which hold nothing. At most `max_periods` periods are
-//   read; further lines are dropped too.
+//   lines of nothing but spaces, which hold nothing. A line with a NUL byte anywhere
+//   cannot be read: a period line is dropped, a header is not whole. At most `max_periods` periods
+//   are read; further lines are dropped too.
 #pragma once
 
 #include <array>
@@ -51,8 +52,8 @@ struct LoanFileHeader {
 // "LOAN07.DAT" for 7; nullopt outside 0..99.
 std::optional<std::string> LoanFileName(int loan_number);
 
-// The file's bytes. A double quote in any text is written as an apostrophe and a CR
-// or LF as a space, so that every text reads back as one item.
+// The file's bytes. A double quote in any text is written as an apostrophe and a CR,
+// LF or NUL as a space, so that every text reads back as one item.
 std::string EncodeLoanFile(const LoanFileHeader& header,
                            const std::vector<ExtraPaymentPeriod>& periods);
 
@@ -68,7 +69,7 @@ struct DroppedLine {
 struct DecodedLoanFile {
   std::optional<LoanFileHeader> header;
   // Why line 1 is not a whole loan line ("" when it is): the file is empty, the line
-  // has fewer than seven texts, or it leaves a quote open.
+  // has fewer than seven texts, it leaves a quote open or it holds a NUL byte.
   std::string header_fault;
   std::vector<ExtraPaymentPeriod> periods;
   int skipped_lines = 0;  // period lines dropped, those beyond max_periods included

@@ -13,7 +13,7 @@
 
 #include "cli/command_line.h"
 #include "console/files.h"
-#include "platform/disk_files.h"
+#include "platform/disk_output_files.h"
 #include "support/command_runner.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"
@@ -154,6 +154,10 @@ TEST_F(ChartCommandTest, RefusedArgumentsAreUsageErrors) {
            Case{With(kLoan, {"--svg="}), "--svg needs a file name"},
            Case{{"--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92"},
                 "the chart needs --extra, --period or a --loan file"},
+           // The chart has no --by, so its message names none.
+           Case{{"--amount", "100000", "--rate", "10", "--years", "30", "--extra", "100"},
+                "--start is required\n"},
+           Case{With(kLoan, {"--payments", "5"}), "--payments does not apply to the chart"},
            Case{With(kLoan, {"--rate", "36"}), "--rate: 36 is outside .001 to 35"},
        }) {
     const Outcome o = Run(c.args);
@@ -165,13 +169,15 @@ TEST_F(ChartCommandTest, RefusedArgumentsAreUsageErrors) {
   }
 }
 
-TEST_F(ChartCommandTest, HelpNamesTheChartAndItsOptions) {
+TEST_F(ChartCommandTest, HelpNamesTheChartAndItsOptionsOnly) {
   const Outcome o = Run({"--help"});
   EXPECT_EQ(o.status, kExitOk);
-  EXPECT_EQ(o.out, HelpText());
-  for (const char* word : {"morvale chart [OPTION]...", "--svg FILE", "--png FILE", "--size WxH",
-                           "--pdf FILE", "--paper SIZE"}) {
+  EXPECT_EQ(o.out, CommandHelp(Command::kChart));
+  for (const char* word : {"morvale chart [OPTION]...", "--svg FILE", "--png FILE", "--size WxH"}) {
     EXPECT_NE(o.out.find(word), std::string::npos) << word;
+  }
+  for (const char* word : {"--pdf", "--paper", "--by", "--csv"}) {
+    EXPECT_EQ(o.out.find(word), std::string::npos) << word;
   }
 }
 

@@ -93,10 +93,27 @@ Args Report(std::initializer_list<const char*> words) {
   return args;
 }
 
+struct Refusal {
+  Args args;
+  std::string message;  // the whole line after "morvale: "
+};
+
+// Each refused with its one line, exit status 2 and nothing on stdout.
+void ExpectRefused(const std::vector<Refusal>& refusals, FileStore& files) {
+  for (const Refusal& r : refusals) {
+    const Outcome o = testing::RunMorvale(r.args, files);
+    EXPECT_EQ(o.status, kExitUsage) << ::testing::PrintToString(r.args);
+    EXPECT_EQ(o.out, "") << ::testing::PrintToString(r.args);
+    EXPECT_EQ(o.err, std::string("morvale: ") + r.message + "\n")
+        << ::testing::PrintToString(r.args);
+  }
+}
+
 // ---- Front door, help, version ----------------------------------------------------
 
 TEST_F(CommandLineTest, FullScreenArgumentsAreLeftAlone) {
-  for (const Args& args : {Args{}, Args{"/B"}, Args{"/b"}, Args{"x", "/B"}, Args{"reports"}}) {
+  for (const Args& args :
+       {Args{}, Args{"/B"}, Args{"/b"}, Args{"x", "/B"}, Args{"/c"}, Args{"summary", "/C"}}) {
     const Outcome o = Run(args);
     EXPECT_FALSE(o.status.has_value()) << ::testing::PrintToString(args);
     EXPECT_EQ(o.out, "");
@@ -104,28 +121,65 @@ TEST_F(CommandLineTest, FullScreenArgumentsAreLeftAlone) {
   }
 }
 
+// Any other first word is refused, with the command it most likely meant.
+TEST_F(CommandLineTest, UnknownFirstWordsAreRefusedWithTheNearestCommand) {
+  ExpectRefused(
+      {
+          {{"summary"}, "unknown command 'summary': did you mean 'morvale report summary'?"},
+          {{"reports", "plain"}, "unknown command 'reports': did you mean 'morvale report'?"},
+          {{"Plna"}, "unknown command 'Plna': did you mean 'morvale plan'?"},
+          {{"comprae"}, "unknown command 'comprae': did you mean 'morvale compare'?"},
+          {{"x"}, "unknown command 'x' (see 'morvale --help')"},
+          {{"graph", "--amount", "5"}, "unknown command 'graph' (see 'morvale --help')"},
+          {{""}, "unknown command '' (see 'morvale --help')"},
+          {{"help", "sumary"},
+           "help: unknown command 'sumary': did you mean 'morvale report "
+           "summary'?"},
+          {{"help", "report", "plan"}, "help: one command at a time"},
+      },
+      files_);
+}
+
+TEST(EditDistance, CountsInsertionsRemovalsAndReplacements) {
+  EXPECT_EQ(EditDistance("", ""), 0u);
+  EXPECT_EQ(EditDistance("plan", "plan"), 0u);
+  EXPECT_EQ(EditDistance("plan", ""), 4u);
+  EXPECT_EQ(EditDistance("reports", "report"), 1u);
+  EXPECT_EQ(EditDistance("comprae", "compare"), 2u);
+  EXPECT_EQ(EditDistance("kitten", "sitting"), 3u);
+}
+
+// `morvale --help` (and `morvale help`) is the modes, the commands and the loan's
+// options; `morvale COMMAND --help` (and `morvale help COMMAND`) that command's usage
+// and options only.
 TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
-  for (const Args& args :
-       {Args{"--help"}, Args{"-h"}, Report({"plain", "--amount", "x", "--help"})}) {
+  for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"help"}}) {
     const Outcome o = Run(args);
     EXPECT_EQ(o.status, kExitOk);
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out, HelpText());
   }
   const std::string help = HelpText();
-  EXPECT_EQ(help.rfind("Usage: morvale [/B] [/C]\n  or:  morvale report KIND [OPTION]...", 0), 0u);
-  for (const char* word : {"--amount",  "--rate",       "--years",
-                           "--months",  "--by",         "--start",
-                           "--extra",   "--period",     "--loan",
-                           "--csv",     "--json",       "summary",
-                           "--version", "F1",           "F2",
-                           "F3",        "F4",           "Esc",
-                           "Ctrl+C",    "Ctrl+Alt+Del", "MORVALE_PRINTER",
-                           "NO_COLOR",  "Exit status"}) {
+  EXPECT_EQ(help.rfind("Usage: morvale [/B] [/C]\n  or:  morvale COMMAND [OPTION]...", 0), 0u);
+  for (const char* word : {"report",       "chart",
+                           "plan",         "compare",
+                           "batch",        "help",
+                           "--amount",     "--rate",
+                           "--years",      "--months",
+                           "--start",      "--extra",
+                           "--period",     "--lump",
+                           "--loan",       "--cents",
+                           "/C",           "--version",
+                           "F1",           "F2",
+                           "F3",           "F4",
+                           "Esc",          "Ctrl+C",
+                           "Ctrl+Alt+Del", "MORVALE_PRINTER",
+                           "NO_COLOR",     "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
-  for (const char* word : {"--cents", "/C"}) {
-    EXPECT_NE(help.find(word), std::string::npos) << word;
+  // A command's own options are in its help, not in the common one.
+  for (const char* word : {"--by", "--csv", "--pdf", "--svg", "--payoff-by", "--scenario"}) {
+    EXPECT_EQ(help.find(word), std::string::npos) << word;
   }
   // Every line fits an 80-column terminal without wrapping, and the limits are the
   // entry limits.
@@ -135,6 +189,41 @@ TEST_F(CommandLineTest, HelpCoversBothModesKeysAndEnvironment) {
        {kLoanAmountLimit, kRateLimit, kYearsLimit, kMonthsLimit, kExtraLimit, kLoanNumberLimit}) {
     EXPECT_NE(help.find(LimitText(limit)), std::string::npos) << LimitText(limit);
   }
+}
+
+TEST_F(CommandLineTest, EachCommandsHelpIsItsUsageAndItsOptionsOnly) {
+  for (const CommandEntry& entry : CommandTable()) {
+    if (entry.name.empty()) continue;
+    const std::string name(entry.name);
+    SCOPED_TRACE(name);
+    const std::string help = CommandHelp(entry.command);
+    // explore needs the terminal: main runs it (tests/explore checks its answers).
+    const std::vector<Args> runs =
+        entry.command == Command::kExplore
+            ? std::vector<Args>{Args{"help", name}}
+            : std::vector<Args>{Args{name, "--help"}, Args{name, "-h"}, Args{"help", name},
+                                Args{name, "--bogus", "--help"}};
+    for (const Args& args : runs) {
+      const Outcome o = Run(args);
+      EXPECT_EQ(o.status, kExitOk);
+      EXPECT_EQ(o.err, "");
+      EXPECT_EQ(o.out, help);
+    }
+    EXPECT_EQ(help.rfind("Usage: morvale " + name, 0), 0u);
+    const std::vector<std::string> lines = SplitLines(help);
+    EXPECT_LT(lines.size(), 60u);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+    EXPECT_EQ(help.find('@'), std::string::npos);
+    // The options listed are those the command takes, each at the start of its line.
+    for (const OptionEntry& option : OptionTable()) {
+      const bool listed =
+          help.find("\n  " + std::string(option.name) +
+                    (option.value.empty() ? "" : " " + std::string(option.value))) !=
+          std::string::npos;
+      EXPECT_EQ(listed, Takes(entry.command, option)) << option.name;
+    }
+  }
+  EXPECT_EQ(Run(Report({"plain", "--amount", "x", "--help"})).out, CommandHelp(Command::kReport));
 }
 
 // The version line, GNU style, then the licence; the version is the build's, the
@@ -1172,22 +1261,6 @@ TEST_F(CommandLineTest, CentsSummaryAndJsonNameTheArithmetic) {
 
 // ---- Limits and refusals --------------------------------------------------------
 
-struct Refusal {
-  Args args;
-  std::string message;  // the whole line after "morvale: "
-};
-
-// Each refused with its one line, exit status 2 and nothing on stdout.
-void ExpectRefused(const std::vector<Refusal>& refusals, FileStore& files) {
-  for (const Refusal& r : refusals) {
-    const Outcome o = testing::RunMorvale(r.args, files);
-    EXPECT_EQ(o.status, kExitUsage) << ::testing::PrintToString(r.args);
-    EXPECT_EQ(o.out, "") << ::testing::PrintToString(r.args);
-    EXPECT_EQ(o.err, std::string("morvale: ") + r.message + "\n")
-        << ::testing::PrintToString(r.args);
-  }
-}
-
 TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
   const Args base = Report({"comparison", "--amount", "100000", "--rate", "10", "--years", "30",
                             "--start", "11/92", "--extra", "100"});
@@ -1538,6 +1611,19 @@ TEST_F(CommandLineTest, RefusedValuesOfTheLoanFileAreNamedWithTheirLimits) {
       {file("  100,000.00", "10.500", "199213"),
        "LOAN07.DAT: start month '13' is outside 01 to 12"},
       {"\"  100,000.00\",\"10.500\"\r\n", "LOAN07.DAT: the loan line has 2 of its 7 texts"},
+      // Read as C text this amount was 1.00.
+      {file(std::string("  1\0\0,\0"
+                        "00.00",
+                        12),
+            "10.500", "199211"),
+       "LOAN07.DAT: the loan line holds a NUL byte"},
+      {file("  100,000.00", std::string("10\0.5", 5), "199211"),
+       "LOAN07.DAT: the loan line holds a NUL byte"},
+      {file("  100,000.00", "10.500",
+            std::string("1992\0"
+                        "1",
+                        6)),
+       "LOAN07.DAT: the loan line holds a NUL byte"},
   };
   for (const Case& c : cases) {
     files_.files()["LOAN07.DAT"] = c.bytes;
@@ -1554,6 +1640,7 @@ TEST_F(CommandLineTest, DroppedLinesOfTheLoanFileAreNamed) {
   std::string bytes = ReadBytes(SourcePath("LOAN07.DAT"));
   bytes += "\"199213199303\",\"    25.00\"\r\n\"199301199303\",\"200,000.00\"\r\n";
   bytes += "\"199301199303\",\"1e400\"\r\n";
+  bytes += "\"199301199303\",\"    1" + std::string(1, '\0') + "00.00\"\r\n";
   files_.files()["LOAN07.DAT"] = bytes;
   const Outcome o = Run(Report({"accelerated", "--loan", "7"}));
   EXPECT_EQ(o.status, kExitOk) << o.err;
@@ -1561,7 +1648,8 @@ TEST_F(CommandLineTest, DroppedLinesOfTheLoanFileAreNamed) {
             "morvale: report: LOAN07.DAT line 5 not read: month 13 is outside 01 to 12\n"
             "morvale: report: LOAN07.DAT line 6 not read: amount '200,000.00' is wider than its 9 "
             "characters\n"
-            "morvale: report: LOAN07.DAT line 7 not read: amount '1e400' is not a number\n");
+            "morvale: report: LOAN07.DAT line 7 not read: amount '1e400' is not a number\n"
+            "morvale: report: LOAN07.DAT line 8 not read: the line holds a NUL byte\n");
   files_.files()["LOAN07.DAT"] = ReadBytes(SourcePath("LOAN07.DAT"));
   const Outcome whole = Run(Report({"accelerated", "--loan", "7"}));
   EXPECT_EQ(whole.err, "");
@@ -1636,7 +1724,7 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
               kExitOutputFailed);
     EXPECT_EQ(err.str(), "morvale: report: the output could not be written\n");
   }
-  // Every command tells its own name; the help and the version are answered silently.
+  // Every command tells its own name.
   const Args terms = {"--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92"};
   const auto with = [&](std::initializer_list<const char*> first, Args more) {
     Args args(first.begin(), first.end());
@@ -1655,12 +1743,16 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
        "morvale: compare: the output could not be written\n"},
       {with({"chart", "--extra", "100"}, terms),
        "morvale: chart: the output could not be written\n"},
-      {{"--help"}, ""},
-      {{"--version"}, ""},
-      {{"report", "--help"}, ""},
-      {{"chart", "--version"}, ""},
-      {{"plan", "--help"}, ""},
-      {{"compare", "--version"}, ""},
+      // The help and the version say so like every other answer.
+      {{"--help"}, "morvale: the output could not be written\n"},
+      {{"--version"}, "morvale: the output could not be written\n"},
+      {{"help"}, "morvale: help: the output could not be written\n"},
+      {{"help", "plan"}, "morvale: help: the output could not be written\n"},
+      {{"report", "--help"}, "morvale: report: the output could not be written\n"},
+      {{"chart", "--version"}, "morvale: chart: the output could not be written\n"},
+      {{"plan", "--help"}, "morvale: plan: the output could not be written\n"},
+      {{"compare", "--version"}, "morvale: compare: the output could not be written\n"},
+      {{"batch", "--help"}, "morvale: batch: the output could not be written\n"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv{"morvale"};

@@ -51,8 +51,8 @@ TEST_F(CompareCommandTest, EveryRowIsReportsSummaryOfThatScenarioAlone) {
       // The file's periods where a scenario gives no extra, as report does.
       {"loan_file",
        {"--loan", "7"},
-       {"--name 'as filed'", "--extra 250", "--extra 0"},
-       {{}, {"--extra", "250"}, {"--extra", "0"}}},
+       {"--name 'as filed'", "--extra 250"},
+       {{}, {"--extra", "250"}}},
       {"without_start",
        {"--amount", "5000", "--rate", "12", "--months", "10"},
        {"--extra 100", "--extra 50.5"},
@@ -154,7 +154,7 @@ TEST_F(CompareCommandTest, HelpShowsTheRealOutputOfItsExample) {
     const std::string line = o.out.substr(start, end - start);
     indented += line.empty() ? "\n" : "  " + line + "\n";
   }
-  EXPECT_NE(std::string(HelpText())
+  EXPECT_NE(CommandHelp(Command::kCompare)
                 .find("--scenario \"--name 'lump 20,000' --lump 11/93=20000\"\n" + indented),
             std::string::npos)
       << o.out;
@@ -262,6 +262,24 @@ TEST_F(CompareCommandTest, BadScenariosAreOneLineAndStatusTwo) {
       {Join(Scenarios({"--extra 5", "--extra 6"}), {"--csv", "--json"}),
        "compare: --csv and --json cannot be combined"},
       {{"--scenario"}, "compare: --scenario needs a value"},
+      // Rows that could not be told apart, or that repeat the row without extra.
+      {Scenarios({"--name a --extra 5", "--name a --extra 6"}),
+       "compare: --scenario 2 '--name a --extra 6': the name 'a' is taken by scenario 1"},
+      {Scenarios({"--extra 5", "--name 'scenario 1' --extra 6"}),
+       "compare: --scenario 2 '--name 'scenario 1' --extra 6': the name 'scenario 1' is taken "
+       "by scenario 1"},
+      {Scenarios({"--extra 5", "--name 'no extra' --extra 6"}),
+       "compare: --scenario 2 '--name 'no extra' --extra 6': the name 'no extra' is taken by the "
+       "row without extra"},
+      {Scenarios({"--extra 5", "--name plain"}),
+       "compare: --scenario 2 '--name plain': no extra: give --extra above 0, --period or --lump"},
+      {Scenarios({"--extra 0", "--extra 5"}),
+       "compare: --scenario 1 '--extra 0': no extra: give --extra above 0, --period or --lump"},
+      // Options that belong to other commands.
+      {Join(Scenarios({"--extra 5", "--extra 6"}), {"--by", "year"}),
+       "compare: --by does not apply to compare"},
+      {Join(Scenarios({"--extra 5", "--extra 6"}), {"--payments", "5"}),
+       "compare: --payments does not apply to compare"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);

@@ -135,7 +135,9 @@ TEST_F(LoanEventsCliTest, RecastAfterALumpCostsAgainstKeepingThePayment) {
   EXPECT_NE(o.out.find("Recast after 06/2026"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("Payment from 07/2026      1,896.20       1,769.09"), std::string::npos)
       << o.out;
-  EXPECT_NE(o.out.find("(interest saved less; paid off 60 months later)"), std::string::npos)
+  EXPECT_NE(o.out.find(
+                "Recast costs                            69,760.56   (paid off 60 months later)\n"),
+            std::string::npos)
       << o.out;
 
   const testing::CommandOutcome compare =
@@ -236,7 +238,7 @@ TEST_F(LoanEventsCliTest, HalfPaymentSummaryShowsThePlansOwnSaving) {
   const testing::CommandOutcome o = Run(Every("report", {"summary", "--half-payment"}));
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("Payment every 2 weeks       948.10\n"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("every 2 weeks, half the monthly payment: paid off 01/2050, 71 months "
+  EXPECT_NE(o.out.find("every 2 weeks, half the monthly payment:\n  paid off 01/2050, 71 months "
                        "sooner, interest saved 88,123.26\n"),
             std::string::npos)
       << o.out;

@@ -277,6 +277,14 @@ TEST_F(PlanCommandTest, BadUsageIsOneLineAndStatusTwo) {
       {Join(kClassic, {"--payments", "5", "--colour"}),
        "plan: unrecognized option '--colour' (see 'morvale --help')"},
       {Join(kClassic, {"--payments", "5", "extra"}), "plan: unexpected argument 'extra'"},
+      // Options of the other commands are refused, not ignored.
+      {Join(kClassic, {"--payments", "5", "--by", "year"}), "plan: --by does not apply to plan"},
+      {Join(kClassic, {"--payments", "5", "--scenario", "--extra 5"}),
+       "plan: --scenario does not apply to plan"},
+      {Join(kClassic, {"--payments", "5", "--png", "x.png"}), "plan: --png does not apply to plan"},
+      // A warning does not come with a refusal: one line.
+      {Join({"--amount", "5000", "--rate", ".001", "--months", "10"}, {"--payments", "x"}),
+       "plan: --payments: 'x' is not a whole number"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);
@@ -298,7 +306,8 @@ TEST_F(PlanCommandTest, DroppedLinesOfTheLoanFileAreNamed) {
   EXPECT_EQ(o.err, note);
   const CommandOutcome refused = Run({"plan", "--loan", "7", "--payments", "x"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err, note + "morvale: plan: --payments: 'x' is not a whole number\n");
+  // A refusal is its one line.
+  EXPECT_EQ(refused.err, "morvale: plan: --payments: 'x' is not a whole number\n");
 }
 
 // The example of --help is the command's real output (its first lines).
@@ -308,7 +317,7 @@ TEST_F(PlanCommandTest, HelpShowsTheRealOutputOfItsExample) {
   const std::size_t second = o.out.find('\n', o.out.find('\n') + 1);
   const std::string first_lines = "    " + o.out.substr(0, o.out.find('\n') + 1) + "    " +
                                   o.out.substr(o.out.find('\n') + 1, second - o.out.find('\n'));
-  EXPECT_NE(std::string(HelpText()).find("      --payoff-by 12/12\n" + first_lines),
+  EXPECT_NE(CommandHelp(Command::kPlan).find("      --payoff-by 12/12\n" + first_lines),
             std::string::npos)
       << first_lines;
 }
@@ -316,7 +325,7 @@ TEST_F(PlanCommandTest, HelpShowsTheRealOutputOfItsExample) {
 TEST_F(PlanCommandTest, HelpAndVersionAnywhere) {
   const CommandOutcome help = Run({"plan", "--payments", "3", "--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, HelpText());
+  EXPECT_EQ(help.out, CommandHelp(Command::kPlan));
   const CommandOutcome version = Run({"plan", "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, VersionText());

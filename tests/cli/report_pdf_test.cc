@@ -14,7 +14,7 @@
 
 #include "cli/command_line.h"
 #include "console/files.h"
-#include "platform/disk_files.h"
+#include "platform/disk_output_files.h"
 #include "support/command_runner.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"

@@ -71,6 +71,31 @@ set -e
 [ "$(cat err.txt)" = "morvale: report: --rate: 40 is outside .001 to 35" ] ||
   fail "refusal message: $(cat err.txt)"
 
+# A mistyped command is refused with the nearest one; the help and the version say a
+# closed standard output like every command; batch reads the real standard input.
+set +e
+"$binary" summary --amount 5 </dev/null >out.txt 2>err.txt
+status=$?
+"$binary" --help </dev/null >&- 2>help_err.txt
+help_status=$?
+"$binary" plan --version </dev/null >&- 2>version_err.txt
+version_status=$?
+printf '%s\n' '{"amount": 5000, "rate": 12, "months": 10}' '{"rate": 99}' |
+  "$binary" batch >batch.jsonl 2>batch_err.txt
+batch_status=$?
+set -e
+[ "$status" -eq 2 ] && [ ! -s out.txt ] || fail "an unknown command exited $status"
+[ "$(cat err.txt)" = "morvale: unknown command 'summary': did you mean 'morvale report summary'?" ] ||
+  fail "unknown command: $(cat err.txt)"
+[ "$help_status" -eq 1 ] && [ "$(cat help_err.txt)" = "morvale: the output could not be written" ] ||
+  fail "--help into a closed output exited $help_status: $(cat help_err.txt)"
+[ "$version_status" -eq 1 ] &&
+  [ "$(cat version_err.txt)" = "morvale: plan: the output could not be written" ] ||
+  fail "plan --version into a closed output exited $version_status: $(cat version_err.txt)"
+[ "$batch_status" -eq 1 ] && [ ! -s batch_err.txt ] || fail "batch exited $batch_status"
+[ "$(wc -l <batch.jsonl)" -eq 2 ] && head -1 batch.jsonl | grep -qF '{"line": 1, "arithmetic": "classic"' &&
+  tail -1 batch.jsonl | grep -qF '{"line": 2, "error": ' || fail "batch wrote: $(cat batch.jsonl)"
+
 set +e
 "$binary" report plain --amount 5000 --rate 12 --months 10 --by payment </dev/null >&- 2>err.txt
 status=$?

@@ -47,6 +47,15 @@ TEST(LoanFileTest, QuotesAndLineBreaksInTextsCannotBreakTheFile) {
   EXPECT_EQ(back.periods.size(), 1u);
 }
 
+TEST(LoanFileTest, NulInATextIsWrittenAsASpace) {
+  LoanFileHeader header = kHeader;
+  header.description = std::string("A\0B", 3);
+  const DecodedLoanFile back = DecodeLoanFile(EncodeLoanFile(header, {}));
+  EXPECT_EQ(back.header_fault, "");
+  ASSERT_TRUE(back.header);
+  EXPECT_EQ(back.header->description, "A B");
+}
+
 TEST(LoanFileTest, RoundTripKeepsEveryText) {
   const std::vector<ExtraPaymentPeriod> periods = {{"199211199303", "    25.00"},
                                                    {"199306199312", " 1,500.00"}};
@@ -154,6 +163,8 @@ TEST(LoanFileTest, SaysWhyTheLoanLineIsNotWhole) {
       {"\"199210199303\",\"25.00\"\r\n", "the loan line has 2 of its 7 texts"},
       {"\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\r\n", "the loan line leaves a quote open"},
       {"\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"\r\n", ""},
+      {std::string("\"1\",\"2\",\"3\",\"199211\",\"D\0\",\"1\",\"4\"\r\n", 35),
+       "the loan line holds a NUL byte"},
   };
   for (const auto& [bytes, fault] : cases)
     EXPECT_EQ(DecodeLoanFile(bytes).header_fault, fault) << bytes;
@@ -178,6 +189,11 @@ TEST(LoanFileTest, DroppedLinesAreCountedAndNamedButBlankLinesAreNot) {
       {8, 9, "past the last of the 1 periods"},
   };
   EXPECT_EQ(file.dropped, expected);
+
+  // NULs are no blanks in a file: nothing the program writes holds one.
+  const DecodedLoanFile nuls =
+      DecodeLoanFile("\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"\r\n" + std::string(3, '\0'));
+  EXPECT_EQ(nuls.dropped, (std::vector<DroppedLine>{{2, 2, "the line holds a NUL byte"}}));
 
   // The count stays whole when only the first drops are named.
   std::string many = "\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"\r\n";

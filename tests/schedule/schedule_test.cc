@@ -395,7 +395,9 @@ TEST_F(ScheduleTest, DamagedLoanLineBlanksTheFieldsAndIsAnEndOfFile) {
   EXPECT_TRUE(schedule_.periods().empty());
   EXPECT_EQ(errors_.seen,
             (std::vector<std::pair<ErrorCode, ErrorPlace>>{{kInputPastEnd, kLoadSchedulePlace}}));
-  EXPECT_EQ(errors_.reasons, std::vector<std::string>{"LOAN07.DAT: amount 'abc' is not a number"});
+  // The NUL in the description makes the line one that cannot be read at all.
+  EXPECT_EQ(errors_.reasons,
+            std::vector<std::string>{"LOAN07.DAT: the loan line holds a NUL byte"});
   EXPECT_EQ(schedule_.file_state(), ScheduleFileState::kClosed);
 }
 

@@ -34,4 +34,9 @@ ErrorCode MemoryFileStore::Remove(std::string_view name) {
   return kNoError;
 }
 
+ErrorCode MemoryOutputFiles::WriteFile(std::string_view path, std::string_view contents) {
+  files_[std::string(path)] = std::string(contents);
+  return kNoError;
+}
+
 }  // namespace morvale

@@ -37,4 +37,16 @@ class MemoryFileStore : public FileStore {
   int write_fail_count_ = 0;
 };
 
+// Output files in memory, for the commands' tests and the fuzz targets: every write
+// succeeds and is kept by its path as given, "-" included.
+class MemoryOutputFiles : public OutputFiles {
+ public:
+  ErrorCode WriteFile(std::string_view path, std::string_view contents) override;
+
+  std::map<std::string, std::string, std::less<>>& files() { return files_; }
+
+ private:
+  std::map<std::string, std::string, std::less<>> files_;
+};
+
 }  // namespace morvale

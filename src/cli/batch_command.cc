@@ -1,0 +1,215 @@
+#include "cli/batch_command.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "amortization/loan_summary.h"
+#include "cli/command_line.h"
+#include "cli/option_table.h"
+#include "cli/option_values.h"
+#include "cli/report_request.h"
+#include "export/json_writer.h"
+#include "export/summary_json.h"
+
+namespace morvale {
+namespace {
+
+constexpr int kMaxJobs = 256;
+// Lines summarised between two writes, per thread.
+constexpr std::size_t kBlockPerJob = 512;
+// A loan's line is some 200 bytes; a longer one than this is no loan.
+constexpr std::size_t kMaxLineBytes = 65536;
+// Ends a line cut at kMaxLineBytes (NUL, which JSON text never holds).
+constexpr char kTooLong = '\0';
+
+// A JSON value as the option's text: a string as it is, a number as written.
+std::string ValueText(const std::string& key, const nlohmann::json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
+  if (value.is_number_float()) {
+    // The shortest text that reads back as the number: 6.25, not 6.2500000001.
+    std::string text = value.dump();
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+  }
+  throw UsageError(key + ": " + value.dump() + " is not a number or a text");
+}
+
+// The line's keys as the options they name, checked by the option table.
+std::vector<GivenOption> LineOptions(const nlohmann::json& object) {
+  std::vector<GivenOption> options;
+  for (const auto& [key, value] : object.items()) {
+    const std::string name = "--" + key;
+    const OptionEntry* option = FindOption(name);
+    if (option == nullptr || !Takes(Command::kBatchLine, *option)) {
+      throw UsageError(Quoted(key) + CommandOf(Command::kBatchLine).not_an_option.data());
+    }
+    if (option->value.empty()) {
+      if (!value.is_boolean()) throw UsageError(key + ": true or false");
+      if (value.get<bool>()) options.push_back({name, ""});
+      continue;
+    }
+    if (value.is_array()) {
+      if (key != "period" && key != "lump" && key != "rate-change" && key != "recast") {
+        throw UsageError(key + ": one value, not a list");
+      }
+      for (const nlohmann::json& each : value) options.push_back({name, ValueText(key, each)});
+      continue;
+    }
+    options.push_back({name, ValueText(key, value)});
+  }
+  return options;
+}
+
+// One line without its line break (LF or CR LF); a line longer than kMaxLineBytes is
+// kept only as its first bytes and a mark, so that an endless line (/dev/zero) costs
+// no more memory than that. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kMaxLineBytes) {
+      line += static_cast<char>(c);
+    } else if (line.size() == kMaxLineBytes) {
+      line += kTooLong;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+std::string ErrorLine(long long number, std::string_view message) {
+  std::ostringstream text;
+  JsonWriter json(text, 0);
+  json.BeginObject().Key("line").Integer(number).Key("error").String(message).EndObject();
+  return text.str();
+}
+
+}  // namespace
+
+std::string BatchLine(std::string_view line, long long number, Arithmetic arithmetic,
+                      FileStore& files, bool* failed) {
+  const auto error_line = [&](std::string_view message) {
+    if (failed != nullptr) *failed = true;
+    return ErrorLine(number, message);
+  };
+  if (line.size() > kMaxLineBytes) {
+    return error_line("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+  }
+  const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+  if (object.is_discarded() || !object.is_object()) return error_line("not a JSON object");
+  try {
+    ReportArguments arguments;
+    arguments.kind = TableKind::ComparisonTable;
+    arguments.summary = true;
+    ReadLoanOptions(LineOptions(object), arguments);
+    ReportSyntax syntax;
+    syntax.arithmetic = arithmetic;  // a line's "cents" or "classic" overrides it
+    const ReportJob job = BuildJob(arguments, LoanFile{}, files, syntax);
+    const LoanSummary summary = SummarizeLoan(job.request, job.has_start);
+    std::ostringstream text;
+    JsonWriter json(text, 0);
+    json.BeginObject().Key("line").Integer(number);
+    WriteSummaryMembers(json, summary);
+    json.EndObject();
+    return text.str();
+  } catch (const UsageError& error) {
+    return error_line(error.what());
+  }
+}
+
+int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, std::istream* in,
+                    std::ostream& out, std::ostream& err) {
+  int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+  Arithmetic arithmetic = ReportSyntax{}.arithmetic;  // the command line's default
+  std::ifstream file;
+  std::istream* input = in;
+  std::string input_name = "standard input";
+  try {
+    const ParsedArguments parsed = ParseArguments(Command::kBatch, args);
+    if (parsed.help || parsed.version) {
+      return AnswerHelpOrVersion(parsed, Command::kBatch, out, err);
+    }
+    for (const GivenOption& option : parsed.options) {
+      if (option.name == "--jobs") {
+        jobs = ReadWholeNumber("--jobs", option.value, EntryLimit{1, kMaxJobs, 0});
+      }
+      if (option.name == "--cents" || option.name == "--classic") {
+        const Arithmetic chosen =
+            option.name == "--cents" ? Arithmetic::kCents : Arithmetic::kClassic;
+        if (parsed.Has("--cents") && parsed.Has("--classic")) {
+          throw UsageError("--cents and --classic cannot be combined");
+        }
+        arithmetic = chosen;
+      }
+    }
+    if (parsed.words.size() > 1) throw UsageError("unexpected argument " + Quoted(parsed.words[1]));
+    if (!parsed.words.empty() && parsed.words[0] != "-") {
+      input_name = parsed.words[0];
+      file.open(input_name, std::ios::binary);
+      if (!file) {
+        Tell(err, "batch: cannot read " + Quoted(input_name) + ": " + std::strerror(errno));
+        return kExitNotPossible;
+      }
+      input = &file;
+    }
+  } catch (const UsageError& error) {
+    return Refuse(err, "batch: " + std::string(error.what()));
+  }
+  if (input == nullptr) {
+    Tell(err, "batch: no standard input");
+    return kExitNotPossible;
+  }
+
+  bool any_failed = false;
+  long long number = 0;
+  std::vector<std::string> lines;
+  std::vector<std::string> results;
+  std::vector<char> failed;  // not vector<bool>: each thread writes its own element
+  const std::size_t block = kBlockPerJob * static_cast<std::size_t>(jobs);
+  std::string line;
+  while (*input) {
+    lines.clear();
+    while (lines.size() < block && ReadLine(*input, line)) lines.push_back(line);
+    if (lines.empty()) break;
+    results.assign(lines.size(), std::string());
+    failed.assign(lines.size(), false);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t i = next++; i < lines.size(); i = next++) {
+        bool line_failed = false;
+        results[i] = BatchLine(lines[i], number + static_cast<long long>(i) + 1, arithmetic, files,
+                               &line_failed);
+        failed[i] = line_failed;
+      }
+    };
+    const int threads = std::min<int>(jobs, static_cast<int>(lines.size()));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+    for (const std::string& result : results) out << result << '\n';
+    any_failed = any_failed || std::find(failed.begin(), failed.end(), 1) != failed.end();
+    number += static_cast<long long>(lines.size());
+    out.flush();
+    if (!out.good()) return OutputStatus(false, err, "batch");
+  }
+  if (input->bad()) {
+    Tell(err, "batch: " + input_name + " could not be read");
+    return kExitNotPossible;
+  }
+  return any_failed ? kExitNotPossible : kExitOk;
+}
+
+}  // namespace morvale

@@ -1,0 +1,227 @@
+#include "cli/batch_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/command_runner.h"
+#include "support/json_reader.h"
+#include "support/memory_files.h"
+#include "support/scratch_dir.h"
+
+namespace morvale {
+namespace {
+
+using testing::CommandOutcome;
+using testing::CommandTest;
+using testing::JsonReader;
+using testing::JsonValue;
+using Args = std::vector<std::string>;
+
+// A value written out canonically, so that two values can be compared.
+std::string Flat(const JsonValue& value) {
+  std::string text = std::to_string(static_cast<int>(value.type)) + ":" + value.text +
+                     (value.boolean ? "t" : "") + "[";
+  for (const JsonValue& item : value.items) text += Flat(item) + ",";
+  text += "]{";
+  for (const auto& [key, member] : value.members) text += key + "=" + Flat(member) + ",";
+  return text + "}";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class BatchCommandTest : public CommandTest {
+ protected:
+  CommandOutcome Batch(const std::string& input, const Args& options = {}) {
+    std::istringstream in(input);
+    CommandOutputs outputs;
+    outputs.input = &in;
+    return testing::RunMorvale(testing::Join({"batch"}, options), files_, outputs);
+  }
+
+  // The summary `report summary --json` gives for the options.
+  JsonValue ReportSummary(const Args& options) {
+    return Json(testing::Join({"report", "summary", "--json"}, options));
+  }
+};
+
+// Each line's keys are the long option names; its summary is report's for them.
+TEST_F(BatchCommandTest, EveryLineIsReportsSummaryOfThoseOptionsWithItsLineNumber) {
+  const struct {
+    std::string line;
+    Args options;
+  } cases[] = {
+      {R"({"amount": 250000, "rate": 6.25, "years": 30, "start": "2026-01", "extra": 150})",
+       {"--amount", "250000", "--rate", "6.25", "--years", "30", "--start", "2026-01", "--extra",
+        "150"}},
+      {R"({"amount": "$100,000", "rate": "10", "years": 30, "start": "11/92"})",
+       {"--amount", "$100,000", "--rate", "10", "--years", "30", "--start", "11/92"}},
+      {R"({"amount": 100000, "rate": 10, "years": 30, "start": "11/92", "lump": ["11/93=20000", )"
+       R"("11/95=5000"], "period": "01/00-end=100"})",
+       {"--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92", "--lump",
+        "11/93=20000", "--lump", "11/95=5000", "--period", "01/00-end=100"}},
+      {R"({"amount": 5000, "rate": 12, "months": 10, "extra": 50.5, "cents": true})",
+       {"--amount", "5000", "--rate", "12", "--months", "10", "--extra", "50.5", "--cents"}},
+      {R"({"amount": 5000, "rate": 12, "months": 10, "cents": false})",
+       {"--amount", "5000", "--rate", "12", "--months", "10"}},
+  };
+  std::string input;
+  for (const auto& c : cases) input += c.line + "\n";
+  const CommandOutcome o = Batch(input);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    const std::optional<JsonValue> line = JsonReader::Parse(lines[i]);
+    ASSERT_TRUE(line.has_value()) << lines[i];
+    ASSERT_FALSE(line->members.empty());
+    EXPECT_EQ(line->members[0].first, "line");
+    EXPECT_EQ(line->members[0].second.text, std::to_string(i + 1));
+    JsonValue rest = *line;
+    rest.members.erase(rest.members.begin());
+    EXPECT_EQ(Flat(rest), Flat(ReportSummary(cases[i].options)));
+  }
+}
+
+// A line that cannot be summarised is an error line with report's message; the others
+// go on, and the status says at the end that one failed.
+TEST_F(BatchCommandTest, BadLinesAreErrorLinesAndTheRestGoesOn) {
+  const std::string good = R"({"amount": 5000, "rate": 12, "months": 10, "extra": 50})";
+  const struct {
+    std::string line;
+    std::string error;
+  } cases[] = {
+      {"not json", "not a JSON object"},
+      {"[1, 2]", "not a JSON object"},
+      {"", "not a JSON object"},
+      {R"({"amount": 5000, "rate": 40, "months": 10})", "--rate: 40 is outside .001 to 35"},
+      {R"({"amount": 5000, "months": 10})", "--rate is required"},
+      {R"({"amount": 5000, "rate": 12, "months": 10, "colour": 1})",
+       "'colour' is not a loan option"},
+      {R"({"amount": 5000, "rate": 12, "months": 10, "loan": 7})", "'loan' is not a loan option"},
+      {R"({"amount": [5000], "rate": 12, "months": 10})", "amount: one value, not a list"},
+      {R"({"amount": 5000, "rate": 12, "months": 10, "cents": "yes"})", "cents: true or false"},
+      {R"({"amount": null, "rate": 12, "months": 10})", "amount: null is not a number or a text"},
+      {R"({"amount": 5000, "rate": 12, "months": 10, "extra": 1e400})", "not a JSON object"},
+  };
+  std::string input = good + "\n";
+  for (const auto& c : cases) input += c.line + "\n";
+  input += good + "\n";
+  const CommandOutcome o = Batch(input);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "");
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), std::size(cases) + 2);
+  const std::optional<JsonValue> first = JsonReader::Parse(lines.front());
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ((*first)["payment"].text, "527.91");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    const std::optional<JsonValue> line = JsonReader::Parse(lines[i + 1]);
+    ASSERT_TRUE(line.has_value()) << lines[i + 1];
+    EXPECT_EQ(line->Keys(), (std::vector<std::string>{"line", "error"}));
+    EXPECT_EQ((*line)["line"].text, std::to_string(i + 2));
+    EXPECT_EQ((*line)["error"].text, cases[i].error);
+  }
+  EXPECT_EQ(JsonReader::Parse(lines.back()).value_or(JsonValue{})["line"].text,
+            std::to_string(std::size(cases) + 2));
+}
+
+// An endless line (/dev/zero as FILE) costs no more than the longest line a loan
+// could have: it is an error line, and the next line is read.
+TEST_F(BatchCommandTest, ALineTooLongIsAnErrorLine) {
+  const std::string good = R"({"amount": 5000, "rate": 12, "months": 10})";
+  const std::string spaces = "{" + std::string(70000, ' ') + "}";
+  const CommandOutcome o = Batch(spaces + "\n" + good + "\n");
+  EXPECT_EQ(o.status, 1);
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"line": 1, "error": "longer than 65536 bytes"})");
+  EXPECT_EQ(lines[1].rfind(R"({"line": 2, "arithmetic")", 0), 0u);
+}
+
+// The threads change nothing of what is written, nor its order.
+TEST_F(BatchCommandTest, JobsKeepTheInputsOrder) {
+  std::string input;
+  for (int i = 0; i < 1500; ++i) {
+    input += R"({"amount": )" + std::to_string(1000 + 997 * i) + R"(, "rate": )" +
+             std::to_string(1 + i % 20) + R"(, "months": )" + std::to_string(12 + i % 300) +
+             R"(, "extra": )" + std::to_string(i % 7 * 10) + "}\n";
+    if (i % 500 == 7) input += "bad\n";
+  }
+  const CommandOutcome one = Batch(input, {"--jobs", "1"});
+  const CommandOutcome four = Batch(input, {"--jobs=4"});
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(four.status, 1);
+  EXPECT_EQ(Lines(one.out).size(), 1503u);
+  EXPECT_EQ(one.out, four.out);
+  EXPECT_EQ(Batch(input).out, one.out);
+}
+
+TEST_F(BatchCommandTest, ReadsAFileOrStandardInput) {
+  const testing_support::ScratchDir dir;
+  const std::string line = R"({"amount": 5000, "rate": 12, "months": 10})";
+  dir.Put("loans.jsonl", line + "\r\n" + line + "\n");
+  const CommandOutcome from_file = Batch("", {dir.File("loans.jsonl")});
+  EXPECT_EQ(from_file.status, 0) << from_file.err;
+  EXPECT_EQ(Lines(from_file.out).size(), 2u);
+  EXPECT_EQ(Batch(line + "\n" + line + "\n", {"-"}).out, from_file.out);
+  // --cents on the command line is every line's arithmetic.
+  EXPECT_NE(Batch(line + "\n", {"--cents"}).out.find("\"arithmetic\": \"cents\""),
+            std::string::npos);
+  // A line's own choice goes before it.
+  const std::string classic = R"({"amount": 5000, "rate": 12, "months": 10, "classic": true})";
+  EXPECT_NE(Batch(classic + "\n", {"--cents"}).out.find("\"arithmetic\": \"classic\""),
+            std::string::npos);
+
+  const CommandOutcome missing = Batch("", {dir.File("none.jsonl")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "morvale: batch: cannot read '" + dir.File("none.jsonl") +
+                             "': No such file or directory\n");
+}
+
+TEST_F(BatchCommandTest, BadUsageIsOneLineAndStatusTwo) {
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"--jobs", "0"}, "batch: --jobs: 0 is outside 1 to 256"},
+      {{"--jobs", "x"}, "batch: --jobs: 'x' is not a whole number"},
+      {{"--jobs"}, "batch: --jobs needs a value"},
+      {{"--cents=1"}, "batch: --cents takes no value"},
+      {{"--cents", "--classic"}, "batch: --cents and --classic cannot be combined"},
+      {{"--amount", "5"}, "batch: --amount does not apply to batch"},
+      {{"--json"}, "batch: --json does not apply to batch"},
+      {{"a.jsonl", "b.jsonl"}, "batch: unexpected argument 'b.jsonl'"},
+      {{"--frob"}, "batch: unrecognized option '--frob' (see 'morvale --help')"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message);
+    const CommandOutcome o = Batch("{}\n", args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "morvale: " + message + "\n");
+  }
+}
+
+TEST_F(BatchCommandTest, FailedOutputIsStatusOne) {
+  std::istringstream in(R"({"amount": 5000, "rate": 12, "months": 10})"
+                        "\n");
+  CommandOutputs outputs;
+  outputs.input = &in;
+  const char* argv[] = {"morvale", "batch"};
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(RunCommandLine(2, argv, files_, out, err, outputs), kExitOutputFailed);
+  EXPECT_EQ(err.str(), "morvale: batch: the output could not be written\n");
+}
+
+}  // namespace
+}  // namespace morvale
