@@ -47,9 +47,11 @@ void BM_PlanEveryTwoWeeks(benchmark::State& state) {
 }
 
 void BM_CompareOverEvents(benchmark::State& state) {
-  RunCommand(state, Command("compare", {"--scenario", "--lump 06/26=20000", "--scenario",
-                                        "--lump 06/26=20000 --recast 06/26", "--scenario",
-                                        "--extra 200 --rate-change 01/41=4"}));
+  RunCommand(state, {"morvale", "compare", "--amount", "300000", "--rate", "6.5", "--years", "30",
+                     "--start", "2026-01-15", "--cents", "--scenario",
+                     "--lump 06/26=20000 --rate-change 01/31=8", "--scenario",
+                     "--lump 06/26=20000 --recast 06/26 --rate-change 01/31=8", "--scenario",
+                     "--every 2-weeks --half-payment --extra 50"});
 }
 
 BENCHMARK(BM_PlanOverRateChanges)->Unit(benchmark::kMillisecond);

@@ -21,19 +21,17 @@ constexpr std::uint32_t kLine = CommandBit(Command::kBatchLine);
 constexpr std::uint32_t kLoanTerms = kReport | kChart | kExplore | kPlan | kCompare | kLine;
 // The extras, which plan finds itself and compare takes per scenario.
 constexpr std::uint32_t kExtras = kReport | kChart | kExplore | kScenario | kLine;
-// Rate changes and recasts: the loan's, or one scenario's (explore has none).
-constexpr std::uint32_t kLoanEvents = (kLoanTerms & ~kExplore) | kScenario;
+// Rate changes and recasts: the loan's, or in compare each scenario's (explore has none).
+constexpr std::uint32_t kLoanEvents = (kLoanTerms & ~(kExplore | kCompare)) | kScenario;
 // Payments every 2 weeks or every week: not drawn by the chart nor explored.
-constexpr std::uint32_t kPaymentPlan = kLoanTerms & ~(kChart | kExplore);
+constexpr std::uint32_t kPaymentPlan = (kLoanTerms & ~(kChart | kExplore | kCompare)) | kScenario;
 
 constexpr OptionEntry kOptions[] = {
     {"--amount", "N", kLoanTerms, "loan amount, @AMOUNT@ (\"$\" allowed: $200,000)"},
     {"--rate", "PERCENT", kLoanTerms, "annual interest rate in percent, @RATE@ (6.5 or 6.5%)"},
     {"--years", "Y", kLoanTerms, "term in years, @YEARS@"},
     {"--months", "M", kLoanTerms, "term in months, @MONTHS@; with --years, below 12"},
-    {"--start", "MONTH", kLoanTerms,
-     "month of the first payment; a table by payment, and a summary without periods, do without "
-     "it"},
+    {"--start", "MONTH", kLoanTerms, "the first payment's month (YYYY-MM-DD with --every)"},
     {"--by", "GROUPING", kReport, "list by month (the default), year or payment (number)"},
     {"--extra", "AMOUNT", kExtras, "the extra paid every month, @EXTRA@"},
     {"--period", "FROM-TO=AMOUNT", kExtras,
@@ -42,18 +40,14 @@ constexpr OptionEntry kOptions[] = {
      "@EXTRA@"},
     {"--lump", "MONTH=AMOUNT", kExtras,
      "one extra payment in that month (repeatable), up to the loan amount"},
-    {"--rate-change", "MONTH=RATE", kLoanEvents,
-     "from that month the interest is at RATE and each schedule's payment is re-amortized on "
-     "its balance over the months left (repeatable; --cents)"},
-    {"--recast", "MONTH", kLoanEvents,
-     "from the month after, the payment with extras is re-amortized on its balance over the "
-     "months left (repeatable; --cents)"},
-    {"--every", "PERIOD", kPaymentPlan,
-     "month (the default), 2-weeks or week: a payment every 14 (7) days from --start "
-     "YYYY-MM-DD, --extra per payment, tables by payment or year (--cents)"},
+    // The loan's changes share lines: an option without a text of its own is told of in
+    // the next one's.
+    {"--rate-change", "MONTH=RATE", kLoanEvents, ""},
+    {"--recast", "MONTH", kLoanEvents, "new payment after MONTH (above: RATE from MONTH); --cents"},
+    {"--every", "PERIOD", kPaymentPlan, "2-weeks or week from --start YYYY-MM-DD (--cents)"},
     {"--half-payment", "", kPaymentPlan,
-     "with --every 2-weeks: half the monthly payment (13 monthly payments a year)"},
-    {"--quarter-payment", "", kPaymentPlan, "with --every week: a quarter of the monthly payment"},
+     "half (--quarter-payment: a quarter) of the monthly payment"},
+    {"--quarter-payment", "", kPaymentPlan, ""},
     {"--name", "TEXT", kScenario, "the scenario's name (default: scenario N)"},
     {"--loan", "NN", kLoanTerms & ~kLine,
      "the terms and periods of LOANnn.DAT in the current directory (NN @LOAN@); the options "
@@ -65,9 +59,9 @@ constexpr OptionEntry kOptions[] = {
      "the extra is paid from that month to the end of the loan (a period, so at most the loan "
      "amount), not from the first payment"},
     {"--scenario", "OPTIONS", kCompare,
-     "one scenario: --extra AMOUNT, --period FROM-TO=AMOUNT and --lump MONTH=AMOUNT (both "
-     "repeatable), --rate-change MONTH=RATE, --recast MONTH, --name TEXT; quote a word with "
-     "spaces: --name 'after the raise'"},
+     "one scenario: --extra, --period, --lump, --rate-change, --recast (repeatable), "
+     "--every, --half-payment, --quarter-payment, --name TEXT; quote a word with spaces: "
+     "--name 'after the raise'"},
     {"--csv", "", kReport | kPlan | kCompare,
      "write CSV (RFC 4180): a table one row per month (per year with --by year), its columns named "
      "in the header"},
@@ -194,7 +188,8 @@ constexpr CommandEntry kCommands[] = {
      "every line that names none.\n",
      "", "", "", ""},
     {Command::kScenario, "", "a scenario", "", "", "", "", "", "",
-     " is not a scenario option: --extra, --period, --lump, --rate-change, --recast or --name"},
+     " is not a scenario option: --extra, --period, --lump, --rate-change, --recast, "
+     "--every, --half-payment, --quarter-payment or --name"},
     {Command::kBatchLine, "", "a batch line", "", "", "", "", "", "", " is not a loan option"},
 };
 
@@ -218,6 +213,7 @@ std::string OptionLines(const OptionEntry& option) {
   constexpr std::size_t kWidth = 79;
   std::string head = "  " + std::string(option.name);
   if (!option.value.empty()) head += " " + std::string(option.value);
+  if (option.help.empty()) return head + "\n";
   const std::string indent(kTextColumn, ' ');
   std::string out = head;
   out +=

@@ -570,10 +570,8 @@ void SetFrequency(TableRequest& rq, const Terms& given, bool by_given) {
            (fits == PaymentEvery::kTwoWeeks ? "2-weeks" : "week"));
     }
   }
-  if (every == PaymentEvery::kMonth) {
-    if (given.start_day) Fail("--start: a day of the month only with --every 2-weeks or week");
-    return;
-  }
+  // A monthly loan takes the day of the first payment as given: its schedule is by month.
+  if (every == PaymentEvery::kMonth) return;
   if (rq.arithmetic != Arithmetic::kCents) Fail("--every needs the cents arithmetic: add --cents");
   if (!given.rate_changes.empty() || !given.recasts.empty()) {
     Fail("--every cannot be combined with --rate-change or --recast");

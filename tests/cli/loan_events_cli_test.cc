@@ -198,7 +198,8 @@ TEST_F(LoanEventsCliTest, EveryIsRefusedWithOneLine) {
       {Every("report", {"summary", "--every", "fortnight"}), 2, "is not month, 2-weeks or week"},
       {Every("report", {"summary", "--rate-change", "01/31=5"}), 2,
        "--every cannot be combined with --rate-change or --recast"},
-      {Loan("report", {"summary", "--start", "2026-01-15"}), 2, "a day of the month only with"},
+      {Every("compare", {"--scenario", "--extra 1", "--scenario", "--extra 2"}), 2,
+       "--every does not apply to compare"},
       {Every("chart", {"--svg", "x.svg"}), 2, "--every does not apply to the chart"},
   };
   for (const Case& c : cases) {
@@ -261,6 +262,25 @@ TEST_F(LoanEventsCliTest, PlanWithEveryFindsTheExtraPerPayment) {
   EXPECT_GT((*missed_json)["accelerated"]["last_date"].text, "2045-12") << missed.out;
   const testing::CommandOutcome text = Run(Every("plan", {"--payoff-by", "12/45"}));
   EXPECT_NE(text.out.find(" every payment ("), std::string::npos) << text.out;
+}
+
+// A scenario paid every 2 weeks is set against monthly ones by the month it is paid off,
+// not by its count of payments; one with only a rate change is a scenario of its own.
+TEST_F(LoanEventsCliTest, CompareSetsPlansOfPaymentsSideBySideByTheirPayoffMonth) {
+  const testing::CommandOutcome o = Run(
+      Loan("compare", {"--start", "2026-01-15", "--scenario", "--every 2-weeks --half-payment",
+                       "--scenario", "--extra 158.03", "--scenario", "--every 2-weeks --extra 100",
+                       "--scenario", "--rate-change 01/31=8", "--json"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::optional<JsonValue> json = JsonReader::Parse(o.out);
+  ASSERT_TRUE(json) << o.out;
+  const std::vector<JsonValue>& rows = (*json)["scenarios"].items;
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[1]["last_date"].text, "2050-01");
+  EXPECT_EQ(rows[1]["payments"].text, "628");
+  EXPECT_EQ(rows[3]["last_date"].text, "2048-07");  // more payments than row 2, paid off sooner
+  EXPECT_EQ((*json)["soonest"].text, "3");
+  EXPECT_GT(rows[4]["interest"].Number(), rows[0]["interest"].Number());
 }
 
 }  // namespace
