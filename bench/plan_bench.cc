@@ -1,4 +1,4 @@
-// Cost of `morvale plan` on a 30-year loan (target: under 50 ms a plan): the goal
+// Cost of `morvale plan` on a 30-year loan (target: under 1 ms a goal): the goal
 // search alone for each kind of goal, and the whole command, parsing to its text.
 #include <benchmark/benchmark.h>
 
@@ -8,24 +8,13 @@
 
 #include "amortization/goal_search.h"
 #include "cli/command_line.h"
+#include "support/loan_request.h"
 #include "support/memory_files.h"
 
 namespace morvale {
 namespace {
 
-TableRequest ThirtyYearLoan() {
-  TableRequest request;
-  request.loan_amount = 250000.0f;
-  request.monthly_rate = static_cast<float>(6.5L / 1200);
-  request.years = 30;
-  request.term_months = 360;
-  request.start_month = 1;
-  request.start_year = 25;
-  request.kind = TableKind::PlainTable;
-  request.fixed_extra = kPlainExtraMarker;
-  request.monthly_payment = *MonthlyPayment(request.loan_amount, request.monthly_rate, 360);
-  return request;
-}
+TableRequest ThirtyYearLoan() { return testing::LoanRequest(250000, 6.5, 360).Start(1, 25); }
 
 void Search(benchmark::State& state, const Goal& goal, std::optional<CalendarMonth> from) {
   const TableRequest loan = ThirtyYearLoan();
@@ -59,6 +48,23 @@ void BM_PlanSave(benchmark::State& state) {
   Search(state, goal, std::nullopt);
 }
 
+// A loan whose payment count alternates below the answer (4,473,896.62 at 31.112 % for 26
+// years from 01/2010, 307 payments with an extra from 04/2023): every cent from the
+// bound is tried.
+void BM_PlanAlternatingPayments(benchmark::State& state) {
+  const TableRequest loan = testing::LoanRequest(4473896.62, 31.112, 312).Start(1, 10);
+  Goal goal;
+  goal.kind = GoalKind::kPayments;
+  goal.payments = 307;
+  GoalResult result;
+  for (auto _ : state) {
+    result = FindSmallestExtra(loan, true, goal, CalendarMonth{2023, 4}, 9999999);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["extra"] = static_cast<double>(result.extra_cents) / 100.0;
+  state.counters["schedules"] = result.schedules_run;
+}
+
 // The whole command as a user runs it, its text written to a string.
 void BM_PlanCommand(benchmark::State& state) {
   const std::vector<std::string> words = {"morvale", "plan",  "--amount", "250000",
@@ -78,6 +84,7 @@ void BM_PlanCommand(benchmark::State& state) {
 BENCHMARK(BM_PlanPayoffBy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanPaymentsFrom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanAlternatingPayments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,9 +25,7 @@ void Require(const TableRequest& request) {
   if (auto reason = CheckRequest(request)) throw RequestRefused(*reason);
 }
 
-bool IsPlain(const TableRequest& request) {
-  return EffectiveKind(request) == TableKind::PlainTable;
-}
+bool IsPlain(const TableRequest& request) { return request.kind == TableKind::PlainTable; }
 
 bool Cents(const TableRequest& request) { return request.arithmetic == Arithmetic::kCents; }
 
@@ -50,9 +48,8 @@ std::optional<std::string> CheckExactTerms(const TableRequest& request) {
   if (!Agrees(request.loan_amount, exact.loan_cents, 2) ||
       !Agrees(request.monthly_rate * 1200.0f, exact.rate_thousandths, 3))
     return std::string("exact loan amount and rate differ from the entered ones");
-  const bool plain_marker = request.fixed_extra == kPlainExtraMarker;
   if (exact.fixed_extra_cents < 0 || exact.fixed_extra_cents > kMaxLoanCents ||
-      (!plain_marker && !Agrees(request.fixed_extra, exact.fixed_extra_cents, 2)))
+      !Agrees(request.fixed_extra, exact.fixed_extra_cents, 2))
     return std::string("exact fixed extra differs from the entered one");
   if (request.variable_schedule) {
     for (const ExtraPeriod& period : request.periods)
@@ -147,15 +144,8 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
   return std::nullopt;
 }
 
-TableKind EffectiveKind(const TableRequest& request) {
-  if (request.kind == TableKind::AcceleratedTable && request.fixed_extra == kPlainExtraMarker)
-    return TableKind::PlainTable;
-  return request.kind;
-}
-
 bool UsesFixedExtra(const TableRequest& request) {
-  return request.fixed_extra != kPlainExtraMarker && !request.variable_schedule &&
-         EffectiveKind(request) != TableKind::PlainTable;
+  return !request.variable_schedule && request.kind != TableKind::PlainTable;
 }
 
 float EffectiveFixedExtra(const TableRequest& request) {
@@ -379,7 +369,7 @@ float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
 
 HeaderFigures HeaderFiguresOf(const TableRequest& request) {
   HeaderFigures figures;
-  const bool plain = EffectiveKind(request) == TableKind::PlainTable;
+  const bool plain = request.kind == TableKind::PlainTable;
   if (Cents(request)) {
     const ExactTerms& exact = request.exact;
     figures.loan_amount = CentsToMoney(exact.loan_cents);
@@ -414,32 +404,26 @@ double PaymentMade(const AmortizationRow& row) {
   return static_cast<double>(row.interest) + row.principal;
 }
 
-std::optional<std::int16_t> ListingCalendar::Advance() {
-  ++month;
-  if (month < 13) return std::nullopt;
-  const std::int16_t ended = year;
-  year = NextTwoDigitYear(year);
-  month = 1;
-  return ended;
+namespace {
+
+template <typename Row>
+void AddRow(YearTotals& year, const Row& row) {
+  year.interest = AddFigure(year.arithmetic, year.interest, row.interest);
+  year.principal = AddFigure(year.arithmetic, year.principal, row.principal);
+  year.extra = AddFigure(year.arithmetic, year.extra, row.extra);
+  year.payment = AddFigure(year.arithmetic, year.payment, PaymentMade(row));
+  ++year.months;
 }
 
-void YearTotals::Add(const AmortizationRow& row) {
-  interest = AddFigure(arithmetic, interest, row.interest);
-  principal = AddFigure(arithmetic, principal, row.principal);
-  extra = AddFigure(arithmetic, extra, row.extra);
-  payment = AddFigure(arithmetic, payment, PaymentMade(row));
-  ++months;
-}
+}  // namespace
 
-void ComparisonYearTotals::Add(const ScheduleRow& regular, const ScheduleRow& accelerated) {
-  regular_interest = AddFigure(arithmetic, regular_interest, regular.interest);
-  regular_principal = AddFigure(arithmetic, regular_principal, regular.principal);
-  accelerated_interest = AddFigure(arithmetic, accelerated_interest, accelerated.interest);
-  accelerated_principal = AddFigure(arithmetic, accelerated_principal, accelerated.principal);
-  extra = AddFigure(arithmetic, extra, accelerated.extra);
-  regular_payment = AddFigure(arithmetic, regular_payment, PaymentMade(regular));
-  accelerated_payment = AddFigure(arithmetic, accelerated_payment, PaymentMade(accelerated));
-  ++months;
+void YearTotals::Add(const AmortizationRow& row) { AddRow(*this, row); }
+
+void YearTotals::Add(const ScheduleRow& row) { AddRow(*this, row); }
+
+void ComparisonYearTotals::Add(const ScheduleRow& regular_row, const ScheduleRow& accelerated_row) {
+  regular.Add(regular_row);
+  accelerated.Add(accelerated_row);
 }
 
 void RunningTotals::Add(const ScheduleRow& row) {

@@ -49,8 +49,6 @@ enum class Arithmetic : std::int8_t {
 inline constexpr float kMaxLoanAmount = static_cast<float>(kLoanAmountLimit.max);  // ten million
 inline constexpr float kMaxMonthlyRate =
     static_cast<float>(static_cast<long double>(kRateLimit.max) / 1200);
-// The fixed extra with which the loan entry screen marks a table without extras.
-inline constexpr float kPlainExtraMarker = -1.0f;
 
 // The layout thresholds of the tables: a value strictly above one of these takes
 // the thousands separator out of its column. They are float constants and are
@@ -129,7 +127,7 @@ struct TableRequest {
   float monthly_rate = 0.0f;     // INTRATE / 1200, as float
   std::int16_t years = 0;        // YEARS as entered (0 when given in months)
   std::int16_t term_months = 0;  // n = MONTHS + 12 × YEARS, 1..371
-  float fixed_extra = 0.0f;      // AMTEXTRA; kPlainExtraMarker for a plain table
+  float fixed_extra = 0.0f;      // AMTEXTRA; 0 for a plain table
   DisplayBy display_by = DisplayBy::ByMonth;
   std::int16_t start_month = 1;  // 1..12, month of the first payment
   std::int16_t start_year = 0;   // two digits, 0..99
@@ -168,11 +166,8 @@ class RequestRefused : public std::invalid_argument {
 // cents arithmetic, payments within the term in order, and rates within the limits.
 std::optional<std::string> CheckRequest(const TableRequest& request);
 
-// The table the request really asks for: an amortization request carrying the
-// plain marker as its fixed extra is a PlainTable.
-TableKind EffectiveKind(const TableRequest& request);
-// False for the plain marker, for a PlainTable and with the variable schedule:
-// then the schedules use no fixed extra.
+// False for a PlainTable and with the variable schedule: then the schedules use no
+// fixed extra.
 bool UsesFixedExtra(const TableRequest& request);
 // The fixed extra the schedules use: the request's fixed extra when UsesFixedExtra,
 // 0 otherwise.
@@ -333,46 +328,26 @@ double AddFigure(Arithmetic arithmetic, double sum, double figure);
 std::int64_t MoneyToCents(double money);
 double CentsToMoney(std::int64_t cents);
 
-// The month and two-digit year counter of a listing.
-struct ListingCalendar {
-  std::int16_t month = 1;
-  std::int16_t year = 0;  // two digits
-
-  // Advances by one month. When the month reaches 13 the year has ended: the
-  // counter moves to month 1 of the next year (99 is followed by 0) and the
-  // ended two-digit year is returned, for its year row.
-  std::optional<std::int16_t> Advance();
-};
-
-// Sums of the current calendar year of an amortization listing, added as
-// `arithmetic` adds (AddFigure). The payment sum and the month count are not shown
-// by the tables; exports list them.
+// Sums of a calendar year of one schedule, added as `arithmetic` adds (AddFigure).
+// The payment sum and the month count are not shown by the tables; exports list them.
 struct YearTotals {
   Arithmetic arithmetic = Arithmetic::kClassic;
   double interest = 0.0;
   double principal = 0.0;
-  double extra = 0.0;
+  double extra = 0.0;  // 0 for the comparison's regular schedule, which pays none
   double payment = 0.0;
   int months = 0;
 
   void Add(const AmortizationRow& row);
-  void Reset() { *this = YearTotals{arithmetic}; }
+  void Add(const ScheduleRow& row);
 };
 
-// Sums of the current calendar year of a comparison listing.
+// Sums of a calendar year of both comparison schedules.
 struct ComparisonYearTotals {
-  Arithmetic arithmetic = Arithmetic::kClassic;
-  double regular_interest = 0.0;
-  double regular_principal = 0.0;
-  double accelerated_interest = 0.0;
-  double accelerated_principal = 0.0;
-  double extra = 0.0;
-  double regular_payment = 0.0;      // like YearTotals' payment and months:
-  double accelerated_payment = 0.0;  // for exports only
-  int months = 0;
+  YearTotals regular;
+  YearTotals accelerated;
 
-  void Add(const ScheduleRow& regular, const ScheduleRow& accelerated);
-  void Reset() { *this = ComparisonYearTotals{arithmetic}; }
+  void Add(const ScheduleRow& regular_row, const ScheduleRow& accelerated_row);
 };
 
 // Running sums of one comparison schedule from month 1, summed as the totals line

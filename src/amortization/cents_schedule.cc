@@ -190,9 +190,8 @@ AcceleratedSchedule CentsAcceleratedSchedule(const TableRequest& request) {
 }
 
 AmortizationRows CentsAmortizationSchedule(const TableRequest& request) {
-  const std::vector<Month> months = EffectiveKind(request) == TableKind::PlainTable
-                                        ? RegularMonths(request)
-                                        : AcceleratedMonths(request);
+  const std::vector<Month> months =
+      request.kind == TableKind::PlainTable ? RegularMonths(request) : AcceleratedMonths(request);
   AmortizationRows rows(months.size());
   std::int64_t cumulative_interest = 0;
   std::int64_t cumulative_principal = 0;

@@ -16,7 +16,8 @@ std::vector<LoanYear> YearsOf(const ComputedLoan& loan, const Add& add) {
       LoanYear next;
       next.year = year;
       next.first_month = m;
-      next.comparison.arithmetic = arithmetic;
+      next.comparison.regular.arithmetic = arithmetic;
+      next.comparison.accelerated.arithmetic = arithmetic;
       next.amortization.arithmetic = arithmetic;
       years.push_back(next);
     }
@@ -40,8 +41,7 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
   loan.kind = TableKind::ComparisonTable;
   loan.comparison = std::move(schedule);
   loan.last_month = ComparisonLastMonth(loan.comparison, DisplayBy::ByMonth);
-  const int paid = loan.comparison.payoff.years * 12 + loan.comparison.payoff.months;
-  loan.payoff_month = paid > 0 && paid <= loan.last_month ? paid : loan.last_month;
+  loan.payoff_month = PayoffMonthOf(loan.comparison.payoff, loan.last_month);
   loan.totals.arithmetic = request.arithmetic;
   const ScheduleRows& regular = loan.comparison.regular;
   const ScheduleRows& accelerated = loan.comparison.accelerated;
@@ -57,8 +57,8 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) 
   ComputedLoan loan;
   loan.request = request;
   loan.payment_changes = PaymentChangesOf(request);
-  loan.kind = EffectiveKind(request) == TableKind::PlainTable ? TableKind::PlainTable
-                                                              : TableKind::AcceleratedTable;
+  loan.kind =
+      request.kind == TableKind::PlainTable ? TableKind::PlainTable : TableKind::AcceleratedTable;
   loan.amortization = std::move(rows);
   loan.last_month = AmortizationLastMonth(loan.amortization);
   loan.payoff_month = loan.last_month;
@@ -66,6 +66,11 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) 
   loan.years = YearsOf(
       loan, [&](LoanYear& year, std::size_t m) { year.amortization.Add(loan.amortization[m]); });
   return loan;
+}
+
+int PayoffMonthOf(const PayoffTime& payoff, int last_month) {
+  const int paid = payoff.years * 12 + payoff.months;
+  return paid > 0 && paid <= last_month ? paid : last_month;
 }
 
 ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last) {
@@ -83,7 +88,7 @@ ComputedLoan ComputeLoan(const TableRequest& request,
   const auto step = [&](ComputeStep s) {
     if (on_step) on_step(s);
   };
-  if (EffectiveKind(request) != TableKind::ComparisonTable) {
+  if (request.kind != TableKind::ComparisonTable) {
     step(ComputeStep::kAmortization);
     return ComputedLoanOf(request, AmortizationSchedule(request));
   }

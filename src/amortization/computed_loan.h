@@ -31,7 +31,8 @@ struct LoanYear {
 
 struct ComputedLoan {
   TableRequest request;                         // the request as computed
-  TableKind kind = TableKind::ComparisonTable;  // EffectiveKind of the request
+  TableKind kind = TableKind::ComparisonTable;  // the request's (an accelerated or plain table for
+                                                // a listing of rows)
   // A comparison loan: both schedules (term_months + 1 rows each, row 0 empty).
   ComparisonSchedule comparison;
   // An accelerated or plain table: its one schedule.
@@ -55,6 +56,11 @@ struct ComputedLoan {
   // Whether payment m is the last of its calendar year (a monthly loan's December).
   bool EndsYear(int m) const { return MonthOf(m + 1).year != MonthOf(m).year; }
 };
+
+// The payoff month of a schedule with extras whose payoff time is `payoff`, in a
+// listing that ends with `last_month`: that month, or last_month when it is not paid
+// off by then.
+int PayoffMonthOf(const PayoffTime& payoff, int last_month);
 
 // The totals line of a comparison loan over months 1..last only.
 ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last);

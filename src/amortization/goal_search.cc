@@ -1,8 +1,11 @@
 #include "amortization/goal_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "amortization/computed_loan.h"
 
 namespace morvale {
 namespace {
@@ -22,6 +25,36 @@ std::optional<int> PaymentLimit(const Goal& goal, const TableRequest& request) {
       break;
   }
   return std::nullopt;
+}
+
+// Below this extra (in cents) no classic schedule of `base` with a monthly extra from
+// payment `first` on can be paid off within `limit` payments. Up to payment `first` the
+// schedule is that of no extra, whatever the extra. From there, in exact arithmetic,
+// the balance after `limit` months falls linearly with the extra; the single-precision
+// schedule differs from it by at most the interest rounded to the cent and the float
+// stores of each month (a few units of the largest figure's last bit), carried on with
+// interest. An extra whose exact balance stays above that bound cannot reach 0.
+std::int64_t ClassicExtraBound(const TableRequest& base, int limit, int first,
+                               std::int64_t max_cents) {
+  using Wide = long double;
+  if (limit < first) return max_cents;
+  const Wide start =
+      first > 1 ? AcceleratedScheduleOf(base).rows[static_cast<std::size_t>(first - 1)].end_balance
+                : base.loan_amount;
+  const Wide growth = 1 + static_cast<Wide>(base.monthly_rate);
+  Wide compounded = 1;  // growth^k
+  Wide months = 0;      // sum of growth^k, k = 0 .. limit-first
+  for (int k = first; k <= limit; ++k) {
+    months += compounded;
+    compounded *= growth;
+  }
+  const Wide largest =
+      std::max<Wide>(base.loan_amount, base.monthly_payment + static_cast<Wide>(max_cents) / 100);
+  const Wide per_month = 0.0051L + 8 * largest * 0x1p-24L;
+  // A balance below half a cent is the payoff: a cent more of room for it.
+  const Wide extra = start * compounded / months - base.monthly_payment - per_month - 0.01L;
+  if (extra <= 0) return 0;
+  return std::min<std::int64_t>(max_cents, static_cast<std::int64_t>(extra * 100) - 1);
 }
 
 }  // namespace
@@ -146,22 +179,43 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
     if (!saves(cents) || (cents > 1 && saves(cents - 1))) cents = first_extra(saves);
     result.extra_cents = cents;
   } else {
-    // The payments can grow by one cent more: the single-precision arithmetic may leave
-    // a leftover of a cent on a large balance, paid in a month of its own (a last
-    // payment of 0.01). The month of the last payment of a cent or more never moves later
-    // (checked by the property tests), and no extra before the first that brings it
-    // within the limit can reach the goal; from that one on, the first extra whose
-    // schedule also ends in time is the smallest.
-    const auto within = [&](std::int64_t cents) {
+    // The payments of a schedule: its payoff month (or the regular schedule's last; paid
+    // every 2 weeks or every week, the last of the plan's payments).
+    const int regular_payments =
+        base.frequency.Monthly() ? result.summary.regular.payments : PaymentCount(base);
+    const auto reaches = [&](std::int64_t cents) {
       ++result.schedules_run;
-      return LastPaymentOfACent(WithMonthlyExtra(base, cents, from)) <= *limit;
+      const AcceleratedSchedule schedule =
+          AcceleratedScheduleOf(WithMonthlyExtra(base, cents, from));
+      return PayoffMonthOf(schedule.payoff, regular_payments) <= *limit;
     };
-    if (!within(max_cents)) return beyond_limit();
-    std::int64_t cents = first_extra(within);
-    while (!GoalReached(goal, base, summary_with(cents))) {
-      if (++cents > max_cents) return beyond_limit();
+    if (!reaches(max_cents)) return beyond_limit();
+    if (base.arithmetic == Arithmetic::kCents) {
+      // Whole cents: the payments never grow with the extra, so the search is exact.
+      result.extra_cents = first_extra(reaches);
+    } else {
+      // The payments can grow by one cent more: the single-precision arithmetic may
+      // leave a leftover of a cent on a large balance, paid in a month of its own, and
+      // the month of the last payment of a cent or more can move later too. The
+      // search on that month gives an extra that reaches the goal; every cent from
+      // the bound below which none can is then tried.
+      const auto within = [&](std::int64_t cents) {
+        ++result.schedules_run;
+        return LastPaymentOfACent(WithMonthlyExtra(base, cents, from)) <= *limit;
+      };
+      std::int64_t cents = within(max_cents) ? first_extra(within) : max_cents;
+      while (cents < max_cents && !reaches(cents)) ++cents;
+      const int first = from ? std::max(1, PaymentNumberOf(base, *from)) : 1;
+      for (std::int64_t below =
+               std::max<std::int64_t>(1, ClassicExtraBound(base, *limit, first, max_cents));
+           below < cents; ++below) {
+        if (reaches(below)) {
+          cents = below;
+          break;
+        }
+      }
+      result.extra_cents = cents;
     }
-    result.extra_cents = cents;
   }
   result.outcome = GoalOutcome::kFound;
   result.summary = summary_with(result.extra_cents);

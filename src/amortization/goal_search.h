@@ -6,13 +6,14 @@
 // exactly as the tables would: the extra found reaches the goal and one cent less does
 // not, and no smaller extra does.
 //
-// The number of payments is not monotonic in the extra: one cent more can leave a
-// leftover of a cent on a large balance that takes a month of its own (a last payment
-// of 0.01), so a plain binary search on it could stop above the smallest extra.
-// The search therefore runs on the month of the last payment of a cent or more, which
-// never moves later as the extra grows, and then steps up to the first extra whose
-// schedule ends in time. The interest saved never shrinks as the extra grows and is
-// searched directly. Both properties are checked by the property tests.
+// The number of payments is not monotonic in the extra in the classic arithmetic: one
+// cent more can leave a leftover of a cent on a large balance that takes a month of its
+// own (a last payment of 0.01), so a plain binary search on it could stop above the
+// smallest extra. There the search on the month of the last payment of a cent or more
+// gives an extra that reaches the goal, and every cent from a bound below which no
+// extra can pay the loan off in time is then tried. In cents the payments never grow
+// with the extra and a bisection is exact. The interest saved never shrinks as the
+// extra grows and is searched directly.
 #pragma once
 
 #include <cstdint>

@@ -31,7 +31,7 @@ std::string_view ArithmeticName(const TableRequest& request) {
 }
 
 bool HasExtras(const TableRequest& request) {
-  if (EffectiveKind(request) == TableKind::PlainTable) return false;
+  if (request.kind == TableKind::PlainTable) return false;
   return request.variable_schedule || EffectiveFixedExtra(request) > 0.0f;
 }
 
@@ -143,7 +143,7 @@ LoanSummary SummaryOfPeriodic(const TableRequest& request, bool has_start) {
   TableRequest monthly = request;
   monthly.frequency = PaymentFrequency{};
   monthly.kind = TableKind::PlainTable;
-  monthly.fixed_extra = kPlainExtraMarker;
+  monthly.fixed_extra = 0.0f;
   monthly.exact.fixed_extra_cents = 0;
   monthly.variable_schedule = false;
   monthly.periods.clear();

@@ -27,6 +27,11 @@ TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool varia
   request.monthly_payment = static_cast<float>(terms.monthly_payment);
   request.arithmetic = arithmetic;
   request.exact = terms.exact;
+  if (terms.fixed_extra == kPlainExtraMarker) {
+    if (kind == TableKind::AcceleratedTable) request.kind = TableKind::PlainTable;
+    request.fixed_extra = 0;
+    request.exact.fixed_extra_cents = 0;
+  }
   return request;
 }
 

@@ -10,6 +10,9 @@
 
 namespace morvale {
 
+// The fixed extra with which the loan entry screen marks a table without extras.
+inline constexpr float kPlainExtraMarker = -1.0f;
+
 struct LoanTerms {
   int16_t loan_number = 0;     // LOANNBR, 0-99; 0 means no file
   float loan_amount = 0;       // MORTAMT without its commas
@@ -21,7 +24,7 @@ struct LoanTerms {
   int16_t start_year = 0;      // SYEAR, two digits
   int16_t print = 0;           // 1 when PRINT is "Y"
   int16_t single_sheet = 0;    // 1 when SSINGLE is "Y"
-  float fixed_extra = 0;       // AMTEXTRA; -1 on the plain-table screen
+  float fixed_extra = 0;       // AMTEXTRA; kPlainExtraMarker on the plain-table screen
   double monthly_payment = 0;  // the last computed payment, in the arithmetic in use
   ExactTerms exact;            // amount, rate and fixed extra as their fields show them
 };
@@ -32,7 +35,8 @@ TableKind KindOf(int loan_screen, std::string_view plain_marker);
 
 // The complete request for ProduceTable. The periods of a variable schedule are
 // the caller's to add. A blank start month (accepted when listing by payment number)
-// is handed over as January.
+// is handed over as January. The plain marker is handed over as a plain table (an
+// accelerated one) or a table without a fixed extra.
 TableRequest MakeTableRequest(const LoanTerms& terms, TableKind kind, bool variable_schedule,
                               Arithmetic arithmetic);
 

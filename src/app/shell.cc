@@ -1,12 +1,12 @@
 #include "app/shell.h"
 
-#include "amortization/screen_table.h"
 #include "app/extra_payment_screen.h"
 #include "app/info_screens.h"
 #include "app/loan_entry.h"
 #include "app/menu.h"
 #include "app/startup.h"
 #include "app/traps.h"
+#include "listing/screen_table.h"
 #include "schedule/variable_schedule.h"
 
 namespace morvale {

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "amortization/loan_summary.h"
-#include "amortization/printed_report.h"
-#include "amortization/table_listing.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/printer.h"
@@ -18,6 +16,8 @@
 #include "export/json_writer.h"
 #include "export/summary_json.h"
 #include "export/summary_text.h"
+#include "listing/printed_report.h"
+#include "listing/table_listing.h"
 
 namespace morvale {
 namespace {
@@ -91,7 +91,7 @@ bool WriteReport(const ReportJob& job, PrinterOutput& output, const ComputedLoan
   Console console(terminal, clock);
   PrinterChannel printer(output);
   OutputFailure errors;
-  PrintedReport report(console, printer, errors, rq, EffectiveKind(rq));
+  PrintedReport report(console, printer, errors, rq, rq.kind);
   report.StartReport();
   TableListing listing(loan);
   const std::array<ListingSink*, 1> sinks{&report};

@@ -47,7 +47,7 @@ class PagedOutput : public PrinterOutput {
 
 std::string TitleOf(const TableRequest& rq) {
   std::string title;
-  switch (EffectiveKind(rq)) {
+  switch (rq.kind) {
     case TableKind::ComparisonTable:
       title = "Accelerated Loan Comparison";
       break;

@@ -442,13 +442,13 @@ const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
     if (given.extra || !given.periods.empty()) {
       Fail("--extra and --period do not apply to " + table);
     }
-    rq.fixed_extra = kPlainExtraMarker;
+    rq.fixed_extra = 0;
     return nullptr;
   }
   if (given.extra && !given.periods.empty()) Fail("--extra and --period cannot be combined");
   const auto plain_summary = [&]() -> const std::vector<PeriodArg>* {
     rq.kind = TableKind::PlainTable;
-    rq.fixed_extra = kPlainExtraMarker;
+    rq.fixed_extra = 0;
     return nullptr;
   };
   if (given.extra) {

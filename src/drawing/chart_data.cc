@@ -35,8 +35,8 @@ std::vector<YearBar> YearsOf(const ChartData& chart, const ComputedLoan& loan, i
       if (year.first_month > last) break;
       const int to = std::min(year.last_month, last);
       if (loan.IsComparison()) {
-        bar(year.year, year.first_month, to, year.comparison.accelerated_interest,
-            year.comparison.accelerated_principal);
+        bar(year.year, year.first_month, to, year.comparison.accelerated.interest,
+            year.comparison.accelerated.principal);
       } else {
         bar(year.year, year.first_month, to, year.amortization.interest,
             year.amortization.principal);
@@ -125,7 +125,7 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
     case TableKind::AcceleratedTable: {
       TableRequest plain = request;
       plain.kind = TableKind::PlainTable;
-      plain.fixed_extra = kPlainExtraMarker;
+      plain.fixed_extra = 0;
       plain.exact.fixed_extra_cents = 0;
       plain.variable_schedule = false;
       const ComputedLoan regular = ComputeLoan(plain);

@@ -17,7 +17,7 @@ int Yyyymm(const CalendarMonth& month) { return month.year * 100 + month.month; 
 void SplitExtras(const TableRequest& request, std::optional<int> loan, ExploreSetup& setup) {
   TableRequest base = request;
   base.kind = TableKind::PlainTable;
-  base.fixed_extra = kPlainExtraMarker;
+  base.fixed_extra = 0;
   base.exact.fixed_extra_cents = 0;
   base.variable_schedule = false;
   base.periods.clear();

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "amortization/table_listing.h"
+#include "listing/table_listing.h"
 
 namespace morvale {
 

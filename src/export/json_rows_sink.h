@@ -17,8 +17,8 @@
 // Money has two decimals, exactly as the table shows it.
 #pragma once
 
-#include "amortization/table_listing.h"
 #include "export/json_writer.h"
+#include "listing/table_listing.h"
 
 namespace morvale {
 

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "amortization/computed_loan.h"
+
 namespace morvale {
 namespace {
 
@@ -224,14 +226,13 @@ TEST(AcceleratedScheduleTest, TheTwoTableFamiliesCanEndAMonthApart) {
   EXPECT_EQ(amortization[283], AmortizationRow{});
 }
 
-TEST(AmortizationScheduleTest, PlainMarkerAndPlainKindHaveNoExtra) {
+TEST(AmortizationScheduleTest, NoExtraAndPlainKindHaveNoExtra) {
   TableRequest marked = ThirtyYearLoan();
   marked.kind = TableKind::AcceleratedTable;
-  marked.fixed_extra = kPlainExtraMarker;
+  marked.fixed_extra = 0.0f;
   TableRequest plain = ThirtyYearLoan();
   plain.kind = TableKind::PlainTable;
   plain.fixed_extra = 200.0f;
-  EXPECT_EQ(EffectiveKind(marked), TableKind::PlainTable);
   EXPECT_EQ(EffectiveFixedExtra(marked), 0.0f);
   EXPECT_EQ(EffectiveFixedExtra(plain), 0.0f);
   const AmortizationRows rows = AmortizationSchedule(marked);
@@ -314,17 +315,23 @@ TEST(CalendarTest, PayoffTimesAndYears) {
   EXPECT_EQ(NextTwoDigitYear(99), 0);
 }
 
-TEST(CalendarTest, ListingYearEndsRollOverTheCentury) {
-  ListingCalendar calendar{11, 98};
+TEST(CalendarTest, PaymentMonthsRollOverTheCentury) {
+  TableRequest request = ThirtyYearLoan();
+  request.start_month = 11;
+  request.start_year = 98;
   std::vector<int> ended;
-  for (int m = 1; m <= 26; ++m)
-    if (auto year = calendar.Advance()) ended.push_back(*year);
+  for (int m = 1; m <= 26; ++m) {
+    const CalendarMonth month = PaymentMonth(request, m);
+    if (month.month == 12) ended.push_back(month.year % 100);
+  }
   EXPECT_EQ(ended, (std::vector<int>{98, 99, 0}));
-  EXPECT_EQ(calendar.month, 1);
-  EXPECT_EQ(calendar.year, 1);
+  EXPECT_EQ(PaymentMonth(request, 27), (CalendarMonth{2001, 1}));
+  // A loan running past 2064 keeps its century.
+  request.start_year = 64;
+  EXPECT_EQ(PaymentMonth(request, 15), (CalendarMonth{2066, 1}));
 }
 
-TEST(YearTotalsTest, LoanEndingInJuneLeavesItsLastYearWithoutARow) {
+TEST(YearTotalsTest, LoanEndingInJuneLeavesItsLastYearUnfinished) {
   TableRequest request = ThirtyYearLoan();
   request.kind = TableKind::AcceleratedTable;
   request.loan_amount = 15000.0f;
@@ -332,28 +339,20 @@ TEST(YearTotalsTest, LoanEndingInJuneLeavesItsLastYearWithoutARow) {
   request.start_month = 1;
   request.start_year = 99;
   request.monthly_payment = *MonthlyPayment(15000.0f, request.monthly_rate, 18);
-  const AmortizationRows rows = AmortizationSchedule(request);
-  const std::int16_t last = AmortizationLastMonth(rows);
-  ASSERT_EQ(last, 18);  // June of the second year
-
-  ListingCalendar calendar{request.start_month, request.start_year};
-  YearTotals totals;
-  float first_year_interest = 0.0f;
-  std::vector<int> year_rows;
-  for (int m = 1; m <= last; ++m) {
-    totals.Add(rows[m]);
-    if (auto year = calendar.Advance()) {
-      year_rows.push_back(*year);
-      first_year_interest = totals.interest;
-      EXPECT_EQ(rows[m].end_balance, rows[12].end_balance);
-      totals.Reset();
-    }
-  }
-  EXPECT_EQ(year_rows, std::vector<int>{99});
-  EXPECT_EQ(first_year_interest, rows[12].cumulative_interest);
-  EXPECT_GT(totals.interest, 0.0f);  // the six months of year 0, in no row
-  EXPECT_EQ(calendar.year, 0);
-  EXPECT_EQ(calendar.month, 7);
+  const ComputedLoan loan = ComputeLoan(request);
+  const AmortizationRows& rows = loan.amortization;
+  ASSERT_EQ(loan.last_month, 18);  // June of the second year
+  ASSERT_EQ(loan.years.size(), 2u);
+  EXPECT_EQ(loan.years[0].year, 1999);
+  EXPECT_EQ(loan.years[0].last_month, 12);
+  EXPECT_EQ(loan.years[0].amortization.interest, rows[12].cumulative_interest);
+  EXPECT_EQ(loan.years[0].amortization.months, 12);
+  // The six months of 2000, in no year row.
+  EXPECT_EQ(loan.years[1].year, 2000);
+  EXPECT_EQ(loan.years[1].first_month, 13);
+  EXPECT_EQ(loan.years[1].amortization.months, 6);
+  EXPECT_GT(loan.years[1].amortization.interest, 0.0f);
+  EXPECT_EQ(loan.MonthOf(loan.last_month), (CalendarMonth{2000, 6}));
 }
 
 TEST(ComparisonTotalsTest, InterestSavedOverTheListedMonths) {
@@ -373,8 +372,8 @@ TEST(ComparisonTotalsTest, InterestSavedOverTheListedMonths) {
 
   ComparisonYearTotals year;
   year.Add(schedule.regular[1], schedule.accelerated[1]);
-  EXPECT_EQ(year.extra, 100.0f);
-  EXPECT_EQ(year.accelerated_principal, 877.57f - 833.33f + 100.0f);
+  EXPECT_EQ(year.accelerated.extra, 100.0f);
+  EXPECT_EQ(year.accelerated.principal, 877.57f - 833.33f + 100.0f);
 }
 
 TEST(ComparisonTotalsTest, ByPaymentNumberAlsoEndsOnZeroInterest) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "amortization/table_listing.h"
+#include "listing/table_listing.h"
+#include "support/loan_request.h"
 
 namespace morvale {
 namespace {
@@ -25,21 +26,12 @@ std::int64_t C(double money) {
 // its floats filled as the entry paths fill them.
 TableRequest CentsLoan(std::int64_t cents, std::int32_t rate, std::int16_t months,
                        TableKind kind = TableKind::ComparisonTable, std::int64_t extra_cents = 0) {
-  TableRequest request;
-  request.arithmetic = Arithmetic::kCents;
-  request.kind = kind;
-  request.loan_amount = static_cast<float>(cents / 100.0);
-  request.monthly_rate = static_cast<float>(rate / 1000.0 / 1200.0);
-  request.term_months = months;
-  request.years = 0;
-  request.start_month = 1;
-  request.start_year = 26;
-  request.fixed_extra =
-      kind == TableKind::PlainTable ? kPlainExtraMarker : static_cast<float>(extra_cents / 100.0);
-  request.exact = {cents, rate, kind == TableKind::PlainTable ? 0 : extra_cents};
-  request.monthly_payment =
-      static_cast<float>(CentsMonthlyPayment(cents, rate, months).value_or(0) / 100.0);
-  return request;
+  return testing::LoanRequest(cents / 100.0, rate / 1000.0, months)
+      .Extra(extra_cents / 100.0)
+      .Kind(kind)
+      .Years(0)
+      .Start(1, 26)
+      .Cents();
 }
 
 TEST(CentsInterestTest, RoundsHalfUpExactlyInIntegers) {
@@ -327,7 +319,7 @@ TEST(CentsPropertyTest, InvariantsHoldExactlyForRandomLoans) {
       TableRequest table = request;
       table.kind = kind;
       if (kind == TableKind::PlainTable) {
-        table.fixed_extra = kPlainExtraMarker;
+        table.fixed_extra = 0.0f;
         table.exact.fixed_extra_cents = 0;
       }
       const AmortizationRows rows = AmortizationSchedule(table);

@@ -11,22 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "support/loan_request.h"
+
 namespace morvale {
 namespace {
 
 TableRequest PlainLoan(double amount, double annual_rate, int months, int start_month = 11,
                        int start_year = 92) {
-  TableRequest rq;
-  rq.loan_amount = static_cast<float>(amount);
-  rq.monthly_rate = static_cast<float>(annual_rate / 1200.0);
-  rq.years = static_cast<std::int16_t>(months % 12 == 0 ? months / 12 : 0);
-  rq.term_months = static_cast<std::int16_t>(months);
-  rq.start_month = static_cast<std::int16_t>(start_month);
-  rq.start_year = static_cast<std::int16_t>(start_year);
-  rq.kind = TableKind::PlainTable;
-  rq.fixed_extra = kPlainExtraMarker;
-  rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
-  return rq;
+  return testing::LoanRequest(amount, annual_rate, months).Start(start_month, start_year);
 }
 
 Goal PayoffBy(int year, int month) {
@@ -107,6 +99,90 @@ TEST(GoalSearch, FoundExtraReachesTheGoalAndOneCentLessDoesNot) {
   }
 }
 
+// Loans whose payment count alternates below the answer, the month of the last payment
+// of a cent or more moving later too: a search on that month stopped above the
+// smallest extra (123.21, 345.63 and 3,712.59).
+TEST(GoalSearch, ClassicSmallestExtraWhereThePaymentsAlternate) {
+  struct Case {
+    std::string name;
+    TableRequest loan;
+    Goal goal;
+    std::optional<CalendarMonth> from;
+    std::int64_t smallest;
+  };
+  const std::vector<Case> cases = {
+      {"payoff_by_2008", PlainLoan(4032122.08, 33.995, 216, 1, 92), PayoffBy(2008, 11), {}, 12055},
+      {"payments_from_2023", PlainLoan(4473896.62, 31.112, 312, 1, 10), Payments(307),
+       CalendarMonth{2023, 4}, 32172},
+      {"payoff_by_2016",
+       PlainLoan(9999999.99, 14.964, 371, 12, 94),
+       PayoffBy(2016, 10),
+       {},
+       371257},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GoalResult result = FindSmallestExtra(c.loan, true, c.goal, c.from, 9999999);
+    ASSERT_EQ(result.outcome, GoalOutcome::kFound);
+    EXPECT_EQ(result.extra_cents, c.smallest);
+    EXPECT_TRUE(Reaches(c.loan, c.goal, c.from, c.smallest));
+    EXPECT_FALSE(Reaches(c.loan, c.goal, c.from, c.smallest - 1));
+  }
+}
+
+// Large loans, whose float balances carry errors of many cents, with goals a few
+// payments short of the term, often from a later month: none of the thousand cents
+// below the answer, where the payments alternate, reaches the goal.
+TEST(GoalSearch, ClassicAnswerOnLargeLoansHasNoSmallerExtraNearIt) {
+  std::mt19937 random(4473);
+  int checked = 0;
+  for (int i = 0; i < 24; ++i) {
+    const double amount = std::uniform_int_distribution<int>(100000000, 999999999)(random) / 100.0;
+    const double rate = std::uniform_int_distribution<int>(500, 35000)(random) / 1000.0;
+    const int months = std::uniform_int_distribution<int>(12, 120)(random);
+    const TableRequest loan = PlainLoan(amount, rate, months);
+    std::optional<CalendarMonth> from;
+    if (i % 2 == 0)
+      from = PaymentMonth(loan, std::uniform_int_distribution<int>(2, months - 4)(random));
+    const Goal goal = Payments(months - std::uniform_int_distribution<int>(1, 3)(random));
+    const GoalResult result = FindSmallestExtra(loan, true, goal, from, 9999999);
+    if (result.outcome != GoalOutcome::kFound) continue;
+    SCOPED_TRACE(std::to_string(amount) + " at " + std::to_string(rate) + " for " +
+                 std::to_string(months));
+    EXPECT_TRUE(Reaches(loan, goal, from, result.extra_cents));
+    for (std::int64_t below = std::max<std::int64_t>(0, result.extra_cents - 1000);
+         below < result.extra_cents; ++below)
+      ASSERT_FALSE(Reaches(loan, goal, from, below)) << below << " cents";
+    ++checked;
+  }
+  EXPECT_GE(checked, 12);
+}
+
+// In cents the payments never grow with the extra, so the answer is exact there too:
+// no cent below it reaches the goal.
+TEST(GoalSearch, CentsSmallestExtraIsExact) {
+  std::mt19937 random(29);
+  int checked = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::int64_t cents = std::uniform_int_distribution<int>(50000, 300000)(random);
+    const int rate = std::uniform_int_distribution<int>(500, 35000)(random);
+    const int months = std::uniform_int_distribution<int>(4, 48)(random);
+    TableRequest loan = PlainLoan(cents / 100.0, rate / 1000.0, months);
+    loan.arithmetic = Arithmetic::kCents;
+    loan.exact = {cents, rate, 0};
+    const Goal goal = Payments(std::uniform_int_distribution<int>(1, months - 1)(random));
+    const GoalResult result = FindSmallestExtra(loan, true, goal, std::nullopt, 9999999);
+    if (result.outcome != GoalOutcome::kFound || result.extra_cents > 1500) continue;
+    SCOPED_TRACE(std::to_string(cents) + " at " + std::to_string(rate) + " for " +
+                 std::to_string(months));
+    EXPECT_TRUE(Reaches(loan, goal, std::nullopt, result.extra_cents));
+    for (std::int64_t below = 0; below < result.extra_cents; ++below)
+      ASSERT_FALSE(Reaches(loan, goal, std::nullopt, below)) << below << " cents";
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
 // On loans small enough to try every cent: nothing below the extra found reaches the
 // goal. On loans this small the payment count no longer rises as the extra grows: the
 // remainders below half a cent that once took a month of their own are paid in the
@@ -143,11 +219,12 @@ TEST(GoalSearch, NoSmallerExtraReachesTheGoal) {
   EXPECT_EQ(with_count_rises, 0);
 }
 
-// What the search stands on, over random loans and runs of one-cent steps: the month
-// of the last payment of a cent or more never moves later as the extra grows, and the
-// interest saved never shrinks. The payment count can still rise on a large balance (a
-// leftover of a cent paid in a month of its own), which is why the search does not run
-// on it; a month that pays less than half a cent is never the payoff.
+// Over these random loans and runs of one-cent steps the month of the last payment of
+// a cent or more does not move later as the extra grows (on some loans it does, see
+// ClassicSmallestExtraWhereThePaymentsAlternate, so the search does not stand on it
+// alone), and the interest saved never shrinks. The payment count can still rise on a
+// large balance (a leftover of a cent paid in a month of its own), which is why the
+// search does not run on it; a month that pays less than half a cent is never the payoff.
 TEST(GoalSearch, PayoffMonthNeverLaterAndSavingNeverLessAsTheExtraGrows) {
   std::mt19937 random(7);
   for (int i = 0; i < 60; ++i) {

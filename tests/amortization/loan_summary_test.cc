@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../oracle/reference_report.h"
+#include "support/loan_request.h"
 
 namespace morvale {
 namespace {
@@ -20,18 +21,9 @@ namespace ref = reference;
 
 TableRequest Loan(float amount, float annual_rate, int months, float extra, int start_month = 11,
                   int start_year = 92) {
-  TableRequest rq;
-  rq.loan_amount = amount;
-  rq.monthly_rate = static_cast<float>(annual_rate / 1200.0);
-  rq.years = static_cast<std::int16_t>(months % 12 == 0 ? months / 12 : 0);
-  rq.term_months = static_cast<std::int16_t>(months);
-  rq.fixed_extra = extra;
-  rq.start_month = static_cast<std::int16_t>(start_month);
-  rq.start_year = static_cast<std::int16_t>(start_year);
-  rq.kind = extra > 0 ? TableKind::ComparisonTable : TableKind::PlainTable;
-  if (extra <= 0) rq.fixed_extra = kPlainExtraMarker;
-  rq.monthly_payment = MonthlyPayment(amount, rq.monthly_rate, rq.term_months).value_or(0);
-  return rq;
+  testing::LoanRequest loan(amount, annual_rate, months);
+  if (extra > 0) loan.Extra(extra);
+  return loan.Start(start_month, start_year);
 }
 
 TableRequest WithPeriods(TableRequest rq, ExtraPeriods periods) {

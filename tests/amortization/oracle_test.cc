@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "amortization/calculation.h"
-#include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "listing/screen_table.h"
 #include "support/recording_printer.h"
 #include "support/virtual_terminal.h"
 
@@ -99,9 +99,8 @@ Case FromRequest(const TableRequest& rq, int listings, const std::string& name) 
   l.start_year = rq.start_year;
   l.variable = rq.variable_schedule;
   for (const ExtraPeriod& p : rq.periods) l.periods.push_back({p.from_date, p.to_date, p.amount});
-  l.kind = rq.fixed_extra == kPlainExtraMarker || rq.kind == TableKind::PlainTable
-               ? ref::RefKind::kPlain
-               : static_cast<ref::RefKind>(rq.kind);
+  l.kind =
+      rq.kind == TableKind::PlainTable ? ref::RefKind::kPlain : static_cast<ref::RefKind>(rq.kind);
   l.payment = rq.monthly_payment;
 
   std::ostringstream label;
@@ -147,8 +146,7 @@ Case MakeCase(Random& rng, int number) {
 
   const int mode = static_cast<int>(rng.In(0, 5));
   if (rq.kind == TableKind::PlainTable) {
-    rq.fixed_extra = kPlainExtraMarker;
-    rq.kind = TableKind::AcceleratedTable;  // the entry screen hands plain over this way
+    rq.fixed_extra = 0;
   } else if (mode == 0) {
     rq.fixed_extra = 0;
   } else if (mode == 1) {
@@ -163,7 +161,7 @@ Case MakeCase(Random& rng, int number) {
     rq.variable_schedule = true;
     rq.fixed_extra = rng.OneIn(4) ? Money(AnyCents(rng, 100000)) : 0.0f;
   }
-  if (rq.variable_schedule || (rq.fixed_extra == kPlainExtraMarker && rng.OneIn(4))) {
+  if (rq.variable_schedule || (rq.kind == TableKind::PlainTable && rng.OneIn(4))) {
     rq.variable_schedule = true;
     // Periods from before the start to after the end of the term, sorted and apart.
     const int y4 = FourDigitYear(rq.start_year);
@@ -486,8 +484,8 @@ TEST(OracleTest, ChosenLoansInEveryTableAndGrouping) {
     for (int kind = 1; kind <= 3; ++kind) {
       for (int by = 1; by <= 3; ++by) {
         TableRequest rq = base.request;
-        rq.kind = kind == 3 ? TableKind::AcceleratedTable : static_cast<TableKind>(kind);
-        if (kind == 3) rq.fixed_extra = kPlainExtraMarker;
+        rq.kind = static_cast<TableKind>(kind);
+        if (kind == 3) rq.fixed_extra = 0;
         rq.display_by = static_cast<DisplayBy>(by);
         CrossCheck(FromRequest(rq, 1, base.name), tally);
         CrossCheck(FromRequest(rq, 2, base.name), tally);

@@ -36,9 +36,8 @@ TableRequest RequestOf(const Loan& loan, TableKind kind = TableKind::Accelerated
   request.display_by = DisplayBy::ByPaymentNumber;
   request.start_month = 1;
   request.start_year = 26;
-  request.fixed_extra = kind == TableKind::PlainTable
-                            ? kPlainExtraMarker
-                            : static_cast<float>(loan.extra_cents / 100.0);
+  request.fixed_extra =
+      kind == TableKind::PlainTable ? 0.0f : static_cast<float>(loan.extra_cents / 100.0);
   request.exact = {loan.cents, loan.rate, kind == TableKind::PlainTable ? 0 : loan.extra_cents};
   request.monthly_payment = static_cast<float>(
       CentsMonthlyPayment(loan.cents, loan.rate, request.term_months).value_or(0) / 100.0);

@@ -1,4 +1,4 @@
-#include "amortization/screen_table.h"
+#include "listing/screen_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "support/loan_request.h"
 #include "support/recording_printer.h"
 #include "support/virtual_terminal.h"
 
@@ -33,18 +34,11 @@ class ScriptedErrors : public ErrorHandler {
 
 TableRequest Loan(TableKind kind, DisplayBy by, float amount, float annual_rate, int years,
                   int months, float extra) {
-  TableRequest rq;
-  rq.loan_amount = amount;
-  rq.monthly_rate = annual_rate / 1200.0f;
-  rq.years = static_cast<std::int16_t>(years);
-  rq.term_months = static_cast<std::int16_t>(months + 12 * years);
-  rq.fixed_extra = extra;
-  rq.display_by = by;
-  rq.start_month = 11;
-  rq.start_year = 92;
-  rq.kind = kind;
-  rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
-  return rq;
+  return testing::LoanRequest(amount, annual_rate, months + 12 * years)
+      .Extra(extra)
+      .Kind(kind)
+      .By(by)
+      .Years(years);
 }
 
 // 100,000 at 10 % over 30 years with 100 extra: the 360-month comparison.
@@ -53,7 +47,7 @@ TableRequest LongLoan(DisplayBy by = DisplayBy::ByPaymentNumber) {
 }
 
 TableRequest ShortLoan(TableKind kind, DisplayBy by) {
-  return Loan(kind, by, 5000.0f, 12.0f, 0, 10, kind == TableKind::PlainTable ? -1.0f : 100.0f);
+  return Loan(kind, by, 5000.0f, 12.0f, 0, 10, kind == TableKind::PlainTable ? 0.0f : 100.0f);
 }
 
 class ProduceTableTest : public ::testing::Test {
@@ -123,14 +117,13 @@ TEST_F(ProduceTableTest, AmortizationHeadersAndTermForms) {
       {TableKind::PlainTable,
        0,
        18,
-       -1.0f,
+       0.0f,
        {"                         Loan Amortization Schedule",
         "    Loan Amount        5,000.00        Interest Rate 12.000  Term  18 Months",
         "    Monthly Payment      304.91"}},
   };
   for (const Case& c : cases) {
-    TableRequest rq = Loan(c.kind == TableKind::PlainTable ? TableKind::AcceleratedTable : c.kind,
-                           DisplayBy::ByMonth, 5000.0f, 12.0f, c.years, c.months, c.extra);
+    TableRequest rq = Loan(c.kind, DisplayBy::ByMonth, 5000.0f, 12.0f, c.years, c.months, c.extra);
     EXPECT_FALSE(Run(rq, "").has_value());
     for (int r = 0; r < 3; ++r) EXPECT_EQ(Row(r + 1), Pad(c.rows[static_cast<size_t>(r)]));
   }

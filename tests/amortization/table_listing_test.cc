@@ -1,4 +1,4 @@
-#include "amortization/table_listing.h"
+#include "listing/table_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/loan_request.h"
 
 namespace morvale {
 namespace {
@@ -25,18 +27,7 @@ class RowRecorder : public ListingSink {
 };
 
 TableRequest SmallLoan(TableKind kind, DisplayBy by) {
-  TableRequest rq;
-  rq.loan_amount = 5000.0f;
-  rq.monthly_rate = 12.0f / 1200.0f;
-  rq.years = 1;
-  rq.term_months = 18;
-  rq.fixed_extra = kind == TableKind::PlainTable ? kPlainExtraMarker : 100.0f;
-  rq.display_by = by;
-  rq.start_month = 11;
-  rq.start_year = 92;
-  rq.kind = kind == TableKind::PlainTable ? TableKind::AcceleratedTable : kind;
-  rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
-  return rq;
+  return testing::LoanRequest(5000, 12, 18).Extra(100).Kind(kind).By(by).Years(1);
 }
 
 std::vector<std::string> ListAll(const TableRequest& rq, RowRecorder& rec) {
@@ -162,10 +153,10 @@ TEST(SeparatorAdjustment, EndBalanceSeparatorsComeBack) {
 TEST(SeparatorAdjustment, YearSumsAdjustTheYearTemplates) {
   TableTemplates t(TableKind::ComparisonTable, DisplayBy::ByMonth);
   ComparisonYearTotals sums;
-  sums.regular_interest = 1000000.5f;
-  sums.regular_principal = 1000000.5f;
-  sums.accelerated_interest = 1000000.5f;
-  sums.accelerated_principal = 1000000.5f;
+  sums.regular.interest = 1000000.5f;
+  sums.regular.principal = 1000000.5f;
+  sums.accelerated.interest = 1000000.5f;
+  sums.accelerated.principal = 1000000.5f;
   t.AdjustForYear(sums, 2000000.0f);
   for (const std::string* tmpl : {&t.YearTotal(), &t.YearRow()}) {
     EXPECT_EQ(At(*tmpl, 9), '#');
@@ -308,14 +299,14 @@ TEST(ExportFigures, ComparisonYearsAndTheUnfinishedLastYear) {
     regular.Add(s.regular[m]);
     accelerated.Add(s.accelerated[m]);
   }
-  EXPECT_EQ(partial.figures.payment, year.regular_payment);
-  EXPECT_EQ(partial.figures.interest, year.regular_interest);
-  EXPECT_EQ(partial.figures.principal, year.regular_principal);
+  EXPECT_EQ(partial.figures.payment, year.regular.payment);
+  EXPECT_EQ(partial.figures.interest, year.regular.interest);
+  EXPECT_EQ(partial.figures.principal, year.regular.principal);
   EXPECT_EQ(partial.figures.extra, 0);
   EXPECT_EQ(partial.figures.balance, s.regular[18].end_balance);
   EXPECT_EQ(partial.figures.cumulative_interest, regular.interest);
-  EXPECT_EQ(partial.accelerated.payment, year.accelerated_payment);
-  EXPECT_EQ(partial.accelerated.extra, year.extra);
+  EXPECT_EQ(partial.accelerated.payment, year.accelerated.payment);
+  EXPECT_EQ(partial.accelerated.extra, year.accelerated.extra);
   EXPECT_EQ(partial.accelerated.cumulative_principal, accelerated.principal);
   // The regular cumulative interest ends where the totals line does.
   const ListingRow& totals = rec.rows[2];

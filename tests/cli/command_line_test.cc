@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "amortization/screen_table.h"
 #include "cli/report_output.h"
 #include "cli/report_request.h"
 #include "console/clock.h"
@@ -24,6 +23,7 @@
 #include "console/entry_limits.h"
 #include "export/csv_sink.h"
 #include "export/formats.h"
+#include "listing/screen_table.h"
 #include "platform/disk_files.h"
 #include "support/command_runner.h"
 #include "support/json_reader.h"
@@ -425,7 +425,7 @@ TEST_F(CommandLineTest, RequestMatchesTheLoanEntryScreen) {
   EXPECT_EQ(fixed.fixed_extra, 50.0f);
   const TableRequest plain = Job(Report({"plain", "--loan", "7"})).request;
   EXPECT_EQ(plain.kind, TableKind::PlainTable);
-  EXPECT_EQ(plain.fixed_extra, kPlainExtraMarker);
+  EXPECT_EQ(plain.fixed_extra, 0.0f);
   EXPECT_FALSE(plain.variable_schedule);
 
   // Periods given out of order are sorted as the extra payment screen sorts them.
@@ -899,6 +899,64 @@ std::optional<JsonValue> JsonOf(const Outcome& o) {
 
 // The summary's interest, interest saved and payoff time are the comparison table's
 // totals line for the same loan, whatever the table's grouping.
+// A month whose regular interest is 0.00 (a tiny balance at a low rate) ended the
+// comparison listed by payment number after its first row: CSV, JSON and the cents
+// text go on until the loan is paid, as listed by month; only the classic printed
+// text keeps the table's own end.
+TEST_F(CommandLineTest, ComparisonByPaymentListsUntilTheLoanIsPaid) {
+  const Args tiny = {"--amount", "1.00", "--rate", "0.333", "--years", "9", "--extra", "0.01"};
+  const auto with = [&](std::initializer_list<const char*> words) {
+    Args args = Report({"comparison"});
+    args.insert(args.end(), words.begin(), words.end());
+    args.insert(args.end(), tiny.begin(), tiny.end());
+    return args;
+  };
+  struct Case {
+    Args by_payment;
+    Args by_month;
+    std::size_t rows;
+  };
+  for (const Case& c : {Case{with({"--cents", "--csv", "--by", "payment"}),
+                             with({"--cents", "--csv", "--by", "month", "--start", "01/26"}), 100},
+                        Case{with({"--csv", "--by", "payment"}),
+                             with({"--csv", "--by", "month", "--start", "01/26"}), 101}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.by_payment));
+    const auto records = ReadCsv(Run(c.by_payment).out);
+    ASSERT_TRUE(records.has_value());
+    const auto rows = CsvRows(*records);
+    ASSERT_EQ(rows.size(), c.rows);
+    EXPECT_EQ(rows.size(), CsvRows(*ReadCsv(Run(c.by_month).out)).size());
+    EXPECT_EQ(rows.back().at("regular_balance"), "0.00");
+    EXPECT_EQ(rows.back().at("accelerated_balance"), "0.00");
+  }
+  for (const Args& args :
+       {with({"--cents", "--json", "--by", "payment"}), with({"--json", "--by", "payment"})}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const auto json = JsonOf(Run(args));
+    ASSERT_TRUE(json.has_value());
+    const auto& rows = (*json)["rows"].items;
+    std::vector<const JsonValue*> months;
+    for (const JsonValue& row : rows)
+      if (row["kind"].text == "month") months.push_back(&row);
+    ASSERT_GE(months.size(), 100u);
+    EXPECT_EQ((*months.back())["regular_balance"].text, "0.00");
+  }
+  // The cents text lists every month too; the classic text stops after the first.
+  const auto months_listed = [&](const Args& args) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, kExitOk) << o.err;
+    int months = 0;
+    for (const std::string& line : SplitLines(o.out)) {
+      const std::size_t digits = line.find_first_not_of(' ');
+      if (line.size() > 60 && digits < 3 && std::isdigit(static_cast<unsigned char>(line[digits])))
+        ++months;
+    }
+    return months;
+  };
+  EXPECT_EQ(months_listed(with({"--cents", "--by", "payment"})), 100);
+  EXPECT_EQ(months_listed(with({"--by", "payment"})), 1);
+}
+
 TEST_F(CommandLineTest, SummaryIsTheComparisonTotalsLine) {
   struct Case {
     const char* label;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "drawing/chart_fixture.h"
 #include "drawing/chart_scale.h"
+#include "listing/table_listing.h"
 
 namespace morvale {
 namespace {
@@ -89,6 +93,43 @@ TEST(ChartDataTest, YearBarsSumTheAcceleratedScheduleByCalendarYear) {
   for (int m = 1; m <= 231; ++m) interest += schedule.accelerated[m].interest;
   EXPECT_NEAR(Sum(chart.years, &YearBar::interest), interest, 0.01);
   EXPECT_NEAR(Sum(chart.years, &YearBar::principal), 100000, 0.5);
+}
+
+// The year rows (and the last, partial year) a listing by year records.
+class YearRows : public ListingSink {
+ public:
+  void Record(const ListingRow& row) override {
+    if (row.kind == RowKind::kYearRow) rows.push_back(row);
+  }
+  void PartialYear(const ListingRow& row) override { rows.push_back(row); }
+  std::vector<ListingRow> rows;
+};
+
+// The bars are the table's year rows to the cent: the chart once summed them its own
+// way and 70 of 965 years differed by 1 to 3 cents.
+TEST(ChartDataTest, YearBarsAreTheTablesYearRows) {
+  std::mt19937 random(965);
+  int years = 0;
+  for (int i = 0; i < 60; ++i) {
+    TableRequest rq = ChartLoan(TableKind::ComparisonTable,
+                                std::uniform_int_distribution<int>(1, 200000)(random) / 100.0f);
+    rq.loan_amount = std::uniform_int_distribution<int>(100000, 99999999)(random) / 100.0f;
+    rq.monthly_rate = std::uniform_int_distribution<int>(1, 35000)(random) / 1000.0f / 1200.0f;
+    rq.start_month = static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, 12)(random));
+    rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value();
+    rq.display_by = DisplayBy::ByYear;
+    const ChartData chart = ChartDataOf(rq, true);
+    YearRows table;
+    const std::array<ListingSink*, 1> sinks{&table};
+    ComputeTableListing(rq, ListingUse::kData).Run(sinks);
+    ASSERT_LE(chart.years.size(), table.rows.size());
+    for (std::size_t k = 0; k < chart.years.size(); ++k, ++years) {
+      SCOPED_TRACE(::testing::Message() << "loan " << i << " year " << chart.years[k].year);
+      EXPECT_EQ(chart.years[k].interest, table.rows[k].accelerated.interest);
+      EXPECT_EQ(chart.years[k].principal, table.rows[k].accelerated.principal);
+    }
+  }
+  EXPECT_GT(years, 500);
 }
 
 TEST(ChartDataTest, AmortizationTablesChartTheirOwnSchedule) {

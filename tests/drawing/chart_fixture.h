@@ -3,21 +3,12 @@
 #pragma once
 
 #include "amortization/calculation.h"
+#include "support/loan_request.h"
 
 namespace morvale::testing_support {
 
 inline TableRequest ChartLoan(TableKind kind = TableKind::ComparisonTable, float extra = 100) {
-  TableRequest rq;
-  rq.kind = kind;
-  rq.loan_amount = 100000;
-  rq.monthly_rate = static_cast<float>(10.0 / 1200);
-  rq.years = 30;
-  rq.term_months = 360;
-  rq.fixed_extra = kind == TableKind::PlainTable ? kPlainExtraMarker : extra;
-  rq.start_month = 11;
-  rq.start_year = 92;
-  rq.monthly_payment = MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value();
-  return rq;
+  return testing::LoanRequest(100000, 10, 360).Extra(extra).Kind(kind).Start(11, 92);
 }
 
 // 5,000.00 at 12 % for 10 months from 11/92 with 600.00 extra a month: paid off with

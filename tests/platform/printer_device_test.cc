@@ -11,10 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "amortization/screen_table.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "listing/screen_table.h"
 #include "platform/steady_clock.h"
+#include "support/loan_request.h"
 #include "support/scratch_dir.h"
 #include "support/virtual_terminal.h"
 
@@ -317,18 +318,8 @@ class AbandonAll : public ErrorHandler {
 // The printed 360-month comparison as it lands in the printer file matches the
 // report's golden copy.
 TEST_F(PrinterDeviceTest, PrintedReportFileMatchesTheGoldenCopy) {
-  TableRequest rq;
-  rq.loan_amount = 100000.0f;
-  rq.monthly_rate = 10.0f / 1200.0f;
-  rq.years = 30;
-  rq.term_months = 360;
-  rq.fixed_extra = 100.0f;
-  rq.display_by = DisplayBy::ByPaymentNumber;
-  rq.start_month = 11;
-  rq.start_year = 92;
-  rq.print = true;
-  rq.kind = TableKind::ComparisonTable;
-  rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
+  const TableRequest rq =
+      testing::LoanRequest(100000, 10, 360).Extra(100).By(DisplayBy::ByPaymentNumber).Print();
 
   const fs::path out = dir_ / "MORVALE.PRN";
   FakeClock clock;

@@ -1,13 +1,13 @@
-#include "amortization/screen_table.h"
+#include "listing/screen_table.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "amortization/printed_report.h"
 #include "console/keys.h"
 #include "console/picture.h"
 #include "console/primitives.h"
+#include "listing/printed_report.h"
 
 namespace morvale {
 namespace {
@@ -96,7 +96,7 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
     errors.Handle(kIllegalFunctionCall, kProduceTablePlace);
     return "M";
   }
-  const TableKind kind = EffectiveKind(request);
+  const TableKind kind = request.kind;
   ScreenTable screen(console, request, kind);
   PrintedReport report(console, printer, errors, request, kind);
   // Leaving by the navigation exception of an error or trap handler still ends the

@@ -1,4 +1,4 @@
-#include "amortization/printed_report.h"
+#include "listing/printed_report.h"
 
 #include <string>
 

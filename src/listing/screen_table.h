@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "amortization/calculation.h"
-#include "amortization/table_listing.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/printer.h"
+#include "listing/table_listing.h"
 
 namespace morvale {
 

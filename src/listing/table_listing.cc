@@ -1,4 +1,4 @@
-#include "amortization/table_listing.h"
+#include "listing/table_listing.h"
 
 #include <cassert>
 #include <optional>
@@ -94,10 +94,10 @@ void TableTemplates::AdjustForMonth(const ScheduleRow& regular, const ScheduleRo
 
 void TableTemplates::AdjustForYear(const ComparisonYearTotals& sums, double regular_end_balance) {
   for (std::string* t : {&year_total_, &year_row_}) {
-    if (sums.regular_interest > kSeparatorLimit) SetAt(*t, kRegularInterestPos, '#');
-    if (sums.regular_principal > kSeparatorLimit) SetAt(*t, kRegularPrincipalPos, '#');
-    if (sums.accelerated_interest > kSeparatorLimit) SetAt(*t, kAcceleratedInterestPos, '#');
-    if (sums.accelerated_principal > kSeparatorLimit) SetAt(*t, kAcceleratedPrincipalPos, '#');
+    if (sums.regular.interest > kSeparatorLimit) SetAt(*t, kRegularInterestPos, '#');
+    if (sums.regular.principal > kSeparatorLimit) SetAt(*t, kRegularPrincipalPos, '#');
+    if (sums.accelerated.interest > kSeparatorLimit) SetAt(*t, kAcceleratedInterestPos, '#');
+    if (sums.accelerated.principal > kSeparatorLimit) SetAt(*t, kAcceleratedPrincipalPos, '#');
   }
   // The year's balance is that of its last month, whose own adjustment has just set
   // this position the same way; it is never set back here.
@@ -228,16 +228,37 @@ RowFigures YearFigures(double payment, double interest, double principal, double
 
 void SetComparisonYear(ListingRow& row, const ComparisonYearTotals& year, const RowFigures& regular,
                        const RowFigures& accelerated) {
-  row.figures = YearFigures(year.regular_payment, year.regular_interest, year.regular_principal,
+  row.figures = YearFigures(year.regular.payment, year.regular.interest, year.regular.principal,
                             0.0, regular);
-  row.accelerated = YearFigures(year.accelerated_payment, year.accelerated_interest,
-                                year.accelerated_principal, year.extra, accelerated);
-  row.months = year.months;
+  row.accelerated = YearFigures(year.accelerated.payment, year.accelerated.interest,
+                                year.accelerated.principal, year.accelerated.extra, accelerated);
+  row.months = year.accelerated.months;
 }
 
 void SetAmortizationYear(ListingRow& row, const YearTotals& year, const RowFigures& month) {
   row.figures = YearFigures(year.payment, year.interest, year.principal, year.extra, month);
   row.months = year.months;
+}
+
+// Shows and records a year row; a reply at the screen-full pause ends the listing.
+std::optional<TableReply> ListYearRow(RowCounter& rows, const ListingRow& row) {
+  rows.Show(row);
+  rows.Record(row);
+  rows.Next();
+  return rows.Check();
+}
+
+// The row of the loan's last year when the loan ends before that calendar year does
+// (its figures still to be set), and the year's sums; nothing otherwise.
+std::optional<std::pair<ListingRow, const LoanYear*>> UnfinishedYear(const ComputedLoan& loan,
+                                                                     DisplayBy by,
+                                                                     std::size_t listed_years) {
+  if (by == DisplayBy::ByPaymentNumber || listed_years >= loan.years.size()) return std::nullopt;
+  const LoanYear& year = loan.years[listed_years];
+  ListingRow partial;
+  partial.kind = RowKind::kPartialYear;
+  partial.month = year.last_month;
+  return std::make_pair(partial, &year);
 }
 
 }  // namespace
@@ -324,28 +345,22 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
       ListingRow year_row =
           by == DisplayBy::ByMonth
               ? MakeRow(RowKind::kYearTotal, m, rows.Row(), templates_.YearTotal(),
-                        {year.regular_interest, year.regular_principal, year.extra,
-                         year.accelerated_interest, year.accelerated_principal},
+                        {year.regular.interest, year.regular.principal, year.accelerated.extra,
+                         year.accelerated.interest, year.accelerated.principal},
                         false)
               : MakeRow(RowKind::kYearRow, m, rows.Row(), templates_.YearRow(),
-                        {double(date.year % 100), year.regular_interest, year.regular_principal,
-                         r.end_balance, year.extra, year.accelerated_interest,
-                         year.accelerated_principal, a.end_balance},
+                        {double(date.year % 100), year.regular.interest, year.regular.principal,
+                         r.end_balance, year.accelerated.extra, year.accelerated.interest,
+                         year.accelerated.principal, a.end_balance},
                         false);
       SetComparisonYear(year_row, year, regular_month, accelerated_month);
-      rows.Show(year_row);
-      rows.Record(year_row);
-      rows.Next();
-      if (auto reply = rows.Check()) return reply;
+      if (auto reply = ListYearRow(rows, year_row)) return reply;
     }
   }
-  if (by != DisplayBy::ByPaymentNumber && year_index < loan_.years.size()) {
-    const LoanYear& year = loan_.years[year_index];
-    ListingRow partial;
-    partial.kind = RowKind::kPartialYear;
-    partial.month = year.last_month;
-    SetComparisonYear(partial, year.comparison, regular_month, accelerated_month);
-    rows.PartialYear(partial);
+  if (auto partial = UnfinishedYear(loan_, by, year_index)) {
+    SetComparisonYear(partial->first, partial->second->comparison, regular_month,
+                      accelerated_month);
+    rows.PartialYear(partial->first);
   }
   const ComparisonTotals totals =
       ended_on_interest > 0 ? TotalsThrough(loan_, ended_on_interest - 1) : loan_.totals;
@@ -419,19 +434,12 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
                            std::move(values), false);
       }
       SetAmortizationYear(year_row, year, month);
-      rows.Show(year_row);
-      rows.Record(year_row);
-      rows.Next();
-      if (auto reply = rows.Check()) return reply;
+      if (auto reply = ListYearRow(rows, year_row)) return reply;
     }
   }
-  if (by != DisplayBy::ByPaymentNumber && year_index < loan_.years.size()) {
-    const LoanYear& year = loan_.years[year_index];
-    ListingRow partial;
-    partial.kind = RowKind::kPartialYear;
-    partial.month = year.last_month;
-    SetAmortizationYear(partial, year.amortization, month);
-    rows.PartialYear(partial);
+  if (auto partial = UnfinishedYear(loan_, by, year_index)) {
+    SetAmortizationYear(partial->first, partial->second->amortization, month);
+    rows.PartialYear(partial->first);
   }
   return std::nullopt;
 }

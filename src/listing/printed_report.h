@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "amortization/table_listing.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/printer.h"
+#include "listing/table_listing.h"
 
 namespace morvale {
 
