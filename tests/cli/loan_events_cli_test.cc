@@ -235,6 +235,26 @@ TEST_F(LoanEventsCliTest, EveryExportsDateEachPayment14DaysApart) {
   EXPECT_EQ((*value)["summary"]["every"]["first_payment"].text, "2026-01-15");
 }
 
+// The printed table's header names the payment of the plan, not a monthly one.
+TEST_F(LoanEventsCliTest, EveryTableHeaderNamesItsPayment) {
+  struct Case {
+    Args args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {Every("report", {"comparison", "--extra", "50"}),
+       "     Payment/2 weeks     874.76          50.00 Extra Per Payment"},
+      {Every("report", {"accelerated", "--every", "week", "--quarter-payment"}),
+       "     Payment/week         474.05"},
+  };
+  for (const Case& c : cases) {
+    const testing::CommandOutcome o = Run(c.args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\n" + c.line), std::string::npos) << o.out.substr(0, 600);
+    EXPECT_EQ(o.out.find("Monthly Payment"), std::string::npos);
+  }
+}
+
 TEST_F(LoanEventsCliTest, HalfPaymentSummaryShowsThePlansOwnSaving) {
   const testing::CommandOutcome o = Run(Every("report", {"summary", "--half-payment"}));
   ASSERT_EQ(o.status, 0) << o.err;
