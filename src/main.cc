@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     DiskFileStore here;
     DiskOutputFiles outputs;
-    const CommandOutputs world{&outputs, LocaleIsUtf8(), &std::cin};
+    DiskInputFiles inputs;
+    const CommandOutputs world{&outputs, LocaleIsUtf8(), &std::cin, &inputs};
     if (const auto status = RunCommandLine(argc, argv, here, std::cout, std::cerr, world)) {
       return *status;
     }
@@ -67,8 +68,16 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   PrinterDevice printer_device(PrinterDevice::DestinationFromEnvironment(), clock);
   int status = 0;
+  PrinterDevice::Leaving leaving = PrinterDevice::Leaving::kGrace;
   try {
     NcursesTerminal terminal;
+    // A printer that is not ready never holds the program: its waits give way to a
+    // break typed and to a signal that ends the program, for as long as the terminal is.
+    printer_device.SetInterruption([&terminal] { return terminal.InterruptPending(); });
+    const struct Unwatch {
+      PrinterDevice& device;
+      ~Unwatch() { device.SetInterruption({}); }
+    } unwatch{printer_device};
     Console console(terminal, clock);
     DiskFileStore current_dir;
     const std::string installed_dir = InstalledDocumentationDir();
@@ -78,13 +87,16 @@ int main(int argc, char** argv) {
     try {
       status = shell.Run();
     } catch (const TerminalClosed&) {
-      status = 1;  // hang-up or termination signal: the terminal object restores the tty
+      // Hang-up or termination signal: the terminal object restores the tty, and print
+      // commands still running are ended without the grace a user's leaving gives.
+      status = 1;
+      leaving = PrinterDevice::Leaving::kAtOnce;
     }
   } catch (const TerminalUnavailable& error) {
     std::fprintf(stderr, "morvale: %s\n", error.what());
     return 2;
   }
-  for (const std::string& line : printer_device.Shutdown()) {
+  for (const std::string& line : printer_device.Shutdown(leaving)) {
     std::fprintf(stderr, "morvale: %s\n", line.c_str());
   }
   return status;

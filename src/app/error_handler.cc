@@ -34,7 +34,9 @@ Reply AskRetry(Console& console, std::string_view prompt, int blank) {
   WriteAt(screen, kPromptRow, kPromptCol, prompt);
   const std::string key = WaitForKey(console);
   if (KeyCodeOf(key) == kEnter) {
+    // Shown before the retry, which may take a while (a printer that is still not ready).
     BlankAt(screen, kPromptRow, kPromptCol, blank);
+    console.Present();
     return Reply::kRetry;
   }
   return AnswerOf(key) == 'R' ? Reply::kGiveUp : Reply::kOther;

@@ -16,6 +16,7 @@
 #include "cli/option_table.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
+#include "cli/reconcile_command.h"
 #include "cli/report_command.h"
 #include "version.h"
 
@@ -268,6 +269,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, FileStore& 
       return RunCompareCommand(args, files, out, err);
     case Command::kBatch:
       return RunBatchCommand(args, files, outputs.input, out, err);
+    case Command::kReconcile:
+      return RunReconcileCommand(args, files, outputs.inputs, out, err);
     case Command::kExplore:  // main runs it on the terminal (explore/explore_command.h)
     case Command::kScenario:
     case Command::kBatchLine:

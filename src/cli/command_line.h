@@ -40,6 +40,8 @@ struct CommandOutputs {
   bool unicode = false;
   // Standard input, which batch reads without a FILE; none: batch fails (status 1).
   std::istream* input = nullptr;
+  // Where --actual reads; without it such a request fails (status 1).
+  InputFiles* inputs = nullptr;
 };
 
 // `files` is the current directory (LOANnn.DAT for --loan). Returns nullopt when the

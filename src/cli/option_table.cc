@@ -17,14 +17,19 @@ constexpr std::uint32_t kCompare = CommandBit(Command::kCompare);
 constexpr std::uint32_t kBatch = CommandBit(Command::kBatch);
 constexpr std::uint32_t kScenario = CommandBit(Command::kScenario);
 constexpr std::uint32_t kLine = CommandBit(Command::kBatchLine);
+constexpr std::uint32_t kReconcile = CommandBit(Command::kReconcile);
 // The loan itself, taken by every command that computes one.
-constexpr std::uint32_t kLoanTerms = kReport | kChart | kExplore | kPlan | kCompare | kLine;
+constexpr std::uint32_t kLoanTerms =
+    kReport | kChart | kExplore | kPlan | kCompare | kLine | kReconcile;
 // The extras, which plan finds itself and compare takes per scenario.
-constexpr std::uint32_t kExtras = kReport | kChart | kExplore | kScenario | kLine;
-// Rate changes and recasts: the loan's, or in compare each scenario's (explore has none).
-constexpr std::uint32_t kLoanEvents = (kLoanTerms & ~(kExplore | kCompare)) | kScenario;
+constexpr std::uint32_t kExtras = kReport | kChart | kExplore | kScenario | kLine | kReconcile;
+// Rate changes and recasts: the loan's, or in compare each scenario's (explore and
+// reconcile have none).
+constexpr std::uint32_t kLoanEvents =
+    (kLoanTerms & ~(kExplore | kCompare | kReconcile)) | kScenario;
 // Payments every 2 weeks or every week: not drawn by the chart nor explored.
-constexpr std::uint32_t kPaymentPlan = (kLoanTerms & ~(kChart | kExplore | kCompare)) | kScenario;
+constexpr std::uint32_t kPaymentPlan =
+    (kLoanTerms & ~(kChart | kExplore | kCompare | kReconcile)) | kScenario;
 
 constexpr OptionEntry kOptions[] = {
     {"--amount", "N", kLoanTerms, "loan amount, @AMOUNT@ (\"$\" allowed: $200,000)"},
@@ -35,11 +40,9 @@ constexpr OptionEntry kOptions[] = {
     {"--by", "GROUPING", kReport, "list by month (the default), year or payment (number)"},
     {"--extra", "AMOUNT", kExtras, "the extra paid every month, @EXTRA@"},
     {"--period", "FROM-TO=AMOUNT", kExtras,
-     "the extra paid in every month from FROM to TO (TO may be 'end', the month after the last "
-     "payment); repeatable, up to @PERIODS@ periods within the loan, not overlapping, AMOUNT "
-     "@EXTRA@"},
-    {"--lump", "MONTH=AMOUNT", kExtras,
-     "one extra payment in that month (repeatable), up to the loan amount"},
+     "the extra of each month FROM to TO ('end': after the last payment); up to "
+     "@PERIODS@, not overlapping, AMOUNT @EXTRA@"},
+    {"--lump", "MONTH=AMOUNT", kExtras, "one extra in that month, up to the loan (repeatable)"},
     // The loan's changes share lines: an option without a text of its own is told of in
     // the next one's.
     {"--rate-change", "MONTH=RATE", kLoanEvents, ""},
@@ -50,8 +53,7 @@ constexpr OptionEntry kOptions[] = {
     {"--quarter-payment", "", kPaymentPlan, ""},
     {"--name", "TEXT", kScenario, "the scenario's name (default: scenario N)"},
     {"--loan", "NN", kLoanTerms & ~kLine,
-     "the terms and periods of LOANnn.DAT in the current directory (NN @LOAN@); the options "
-     "override them, and lines of the file that cannot be read are named on standard error"},
+     "the terms of LOANnn.DAT (NN @LOAN@), the options over them"},
     {"--payoff-by", "MONTH", kPlan, "paid off with the payment of that month or earlier"},
     {"--payments", "N", kPlan, "at most N payments"},
     {"--save", "AMOUNT", kPlan, "at least AMOUNT of interest saved"},
@@ -62,23 +64,33 @@ constexpr OptionEntry kOptions[] = {
      "one scenario: --extra, --period, --lump, --rate-change, --recast (repeatable), "
      "--every, --half-payment, --quarter-payment, --name TEXT; quote a word with spaces: "
      "--name 'after the raise'"},
-    {"--csv", "", kReport | kPlan | kCompare,
-     "write CSV (RFC 4180): a table one row per month (per year with --by year), its columns named "
-     "in the header"},
-    {"--json", "", kReport | kPlan | kCompare, "write one JSON object"},
-    {"--pdf", "FILE", kReport,
-     "write the printed report of a table to FILE as a PDF, then a page with the chart"},
+    {"--csv", "", kReport | kPlan | kCompare | kReconcile,
+     "write CSV (RFC 4180): a header, a row per month or year"},
+    {"--json", "", kReport | kPlan | kCompare | kReconcile, "write one JSON object"},
+    {"--pdf", "FILE", kReport, "the printed report as a PDF, then a page with the chart"},
     {"--paper", "SIZE", kReport, "the PDF's paper: letter (the default) or a4"},
+    {"--ledger", "", kReport, "write the table as a ledger journal, in cents"},
+    {"--hledger", "", kReport, "the same for hledger"},
+    {"--beancount", "", kReport, "the same for beancount"},
+    {"--currency", "CODE", kReport, "the journal's currency (default USD)"},
+    {"--account-loan", "NAME", kReport, "the loan's account (default liabilities:mortgage)"},
+    {"--account-interest", "NAME", kReport,
+     "the interest's account (default expenses:interest:mortgage)"},
+    {"--account-from", "NAME", kReport, "the paying account (default assets:checking)"},
+    {"--payee", "TEXT", kReport, "the entries' payee (default Mortgage payment)"},
+    {"--statement", "MM/YY=BALANCE", kReport | kReconcile,
+     "check a statement's balance after that month (repeatable)"},
+    {"--actual", "FILE", kReconcile,
+     "the payments really made ('-': standard input): a bank's CSV (date,amount), or "
+     "that of hledger register or bean-query"},
+    {"--date-order", "ORDER", kReconcile,
+     "mdy or dmy: how slash and dot dates are read where the file leaves it open"},
     {"--svg", "FILE", kChart, "the chart as SVG (its text selectable)"},
     {"--png", "FILE", kChart, "the chart as PNG"},
     {"--size", "WxH", kChart, "the size of both, 320x200 to 4096x4096 (default 1200x800)"},
     {"--jobs", "N", kBatch, "summarise on N threads (default: the number of cores)"},
-    {"--cents", "", kLoanTerms | kBatch,
-     "compute in whole cents, exactly, as a lender's statement does (the default of "
-     "explore)"},
-    {"--classic", "", kLoanTerms | kBatch,
-     "compute in the classic single-precision arithmetic of the screens (the default but "
-     "for explore)"},
+    {"--cents", "", kLoanTerms | kBatch, "compute in whole cents (explore's default)"},
+    {"--classic", "", kLoanTerms | kBatch, "compute in single precision (the others' default)"},
     {"--mono", "", kExplore, "the monochrome look (as NO_COLOR does)"},
 };
 
@@ -91,18 +103,14 @@ constexpr CommandEntry kCommands[] = {
      "a loan summary or one table, as text, CSV, JSON or PDF",
      "Write a loan summary or one table to standard output, computed and listed\n"
      "exactly as the full-screen program lists them. KIND is one of\n"
-     "  summary       what the extras change: payments, paid-off months, last\n"
-     "                payments, interest paid, extra paid, interest saved and what\n"
-     "                each 1.00 of extra saves; without any extra, the plain loan's\n"
+     "  summary       what the extras change: payments, payoff, interest paid and\n"
+     "                saved, extra paid, saved per 1.00; no extra: the plain loan's\n"
      "  comparison    regular and accelerated amortization side by side\n"
      "  accelerated   amortization table with the extra payments\n"
      "  plain         amortization table without extra payments\n"
-     "A table is the printed report as the printer receives it on continuous paper.\n"
-     "The comparison and accelerated tables need --extra above 0, --period, --lump\n"
-     "or a --loan file with extra payment periods.\n",
-     "  morvale report summary --amount 100000 --rate 10 --years 30 --start 11/92 \\\n"
-     "      --extra 100\n",
-     "", "", ""},
+     "A table is the printed report on continuous paper; the comparison and the\n"
+     "accelerated table need an extra (--extra, --period, --lump or a --loan file).\n",
+     "  morvale report summary --amount 100000 --rate 10 --years 30 --extra 100\n", "", "", ""},
     {Command::kChart, "chart", "the chart", "chart [OPTION]...",
      "the balance with and without the extras, as text, SVG or PNG",
      "Draw the balance month by month with and without the extras, the payoff month\n"
@@ -187,6 +195,20 @@ constexpr CommandEntry kCommands[] = {
      "the exit status is then 1 at the end. --cents or --classic is the arithmetic of\n"
      "every line that names none.\n",
      "", "", "", ""},
+    {Command::kReconcile, "reconcile", "reconcile", "reconcile --actual FILE [OPTION]...",
+     "the payments really made against the schedule",
+     "Set the payments really made against the schedule of the loan the options\n"
+     "describe (extras included; --start is required), in cents. Each payment pays\n"
+     "its month's interest on the actual balance and the rest goes to principal; a\n"
+     "month without one adds its interest to the balance. Each month lists what was\n"
+     "paid, the interest, the scheduled and the actual balance, their difference and\n"
+     "how many regular payments ahead or behind the actual balance is; then the\n"
+     "payoff and interest of paying on as scheduled, against the plan. Dates are\n"
+     "YYYY-MM-DD, MM/DD/YYYY or DD.MM.YYYY. A file that cannot be read is named with\n"
+     "its line number (exit status 2).\n",
+     "  morvale reconcile --amount 100000 --rate 10 --years 30 --start 11/92 \\\n"
+     "      --actual payments.csv --statement 02/93=99,688.97\n",
+     "", "", ""},
     {Command::kScenario, "", "a scenario", "", "", "", "", "", "",
      " is not a scenario option: --extra, --period, --lump, --rate-change, --recast, "
      "--every, --half-payment, --quarter-payment or --name"},

@@ -25,6 +25,7 @@ enum class Command : std::uint8_t {
   kPlan,
   kCompare,
   kBatch,
+  kReconcile,
   kScenario,
   kBatchLine
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/report_books.h"
 #include "cli/report_output.h"
 #include "cli/report_pdf.h"
 
@@ -30,9 +31,11 @@ int RunReportCommand(std::span<const std::string_view> args, FileStore& files, s
                      std::ostream& err, const CommandOutputs& outputs) {
   ReportParse parsed = ParseReport(args, files);
   std::optional<PdfRequest> pdf;
+  BooksRequest books;
   if (parsed.status == ReportParse::Status::kJob) {
     try {
       pdf = ReadPdfOptions(parsed.arguments, parsed.job);
+      books = ReadBooksOptions(parsed.arguments, parsed.job);
     } catch (const UsageError& error) {
       parsed.status = ReportParse::Status::kError;
       parsed.error = error.what();
@@ -42,21 +45,44 @@ int RunReportCommand(std::span<const std::string_view> args, FileStore& files, s
   if (const std::optional<int> answered = AnswerUnlessJob(parsed, Command::kReport, out, err)) {
     return *answered;
   }
-  if (pdf) return WritePdfReport(parsed.job, *pdf, outputs.files, err);
   const ReportJob& job = parsed.job;
-  bool written = false;
-  switch (job.format) {
-    case ReportFormat::kCsv:
-      written = WriteCsv(job, out);
-      break;
-    case ReportFormat::kJson:
-      written = WriteJson(job, out);
-      break;
-    case ReportFormat::kPrinted:
-      written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
-      break;
+  // The statements are checked in cents, as the journals are.
+  const std::vector<StatementCheck> checks = CheckScheduleStatements(job, books.statements);
+  if (!checks.empty() && job.classic) {
+    Tell(err, "report: the statements are checked in cents; --classic is not used for them");
   }
-  return OutputStatus(written, err, "report");
+  const bool text_output = job.format == ReportFormat::kPrinted && !pdf && !books.journal;
+  int status = kExitOk;
+  if (pdf) {
+    status = WritePdfReport(job, *pdf, outputs.files, err);
+  } else if (books.journal) {
+    status = WriteJournal(job, books, out, err);
+  } else {
+    bool written = false;
+    switch (job.format) {
+      case ReportFormat::kCsv:
+        written = WriteCsv(job, out);
+        break;
+      case ReportFormat::kJson:
+        written = WriteJson(job, out);
+        break;
+      case ReportFormat::kPrinted:
+        written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
+        break;
+    }
+    if (written && text_output && !checks.empty()) {
+      out << '\n' << StatementChecksText(checks, "computed") << std::flush;
+      written = out.good();
+    }
+    status = OutputStatus(written, err, "report");
+  }
+  if (status != kExitOk || checks.empty()) return status;
+  if (!text_output) {
+    for (const std::string& line : StatementLines(checks)) Tell(err, "report: " + line);
+  }
+  if (StatementsAgree(checks)) return kExitOk;
+  Tell(err, "report: a statement's balance differs from the schedule's");
+  return kExitNotPossible;
 }
 
 }  // namespace morvale

@@ -159,6 +159,8 @@ void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes)
   }
 }
 
+constexpr EntryLimit kPaymentDayLimit{1, 31, 0};
+
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
 std::string KindName(TableKind kind) {
@@ -291,11 +293,18 @@ constexpr OptionRule kOptionRules[] = {
      }},
     {"--start",
      [](ReportArguments& a, std::string_view n, std::string_view v) {
-       // YYYY-MM-DD: the first payment's date, for payments every 2 weeks or every week.
+       // YYYY-MM-DD also names the day of the month the payments are made (for --every,
+       // the date of the first payment).
        a.given.start_day.reset();
-       if (v.size() == 10 && v[4] == '-' && v[7] == '-') {
-         a.given.start_day = ReadWholeNumber(n, v.substr(8), EntryLimit{1, 31, 0});
-         v = v.substr(0, 7);
+       if (v.size() >= 8 && v[4] == '-' && v.rfind('-') > 5) {
+         const std::size_t dash = v.rfind('-');
+         try {
+           a.payment_day = ReadWholeNumber(n, v.substr(dash + 1), kPaymentDayLimit);
+           a.given.start_day = a.payment_day;
+         } catch (const UsageError&) {
+           Fail(std::string(n) + ": " + Quoted(v) + ": the day is 1 to 31 (YYYY-MM-DD)");
+         }
+         v = v.substr(0, dash);
        }
        a.given.start = ReadStart(n, v);
      }},
@@ -638,6 +647,8 @@ ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore&
   job.summary = args.summary;
   job.has_start = values.start.has_value();
   job.loan = args.loan;
+  job.classic = args.arithmetic == Arithmetic::kClassic;
+  job.payment_day = args.payment_day;
   TableRequest& rq = job.request;
   rq = BaseRequest(args.kind.value_or(TableKind::ComparisonTable), values);
   rq.arithmetic = args.arithmetic.value_or(syntax.arithmetic);

@@ -16,7 +16,9 @@
 //
 // --cents computes the table in the cents arithmetic (cents_schedule.h) from the
 // values as the fields would show them; --classic in the classic arithmetic, which is
-// also what a request without either gets unless the command says otherwise.
+// also what a request without either gets unless the command says otherwise. --start
+// also takes YYYY-MM-DD, whose day is the payments' day of the month (for the
+// journals; the tables list months).
 //
 // --loan NN reads LOANnn.DAT through the schedule (the same reading as the loan entry
 // screen: a loan line with a text outside its field's limits is refused, naming the
@@ -57,6 +59,10 @@ struct ReportJob {
   bool has_start = false;
   // The NN of --loan NN, when the terms came from a loan file.
   std::optional<int> loan;
+  // --classic was given (the default arithmetic, asked for by name).
+  bool classic = false;
+  // The day of the month of every payment: the DD of --start YYYY-MM-DD, else 1.
+  int payment_day = 1;
 };
 
 // One extra payment period as given: its dates (the TO month nothing for "end") and
@@ -102,6 +108,7 @@ struct ReportArguments {
   // --cents or --classic, when given; otherwise the command's (ReportSyntax).
   std::optional<Arithmetic> arithmetic;
   std::optional<int> loan;
+  int payment_day = 1;  // the DD of --start YYYY-MM-DD
   Terms given;
   std::vector<std::string> warnings;  // a rate that looks like a fraction
 };

@@ -18,6 +18,9 @@ class Clock {
 
   // The timer tick count: 18.2065 ticks per second since the origin, 32 bits.
   uint32_t TickCount();
+  // The time on this clock when TickCount() reaches `tick`; Now() when it already has
+  // (a tick up to half the counter's range behind counts as passed).
+  Duration TimeOfTick(uint32_t tick);
 };
 
 inline constexpr double kTicksPerSecond = 18.2065;

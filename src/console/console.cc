@@ -55,6 +55,7 @@ std::string Console::PollKey() {
     terminal_.WaitForInput(IdleTimeout());
     Pump();
   }
+  wake_by_.reset();
   if (queue_.empty()) return {};
   std::string key = std::move(queue_.front());
   queue_.pop_front();
@@ -62,9 +63,11 @@ std::string Console::PollKey() {
 }
 
 std::chrono::milliseconds Console::IdleTimeout() const {
-  int x = 0, y = 0, buttons = 0;
-  mouse_.ReadMouse(x, y, buttons);
-  return buttons != 0 ? kHeldButtonWait : Terminal::kNoTimeout;
+  if (!wake_by_) return Terminal::kNoTimeout;
+  const Clock::Duration left = *wake_by_ - clock_.Now();
+  if (left <= Clock::Duration::zero()) return std::chrono::milliseconds::zero();
+  // Rounded up: waking before the deadline would only find nothing due yet.
+  return std::chrono::ceil<std::chrono::milliseconds>(left);
 }
 
 char Console::WaitKey() {

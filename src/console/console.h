@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,10 +29,6 @@ enum class Trap { kBreak, kReset };
 class Console {
  public:
   static constexpr int kQueueCapacity = 15;
-  // While a mouse button is held an empty PollKey comes back at this pace, so that what
-  // repeats while a button is held (the pick-list's scroll arrows) keeps moving. With no
-  // button held it waits for input without a timeout: an idle program is not woken.
-  static constexpr std::chrono::milliseconds kHeldButtonWait{40};
 
   Console(Terminal& terminal, Clock& clock);
 
@@ -43,9 +40,14 @@ class Console {
 
   // The next key string from the queue: "" when none, one byte for an ordinary key,
   // NUL + scan code for an extended key. When nothing is waiting it blocks until input
-  // arrives (a mouse event or a resize returns "" too), or for at most kHeldButtonWait
-  // while a mouse button is held, so a polling loop neither spins nor wakes idly.
+  // arrives (a mouse event or a resize returns "" too), or until the deadline of
+  // WakeBy, so a polling loop neither spins nor wakes idly: a button held with nothing
+  // to repeat wakes nobody.
   std::string PollKey();
+  // The next PollKey that has to wait comes back, empty, by this time on the clock at
+  // the latest; for what moves on by itself while a button is held (the pick-list's
+  // arrows). It holds for that one PollKey.
+  void WakeBy(Clock::Duration deadline) { wake_by_ = deadline; }
   // Waits for a key and returns one character; an extended key comes as NUL on one
   // call and its scan code on the next.
   char WaitKey();
@@ -89,6 +91,7 @@ class Console {
   std::function<void(Trap)> trap_handler_;
   bool in_trap_ = false;
   AdapterCode adapter_ = 0;  // 0 until classified
+  std::optional<Clock::Duration> wake_by_;
 };
 
 }  // namespace morvale

@@ -45,4 +45,13 @@ class OutputFiles {
   std::string failure_reason_;
 };
 
+// Input files a command reads where the user names them (--actual): any path, and
+// "-" for standard input.
+class InputFiles {
+ public:
+  virtual ~InputFiles() = default;
+  // Reads the whole file; `reason` gets the system's words for a failure.
+  virtual ErrorCode ReadFile(std::string_view path, std::string& contents, std::string& reason) = 0;
+};
+
 }  // namespace morvale

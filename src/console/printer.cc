@@ -42,6 +42,16 @@ void PrinterChannel::Abandon() {
   failed_ = false;
 }
 
+void PrinterChannel::HandOverNow() {
+  if (failed_) {
+    output_->DropJob();
+  } else {
+    output_->HandOverNow(column_ > 1 ? "\n" : "");
+  }
+  column_ = 1;
+  failed_ = false;
+}
+
 bool FinishPrintout(PrinterChannel& printer, ErrorHandler& errors, ErrorPlace place) {
   if (WithErrorHandler(errors, place, [&] { return printer.Finish(); })) return true;
   printer.Abandon();

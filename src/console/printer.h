@@ -26,6 +26,12 @@ class PrinterOutput {
   virtual ErrorCode EndJob() { return kNoError; }
   // Gives the job up after a failure the user did not retry.
   virtual void DropJob() {}
+  // Sends `tail` and hands the job over without waiting on the printer (the program
+  // is leaving the printout for another screen); what cannot be handed over at once
+  // is given up. An output that never waits hands over as EndJob does.
+  virtual void HandOverNow(std::string_view tail) {
+    if ((!tail.empty() && Write(tail) != kNoError) || EndJob() != kNoError) DropJob();
+  }
   // A page of the printout is complete (its trailing blank lines sent); an output
   // that sets sheets (a PDF) begins the next one here. Paper that runs on ignores it.
   virtual void PageEnded() {}
@@ -52,6 +58,9 @@ class PrinterChannel {
   ErrorCode Finish();
   // Gives the printout up (after a failure the user chose not to retry).
   void Abandon();
+  // Ends the printout without waiting on the printer: a printout whose last operation
+  // failed is given up, any other is handed over as far as it can be at once.
+  void HandOverNow();
   // True when the last operation failed and was neither retried nor given up.
   bool Failed() const { return failed_; }
   // Tells the output that a page of the printout is complete.
@@ -89,9 +98,10 @@ class PrintoutGuard {
       : printer_(printer), armed_(armed), exceptions_(std::uncaught_exceptions()) {}
   ~PrintoutGuard() {
     if (!armed_ || std::uncaught_exceptions() <= exceptions_) return;
-    // Nobody is left to tell about a failed hand-over: that printout is given up too,
-    // so that it does not become the start of the next.
-    if (printer_.Failed() || printer_.Finish() != kNoError) printer_.Abandon();
+    // Nobody is left to tell about a failed hand-over, and the user, leaving, is not
+    // kept waiting for the printer: what cannot be handed over at once is given up,
+    // so that it does not become the start of the next printout.
+    printer_.HandOverNow();
   }
   PrintoutGuard(const PrintoutGuard&) = delete;
   PrintoutGuard& operator=(const PrintoutGuard&) = delete;

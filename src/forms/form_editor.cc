@@ -315,6 +315,15 @@ void FormEditor::HandleMouse(Call& c, std::string& key_string, bool& forced, int
   }
   if (hit == 0) {
     leave_request_ = true;
+  } else if (hit != s.currentField && c.Field(hit).Type() == FieldType::kKeyButton &&
+             c.Field(hit).keyCode == kF1) {
+    // The help key explains the field the cursor is in: clicked, like pressed, it
+    // leaves the cursor there (moved onto the key, the help would be the key's own).
+    key_string.clear();
+    forced = true;
+    forced_key = kF1;
+    ButtonFlash(c.Field(hit));
+    return;
   } else if (hit == s.currentField && hit == s.enteredField) {
     const FieldDef& field = c.Field(hit);
     const FieldType type = field.EffectiveType();

@@ -216,7 +216,13 @@ void PickList::Redraw(int selection) {
 bool PickList::Poll(int& selection, std::string& key) {
   key = console_.PollKey();
   press_left_to_caller_ = false;
+  repeat_pending_ = false;
   if (console_.mouse().Present()) Mouse(selection, key);
+  // Only a held arrow (or a drag past the box) moves on by itself; the next poll then
+  // wakes when its repeat is due, and a button held anywhere else wakes nobody.
+  if (repeat_pending_) {
+    console_.WakeBy(console_.clock().TimeOfTick(last_repeat_ + kRepeatTicks + 1));
+  }
   if (const KeyCode code = KeyCodeOf(key); code == kEnter || code == kEsc) {
     FreeMouse();
     return true;
@@ -391,9 +397,11 @@ void PickList::FollowPress(int& selection, std::string& key, const MouseReading&
   if (on_bar_) {
     ScrollBar(selection, key, m);
   } else if ((m.buttons & 3) != 0 && on_arrow) {
+    repeat_pending_ = true;
     RepeatArrow(selection, key, m);
   } else if (m.buttons == 1 && scrolling_ && (m.row < first_item_row_ || m.row > last_item_row_)) {
     // 6. Dragging past the top or the bottom scrolls at the arrows' pace.
+    repeat_pending_ = true;
     if (RepeatDue(m)) {
       key = KeyString(m.row < first_item_row_ ? kUp : kDown);
       Repeated(m);

@@ -133,6 +133,7 @@ class PickList {
   bool on_bar_ = false;
   bool dragging_ = false;
   uint32_t last_repeat_ = 0;
+  bool repeat_pending_ = false;  // the last poll saw a held arrow or a drag past the box
   bool have_release_ = false;
   uint32_t last_release_ = 0;
   int release_selection_ = 0;

@@ -66,6 +66,20 @@ pid_t TemporaryOwner(std::string_view entry, std::string_view name) {
   return pid;
 }
 
+// 0 when the user may write the existing file at `path` in place, else the errno the
+// file system gives for a write it refuses (EACCES, EROFS). A rename or unlink needs
+// only the directory, so without this a file the user made read-only would be
+// replaced or deleted. The kernel decides for the user (ACLs and read-only mounts
+// included); a privileged user, whom it lets write anything, is still held to a file
+// with no write bit at all, as the file's owner meant. A name that is not there, or
+// not a regular file, is left to the operation itself.
+int WriteProtection(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
+}
+
 }  // namespace
 
 ErrorCode FileErrorCode(int error_number) {
@@ -150,6 +164,7 @@ ErrorCode DiskFileStore::Write(std::string_view name, std::string_view contents)
   failure_errno_ = 0;
   if (!IsPlainName(name)) return kBadFileName;
   const std::string path = PathOf(name);
+  if (const int refused = WriteProtection(path); refused != 0) return Failed(refused);
   RemoveStaleTemporaries(name);
 
   std::string temp;
@@ -207,7 +222,9 @@ ErrorCode DiskFileStore::Remove(std::string_view name) {
   failure_reason_.clear();
   failure_errno_ = 0;
   if (!IsPlainName(name)) return kBadFileName;
-  if (::unlink(PathOf(name).c_str()) != 0) return Failed(errno);
+  const std::string path = PathOf(name);
+  if (const int refused = WriteProtection(path); refused != 0) return Failed(refused);
+  if (::unlink(path.c_str()) != 0) return Failed(errno);
   SyncDirectory();
   return kNoError;
 }
@@ -244,6 +261,40 @@ int DiskFileStore::SyncFile(int fd) { return ::fsync(fd); }
 void DiskFileStore::SyncDirectory() const {
   Fd dir(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+ErrorCode DiskInputFiles::ReadFile(std::string_view path, std::string& contents,
+                                   std::string& reason) {
+  ErrorCode code = kNoError;
+  if (path == "-") {
+    std::string data;
+    char buffer[65536];
+    while (data.size() < DiskFileStore::kMaxReadBytes) {
+      const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        reason = std::strerror(errno);
+        return FileErrorCode(errno);
+      }
+      if (got == 0) break;
+      data.append(buffer, static_cast<std::size_t>(got));
+    }
+    contents = std::move(data);
+  } else {
+    const std::size_t slash = path.rfind('/');
+    DiskFileStore folder(slash == std::string_view::npos ? "."
+                         : slash == 0                    ? "/"
+                                                         : std::string(path.substr(0, slash)));
+    code = folder.Read(slash == std::string_view::npos ? path : path.substr(slash + 1), contents);
+    reason = folder.failure_reason();
+  }
+  // The store stops reading at its limit: a longer file is refused rather than cut.
+  if (code == kNoError && contents.size() >= DiskFileStore::kMaxReadBytes) {
+    contents.clear();
+    reason = "larger than " + std::to_string(DiskFileStore::kMaxReadBytes >> 20) + " MiB";
+    return kOverflow;
+  }
+  return code;
 }
 
 }  // namespace morvale

@@ -35,6 +35,8 @@ class DiskFileStore : public FileStore {
   // no temporary file behind). A replaced file keeps its permission bits; a new one
   // gets 0666 less the umask. Temporaries of the same name left by a save whose
   // process no longer exists (one killed halfway) are removed first.
+  // Write and Remove refuse a file the user may not write (kPermissionDenied, nothing
+  // touched), as an in-place write would; root is refused a file with no write bit.
   ErrorCode Write(std::string_view name, std::string_view contents) override;
   ErrorCode Remove(std::string_view name) override;
 
@@ -56,6 +58,13 @@ class DiskFileStore : public FileStore {
   std::string directory_;
   unsigned temp_counter_ = 0;
   int failure_errno_ = 0;
+};
+
+// Input files at any path, each read through a DiskFileStore of its folder (so only a
+// regular file is read); "-" is standard input.
+class DiskInputFiles : public InputFiles {
+ public:
+  ErrorCode ReadFile(std::string_view path, std::string& contents, std::string& reason) override;
 };
 
 }  // namespace morvale

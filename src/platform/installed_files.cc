@@ -19,15 +19,22 @@ FilesWithInstalledCopy::FilesWithInstalledCopy(FileStore& current, std::string i
 ErrorCode FilesWithInstalledCopy::Read(std::string_view name, std::string& contents) {
   const std::string prefix = installed_dir_ + "/";
   if (!installed_dir_.empty() && name.substr(0, prefix.size()) == prefix) {
-    return installed_.Read(name.substr(prefix.size()), contents);
+    return Passed(installed_, installed_.Read(name.substr(prefix.size()), contents));
   }
-  return current_.Read(name, contents);
+  return Passed(current_, current_.Read(name, contents));
 }
 
 ErrorCode FilesWithInstalledCopy::Write(std::string_view name, std::string_view contents) {
-  return current_.Write(name, contents);
+  return Passed(current_, current_.Write(name, contents));
 }
 
-ErrorCode FilesWithInstalledCopy::Remove(std::string_view name) { return current_.Remove(name); }
+ErrorCode FilesWithInstalledCopy::Remove(std::string_view name) {
+  return Passed(current_, current_.Remove(name));
+}
+
+ErrorCode FilesWithInstalledCopy::Passed(const FileStore& store, ErrorCode code) {
+  failure_reason_ = code == kNoError ? std::string() : store.failure_reason();
+  return code;
+}
 
 }  // namespace morvale

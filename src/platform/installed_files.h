@@ -16,7 +16,8 @@ std::string InstalledDocumentationDir();
 // The documentation viewer asks for "<installed dir>/MORVAL.DOC" when the current
 // directory has none; the current-directory store refuses names with a directory part,
 // so reads under the installed folder go to a store of that folder. Everything else,
-// and every write, goes to the current directory.
+// and every write, goes to the current directory. The store that answered gives its
+// failure_reason() to this one, so the error screen can show the system's words.
 class FilesWithInstalledCopy : public FileStore {
  public:
   FilesWithInstalledCopy(FileStore& current, std::string installed_dir);
@@ -26,6 +27,9 @@ class FilesWithInstalledCopy : public FileStore {
   ErrorCode Remove(std::string_view name) override;
 
  private:
+  // Takes over the reason of the store that answered with `code`.
+  ErrorCode Passed(const FileStore& store, ErrorCode code);
+
   FileStore& current_;
   std::string installed_dir_;
   DiskFileStore installed_;

@@ -56,8 +56,20 @@ CrashRestore g_restore;
 volatile sig_atomic_t g_wake_fd = -1;
 void (*g_curses_resize_handler)(int) = nullptr;
 
-constexpr std::array<int, 4> kExitSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the program and that can be caught is one of
+// these: the exit signals unwind the program in order (the terminal restored by its
+// destructor), the crash signals restore it from the handler and end with the signal.
+constexpr int kExitSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,    SIGPIPE,
+                                SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                SIGIO,   SIGPWR,  SIGXCPU, SIGXFSZ,   SIGSTKFLT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+// The exit signals and the real-time signals (whose number is only known at run time).
+std::vector<int> ExitSignals() {
+  std::vector<int> signals(std::begin(kExitSignals), std::end(kExitSignals));
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  return signals;
+}
 
 // A wait for input blocks in poll() without a timeout; a signal that the next read must
 // look at writes a byte to the wake pipe, so it cannot slip in between the last read and
@@ -320,7 +332,7 @@ void NcursesTerminal::Impl::InstallSignalHandlers() {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnExitSignal;
-  for (int sig : kExitSignals) {
+  for (int sig : ExitSignals()) {
     struct sigaction old {};
     sigaction(sig, &sa, &old);
     old_actions.emplace_back(sig, old);
@@ -667,6 +679,15 @@ bool NcursesTerminal::Poll(InputEvent& event) {
   event = std::move(events_.front());
   events_.pop_front();
   return true;
+}
+
+bool NcursesTerminal::InterruptPending() {
+  ReadAvailable();
+  if (hung_up_) return true;
+  return std::any_of(events_.begin(), events_.end(), [](const InputEvent& e) {
+    return e.kind == InputEvent::Kind::kBreak || e.kind == InputEvent::Kind::kReset ||
+           e.kind == InputEvent::Kind::kHangUp;
+  });
 }
 
 void NcursesTerminal::WaitForInput(std::chrono::milliseconds timeout) {

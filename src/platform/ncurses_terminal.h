@@ -22,10 +22,13 @@
 // The notice and a screen centred in a larger window follow every resize.
 //
 // Terminal restore: the object owns every mode change and undoes it in its destructor.
-// SIGTERM, SIGHUP, SIGQUIT and an outside SIGINT only set a flag: the next Poll reports
-// kHangUp so the program unwinds and this destructor restores the terminal. A second
-// such signal, a crash signal or std::terminate restores the terminal from the signal
-// handler (async-signal-safe writes only) and ends the program with that signal.
+// SIGTERM, SIGHUP, SIGQUIT, an outside SIGINT and every other catchable signal that
+// would end the program (SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, the real-time signals, ...)
+// only set a flag: the next Poll reports kHangUp so the program unwinds and this
+// destructor restores the terminal. A second such signal, a crash signal (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP) or std::terminate restores the
+// terminal from the signal handler (async-signal-safe writes only) and ends the
+// program with that signal.
 //
 // Only one NcursesTerminal may exist at a time (ncurses and signals are process-wide).
 #pragma once
@@ -75,6 +78,10 @@ class NcursesTerminal : public Terminal {
   bool Poll(InputEvent& event) override;
   void WaitForInput(std::chrono::milliseconds timeout) override;
   DisplayInfo Display() const override { return display_; }
+  // Takes in the input that has arrived, without waiting, and tells whether a wait of
+  // the program must end at once: the break or reset combination was typed, or the
+  // terminal has gone (a hang-up, a termination signal). The input stays for Poll.
+  bool InterruptPending();
 
   // Whether the notice is showing because the terminal is smaller than 80x25.
   bool TooSmall() const { return too_small_; }

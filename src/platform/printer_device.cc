@@ -263,7 +263,7 @@ ErrorCode PrinterDevice::WriteOut() {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A command that fills its standard error must not stall its own input.
       Drain(current_);
-      if (clock_.Now() - last_progress >= kStallLimit) return kDeviceTimeout;
+      if (clock_.Now() - last_progress >= stall_limit_ || Interrupted()) return kDeviceTimeout;
       clock_.SleepFor(kWaitStep);
       continue;
     }
@@ -272,7 +272,8 @@ ErrorCode PrinterDevice::WriteOut() {
   return kNoError;
 }
 
-std::optional<int> PrinterDevice::WaitForEnd(Command& command, Clock::Duration limit) {
+std::optional<int> PrinterDevice::WaitForEnd(Command& command, Clock::Duration limit,
+                                             bool interruptible) {
   const Clock::Duration deadline = clock_.Now() + limit;
   for (;;) {
     Drain(command);
@@ -290,21 +291,44 @@ std::optional<int> PrinterDevice::WaitForEnd(Command& command, Clock::Duration l
       command.pid = -1;
       return -1;
     }
-    if (clock_.Now() >= deadline) return std::nullopt;
+    if (clock_.Now() >= deadline || (interruptible && Interrupted())) return std::nullopt;
     clock_.SleepFor(kWaitStep);
   }
 }
 
-void PrinterDevice::Report(const Command& command, int status, bool input_refused) {
-  if (command.dropped || (Succeeded(status) && !input_refused)) return;
-  std::string line = "printer command '" + Printable(target_, kCommandWidth) + "' ";
-  line += input_refused ? "stopped reading its input" : "failed";
-  if (status != -1) line += " (" + StatusText(status) + ")";
-  if (const std::string said = LastLines(command.errors); !said.empty()) line += ": " + said;
+std::string PrinterDevice::Named() const {
+  return "printer command '" + Printable(target_, kCommandWidth) + "'";
+}
+
+void PrinterDevice::Tell(std::string line) {
   if (std::find(reports_.begin(), reports_.end(), line) != reports_.end()) return;
   constexpr size_t kReportsKept = 5;
   if (reports_.size() == kReportsKept) reports_.erase(reports_.begin());
   reports_.push_back(std::move(line));
+}
+
+void PrinterDevice::Report(const Command& command, int status, bool input_refused) {
+  if (command.dropped || (Succeeded(status) && !input_refused)) return;
+  std::string line = Named() + " ";
+  line += input_refused ? "stopped reading its input" : "failed";
+  if (status != -1) line += " (" + StatusText(status) + ")";
+  if (const std::string said = LastLines(command.errors); !said.empty()) line += ": " + said;
+  Tell(std::move(line));
+}
+
+void PrinterDevice::EndCurrent(const std::string& why) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (current_.pid > 0) {
+    Signal(current_.pid, SIGTERM);
+    current_.dropped = true;
+    if (!why.empty()) Tell(Named() + " " + why);
+    lingering_.push_back(current_);
+  }
+  current_ = Command{};
+  input_closed_ = false;
+  stalled_ = false;
+  sent_ = 0;
 }
 
 void PrinterDevice::CommandEnded() {
@@ -312,7 +336,7 @@ void PrinterDevice::CommandEnded() {
   fd_ = -1;
   if (current_.pid > 0) {
     // The input is gone; a command that lives on after that is ended.
-    if (const std::optional<int> status = WaitForEnd(current_, kStallLimit)) {
+    if (const std::optional<int> status = WaitForEnd(current_, stall_limit_, true)) {
       Report(current_, *status, true);
     } else {
       Signal(current_.pid, SIGTERM);
@@ -339,23 +363,23 @@ ErrorCode PrinterDevice::Deliver() {
     if (const ErrorCode spawned = Spawn(); spawned != kNoError) return spawned;
   }
   const ErrorCode code = WriteOut();
-  if (code == kDeviceTimeout || code == kNoError) return code;  // a retry waits on
+  if (code == kNoError) return code;
+  if (code == kDeviceTimeout) {
+    stalled_ = true;  // the retry ends this command and starts the job afresh
+    return code;
+  }
   CommandEnded();
   return code;
 }
 
 ErrorCode PrinterDevice::Write(std::string_view bytes) {
   if (bytes.empty()) return kNoError;
-  if (input_closed_) {
-    // A new job while the last one's command was still being waited for: that one
-    // has its whole job and is left to end.
-    lingering_.push_back(current_);
-    current_ = Command{};
-    input_closed_ = false;
-    job_.clear();
-    sent_ = 0;
-    retry_tail_ = 0;
-  }
+  // A new job while the last one's command was still being waited for: that one
+  // has its whole job and is left to end.
+  if (input_closed_) LeaveToEnd();
+  // A command that took nothing for the stall limit is not waited for again: the
+  // retry gives the whole job to a new one.
+  if (stalled_) EndCurrent("");
   const bool retry = retry_tail_ == bytes.size() && job_.size() >= retry_tail_ &&
                      std::string_view(job_).substr(job_.size() - retry_tail_) == bytes;
   if (!retry) job_ += bytes;
@@ -375,6 +399,7 @@ ErrorCode PrinterDevice::EndJob() {
     fd_ = -1;
     return rc != 0 && errno != EINTR ? CodeOfWriteError(errno) : kNoError;
   }
+  if (stalled_) EndCurrent("");  // the retry of a stalled job: a new command
   if (!input_closed_) {
     if (job_.empty() && current_.pid < 0) return kNoError;  // nothing printed
     if (const ErrorCode code = Deliver(); code != kNoError) return code;
@@ -382,8 +407,11 @@ ErrorCode PrinterDevice::EndJob() {
     fd_ = -1;
     input_closed_ = true;
   }
-  const std::optional<int> status = WaitForEnd(current_, kStallLimit);
-  if (!status) return kDeviceTimeout;  // it has its whole job; a retry waits again
+  const std::optional<int> status = WaitForEnd(current_, stall_limit_, true);
+  if (!status) {
+    stalled_ = true;
+    return kDeviceTimeout;
+  }
   input_closed_ = false;
   Report(current_, *status, false);
   current_ = Command{};
@@ -394,18 +422,42 @@ ErrorCode PrinterDevice::EndJob() {
 }
 
 void PrinterDevice::DropJob() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-    // A command cut off in the middle of its job must not print half of it.
-    if (is_pipe_ && current_.pid > 0) {
-      Signal(current_.pid, SIGTERM);
-      current_.dropped = true;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  // A command cut off in the middle of its job must not print half of it, and one
+  // that has its job but does not end is given up with it.
+  if (current_.pid > 0) {
+    if (const std::optional<int> status = WaitForEnd(current_, Clock::Duration::zero())) {
+      Report(current_, *status, false);
+    } else {
+      EndCurrent("was ended before it finished (the printout was given up)");
     }
   }
-  if (current_.pid > 0) lingering_.push_back(current_);
   current_ = Command{};
   input_closed_ = false;
+  stalled_ = false;
+  job_.clear();
+  sent_ = 0;
+  retry_tail_ = 0;
+}
+
+void PrinterDevice::HandOverNow(std::string_view tail) {
+  stall_limit_ = Clock::Duration::zero();
+  ErrorCode code = tail.empty() ? kNoError : Write(tail);
+  if (code == kNoError) code = EndJob();
+  stall_limit_ = kStallLimit;
+  if (code == kDeviceTimeout && input_closed_) {
+    LeaveToEnd();  // it has its whole job
+  } else if (code != kNoError) {
+    DropJob();
+  }
+}
+
+void PrinterDevice::LeaveToEnd() {
+  lingering_.push_back(current_);
+  current_ = Command{};
+  input_closed_ = false;
+  stalled_ = false;
   job_.clear();
   sent_ = 0;
   retry_tail_ = 0;
@@ -422,7 +474,7 @@ void PrinterDevice::ReapLingering() {
   }
 }
 
-std::vector<std::string> PrinterDevice::Shutdown() {
+std::vector<std::string> PrinterDevice::Shutdown(Leaving leaving) {
   if (shut_down_) return {};
   shut_down_ = true;
   // A job still open (the program was ended in the middle of a printout) is handed
@@ -432,7 +484,9 @@ std::vector<std::string> PrinterDevice::Shutdown() {
   if (current_.pid > 0) lingering_.push_back(current_);
   current_ = Command{};
 
-  const Clock::Duration deadline = clock_.Now() + kExitGrace;
+  const Clock::Duration grace =
+      leaving == Leaving::kGrace ? Clock::Duration(kExitGrace) : Clock::Duration::zero();
+  const Clock::Duration deadline = clock_.Now() + grace;
   for (;;) {
     ReapLingering();
     if (lingering_.empty() || clock_.Now() >= deadline) break;
@@ -450,9 +504,11 @@ std::vector<std::string> PrinterDevice::Shutdown() {
       CloseErrors(command);
     }
     if (!command.dropped) {
-      lines.push_back("printer command '" + Printable(target_, kCommandWidth) +
-                      "' had not finished after " + std::to_string(kExitGrace.count()) +
-                      " seconds; ended it");
+      lines.push_back(Named() + " had not finished " +
+                      (leaving == Leaving::kGrace
+                           ? "after " + std::to_string(kExitGrace.count()) + " seconds"
+                           : std::string("when the program was ended")) +
+                      "; ended it");
     }
   }
   lingering_.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "console/entry_limits.h"
 #include "forms/field_text.h"
@@ -41,6 +42,16 @@ std::string DatesFault(std::string_view dates) {
   for (std::size_t at : {std::size_t{4}, std::size_t{10}}) {
     if (!IsMonth(dates.substr(at, 2))) {
       return "month " + std::string(dates.substr(at, 2)) + " is outside 01 to 12";
+    }
+  }
+  // The screen shows a period's years in two digits and reads them back through
+  // FourDigitYear: any other year would come back in another century on the next save.
+  for (std::size_t at : {std::size_t{0}, std::size_t{6}}) {
+    const int year = std::stoi(std::string(dates.substr(at, 4)));
+    if (schedule_text::FourDigitYear(year % 100) != year) {
+      return "year " + std::string(dates.substr(at, 4)) + " is outside " +
+             std::to_string(schedule_text::FourDigitYear(65)) + " to " +
+             std::to_string(schedule_text::FourDigitYear(64));
     }
   }
   return {};

@@ -19,11 +19,11 @@
 //   header and line 1 is read like the lines after it. A header with a quote left open
 //   is kept, but it is not whole (header_fault says why, as for a missing header).
 //   A period line is kept only when its dates text is twelve digits with months 01-12
-//   (and not the end marker) and its amount is a money text of at most nine characters
-//   (digits, spaces, "+-.,", value 0 to 99999.99); other lines are dropped, except
-//   lines of nothing but spaces, which hold nothing. A line with a NUL byte anywhere
-//   cannot be read: a period line is dropped, a header is not whole. At most `max_periods` periods
-//   are read; further lines are dropped too.
+//   and years 1965-2064 (and not the end marker) and its amount is a money text of at
+//   most nine characters (digits, spaces, "+-.,", value 0 to 99999.99); other lines
+//   are dropped, except lines of nothing but spaces, which hold nothing. A line with a
+//   NUL byte anywhere cannot be read: a period line is dropped, a header is not whole.
+//   At most `max_periods` periods are read; further lines are dropped too.
 #pragma once
 
 #include <array>

@@ -9,6 +9,7 @@
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "support/console_fixture.h"
 #include "support/loan_request.h"
 #include "support/recording_printer.h"
 #include "support/virtual_terminal.h"
@@ -50,7 +51,7 @@ TableRequest ShortLoan(TableKind kind, DisplayBy by) {
   return Loan(kind, by, 5000.0f, 12.0f, 0, 10, kind == TableKind::PlainTable ? 0.0f : 100.0f);
 }
 
-class ProduceTableTest : public ::testing::Test {
+class ProduceTableTest : public ConsoleFixture {
  protected:
   // Runs the request with the keys; the reply, or nullopt when the script ran out
   // while the table waited (the screen then shows that moment).
@@ -64,9 +65,6 @@ class ProduceTableTest : public ::testing::Test {
   }
   std::string Row(int row) { return console_.screen().RowText(row); }
 
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
   RecordingPrinter printer_;
   ScriptedErrors errors_;
 };

@@ -11,12 +11,13 @@
 #include "app/shell_state.h"
 #include "console/console.h"
 #include "schedule/schedule.h"
+#include "support/console_fixture.h"
 #include "support/memory_files.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
 
-class AppTest : public ::testing::Test {
+class AppTest : public ConsoleFixture {
  protected:
   std::string Row(int row) const { return console_.screen().RowText(row); }
   // Columns first..last of a row.
@@ -36,9 +37,6 @@ class AppTest : public ::testing::Test {
     return {};
   }
 
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
   ShellState state_;
   MemoryFileStore files_;
   ShellErrorHandler handler_{console_, state_, schedule_};

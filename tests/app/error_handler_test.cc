@@ -47,6 +47,23 @@ TEST_F(ErrorHandlerTest, PrinterEnterRetriesTheSameLineAndOtherKeysAreIgnored) {
   EXPECT_TRUE(vt_.ScriptDone());
 }
 
+// Enter takes the prompt off the terminal before the retry, which may take a while (a
+// printer still not ready): what the terminal shows while the retry runs has no prompt.
+TEST_F(ErrorHandlerTest, EnterClearsTheRetryPromptBeforeTheRetryRuns) {
+  for (const ErrorCode code : {kDeviceTimeout, kDiskNotReady, kDeviceIoError}) {
+    console_.screen().Clear();
+    vt_.Type("{Enter}");
+    int attempts = 0;
+    std::string shown_during_retry;
+    EXPECT_TRUE(WithErrorHandler(handler_, 50001, [&] {
+      if (attempts++ == 0) return code;
+      shown_during_retry = vt_.Shown().RowText(23);
+      return kNoError;
+    })) << code;
+    EXPECT_EQ(shown_during_retry, std::string(80, ' ')) << code;
+  }
+}
+
 TEST_F(ErrorHandlerTest, PrinterReturnToEntryScreenKeepsTheValues) {
   for (const char* key : {"r", "R"}) {
     state_.table_reply.clear();

@@ -399,6 +399,23 @@ TEST_F(ExtraPaymentScreenTest, DroppedFileLinesAreToldOnceThenTheSaveWritesTheSc
   EXPECT_EQ(Cols(24, 5, 43), "1 LINE OF LOAN07.DAT COULD NOT BE READ ") << Screen();
 }
 
+// A period whose years the two-digit fields cannot hold is not shown as another
+// century's (1900 as " 0"), so the save that follows cannot turn it into 2000.
+TEST_F(ExtraPaymentScreenTest, APeriodYearOutsideTheFieldsIsALineNotRead) {
+  const std::string good = "\"199201199206\",\"    25.00\"\r\n";
+  files_.files()["LOAN07.DAT"] = std::string(kHeader) + "\"190001190012\",\"    50.00\"\r\n" + good;
+  vt_.Type("x").Type("1").Type("07").Type("{F4}");
+  RunShell();
+  EXPECT_EQ(Cols(24, 5, 43), "1 LINE OF LOAN07.DAT COULD NOT BE READ ") << Screen();
+  EXPECT_EQ(Shown(1), " 1/92- 6/92     25.00") << Screen();
+  EXPECT_EQ(Shown(2), "  /  -  /            ") << Screen();
+
+  vt_.Type("x").Type("1").Type("07").Type("{F4}").Type("{F3}");
+  RunShell();
+  EXPECT_EQ(files_.files()["LOAN07.DAT"].find("2000"), std::string::npos)
+      << files_.files()["LOAN07.DAT"];
+}
+
 TEST_F(ExtraPaymentScreenTest, F3SavesAndKeepsTheEntriesForTheNextVisit) {
   OpenScreen();
   TypeRow("1092", "0393", "25");

@@ -29,6 +29,7 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "platform/disk_files.h"
+#include "platform/installed_files.h"
 #include "platform/printer_device.h"
 #include "schedule/schedule.h"
 #include "support/loan_fields.h"
@@ -234,6 +235,134 @@ TEST(FaultsTest, ReadOnlyDirectoryAndUnreadableLoanFile) {
                                                                               << *screen;
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(dir.Contents("LOAN07.DAT"), kOldLoan7) << c.what;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"LOAN07.DAT"}) << c.what;
+  }
+}
+
+enum class FileAct { kLoad, kSave, kDelete };
+
+// Rows 1 and 7 of the general error screen after `act` on loan 7, through the store
+// the program builds (the current directory behind FilesWithInstalledCopy). `change`
+// alters the directory after the loan was loaded (so a save or delete meets it) or,
+// for a load, before.
+std::string ReasonScreenOf(const std::string& dir, FileAct act,
+                           const std::function<void()>& change) {
+  DiskFileStore current(dir);
+  FilesWithInstalledCopy store(current, InstalledDocumentationDir());
+  SaveWorld w(store);
+  try {
+    if (act == FileAct::kLoad) {
+      change();
+      Loan7Fields fields;
+      w.schedule.set_file_state(ScheduleFileState::kUntried);
+      w.schedule.LoadSchedule(fields);
+    } else {
+      w.PrepareSave();
+      change();
+      if (act == FileAct::kSave) {
+        w.schedule.SaveSchedule();
+      } else {
+        w.schedule.DeleteSchedule();
+      }
+    }
+    return "no error screen\n" + w.console.screen().Text();
+  } catch (const ScriptExhausted&) {
+    return w.Row(1) + "\n" + w.Row(7);
+  }
+}
+
+// A loan file the system refuses shows error 70 with the system's words on row 7, and
+// nothing is replaced or deleted. A loan file without write permission is refused for
+// a save and a delete as an in-place write would be, by root too: root may write
+// anything, so for root a file with no write bit at all counts as write-protected.
+TEST(FaultsTest, TheErrorScreenNamesTheSystemsReasonForALoanFile) {
+  struct Case {
+    const char* what;
+    FileAct act;
+    std::function<void(const ScratchDir&)> change;
+    bool unprivileged;  // run as an unprivileged user (root ignores the bits checked)
+    const char* reason;
+    const char* left;  // LOAN07.DAT afterwards: "dir", "fifo", "link" or "old"
+  };
+  const auto make_dir = [](const ScratchDir& d) {
+    fs::remove(d.File("LOAN07.DAT"));
+    fs::create_directory(d.File("LOAN07.DAT"));
+  };
+  const auto read_only = [](const ScratchDir& d) {
+    fs::permissions(d.File("LOAN07.DAT"), fs::perms(0444));
+  };
+  const Case cases[] = {
+      {"loading a directory", FileAct::kLoad, make_dir, false, "LOAN07.DAT: Is a directory", "dir"},
+      {"loading a FIFO", FileAct::kLoad,
+       [](const ScratchDir& d) {
+         fs::remove(d.File("LOAN07.DAT"));
+         ASSERT_EQ(::mkfifo(d.File("LOAN07.DAT").c_str(), 0600), 0);
+       },
+       false, "LOAN07.DAT: Is a FIFO (named pipe), not a regular file", "fifo"},
+      {"loading a link to /dev/zero", FileAct::kLoad,
+       [](const ScratchDir& d) {
+         fs::remove(d.File("LOAN07.DAT"));
+         fs::create_symlink("/dev/zero", d.File("LOAN07.DAT"));
+       },
+       false, "LOAN07.DAT: Is a device, not a regular file", "link"},
+      {"saving over a directory", FileAct::kSave, make_dir, false, "LOAN07.DAT: Is a directory",
+       "dir"},
+      {"deleting a directory", FileAct::kDelete, make_dir, false, "LOAN07.DAT: Is a directory",
+       "dir"},
+      {"saving into a read-only directory", FileAct::kSave,
+       [](const ScratchDir& d) { fs::permissions(d.path(), fs::perms(0555)); }, true,
+       "LOAN07.DAT: Permission denied", "old"},
+      {"deleting in a read-only directory", FileAct::kDelete,
+       [](const ScratchDir& d) { fs::permissions(d.path(), fs::perms(0555)); }, true,
+       "LOAN07.DAT: Permission denied", "old"},
+      {"saving over a read-only loan file", FileAct::kSave, read_only, false,
+       "LOAN07.DAT: Permission denied", "old"},
+      {"deleting a read-only loan file", FileAct::kDelete, read_only, false,
+       "LOAN07.DAT: Permission denied", "old"},
+      {"saving over a read-only loan file, unprivileged", FileAct::kSave, read_only, true,
+       "LOAN07.DAT: Permission denied", "old"},
+      {"deleting a read-only loan file, unprivileged", FileAct::kDelete, read_only, true,
+       "LOAN07.DAT: Permission denied", "old"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.Put("LOAN07.DAT", kOldLoan7);
+    const std::string path = dir.path().string();
+    std::optional<std::string> screen;
+    if (c.unprivileged) {
+      // The other user may read the loan and, unless the case says not, write the
+      // directory; the change is made beforehand, as the directory's owner.
+      fs::permissions(dir.path(), fs::perms(0777));
+      fs::permissions(dir.File("LOAN07.DAT"), fs::perms(0666));
+      c.change(dir);
+      screen = AsUnprivilegedUser([&] { return ReasonScreenOf(path, c.act, [] {}); });
+      if (!screen) GTEST_SKIP() << "cannot run as an unprivileged user here (setresuid refused)";
+    } else {
+      screen = ReasonScreenOf(path, c.act, [&] { c.change(dir); });
+    }
+    const ErrorPlace place = c.act == FileAct::kLoad   ? kLoadSchedulePlace
+                             : c.act == FileAct::kSave ? kSaveSchedulePlace
+                                                       : kDeleteSchedulePlace;
+    const auto row = [](std::string text) {
+      text.resize(80, ' ');
+      return text;
+    };
+    EXPECT_EQ(*screen,
+              row(" ERROR  70 AT LINE NUMBER  " + std::to_string(place) + " HAS OCCURRED") + "\n" +
+                  row(std::string(" ") + c.reason))
+        << c.what;
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    const std::string left = c.left;
+    const fs::file_status st = fs::symlink_status(dir.File("LOAN07.DAT"));
+    if (left == "old") {
+      EXPECT_EQ(dir.Contents("LOAN07.DAT"), kOldLoan7) << c.what;
+    } else if (left == "dir") {
+      EXPECT_TRUE(fs::is_directory(st)) << c.what;
+    } else if (left == "fifo") {
+      EXPECT_TRUE(fs::is_fifo(st)) << c.what;
+    } else {
+      EXPECT_TRUE(fs::is_symlink(st)) << c.what;
+    }
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"LOAN07.DAT"}) << c.what;
   }
 }

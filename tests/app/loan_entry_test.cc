@@ -694,3 +694,45 @@ TEST_F(LoanEntryScreenTest, ResetOnTheLoanEntryScreenStartsItFromItsDefinition) 
 
 }  // namespace
 }  // namespace morvale
+
+namespace morvale {
+namespace {
+
+class HelpKeyClickTest : public ShellTest {
+ protected:
+  HelpKeyClickTest() : ShellTest(DisplayInfo{.mouse = true}) {}
+};
+
+// A click on the on-screen "F1 Help" key does what the F1 key does: the help of the
+// field the cursor is in, with the cursor left there.
+TEST_F(HelpKeyClickTest, ClickingTheHelpKeyExplainsTheFieldTheCursorIsIn) {
+  constexpr int kHelpKeyRow = 24, kHelpKeyCol = 71;
+  const struct {
+    const char* field;
+    std::vector<std::string> route;
+    const char* help;
+  } cases[] = {
+      {"loan number", {"x", "1"}, nullptr},
+      {"interest rate", kToLoanEntry, "Enter the interest rate of your loan."},
+      {"years", Join(kToLoanEntry, {"10.5{Enter}"}), nullptr},
+  };
+  for (const auto& c : cases) {
+    Reach(Join(c.route, {"{F1}"}));
+    const std::string by_key = Text();
+    const CursorState cursor_by_key = console_.screen().Cursor();
+    if (c.help != nullptr) {
+      EXPECT_TRUE(Shows(c.help)) << c.field << "\n" << by_key;
+    }
+
+    Route(c.route);
+    vt_.Click(kHelpKeyRow, kHelpKeyCol);
+    vt_.Type("{Wait:10}");
+    EXPECT_EQ(RunShell(), -1);
+    EXPECT_EQ(Text(), by_key) << c.field;
+    EXPECT_EQ(console_.screen().Cursor().row, cursor_by_key.row) << c.field;
+    EXPECT_EQ(console_.screen().Cursor().col, cursor_by_key.col) << c.field;
+  }
+}
+
+}  // namespace
+}  // namespace morvale

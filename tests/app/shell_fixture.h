@@ -13,17 +13,18 @@
 
 #include "app/shell.h"
 #include "console/console.h"
+#include "support/console_fixture.h"
 #include "support/memory_files.h"
 #include "support/recording_printer.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ConsoleFixture {
  protected:
   ShellTest() = default;
   // A terminal with other traits, one that reports the mouse for example.
-  explicit ShellTest(DisplayInfo display) : vt_{clock_, display} {}
+  explicit ShellTest(DisplayInfo display) : ConsoleFixture(display) {}
 
   // Runs the program until it ends (its status) or the script runs out (-1).
   int RunShell(const std::string& command_line = {}) {
@@ -57,9 +58,6 @@ class ShellTest : public ::testing::Test {
   std::string Text() const { return console_.screen().Text(); }
   bool Shows(std::string_view text) const { return Text().find(text) != std::string::npos; }
 
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
   MemoryFileStore files_;
   RecordingPrinter printer_;
   std::optional<Shell> shell_;

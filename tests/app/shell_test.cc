@@ -208,16 +208,17 @@ TEST_F(RealPrinterScenarioTest, APrinterThatTakesNothingIsNotReady) {
 }
 
 // A table printed into a command that takes its job but does not end: not ready after
-// ten seconds; R leaves the command to end, and leaving the program ends it.
-TEST_F(RealPrinterScenarioTest, ACommandThatDoesNotEndIsNotReadyAndIsEndedAtExit) {
+// ten seconds; R gives the printout up and ends the command, which the user is told
+// once the program has ended.
+TEST_F(RealPrinterScenarioTest, ACommandThatDoesNotEndIsNotReadyAndIsEndedByR) {
   const auto wall_start = std::chrono::steady_clock::now();
   TypeTableLeftAtOnce();
   vt_.Type("{Enter}").Type("r");
   const Outcome outcome = RunOn("|cat > /dev/null; sleep 20", clock_);
   EXPECT_TRUE(ScreenShows(console_.screen(), "ACCELERATED LOAN COMPARISON TABLE")) << Text();
   EXPECT_EQ(outcome.told,
-            std::vector<std::string>{"printer command 'cat > /dev/null; sleep 20' had "
-                                     "not finished after 3 seconds; ended it"});
+            std::vector<std::string>{"printer command 'cat > /dev/null; sleep 20' was ended "
+                                     "before it finished (the printout was given up)"});
   EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
 }
 

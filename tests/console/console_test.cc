@@ -5,16 +5,14 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "support/console_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public ConsoleFixture {
  protected:
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
 };
 
 TEST_F(ConsoleTest, ExtendedKeyReadsAsTwoHalves) {
@@ -90,9 +88,9 @@ TEST(ScreenTest, TextDumpShowsBoxCharacters) {
   EXPECT_EQ(s.RowText(1).substr(0, 9), "╔═↑");
 }
 
-// The waits of an empty PollKey: none has a timeout unless a mouse button is held, so
-// an idle program is never woken by a clock, while what repeats under a held button
-// (the pick-list's arrows) still gets its pace.
+// The waits of an empty PollKey: none has a timeout, a mouse button held or not, so an
+// idle program is never woken by a clock; what repeats while a button is held (the
+// pick-list's arrows) asks for its next wake-up with WakeBy, for one wait.
 class RecordingTerminal : public VirtualTerminal {
  public:
   using VirtualTerminal::VirtualTerminal;
@@ -103,34 +101,43 @@ class RecordingTerminal : public VirtualTerminal {
   std::vector<std::chrono::milliseconds> timeouts;
 };
 
-TEST(ConsoleWaitTest, OnlyAHeldButtonGivesTheWaitATimeout) {
+TEST(ConsoleWaitTest, OnlyWakeByGivesTheWaitATimeoutAndOnlyOnce) {
   using namespace std::chrono_literals;
+  using Waits = std::vector<std::chrono::milliseconds>;
   FakeClock clock;
   RecordingTerminal vt(clock, DisplayInfo{16, false, true, true});
   Console console(vt, clock);
   console.mouse().SetInstalled(true);
   ASSERT_EQ(console.mouse().ResetMouse(), -1);
-  const auto waits_of = [&](std::string_view what) {
+  const auto waits_of = [&] {
     vt.timeouts.clear();
     while (!vt.ScriptDone()) console.PollKey();
-    EXPECT_FALSE(vt.timeouts.empty()) << what;
     return vt.timeouts;
   };
 
   vt.Type("a").Wait(5s);
-  for (auto t : waits_of("idle")) EXPECT_EQ(t, Terminal::kNoTimeout) << "idle";
+  EXPECT_EQ(waits_of(), (Waits{Terminal::kNoTimeout, Terminal::kNoTimeout})) << "idle";
   EXPECT_GE(clock.Now(), 5s) << "the pause passed in one wait";
 
+  // A held button with nothing to repeat: the press, then one wait for the pause.
   vt.Press(3, 3).Wait(400ms);
-  std::vector<std::chrono::milliseconds> held = waits_of("held");
-  held.erase(held.begin());  // the wait that brought the press
-  ASSERT_GE(held.size(), static_cast<size_t>(400ms / Console::kHeldButtonWait))
-      << "woken at the button's pace";
-  for (auto t : held) EXPECT_EQ(t, Console::kHeldButtonWait);
+  EXPECT_EQ(waits_of(), (Waits{Terminal::kNoTimeout, Terminal::kNoTimeout})) << "held";
 
-  vt.Release(3, 3).Wait(5s);
-  const std::vector<std::chrono::milliseconds> released = waits_of("released");
-  for (size_t i = 1; i < released.size(); ++i) EXPECT_EQ(released[i], Terminal::kNoTimeout);
+  // A deadline 55 ms ahead: the next wait ends there, the one after has none again.
+  vt.Wait(400ms);
+  console.WakeBy(clock.Now() + 55ms);
+  EXPECT_EQ(waits_of(), (Waits{55ms, Terminal::kNoTimeout})) << "woken once";
+
+  // A deadline already passed does not wait at all; a key read consumes it too.
+  console.WakeBy(clock.Now() - 1ms);
+  vt.Wait(100ms);
+  EXPECT_EQ(waits_of().front(), 0ms);
+  while (!vt.ScriptDone()) console.PollKey();
+  console.WakeBy(clock.Now() + 55ms);
+  vt.TypeAhead("b").Wait(100ms);
+  EXPECT_EQ(console.PollKey(), "b");
+  EXPECT_EQ(waits_of(), (Waits{Terminal::kNoTimeout})) << "the key took the deadline";
+  vt.Release(3, 3);
 }
 
 // A terminal that already holds a break when the program first looks, and records what

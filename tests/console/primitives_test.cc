@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
+#include "support/console_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
 
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public ConsoleFixture {
  protected:
+  PrimitivesTest() : ConsoleFixture(DisplayInfo{.colors = 16, .mouse = true}) {}
   // A screen whose every cell differs: letters by column, attributes by row and column.
   void Fill() {
     for (int r = 1; r <= kScreenRows; ++r) {
@@ -21,10 +23,6 @@ class PrimitivesTest : public ::testing::Test {
   }
   Screen& screen() { return console_.screen(); }
   std::string Row(int r, int from, int len) { return screen().RowText(r).substr(from - 1, len); }
-
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_, DisplayInfo{.colors = 16, .mouse = true}};
-  Console console_{vt_, clock_};
 };
 
 TEST_F(PrimitivesTest, SaveThenRestoreLeavesTheScreenUnchanged) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
+#include "support/console_fixture.h"
 #include "support/memory_files.h"
 #include "support/recording_printer.h"
 #include "support/virtual_terminal.h"
@@ -61,7 +62,7 @@ std::vector<std::string> NumberedLines(int from, int to) {
   return lines;
 }
 
-class DocViewerTest : public ::testing::Test {
+class DocViewerTest : public ConsoleFixture {
  protected:
   void SetDoc(std::string text) { files_.files()["MORVAL.DOC"] = std::move(text); }
 
@@ -78,9 +79,6 @@ class DocViewerTest : public ::testing::Test {
   std::string Row(int row) const { return TrimRight(console_.screen().RowText(row)); }
   std::string Marker() const { return console_.screen().RowText(25).substr(75, 3); }
 
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
   CountingFileStore files_;
   RecordingPrinter printer_;
   ScriptedErrorHandler errors_;

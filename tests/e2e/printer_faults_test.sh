@@ -84,21 +84,61 @@ keys r
 wait_for "SELECT 1 - 4 ==>"
 leave_program
 
-# A command that takes its job and does not end: not ready after ten seconds; the
-# program then leaves it, ends it on the way out and says so.
+# A command that takes its job and does not end: not ready after ten seconds; Enter
+# takes the prompt away at once and gives the job to a new command; R gives the
+# printout up and ends the command, so leaving waits for nothing, and says so.
 run_with "|cat > /dev/null; sleep 60"
 print_documentation
 wait_for "THE GUIDE"
 keys m
+wait_long "$not_ready" 20
+tm send-keys -t m Enter
+sleep 0.5
+screen | grep -qF "$not_ready" && fail "Enter did not take the prompt away at once"
 wait_long "$not_ready" 20
 keys r
 wait_for "SELECT 1 - 4 ==>"
 start=$(date +%s)
 leave_program
 elapsed=$(( $(date +%s) - start ))
-[ "$elapsed" -le 7 ] || fail "leaving took $elapsed s"
-joined | grep -qF "morvale: printer command 'cat > /dev/null; sleep 60' had not finished after 3 seconds; ended it" \
+[ "$elapsed" -le 2 ] || fail "leaving took $elapsed s"
+joined | grep -qF "morvale: printer command 'cat > /dev/null; sleep 60' was ended before it finished (the printout was given up)" \
   || fail "no message about the command that was ended"
+
+# Ctrl+C while the program waits for such a command: the break prompt at once, and Y
+# leaves at once, ending the command.
+run_with "|cat > /dev/null; sleep 60"
+print_documentation
+wait_for "THE GUIDE"
+keys m
+sleep 1
+tm send-keys -t m C-c
+sleep 0.5
+screen | grep -qF "You've pressed CNTRL BREAK" || fail "no break prompt while the printer is waited for"
+start=$(date +%s%N)
+tm send-keys -t m y
+wait_for "SELECT 1 - 4 ==>"  # the menu is drawn in a wipe of its own
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+[ "$elapsed_ms" -lt 3000 ] || fail "Y at the break prompt took $elapsed_ms ms to leave"
+leave_program
+joined | grep -qF "morvale: printer command 'cat > /dev/null; sleep 60' was ended before it finished" \
+  || fail "no message about the command ended by the break"
+
+# Ctrl+C and Y on a page of a printout to such a command: the program leaves at once
+# without waiting for the command, which has its job so far and is waited for at exit.
+run_with "|cat > /dev/null; sleep 60"
+print_documentation
+wait_for "THE GUIDE"
+tm send-keys -t m C-c
+wait_for "You've pressed CNTRL BREAK"
+start=$(date +%s%N)
+tm send-keys -t m y
+wait_for "SELECT 1 - 4 ==>"
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+[ "$elapsed_ms" -lt 3000 ] || fail "Y on a printed page took $elapsed_ms ms to leave"
+leave_program
+joined | grep -qF "morvale: printer command 'cat > /dev/null; sleep 60' had not finished after 3 seconds; ended it" \
+  || fail "no message about the command left to end"
 
 # The default printer file: said where the printout went.
 run_with -

@@ -9,6 +9,7 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "forms/form_session.h"
+#include "support/console_fixture.h"
 #include "support/form_fixtures.h"
 #include "support/virtual_terminal.h"
 
@@ -46,16 +47,16 @@ FormDef MakeForm(std::vector<FieldDef> fields) {
 
 // The form editor on a virtual terminal with a mouse: a built-in form loaded by the form
 // session, or a form of the test's own.
-class FormEditorTest : public ::testing::Test {
+class FormEditorTest : public ConsoleFixture {
  protected:
-  explicit FormEditorTest(DisplayInfo display = {}) : vt(clock, display) {
-    console.mouse().SetInstalled(true);
-    console.mouse().ResetMouse();
+  explicit FormEditorTest(DisplayInfo display = {}) : ConsoleFixture(display) {
+    console_.mouse().SetInstalled(true);
+    console_.mouse().ResetMouse();
   }
 
   // Loads a built-in form and starts it (texts preset before are used).
   void Load(int index) {
-    session.LoadForm(index, console, 0, state);
+    session.LoadForm(index, console_, 0, state);
     form = &session.Form();
     if (index == 1 || index == 2) {
       editor.Choices() = {{""}, {"7", kSel2Items[0], kSel2Items[1], kSel2Items[2]}};
@@ -83,8 +84,8 @@ class FormEditorTest : public ::testing::Test {
 
   // One call per scripted step; keys are the non-zero keys handed back.
   void Run(std::string_view script) {
-    vt.Type(script);
-    while (!vt.ScriptDone()) Call();
+    vt_.Type(script);
+    while (!vt_.ScriptDone()) Call();
   }
   void Call() {
     editor.EditForm(*form, state, colors, phase);
@@ -92,7 +93,7 @@ class FormEditorTest : public ::testing::Test {
   }
   // A call in which nothing is pressed.
   void Idle() {
-    vt.Wait(1ms);
+    vt_.Wait(1ms);
     Call();
   }
   // Goes to field f the way the application does, and enters it; keys start afresh.
@@ -101,16 +102,13 @@ class FormEditorTest : public ::testing::Test {
     Idle();
     keys.clear();
   }
-  const Screen& S() const { return console.screen(); }
+  const Screen& S() const { return console_.screen(); }
   std::string At(int row, int col, int n) const {
     return S().RowBytes(row).substr(static_cast<size_t>(col - 1), static_cast<size_t>(n));
   }
 
-  FakeClock clock;
-  VirtualTerminal vt;
-  Console console{vt, clock};
   FormSession session;
-  FormEditor editor{console};
+  FormEditor editor{console_};
   FormDef own;
   FormDef* form = nullptr;
   FormState state;
@@ -384,7 +382,7 @@ TEST_F(FormEditorTest, HelpTextsAndTheNoHelpMessage) {
 TEST_F(FormEditorTest, MonochromeMessageColours) {
   Load(1);
   editor.SetForceMonochrome(true);
-  console.screen().SetCursor(5, 10);
+  console_.screen().SetCursor(5, 10);
   editor.MessageBox("mono");
   EXPECT_EQ(S().At(6, 37).attr, 0x70);  // frame
   EXPECT_EQ(S().At(7, 38).attr, 0x70);  // text
@@ -402,7 +400,7 @@ TEST_F(FormEditorTest, KeyButtonsByEnterAndByMouse) {
   EXPECT_EQ(S(), before) << "the flash puts the cells back";
   keys.clear();
   GoTo(3);
-  vt.Click(24, 5);
+  vt_.Click(24, 5);
   Call();
   EXPECT_EQ(keys, std::vector<int>{-61});
   EXPECT_EQ(state.currentField, 15);
@@ -414,25 +412,25 @@ TEST_F(FormEditorTest, KeyButtonsByEnterAndByMouse) {
 
 TEST_F(FormEditorTest, MouseMovesBetweenFieldsAndActsOnChoiceAndPick) {
   Load(1);
-  vt.Click(9, 60);  // not a field: leave request
+  vt_.Click(9, 60);  // not a field: leave request
   Call();
   EXPECT_EQ(state.currentField, 1);
-  vt.Click(9, 30);
+  vt_.Click(9, 30);
   Call();
   EXPECT_EQ(state.currentField, 3);
   Idle();
-  vt.Click(9, 33);
+  vt_.Click(9, 33);
   Call();
   EXPECT_EQ(state.cursorPos, 6);
   Run("7");
   EXPECT_EQ(Text(3)[5], '7') << "a click turns the number replacement off";
   GoTo(10);
   Text(10) = "N";
-  vt.Click(16, 24);
+  vt_.Click(16, 24);
   Call();
   EXPECT_EQ(Text(10), "Y");
   GoTo(7);
-  vt.Click(14, 30);
+  vt_.Click(14, 30);
   Call();
   EXPECT_EQ(state.pickOpen, -1);
 }
@@ -525,7 +523,7 @@ TEST_F(FormEditorTest, PickFieldOpensItsListAndTakesTheChoice) {
 
 TEST_F(FormEditorTest, ARightClickOnTheFormDoesNotCloseTheNextList) {
   Load(1);
-  vt.Click(9, 60, 1);  // beside every field, no list open
+  vt_.Click(9, 60, 1);  // beside every field, no list open
   Call();
   GoTo(7);
   Run("{Enter}");
@@ -542,7 +540,7 @@ TEST_F(FormEditorTest, ClickBesideAnOpenListClosesItAndActsOnTheForm) {
   Run("{Enter}");
   Idle();
   ASSERT_EQ(state.pickOpen, -1);
-  vt.Click(9, 30);
+  vt_.Click(9, 30);
   Call();
   Idle();
   EXPECT_EQ(state.pickOpen, 0);
@@ -587,13 +585,13 @@ TEST_F(FormEditorTest, ButtonFlashShowsTheButtonChangedThenPutsItBack) {
   Load(1);
   GoTo(14);
   const Screen before = S();
-  const int presents = vt.PresentCount();
+  const int presents = vt_.PresentCount();
   Run("{Enter}");
-  EXPECT_GT(vt.PresentCount(), presents);
+  EXPECT_GT(vt_.PresentCount(), presents);
   // While it flashed, the terminal showed each cell with its attribute changed.
   bool differs = false;
   for (int col = 33; col <= 35; ++col) {
-    const ScreenCell shown = vt.Shown().At(24, col);
+    const ScreenCell shown = vt_.Shown().At(24, col);
     const ScreenCell was = before.At(24, col);
     EXPECT_EQ(shown.ch, was.ch);
     int fg = was.attr & 15, bg = (was.attr >> 4) & 7;
@@ -618,13 +616,13 @@ TEST_F(FormEditorTest, ButtonFlashEndsWhenTheReleaseArrives) {
   Load(1);
   GoTo(3);
   const Screen before = S();
-  vt.Press(24, 5);
-  vt.Release(24, 5);
-  const uint32_t start = clock.TickCount();
+  vt_.Press(24, 5);
+  vt_.Release(24, 5);
+  const uint32_t start = clock_.TickCount();
   Call();
   EXPECT_EQ(keys, std::vector<int>{-61});
-  EXPECT_TRUE(vt.ScriptDone()) << "the release was taken in by the flash";
-  EXPECT_LE(clock.TickCount() - start, 3u) << "two ticks of flash, then the release ends it";
+  EXPECT_TRUE(vt_.ScriptDone()) << "the release was taken in by the flash";
+  EXPECT_LE(clock_.TickCount() - start, 3u) << "two ticks of flash, then the release ends it";
   for (int col = 4; col <= 6; ++col) EXPECT_EQ(S().At(24, col), before.At(24, col)) << col;
 }
 
@@ -655,33 +653,33 @@ TEST_F(FormEditorTest, PagesFollowOneAnotherInTheFieldTable) {
   state = FormState{};
   state.currentField = 1;
   const auto call = [&] { editor.EditForm(pages, state, colors, phase); };
-  vt.Wait(1ms);
+  vt_.Wait(1ms);
   call();
   EXPECT_EQ(editor.LastField(), 2);
-  vt.Type("{Tab}{Tab}");
+  vt_.Type("{Tab}{Tab}");
   call();
   call();
   EXPECT_EQ(state.pageHeader, 3);
   EXPECT_EQ(state.currentField, 4);
   EXPECT_EQ(phase, kPhaseStart);
-  vt.Type("7{Tab}");
+  vt_.Type("7{Tab}");
   call();
   call();
   EXPECT_EQ(phase, kPhaseRunning);
   EXPECT_EQ(editor.LastField(), 5);
   EXPECT_EQ(Hex(pages.strings[0].text.substr(4, 2)), "07 00");
-  vt.Type("{Tab}{Tab}");
+  vt_.Type("{Tab}{Tab}");
   call();
   call();
   EXPECT_EQ(state.currentField, 5) << "no page after the last: stay on its last field";
-  vt.Type("{PgUp}");
+  vt_.Type("{PgUp}");
   call();
   EXPECT_EQ(state.pageHeader, 0);
   EXPECT_EQ(state.currentField, 2) << "the last field before the old page";
-  vt.Wait(1ms);
+  vt_.Wait(1ms);
   call();
   EXPECT_EQ(state.enteredField, 2);
-  vt.Type("{ShiftTab}{ShiftTab}");
+  vt_.Type("{ShiftTab}{ShiftTab}");
   call();
   call();
   EXPECT_EQ(state.currentField, 1);
@@ -698,7 +696,7 @@ TEST_F(FormEditorTest, SkipFieldsAreSteppedOver) {
   Run("{ShiftTab}");
   Idle();
   EXPECT_EQ(state.enteredField, 1);
-  vt.Click(7, 55);  // DESC skips with -1: a click there is outside every field
+  vt_.Click(7, 55);  // DESC skips with -1: a click there is outside every field
   Call();
   Idle();
   EXPECT_EQ(state.enteredField, 1);
@@ -758,11 +756,11 @@ class OtherTypesTest : public FormEditorTest {
     if (state.key != 0) keys.push_back(state.key);
   }
   void Run2(std::string_view script) {
-    vt.Type(script);
-    while (!vt.ScriptDone()) Call2();
+    vt_.Type(script);
+    while (!vt_.ScriptDone()) Call2();
   }
   void Idle2() {
-    vt.Wait(1ms);
+    vt_.Wait(1ms);
     Call2();
   }
   void GoTo2(int f) {
@@ -916,7 +914,7 @@ TEST_F(FormEditorTest, KeyTableInTheLoanEntryForm) {
     Start();
     GoTo(c.field);
     if (c.script.size() == 1 || (c.script.size() == 2 && c.script[0] == '\0')) {
-      vt.Key(c.script);
+      vt_.Key(c.script);
       Call();
     } else {
       Run(c.script);
@@ -951,7 +949,7 @@ TEST_F(FormEditorTest, OtherControlKeysRequestALeave) {
     Load(1);
     GoTo(5);
     Run("2");
-    vt.Key(c.key);
+    vt_.Key(c.key);
     Call();
     EXPECT_EQ(state.key, c.code);
     EXPECT_EQ(Buffer(31, 2), "02 00");
@@ -1532,18 +1530,18 @@ TEST_F(FormEditorTest, PickFieldByMouse) {
   Text(7) = "1";
   Start();
   GoTo(3);
-  vt.Click(14, 30);
+  vt_.Click(14, 30);
   Call();
   Idle();
   EXPECT_EQ(state.enteredField, 7);
   EXPECT_EQ(state.pickOpen, 0) << "the first click only moves the cursor";
-  vt.Click(14, 30);
+  vt_.Click(14, 30);
   Call();
   EXPECT_EQ(state.pickOpen, -1);
   Idle();
-  vt.Click(17, 40);
+  vt_.Click(17, 40);
   Call();
-  vt.Click(17, 40);
+  vt_.Click(17, 40);
   Call();
   EXPECT_EQ(state.pickOpen, 0);
   EXPECT_EQ(Text(7), "3");
@@ -1552,7 +1550,7 @@ TEST_F(FormEditorTest, PickFieldByMouse) {
   Run("{Enter}");
   Idle();
   ASSERT_EQ(state.pickOpen, -1);
-  vt.Click(16, 40, 1);
+  vt_.Click(16, 40, 1);
   Call();
   EXPECT_EQ(state.pickOpen, 0);
   EXPECT_EQ(state.key, 0);
@@ -1590,12 +1588,12 @@ TEST_F(FormEditorTest, EveryKeyButtonByEnter) {
     const FieldDef& f = form->fields[static_cast<size_t>(c.field)];
     EXPECT_EQ(S().Cursor().col, f.left + (f.right - f.left) / 2);
     EXPECT_EQ(S().Cursor().row, f.row);
-    const auto t0 = clock.Now();
+    const auto t0 = clock_.Now();
     Run("{Enter}");
     EXPECT_EQ(keys, std::vector<int>{c.key});
     // Two tick changes: more than one tick of about 55 ms.
-    EXPECT_GT(clock.Now() - t0, 55ms) << "the flash waits two ticks";
-    EXPECT_LE(clock.Now() - t0, 111ms);
+    EXPECT_GT(clock_.Now() - t0, 55ms) << "the flash waits two ticks";
+    EXPECT_LE(clock_.Now() - t0, 111ms);
     EXPECT_EQ(state.currentField, c.field);
   }
   // The F1 button asks for help like the F1 key: its own help text.
@@ -1635,7 +1633,7 @@ TEST_F(FormEditorTest, ClickOutsideEveryFieldValidatesTheFieldAndStaysInIt) {
   Load(1);
   GoTo(5);
   Run("4");
-  vt.Click(3, 3);
+  vt_.Click(3, 3);
   Call();
   EXPECT_EQ(state.mousePresses, 1);
   EXPECT_EQ(state.mouseRow, 3);
@@ -1652,7 +1650,7 @@ TEST_F(FormEditorTest, ClickOnAnotherFieldEntersItAtItsFirstPosition) {
   GoTo(5);
   Run("40");  // refused: message shown
   ASSERT_TRUE(editor.MessageShown());
-  vt.Click(7, 60);  // DESC
+  vt_.Click(7, 60);  // DESC
   Call();
   Idle();
   EXPECT_EQ(state.enteredField, 2);

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/console_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
 
-class FormSessionTest : public ::testing::Test {
+class FormSessionTest : public ConsoleFixture {
  protected:
   const FormDef& Load(int index) {
     session_.LoadForm(index, console_, 0, state_);
@@ -24,9 +25,6 @@ class FormSessionTest : public ::testing::Test {
     session_.Form().strings[static_cast<size_t>(field)].text = std::move(text);
   }
 
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
   FormSession session_;
   FormState state_;
 };

@@ -9,26 +9,24 @@
 #include "console/console.h"
 #include "forms/form_session.h"
 #include "forms/form_state.h"
+#include "support/console_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
 namespace {
 
 // A message box over the painted loan entry form, so that what it covers is not blank.
-class MessageBoxOverLoanFormTest : public ::testing::Test {
+class MessageBoxOverLoanFormTest : public ConsoleFixture {
  protected:
-  void PaintLoanForm() { session.LoadForm(1, console, 0, state); }
-  const Screen& S() const { return console.screen(); }
+  void PaintLoanForm() { session.LoadForm(1, console_, 0, state); }
+  const Screen& S() const { return console_.screen(); }
   std::string At(int row, int col, int n) const {
     return S().RowBytes(row).substr(static_cast<size_t>(col - 1), static_cast<size_t>(n));
   }
 
-  FakeClock clock;
-  VirtualTerminal vt{clock};
-  Console console{vt, clock};
   FormSession session;
   FormState state;
-  MessageBoxWindow box{console};
+  MessageBoxWindow box{console_};
 };
 
 TEST_F(MessageBoxOverLoanFormTest, Geometry) {
@@ -52,7 +50,7 @@ TEST_F(MessageBoxOverLoanFormTest, Geometry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     PaintLoanForm();
-    console.screen().SetCursor(c.cursor_row, 10);
+    console_.screen().SetCursor(c.cursor_row, 10);
     const Screen before = S();
     box.Show(c.text);
     const int bottom = c.top + c.lines + 1;
@@ -84,7 +82,7 @@ TEST_F(MessageBoxOverLoanFormTest, Geometry) {
 
 TEST_F(MessageBoxOverLoanFormTest, LinesArePaddedToTheLongest) {
   PaintLoanForm();
-  console.screen().SetCursor(5, 10);
+  console_.screen().SetCursor(5, 10);
   box.Show("ab\rcdef");
   // width 6, left 37: text from column 38
   EXPECT_EQ(At(7, 37, 6),
@@ -99,7 +97,7 @@ TEST_F(MessageBoxOverLoanFormTest, LinesArePaddedToTheLongest) {
 
 TEST_F(MessageBoxOverLoanFormTest, ABoxReplacedByAnotherStillRestoresTheFirstScreen) {
   PaintLoanForm();
-  console.screen().SetCursor(5, 10);
+  console_.screen().SetCursor(5, 10);
   const Screen before = S();
   box.Show("first");
   box.Show("a second message that is much wider than the first one");

@@ -7,6 +7,7 @@
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "support/console_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
@@ -18,42 +19,42 @@ const std::vector<std::string> kPeriodItems = {"", "1  BY MONTH", "2  BY YEAR",
                                                "3  BY PAYMENT NUMBER"};
 
 // A pick-list over a screen of letters, so that restores and shadows can be checked.
-class PickListTest : public ::testing::Test {
+class PickListTest : public ConsoleFixture {
  protected:
   PickListTest() {
-    console.mouse().SetInstalled(true);
-    console.mouse().ResetMouse();
+    console_.mouse().SetInstalled(true);
+    console_.mouse().ResetMouse();
     for (int r = 1; r <= kScreenRows; ++r)
       for (int c = 1; c <= kScreenCols; ++c)
-        console.screen().At(r, c) = ScreenCell{static_cast<uint8_t>('a' + (r + c) % 26), 0x17};
+        console_.screen().At(r, c) = ScreenCell{static_cast<uint8_t>('a' + (r + c) % 26), 0x17};
   }
 
   void Open3() {
     items = {"", "1  BY MONTH", "2  BY YEAR", "3  BY PAYMENT NUMBER"};
-    console.screen().SetCursor(14, 31);
+    console_.screen().SetCursor(14, 31);
     selection = 1;
     mode = kPickOpen;
-    vt.Wait(1ms);
+    vt_.Wait(1ms);
     Call();
   }
   void Open30(int cursor_row = 5) {
     items.assign(1, "");
     for (int i = 1; i <= 30; ++i) items.push_back("Item " + std::to_string(i));
-    console.screen().SetCursor(cursor_row, 10);
+    console_.screen().SetCursor(cursor_row, 10);
     selection = 1;
     lowest = 24;
     mode = kPickOpen;
-    vt.Wait(1ms);
+    vt_.Wait(1ms);
     Call();
   }
   // Opens items with the cursor at (row, col), the given lowest row and selection.
   void Open(std::vector<std::string> entries, int row, int col, int low, int sel = 1) {
     items = std::move(entries);
-    console.screen().SetCursor(row, col);
+    console_.screen().SetCursor(row, col);
     selection = sel;
     lowest = low;
     mode = kPickOpen;
-    vt.Wait(1ms);
+    vt_.Wait(1ms);
     Call();
   }
   void Call() { list.Run(items, selection, width(), lowest, key, mode, colors); }
@@ -64,18 +65,18 @@ class PickListTest : public ::testing::Test {
   }
   // Feeds the script one poll per step.
   void Drive(std::string_view script) {
-    vt.Type(script);
-    while (!vt.ScriptDone()) Call();
+    vt_.Type(script);
+    while (!vt_.ScriptDone()) Call();
   }
-  std::string Row(int r) const { return console.screen().RowText(r); }
+  std::string Row(int r) const { return console_.screen().RowText(r); }
   std::string Cut(int r, int from, int to) const {
-    return console.screen().RowBytes(r).substr(static_cast<size_t>(from - 1),
-                                               static_cast<size_t>(to - from + 1));
+    return console_.screen().RowBytes(r).substr(static_cast<size_t>(from - 1),
+                                                static_cast<size_t>(to - from + 1));
   }
   // n characters of a row from column col.
   std::string At(int r, int col, int n) const {
-    return console.screen().RowBytes(r).substr(static_cast<size_t>(col - 1),
-                                               static_cast<size_t>(n));
+    return console_.screen().RowBytes(r).substr(static_cast<size_t>(col - 1),
+                                                static_cast<size_t>(n));
   }
   // Item 0 empty, then "Item 1" .. "Item n".
   static std::vector<std::string> Numbered(int n) {
@@ -84,10 +85,7 @@ class PickListTest : public ::testing::Test {
     return v;
   }
 
-  FakeClock clock;
-  VirtualTerminal vt{clock};
-  Console console{vt, clock};
-  PickList list{console};
+  PickList list{console_};
   ColorScheme colors = ColorScheme::Color(kVgaColor);
   std::vector<std::string> items;
   int selection = 1, lowest = 0, mode = 0;
@@ -95,10 +93,10 @@ class PickListTest : public ::testing::Test {
 };
 
 TEST_F(PickListTest, ThreeItemsDrawAFramedBoxWithShadowAndNoScrollBar) {
-  const Screen before = console.screen();
+  const Screen before = console_.screen();
   Open3();
   EXPECT_EQ(mode, kPickPoll);
-  const Screen& s = console.screen();
+  const Screen& s = console_.screen();
   EXPECT_EQ(Cut(14, 31, 54), "\xC9" + std::string(22, '\xCD') + "\xBB");
   EXPECT_EQ(Cut(15, 31, 54), "\xBA 1  BY MONTH          \xBA");
   EXPECT_EQ(Cut(17, 31, 54), "\xBA 3  BY PAYMENT NUMBER \xBA");
@@ -126,7 +124,7 @@ TEST_F(PickListTest, ThreeItemsDrawAFramedBoxWithShadowAndNoScrollBar) {
 }
 
 TEST_F(PickListTest, CloseRestoresTheScreenExactly) {
-  const Screen before = console.screen();
+  const Screen before = console_.screen();
   Open3();
   Drive("{Down}{Down}");
   mode = kPickClose;
@@ -135,7 +133,7 @@ TEST_F(PickListTest, CloseRestoresTheScreenExactly) {
   EXPECT_FALSE(list.IsOpen());
   for (int r = 1; r <= kScreenRows; ++r)
     for (int c = 1; c <= kScreenCols; ++c)
-      ASSERT_EQ(console.screen().At(r, c), before.At(r, c)) << r << "," << c;
+      ASSERT_EQ(console_.screen().At(r, c), before.At(r, c)) << r << "," << c;
 }
 
 TEST_F(PickListTest, KeysMoveTheSelection) {
@@ -157,7 +155,7 @@ TEST_F(PickListTest, KeysMoveTheSelection) {
     Open3();
     Drive(c.script);
     EXPECT_EQ(selection, c.selection) << c.script;
-    EXPECT_EQ(console.screen().At(14 + c.selection, 40).attr, colors.Attribute(5)) << c.script;
+    EXPECT_EQ(console_.screen().At(14 + c.selection, 40).attr, colors.Attribute(5)) << c.script;
     mode = kPickClose;
     Call();
   }
@@ -194,20 +192,20 @@ TEST_F(PickListTest, ModalModeRunsUntilEnterOrEscAndPutsTheScreenBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    const Screen before = console.screen();
+    const Screen before = console_.screen();
     items = c.items;
-    console.screen().SetCursor(14, 31);
+    console_.screen().SetCursor(14, 31);
     selection = c.selection;
     mode = kPickModal;
-    vt.Type(c.script);
+    vt_.Type(c.script);
     Call();
     EXPECT_EQ(selection, c.chosen);
     EXPECT_EQ(mode, kPickModal);
     EXPECT_EQ(key, c.key);
-    EXPECT_EQ(console.screen().Text(), before.Text());
+    EXPECT_EQ(console_.screen().Text(), before.Text());
     for (int r = 1; r <= kScreenRows; ++r)
       for (int col = 1; col <= kScreenCols; ++col)
-        ASSERT_EQ(console.screen().At(r, col), before.At(r, col)) << r << "," << col;
+        ASSERT_EQ(console_.screen().At(r, col), before.At(r, col)) << r << "," << col;
   }
 }
 
@@ -215,7 +213,7 @@ TEST_F(PickListTest, ThirtyItemsScrollWithArrowsTrackAndThumb) {
   Open30();
   EXPECT_TRUE(list.Scrolling());
   EXPECT_EQ(lowest, 24);
-  const Screen& s = console.screen();
+  const Screen& s = console_.screen();
   EXPECT_EQ(Cut(6, 12, 17), "Item 1");
   EXPECT_EQ(Cut(23, 12, 18), "Item 18");
   const int r = list.RightColumn();
@@ -242,8 +240,8 @@ TEST_F(PickListTest, ThirtyItemsScrollWithArrowsTrackAndThumb) {
   EXPECT_EQ(selection, 1);
   EXPECT_EQ(list.Offset(), 0);
   // Down past the last visible row moves the window by one.
-  for (int i = 0; i < 18; ++i) vt.Type("{Down}");
-  while (!vt.ScriptDone()) Call();
+  for (int i = 0; i < 18; ++i) vt_.Type("{Down}");
+  while (!vt_.ScriptDone()) Call();
   EXPECT_EQ(selection, 19);
   EXPECT_EQ(list.Offset(), 1);
   EXPECT_EQ(Cut(23, 12, 18), "Item 19");
@@ -251,9 +249,9 @@ TEST_F(PickListTest, ThirtyItemsScrollWithArrowsTrackAndThumb) {
 
 TEST_F(PickListTest, SeparatorsAreDrawnAsLinesAndSkipped) {
   items = {"", "Alpha", "-", "Beta"};
-  console.screen().SetCursor(3, 3);
+  console_.screen().SetCursor(3, 3);
   mode = kPickOpen;
-  vt.Wait(1ms);
+  vt_.Wait(1ms);
   Call();
   EXPECT_EQ(Cut(5, 5, 9), std::string(5, '\xC4'));
   Drive("{Down}");
@@ -262,13 +260,13 @@ TEST_F(PickListTest, SeparatorsAreDrawnAsLinesAndSkipped) {
 
 TEST_F(PickListTest, MouseClickDoubleClickAndRightButton) {
   Open3();
-  vt.Click(17, 40);
-  vt.Wait(1ms);
-  while (!vt.ScriptDone()) Call();
+  vt_.Click(17, 40);
+  vt_.Wait(1ms);
+  while (!vt_.ScriptDone()) Call();
   EXPECT_EQ(selection, 3);
   EXPECT_EQ(mode, kPickPoll);
   // A second click on the same item soon after is a double click.
-  vt.Click(17, 40);
+  vt_.Click(17, 40);
   Call();
   EXPECT_EQ(key, "\r");
   EXPECT_EQ(mode, kPickChosen);
@@ -277,15 +275,15 @@ TEST_F(PickListTest, MouseClickDoubleClickAndRightButton) {
 
   // Slow clicks are two single clicks.
   Open3();
-  vt.Click(16, 40).Wait(700ms).Click(16, 40).Wait(1ms);
-  while (!vt.ScriptDone()) Call();
+  vt_.Click(16, 40).Wait(700ms).Click(16, 40).Wait(1ms);
+  while (!vt_.ScriptDone()) Call();
   EXPECT_EQ(mode, kPickPoll);
   EXPECT_EQ(selection, 2);
   mode = kPickClose;
   Call();
 
   Open3();
-  vt.Click(16, 40, 1);
+  vt_.Click(16, 40, 1);
   Call();
   EXPECT_EQ(key, "\x1b");
   EXPECT_EQ(mode, kPickChosen);
@@ -293,20 +291,20 @@ TEST_F(PickListTest, MouseClickDoubleClickAndRightButton) {
 
 // Only a right button pressed or held while the list is open ends it.
 TEST_F(PickListTest, RightButtonBeforeTheListOpensDoesNotEndIt) {
-  vt.Click(3, 3, 1);
-  console.AwaitInput(1ms);  // the click reaches the driver while no list is open
+  vt_.Click(3, 3, 1);
+  console_.AwaitInput(1ms);  // the click reaches the driver while no list is open
   Open3();
   EXPECT_EQ(mode, kPickPoll);
   EXPECT_EQ(key, "");
   EXPECT_TRUE(list.IsOpen());
-  vt.Click(3, 3, 1);
+  vt_.Click(3, 3, 1);
   Call();
   EXPECT_EQ(key, "\x1b") << "a right click while the list is open still ends it";
   mode = kPickClose;
   Call();
 
-  vt.Press(3, 3, 1);
-  console.AwaitInput(1ms);
+  vt_.Press(3, 3, 1);
+  console_.AwaitInput(1ms);
   Open3();
   EXPECT_EQ(key, "\x1b") << "a right button still held when the list opens ends it";
   EXPECT_EQ(mode, kPickChosen);
@@ -314,22 +312,22 @@ TEST_F(PickListTest, RightButtonBeforeTheListOpensDoesNotEndIt) {
 
 TEST_F(PickListTest, DragFollowsThePointer) {
   Open3();
-  vt.Press(15, 40).Move(16, 40).Move(17, 41);
-  while (!vt.ScriptDone()) Call();
+  vt_.Press(15, 40).Move(16, 40).Move(17, 41);
+  while (!vt_.ScriptDone()) Call();
   EXPECT_EQ(selection, 3);
-  vt.Release(17, 41);
+  vt_.Release(17, 41);
   Call();
   EXPECT_EQ(mode, kPickPoll);
 }
 
 TEST_F(PickListTest, ClickOutsideIsLeftForTheCaller) {
   Open3();
-  vt.Click(3, 3);
+  vt_.Click(3, 3);
   Call();
   EXPECT_TRUE(list.PressLeftToCaller());
   EXPECT_EQ(mode, kPickPoll);
   int status = 0, count = 0, x = 0, y = 0;
-  console.mouse().ReadMousePresses(1, status, count, x, y);
+  console_.mouse().ReadMousePresses(1, status, count, x, y);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(y / 8 + 1, 3);
   EXPECT_EQ(x / 8 + 1, 3);
@@ -338,21 +336,21 @@ TEST_F(PickListTest, ClickOutsideIsLeftForTheCaller) {
 TEST_F(PickListTest, TrackClickPagesAndThumbDragJumps) {
   Open30();
   const int r = list.RightColumn();
-  vt.Click(20, r);  // below the thumb: a page down
-  while (!vt.ScriptDone()) Call();
+  vt_.Click(20, r);  // below the thumb: a page down
+  while (!vt_.ScriptDone()) Call();
   EXPECT_EQ(list.Offset(), 12);
   EXPECT_EQ(selection, 13);
-  vt.Click(7, r);  // above the thumb: a page up
-  while (!vt.ScriptDone()) Call();
+  vt_.Click(7, r);  // above the thumb: a page up
+  while (!vt_.ScriptDone()) Call();
   EXPECT_EQ(list.Offset(), 0);
 
   Drive("{Home}");
-  vt.Press(7, r).Move(15, r);  // drag the thumb from row 7 to row 15
-  while (!vt.ScriptDone()) Call();
+  vt_.Press(7, r).Move(15, r);  // drag the thumb from row 7 to row 15
+  while (!vt_.ScriptDone()) Call();
   // selection = (29 x (15 - 6 - 1)) div 15 + 1 = 16; the window starts at it
   EXPECT_EQ(selection, 16);
   EXPECT_EQ(list.Offset(), 12);  // 15 reduced to N - V
-  vt.Release(15, r);
+  vt_.Release(15, r);
   Call();
   EXPECT_EQ(selection, 16);  // releasing after a drag does not page
 }
@@ -362,15 +360,20 @@ TEST_F(PickListTest, HeldArrowRepeatsAfterAPauseThenEveryTwoTicks) {
   const int r = list.RightColumn();
   Drive("{End}");
   ASSERT_EQ(list.Offset(), 12);
-  vt.Press(6, r);  // the up arrow
+  vt_.Press(6, r);  // the up arrow
   Call();
   EXPECT_EQ(key, std::string("\0H", 2)) << "the press itself moves at once";
-  // Poll every 40 ms for a second with the button held; note when Up is produced.
+  // A second with the button held, polled whenever the list wakes; note when Up is
+  // produced.
   std::vector<int> repeats_ms;
-  for (int ms = 40; ms <= 1000; ms += 40) {
-    vt.Wait(40ms);
+  const Clock::Duration pressed = clock_.Now();
+  vt_.Wait(1000ms);
+  while (!vt_.ScriptDone()) {
     Call();
-    if (key == std::string("\0H", 2)) repeats_ms.push_back(ms);
+    if (key == std::string("\0H", 2)) {
+      repeats_ms.push_back(static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - pressed).count()));
+    }
   }
   ASSERT_FALSE(repeats_ms.empty());
   EXPECT_GE(repeats_ms.front(), 280) << "the first repeat waits about a third of a second";
@@ -380,10 +383,10 @@ TEST_F(PickListTest, HeldArrowRepeatsAfterAPauseThenEveryTwoTicks) {
     EXPECT_LE(repeats_ms[i] - repeats_ms[i - 1], 160);
   }
   EXPECT_LT(list.Offset(), 12);
-  vt.Release(6, r);
+  vt_.Release(6, r);
   Call();
   const int stopped = list.Offset();
-  vt.Wait(300ms);
+  vt_.Wait(300ms);
   Call();
   EXPECT_EQ(list.Offset(), stopped);
 }
@@ -395,21 +398,60 @@ TEST_F(PickListTest, HeldArrowRepeatsThroughOneLongPause) {
   const int r = list.RightColumn();
   Drive("{End}");
   ASSERT_EQ(list.Offset(), 12);
-  vt.Press(6, r).Wait(1000ms);
+  vt_.Press(6, r).Wait(1000ms);
   int ups = 0;
-  while (!vt.ScriptDone()) {
+  while (!vt_.ScriptDone()) {
     Call();
     if (key == std::string("\0H", 2)) ++ups;
   }
   EXPECT_GE(ups, 6) << "the press, then a repeat every two ticks after the first pause";
   EXPECT_LE(ups, 10);
   EXPECT_LE(list.Offset(), 12 - 5);
-  vt.Release(6, r).Wait(1000ms);
-  while (!vt.ScriptDone()) Call();
+  vt_.Release(6, r).Wait(1000ms);
+  while (!vt_.ScriptDone()) Call();
   const int stopped = list.Offset();
-  vt.Wait(1000ms);
+  vt_.Wait(1000ms);
   Call();
   EXPECT_EQ(list.Offset(), stopped) << "released: no more repeats";
+}
+
+// A held button wakes the program only for a repeat that is due: held on an item (of
+// a list with or without scroll arrows) a second passes in one poll, held on an arrow
+// every poll after the press brings a repeat.
+TEST_F(PickListTest, AHeldButtonWakesOnlyForARepeat) {
+  const auto polls_of = [this](int& ups) {
+    int polls = 0;
+    ups = 0;
+    while (!vt_.ScriptDone()) {
+      Call();
+      ++polls;
+      if (key == std::string("\0H", 2)) ++ups;
+    }
+    return polls;
+  };
+  int ups = 0;
+  Open3();
+  vt_.Press(15, 40).Wait(1000ms);
+  EXPECT_EQ(polls_of(ups), 2) << "the press, then the whole second in one wait";
+  vt_.Release(15, 40);
+  Call();
+  mode = kPickClose;
+  Call();
+
+  Open30();
+  const int r = list.RightColumn();
+  vt_.Press(10, r - 3).Wait(1000ms);
+  EXPECT_EQ(polls_of(ups), 2) << "held on an item of a scrolling list";
+  vt_.Release(10, r - 3);
+  Call();
+
+  Drive("{End}");
+  vt_.Press(6, r).Wait(1000ms);  // the up arrow
+  const int polls = polls_of(ups);
+  EXPECT_GE(ups, 6);
+  EXPECT_EQ(polls, ups + 1) << "the press, one poll per repeat, and the end of the pause";
+  vt_.Release(6, r);
+  Call();
 }
 
 TEST_F(PickListTest, LowestRowIsReducedAndDecidesScrolling) {
@@ -446,13 +488,13 @@ TEST_F(PickListTest, PagingByTheWindow) {
     EXPECT_EQ(list.Offset(), s.offset) << s.key;
     EXPECT_EQ(selection, s.selection) << s.key;
     const int row = 4 + selection - list.Offset() - 1;
-    EXPECT_EQ(console.screen().At(row, 15).attr, colors.Attribute(5)) << s.key;
+    EXPECT_EQ(console_.screen().At(row, 15).attr, colors.Attribute(5)) << s.key;
     EXPECT_EQ(At(row, 12, 8), ("Item " + std::to_string(selection) + "   ").substr(0, 8));
-    EXPECT_EQ(console.screen().Cursor().row, row);
-    EXPECT_EQ(console.screen().Cursor().col, 12);
+    EXPECT_EQ(console_.screen().Cursor().row, row);
+    EXPECT_EQ(console_.screen().Cursor().col, 12);
     // The thumb: T + 1 + ((V - 3) x selection) div (N - 1).
     const int thumb = 5 + (15 * selection) / 39;
-    EXPECT_EQ(console.screen().At(thumb, list.RightColumn()).ch, 8) << s.key;
+    EXPECT_EQ(console_.screen().At(thumb, list.RightColumn()).ch, 8) << s.key;
   }
 }
 
@@ -501,18 +543,18 @@ TEST_F(PickListTest, MonochromeScrollBar) {
   colors = ColorScheme::Monochrome(kMonochromeAdapter);
   Open(Numbered(30), 3, 10, 22);
   const int r = list.RightColumn();
-  EXPECT_EQ(console.screen().At(4, r).attr, 0x07);
-  EXPECT_EQ(console.screen().At(10, r).attr, 0x07);
-  EXPECT_EQ(console.screen().At(3, 10).attr, 0x70);
+  EXPECT_EQ(console_.screen().At(4, r).attr, 0x07);
+  EXPECT_EQ(console_.screen().At(10, r).attr, 0x07);
+  EXPECT_EQ(console_.screen().At(3, 10).attr, 0x70);
 }
 
 TEST_F(PickListTest, RedrawAndReopenModes) {
   Open(Numbered(3), 14, 31, 0);
   Drive("{Down}");
   // Something paints over the items; mode 2 draws them again.
-  console.screen().Put(16, 33, 'Z');
+  console_.screen().Put(16, 33, 'Z');
   mode = kPickRedraw;
-  vt.Wait(1ms);
+  vt_.Wait(1ms);
   Call();
   EXPECT_EQ(At(16, 33, 6), "Item 2");
   EXPECT_EQ(mode, kPickPoll);
@@ -521,10 +563,10 @@ TEST_F(PickListTest, RedrawAndReopenModes) {
   mode = kPickClose;
   Call();
   EXPECT_EQ(mode, kPickClose);
-  const Screen before = console.screen();
+  const Screen before = console_.screen();
   mode = kPickChosen;  // 4 is treated as 1
-  console.screen().SetCursor(14, 31);
-  vt.Wait(1ms);
+  console_.screen().SetCursor(14, 31);
+  vt_.Wait(1ms);
   Call();
   EXPECT_EQ(At(14, 31, 1), "\xC9");
   EXPECT_EQ(mode, kPickPoll);
@@ -532,47 +574,43 @@ TEST_F(PickListTest, RedrawAndReopenModes) {
   Call();
   for (int row = 1; row <= kScreenRows; ++row)
     for (int col = 1; col <= kScreenCols; ++col)
-      ASSERT_EQ(console.screen().At(row, col), before.At(row, col)) << row << "," << col;
+      ASSERT_EQ(console_.screen().At(row, col), before.At(row, col)) << row << "," << col;
 }
 
 TEST_F(PickListTest, InitialSelectionBelowTheWindowMovesIt) {
   Open(Numbered(30), 3, 10, 22, 25);
   EXPECT_EQ(list.Offset(), 7);
   EXPECT_EQ(At(21, 12, 7), "Item 25");
-  EXPECT_EQ(console.screen().At(21, 15).attr, colors.Attribute(5));
+  EXPECT_EQ(console_.screen().At(21, 15).attr, colors.Attribute(5));
 }
 
 TEST_F(PickListTest, HoldingTheDownArrowScrolls) {
   Open(Numbered(30), 3, 10, 22);  // rows 4-21, R is the arrow column
   const int r = list.RightColumn();
-  vt.Press(21, r);
+  vt_.Press(21, r);
   Call();
   EXPECT_EQ(key, std::string("\0P", 2));
   EXPECT_EQ(selection, 18) << "to the last visible but one, then Down";
-  for (int i = 0; i < 25; ++i) {
-    vt.Wait(40ms);
-    Call();
-  }
+  vt_.Wait(1000ms);
+  while (!vt_.ScriptDone()) Call();
   EXPECT_GT(list.Offset(), 0);
-  vt.Release(21, r);
+  vt_.Release(21, r);
   Call();
   const int stopped = list.Offset();
-  vt.Wait(500ms);
+  vt_.Wait(500ms);
   Call();
   EXPECT_EQ(list.Offset(), stopped);
 }
 
 TEST_F(PickListTest, DraggingBelowTheItemsScrollsDown) {
   Open(Numbered(30), 3, 10, 22);
-  vt.Press(20, 14).Move(22, 14);  // onto the bottom border, inside the box area
-  while (!vt.ScriptDone()) Call();
-  for (int i = 0; i < 25; ++i) {
-    vt.Wait(40ms);
-    Call();
-  }
+  vt_.Press(20, 14).Move(22, 14);  // onto the bottom border, inside the box area
+  while (!vt_.ScriptDone()) Call();
+  vt_.Wait(1000ms);
+  while (!vt_.ScriptDone()) Call();
   EXPECT_GT(list.Offset(), 0);
   EXPECT_GT(selection, 18);
-  vt.Release(22, 14);
+  vt_.Release(22, 14);
   Call();
   EXPECT_EQ(mode, kPickPoll) << "a release on the border is no choice";
 }
@@ -590,15 +628,15 @@ TEST_F(PickListTest, PressesInsideAndOutsideTheBoxArea) {
                         {13, 40, true}, {19, 40, true},  {16, 55, true}};
   for (const Case& c : cases) {
     Open(kPeriodItems, 14, 31, 0);
-    vt.Click(c.row, c.col);
+    vt_.Click(c.row, c.col);
     Call();
     EXPECT_EQ(list.PressLeftToCaller(), c.outside) << c.row << "," << c.col;
     EXPECT_EQ(mode, kPickPoll);
     mode = kPickClose;
     Call();
     int status = 0, count = 0, x = 0, y = 0;
-    console.mouse().ReadMousePresses(1, status, count, x, y);  // forget what was left
-    clock.Advance(1s);                                         // no double click across the cases
+    console_.mouse().ReadMousePresses(1, status, count, x, y);  // forget what was left
+    clock_.Advance(1s);                                         // no double click across the cases
   }
 }
 
@@ -610,8 +648,8 @@ TEST_F(PickListTest, DoubleClickWindowIsTenTicks) {
   const Case cases[] = {{100ms, true}, {450ms, true}, {600ms, false}};
   for (const Case& c : cases) {
     Open(kPeriodItems, 14, 31, 0);
-    vt.Click(16, 40).Wait(c.gap).Click(16, 40);
-    while (!vt.ScriptDone()) Call();
+    vt_.Click(16, 40).Wait(c.gap).Click(16, 40);
+    while (!vt_.ScriptDone()) Call();
     EXPECT_EQ(mode == kPickChosen, c.chosen) << c.gap.count();
     EXPECT_EQ(selection, 2);
     mode = kPickClose;
@@ -621,13 +659,13 @@ TEST_F(PickListTest, DoubleClickWindowIsTenTicks) {
 
 TEST_F(PickListTest, PointerOverASeparatorDoesNotSelectIt) {
   Open({"", "Alpha", "-", "Beta"}, 3, 3, 0);
-  vt.Press(4, 6).Move(5, 6);
-  while (!vt.ScriptDone()) Call();
+  vt_.Press(4, 6).Move(5, 6);
+  while (!vt_.ScriptDone()) Call();
   EXPECT_EQ(selection, 1);
-  vt.Move(6, 6);
+  vt_.Move(6, 6);
   Call();
   EXPECT_EQ(selection, 3);
-  vt.Release(6, 6);
+  vt_.Release(6, 6);
   Call();
 }
 
@@ -637,9 +675,9 @@ TEST_F(PickListTest, ThreeRowWindowThumbPressIsHarmless) {
   Open(Numbered(5), 3, 10, 7);  // rows 4-6
   ASSERT_TRUE(list.Scrolling());
   const int r = list.RightColumn();
-  EXPECT_EQ(console.screen().At(5, r).ch, 8);
-  vt.Press(5, r).Move(6, r).Move(4, r).Release(4, r);
-  while (!vt.ScriptDone()) Call();
+  EXPECT_EQ(console_.screen().At(5, r).ch, 8);
+  vt_.Press(5, r).Move(6, r).Move(4, r).Release(4, r);
+  while (!vt_.ScriptDone()) Call();
   EXPECT_EQ(mode, kPickPoll);
   EXPECT_GE(selection, 1);
   EXPECT_LE(selection, 5);

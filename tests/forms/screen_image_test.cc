@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "forms/show_screen.h"
+#include "support/console_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr ScreenCell kOld{'x', 0x4E};
 
-class ScreenImageTest : public ::testing::Test {
+class ScreenImageTest : public ConsoleFixture {
  protected:
   ScreenImageTest() { Fill(kOld); }
   void Fill(ScreenCell cell) {
@@ -39,10 +40,6 @@ class ScreenImageTest : public ::testing::Test {
     }
     return PackImage(rect, cells, effect);
   }
-
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
 };
 
 TEST_F(ScreenImageTest, RunCountZeroPaintsExactlyOneCell) {

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "forms/show_screen.h"
+#include "support/console_fixture.h"
 #include "support/virtual_terminal.h"
 
 namespace morvale {
@@ -93,11 +94,8 @@ std::vector<ScreenCase> Cases() {
   };
 }
 
-class StoredScreenTest : public ::testing::Test {
+class StoredScreenTest : public ConsoleFixture {
  protected:
-  FakeClock clock_;
-  VirtualTerminal vt_{clock_};
-  Console console_{vt_, clock_};
 };
 
 TEST_F(StoredScreenTest, EachScreenLooksAsDrawnWithItsAttributes) {

@@ -200,6 +200,24 @@ TEST_F(DiskFileStoreTest, ReadStopsAtTheLimit) {
   EXPECT_EQ(read.size(), DiskFileStore::kMaxReadBytes);
 }
 
+TEST_F(DiskFileStoreTest, InputFilesAreReadAtAnyPathButOnlyWholeRegularFiles) {
+  DiskInputFiles inputs;
+  fs::create_directory(dir_.path() / "bank");
+  std::ofstream(dir_.path() / "bank" / "paid.csv", std::ios::binary) << "date,amount\n";
+  std::string read, reason;
+  EXPECT_EQ(inputs.ReadFile((dir_.path() / "bank" / "paid.csv").string(), read, reason), kNoError);
+  EXPECT_EQ(read, "date,amount\n");
+  EXPECT_EQ(inputs.ReadFile((dir_.path() / "bank").string(), read, reason), kPermissionDenied);
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_EQ(inputs.ReadFile((dir_.path() / "none.csv").string(), read, reason), kFileNotFound);
+  // Cut at the store's limit, a file would lose its last payments without a word.
+  { std::ofstream out(dir_.path() / "big.csv", std::ios::binary); }
+  fs::resize_file(dir_.path() / "big.csv", DiskFileStore::kMaxReadBytes + 1);
+  EXPECT_EQ(inputs.ReadFile((dir_.path() / "big.csv").string(), read, reason), kOverflow);
+  EXPECT_EQ(reason, "larger than 16 MiB");
+  EXPECT_EQ(read, "");
+}
+
 TEST(FileErrorCodeTest, MapsErrnoToTheProgramsCodes) {
   const std::pair<int, ErrorCode> cases[] = {
       {ENOENT, kFileNotFound},     {ENOSPC, kDiskFull},        {EDQUOT, kDiskFull},

@@ -281,28 +281,145 @@ TEST_F(PrinterDeviceTest, ACommandThatTakesNothingIsNotReadyAfterTenSeconds) {
     }
   }
   EXPECT_EQ(code, kDeviceTimeout);
-  const Clock::Duration at_prompt = clock.Now();
-  EXPECT_EQ(real.channel.Print(row), kDeviceTimeout);  // Enter: waits again
-  EXPECT_GE(clock.Now() - at_prompt, PrinterDevice::kStallLimit);
-  real.channel.Abandon();  // R: the half job is not printed
-  EXPECT_TRUE(real.device.Shutdown().empty());
+  real.channel.Abandon();  // R: the half job is not printed, and its command is ended
+  EXPECT_EQ(real.device.Shutdown(),
+            std::vector<std::string>{"printer command 'sleep 20' was ended before it finished "
+                                     "(the printout was given up)"});
   EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
 }
 
-TEST_F(PrinterDeviceTest, ACommandThatDoesNotEndIsNotReadyAndIsEndedAtExit) {
-  FakeClock clock;
+// The retry (Enter at the prompt) of a job whose command stalled does not wait on that
+// command again: it is ended, and a new one gets the whole job. The stall is made by
+// the interruption check (a stall limit's end as far as the device can tell), so the
+// real clock can wait for the real commands.
+TEST_F(PrinterDeviceTest, ARetryAfterAStallEndsTheCommandAndSendsTheWholeJobToANewOne) {
+  const fs::path out = dir_ / "out";
+  const fs::path flag = dir_ / "stalled-once";
+  for (const bool in_the_hand_over : {false, true}) {
+    fs::remove(out);
+    fs::remove(flag);
+    // The first run takes nothing (or takes the job and does not end), later runs print.
+    const std::string stall = in_the_hand_over ? "cat >/dev/null; sleep 20" : "sleep 20";
+    RealPrinter real("|if [ -e '" + flag.string() + "' ]; then cat >> '" + out.string() +
+                         "'; else touch '" + flag.string() + "'; " + stall + "; fi",
+                     real_clock_);
+    bool stalled = false;
+    real.device.SetInterruption([&stalled] { return stalled; });
+    const std::string row(80, 'q');
+    std::string expected;
+    ErrorCode code = kNoError;
+    stalled = true;
+    for (int rows = 0; rows < (in_the_hand_over ? 3 : 100000) && code == kNoError; ++rows) {
+      code = real.channel.Print(row);
+      if (code == kNoError) expected += row + "\n";
+    }
+    // The first command has started (and marked it) before the retry looks.
+    for (int i = 0; i < 2000 && !fs::exists(flag); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!in_the_hand_over) {
+      ASSERT_EQ(code, kDeviceTimeout);
+      stalled = false;
+      ASSERT_EQ(real.channel.Print(row), kNoError) << "the retry, to a new command";
+      expected += row + "\n";
+      ASSERT_EQ(real.channel.Print(row), kNoError);
+      expected += row + "\n";
+    } else {
+      ASSERT_EQ(real.channel.Finish(), kDeviceTimeout);
+      stalled = false;
+    }
+    const auto retried = std::chrono::steady_clock::now();
+    ASSERT_EQ(real.channel.Finish(), kNoError) << in_the_hand_over;
+    EXPECT_LT(std::chrono::steady_clock::now() - retried, PrinterDevice::kStallLimit)
+        << "no second wait on the stalled command";
+    EXPECT_EQ(Read(out), expected) << "the whole job, once";
+    EXPECT_TRUE(real.device.Shutdown().empty()) << "the ended command is not told";
+  }
+}
+
+// Leaving with a command still running: it gets the exit grace when the user leaves,
+// none when the program is ended; either way it is ended and said so.
+TEST_F(PrinterDeviceTest, ACommandStillRunningAtExitIsEndedAndTold) {
   const auto wall_start = std::chrono::steady_clock::now();
-  RealPrinter real(std::string("|cat >/dev/null; sleep 20"), clock);
-  ASSERT_EQ(real.channel.Print("x"), kNoError);
-  EXPECT_EQ(real.channel.Finish(), kDeviceTimeout);
-  EXPECT_EQ(real.channel.Finish(), kDeviceTimeout);  // Enter waits again
-  real.channel.Abandon();                            // R: it has its job; left to end
-  const Clock::Duration leaving = clock.Now();
-  EXPECT_EQ(real.device.Shutdown(),
-            std::vector<std::string>{
-                "printer command 'cat >/dev/null; sleep 20' had not finished after 3 seconds; "
-                "ended it"});
-  EXPECT_GE(clock.Now() - leaving, PrinterDevice::kExitGrace);
+  const struct {
+    PrinterDevice::Leaving leaving;
+    const char* told;
+  } cases[] = {
+      {PrinterDevice::Leaving::kGrace, "had not finished after 3 seconds; ended it"},
+      {PrinterDevice::Leaving::kAtOnce, "had not finished when the program was ended; ended it"},
+  };
+  for (const auto& c : cases) {
+    FakeClock clock;
+    RealPrinter real(std::string("|cat >/dev/null; sleep 20"), clock);
+    ASSERT_EQ(real.channel.Print("x"), kNoError);
+    const Clock::Duration leaving = clock.Now();
+    EXPECT_EQ(real.device.Shutdown(c.leaving),
+              std::vector<std::string>{"printer command 'cat >/dev/null; sleep 20' " +
+                                       std::string(c.told)});
+    if (c.leaving == PrinterDevice::Leaving::kGrace) {
+      EXPECT_GE(clock.Now() - leaving, PrinterDevice::kExitGrace);
+    } else {
+      EXPECT_LT(clock.Now() - leaving, PrinterDevice::kExitGrace);
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
+}
+
+// Leaving a printout for another screen (a break answered Y) hands it over without
+// waiting on the printer: a command that has its whole job is left to end and waited
+// for at exit; one that has not taken it is ended with it.
+TEST_F(PrinterDeviceTest, AHandOverWithoutWaitingKeepsAWholeJobAndEndsAStalledOne) {
+  using namespace std::chrono_literals;
+  const auto wall_start = std::chrono::steady_clock::now();
+  {
+    FakeClock clock;
+    RealPrinter real(std::string("|cat >/dev/null; sleep 20"), clock);
+    ASSERT_EQ(real.channel.Print("x"), kNoError);
+    const Clock::Duration leaving = clock.Now();
+    real.channel.HandOverNow();
+    EXPECT_LT(clock.Now() - leaving, 100ms);
+    EXPECT_EQ(real.device.Shutdown(),
+              std::vector<std::string>{"printer command 'cat >/dev/null; sleep 20' had not "
+                                       "finished after 3 seconds; ended it"});
+  }
+  {
+    FakeClock clock;
+    RealPrinter real(std::string("|sleep 20"), clock);
+    const std::string row(80, 'h');
+    ErrorCode code = kNoError;
+    for (int rows = 0; rows < 100000 && code == kNoError; ++rows) code = real.channel.Print(row);
+    ASSERT_EQ(code, kDeviceTimeout);
+    const Clock::Duration leaving = clock.Now();
+    real.channel.HandOverNow();  // a job the command has not taken
+    EXPECT_LT(clock.Now() - leaving, 100ms);
+    EXPECT_EQ(real.device.Shutdown(),
+              std::vector<std::string>{"printer command 'sleep 20' was ended before it finished "
+                                       "(the printout was given up)"});
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
+}
+
+// Every wait for the destination ends at once when the interruption check says so
+// (a break typed, the program to end): the write that stalls and the hand-over.
+TEST_F(PrinterDeviceTest, AnInterruptionEndsEveryWaitAtOnce) {
+  using namespace std::chrono_literals;
+  const auto wall_start = std::chrono::steady_clock::now();
+  for (const char* command : {"|sleep 20", "|cat >/dev/null; sleep 20"}) {
+    FakeClock clock;
+    RealPrinter real(std::string(command), clock);
+    Clock::Duration interrupt_at = Clock::Duration::max();
+    real.device.SetInterruption([&] { return clock.Now() >= interrupt_at; });
+    const std::string row(80, 'i');
+    ErrorCode code = real.channel.Print(row);
+    ASSERT_EQ(code, kNoError) << command;
+    interrupt_at = clock.Now() + 1s;
+    for (int rows = 0; rows < 100000 && code == kNoError; ++rows) code = real.channel.Print(row);
+    if (code == kNoError) code = real.channel.Finish();
+    EXPECT_EQ(code, kDeviceTimeout) << command;
+    EXPECT_LT(clock.Now() - interrupt_at, 100ms) << command << ": ended when asked";
+    real.channel.Abandon();
+    real.device.Shutdown();
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - wall_start, std::chrono::seconds(8));
 }
 

@@ -203,6 +203,32 @@ TEST(LoanFileTest, DroppedLinesAreCountedAndNamedButBlankLinesAreNot) {
   EXPECT_EQ(lots.dropped.size(), DecodedLoanFile::kMaxNamedDrops);
 }
 
+// A period's years must fit the screen's two-digit fields, which read 65-99 as the
+// 1900s and 00-64 as the 2000s; any other year is a line that cannot be read.
+TEST(LoanFileTest, PeriodYearsOutsideTheTwoDigitFieldsAreNotRead) {
+  const std::string header = "\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"196501206412", ""},
+      {"199211199303", ""},
+      {"190001190012", "year 1900 is outside 1965 to 2064"},
+      {"196412196501", "year 1964 is outside 1965 to 2064"},
+      {"206412206501", "year 2065 is outside 1965 to 2064"},
+      {"209901210012", "year 2099 is outside 1965 to 2064"},
+      {"000101000112", "year 0001 is outside 1965 to 2064"},
+  };
+  for (const auto& [dates, why] : cases) {
+    const DecodedLoanFile file = DecodeLoanFile(header + "\"" + dates + "\",\"1.00\"\r\n");
+    if (why.empty()) {
+      EXPECT_EQ(file.periods, (std::vector<ExtraPaymentPeriod>{{dates, "1.00"}})) << dates;
+      EXPECT_EQ(file.skipped_lines, 0) << dates;
+    } else {
+      EXPECT_TRUE(file.periods.empty()) << dates;
+      EXPECT_EQ(file.skipped_lines, 1) << dates;
+      EXPECT_EQ(file.dropped, (std::vector<DroppedLine>{{2, 2, why}})) << dates;
+    }
+  }
+}
+
 TEST(LoanFileTest, ReadsAtMostTheListsWorthOfPeriods) {
   std::string bytes = "\"1\",\"2\",\"3\",\"199211\",\"D\",\"1\",\"4\"\r\n";
   for (int i = 0; i < 5000; ++i) bytes += "\"199210199303\",\"    25.00\"\r\n";
