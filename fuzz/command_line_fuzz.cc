@@ -4,9 +4,11 @@
 // and nothing to standard output, and so does status 1 for a plan's goal out of
 // reach; status 0 writes something, and every file it names (--pdf, --png, --svg,
 // drawn into memory here) is a PDF, PNG or SVG; otherwise status 1 only for an output
-// file, with one line to standard error, or for batch, whose standard input holds a
-// bad line. The full-screen answer comes exactly when the first word is neither a
-// command, "help" nor an option and /B or /C stands among the words, and the
+// file, with one line to standard error, for batch, whose standard input holds a
+// bad line, for reconcile, which has no payments file here, and for a --statement
+// that differs. No answer comes for explore, which main runs on the terminal, and for
+// the full screen: exactly when the first word is neither a command, "help" nor an
+// option and /B or /C stands among the words. The
 // directory is never changed. LOAN07.DAT exists, with two periods; LOAN12.DAT is
 // damaged. batch with a FILE word is left out: it would read the machine's files.
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/option_table.h"
 #include "support/memory_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,8 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CommandOutputs command_outputs{&outputs, true, &in};
   const auto status =
       RunCommandLine(static_cast<int>(argv.size()), argv.data(), files, out, err, command_outputs);
-  const bool command = first == "report" || first == "chart" || first == "plan" ||
-                       first == "compare" || first == "batch" || first == "help";
+  // explore is a command that main runs on the terminal: no status from here either.
+  const bool explore = first == "explore";
+  const bool command = (FindCommand(first) != nullptr && !explore) || first == "help";
+  bool statement = false;
+  for (const std::string& w : words) statement = statement || w.rfind("--statement", 0) == 0;
   std::string line;
   for (std::size_t i = 1; i < words.size(); ++i) line += words[i] + " ";
   bool full_screen_switch = false;
@@ -61,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     full_screen_switch = full_screen_switch || (line[i] == '/' && (letter == 'B' || letter == 'C'));
   }
   const bool full_screen = !command && (first.empty() || first[0] != '-') && full_screen_switch;
-  if (status.has_value() == full_screen) std::abort();
+  if (status.has_value() == (full_screen || explore)) std::abort();
   if (files.files() != before) std::abort();
   if (status == kExitOk && out.str().empty() && outputs.files().empty()) std::abort();
   for (const auto& [path, bytes] : outputs.files()) {
@@ -82,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } else if (*status == kExitNotPossible && first == "batch") {
     if (out.str().find("\"error\"") == std::string::npos) std::abort();
+  } else if (*status == kExitNotPossible && (first == "reconcile" || statement)) {
+    // No payments file can be read here; a statement that differs is said on stderr.
+    if (err.str().empty() || err.str().back() != '\n') std::abort();
   } else if (*status == kExitOutputFailed) {
     bool file_option = false;
     for (const std::string& w : words) {

@@ -29,6 +29,14 @@ bool IsPlain(const TableRequest& request) { return request.kind == TableKind::Pl
 
 bool Cents(const TableRequest& request) { return request.arithmetic == Arithmetic::kCents; }
 
+// The end balance of a month as the classic schedules keep it. The float
+// stores can leave a residue of a few millionths above or below 0 that no later month
+// clears (a float the size of the payment cannot shrink to it): a balance shown as
+// 0.00 is paid, and so is one below 0.
+float SettledBalance(float balance) {
+  return balance < 0.0f || MoneyToCents(balance) == 0 ? 0.0f : balance;
+}
+
 // True when `units` (of 10^-decimals) is the value the float was read from: the two
 // differ by no more than the float's own rounding and the field's rounding to its
 // decimals.
@@ -265,7 +273,7 @@ ScheduleRows RegularSchedule(const TableRequest& request) {
     if (static_cast<Wide>(balance) - row.interest < payment)
       payment = Store(static_cast<Wide>(row.interest) + balance);
     row.principal = Store(static_cast<Wide>(payment) - row.interest);
-    balance = Store(static_cast<Wide>(balance) - row.principal);
+    balance = SettledBalance(Store(static_cast<Wide>(balance) - row.principal));
     row.end_balance = balance;
   }
   return rows;
@@ -292,11 +300,7 @@ AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
     if (due > balance) extra = Store(extra - (due - balance));
     row.principal = Store(static_cast<Wide>(payment) - row.interest);
     row.principal = Store(static_cast<Wide>(row.principal) + extra);
-    balance = Store(static_cast<Wide>(balance) - row.principal);
-    // The float stores can leave a residue of a few millionths that no later month
-    // may clear (a float the size of the payment cannot shrink to it): a balance
-    // shown as 0.00 is paid.
-    if (balance < 0.0f || MoneyToCents(balance) == 0) balance = 0.0f;
+    balance = SettledBalance(Store(static_cast<Wide>(balance) - row.principal));
     row.end_balance = balance;
     if (balance == 0.0f) {
       result.payoff = PayoffTimeOf(static_cast<std::int16_t>(m));
@@ -342,12 +346,12 @@ AmortizationRows AmortizationSchedule(const TableRequest& request) {
     if (static_cast<Wide>(row.interest) + payment > balance)
       payment = Store(static_cast<Wide>(row.interest) + balance);
     row.principal = Store(static_cast<Wide>(payment) - row.interest);
-    balance = Store(static_cast<Wide>(balance) - row.principal);
+    balance = SettledBalance(Store(static_cast<Wide>(balance) - row.principal));
     row.cumulative_interest = Store(static_cast<Wide>(previous.cumulative_interest) + row.interest);
     row.cumulative_principal =
         Store(static_cast<Wide>(previous.cumulative_principal) + row.principal);
     row.end_balance = balance;
-    if (balance <= 0.0f) break;
+    if (balance == 0.0f) break;
   }
   for (int m = 1; m <= n; ++m) {
     AmortizationRow& row = rows[static_cast<std::size_t>(m)];

@@ -296,7 +296,8 @@ AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request);
 ComparisonSchedule ComparisonScheduleOf(const TableRequest& request);
 // The schedule of the accelerated and plain amortization tables (fixed extra 0
 // for a plain table, which also ignores the variable schedule); ends after the
-// month whose balance is not above 0. (Cents: the plain table is the regular
+// month whose end balance is below half a cent (shown 0.00) or below 0, which is
+// stored as 0 as in the accelerated schedule. (Cents: the plain table is the regular
 // schedule, the accelerated table the accelerated schedule, with their cumulative
 // sums.)
 AmortizationRows AmortizationSchedule(const TableRequest& request);

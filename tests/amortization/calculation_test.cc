@@ -226,6 +226,95 @@ TEST(AcceleratedScheduleTest, TheTwoTableFamiliesCanEndAMonthApart) {
   EXPECT_EQ(amortization[283], AmortizationRow{});
 }
 
+// An amortization table's request as the entry screen hands it over.
+TableRequest EnteredTable(double amount, double annual_percent, int months, double extra,
+                          int start_month, int start_year) {
+  TableRequest request =
+      EnteredLoan(amount, annual_percent, months, extra, start_month, start_year);
+  request.kind = TableKind::AcceleratedTable;
+  return request;
+}
+TableRequest EnteredPlainTable(double amount, double annual_percent, int months, int start_month,
+                               int start_year) {
+  TableRequest request = EnteredLoan(amount, annual_percent, months, 0, start_month, start_year);
+  request.kind = TableKind::PlainTable;
+  return request;
+}
+
+// Loans of the entry screen's range whose amortization table the float stores leave
+// a few millionths from 0. A residue above 0 used to take a month of its own that
+// paid 0.00; one below 0 was listed as -0.00 (or -0.01), followed by an all-zero month
+// whose cumulative columns read 0 unless the term ended there.
+TEST(AmortizationScheduleTest, ABalanceShownAsZeroEndsTheTable) {
+  struct Case {
+    TableRequest request;
+    int last_month;
+  };
+  const Case cases[] = {
+      {EnteredTable(100000, 4.5, 360, 293, 1, 92), 170},         // was a month of 0.00
+      {EnteredTable(31.88, 7.442, 362, 256, 1, 69), 1},          // was a month of 0.00
+      {EnteredTable(66199.16, 18.564, 283, 173, 3, 37), 122},    // was a month of 0.00
+      {EnteredTable(5375868.53, 26.938, 359, 467, 2, 72), 247},  // was a month of 0.00
+      {EnteredTable(24776.09, 26.036, 14, 401.74, 4, 36), 12},   // was a month of 0.00
+      {EnteredTable(100000, 3, 360, 256, 1, 92), 185},           // was -0.00, then zeros
+      {EnteredTable(813000, 26.535, 17, 90604.35, 4, 49), 6},    // was -0.01, then zeros
+      {EnteredTable(21184.43, 2.227, 19, 55, 10, 41), 19},       // was -0.00 in the last month
+      {EnteredPlainTable(2.60, 9.742, 229, 3, 8), 158},          // was a month of 0.00
+      {EnteredPlainTable(1.44, 21.016, 46, 11, 77), 40},         // was a month of 0.00
+      {EnteredPlainTable(206.26, 24.154, 36, 12, 28), 36},       // was -0.00 in the last month
+      {EnteredPlainTable(151929.21, 32.927, 204, 2, 64), 204},   // was -0.00 in the last month
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.request.loan_amount) + " extra " +
+                 std::to_string(c.request.fixed_extra));
+    const AmortizationRows rows = AmortizationSchedule(c.request);
+    const auto m = static_cast<std::size_t>(c.last_month);
+    EXPECT_EQ(AmortizationLastMonth(rows), c.last_month);
+    EXPECT_EQ(rows[m].end_balance, 0.0);
+    EXPECT_FALSE(std::signbit(rows[m].end_balance));
+    // The month's principal stays as computed: it misses the balance by the residue.
+    const double before = m == 1 ? c.request.loan_amount : rows[m - 1].end_balance;
+    const double residue = before - rows[m].principal;
+    EXPECT_NE(residue, 0.0);
+    EXPECT_LE(std::fabs(residue), 0.01);
+    for (std::size_t listed = 1; listed <= m; ++listed)
+      ASSERT_GE(MoneyToCents(PaymentMade(rows[listed])), 1) << listed;
+    for (std::size_t later = m + 1; later < rows.size(); ++later)
+      ASSERT_EQ(rows[later], AmortizationRow{}) << later;
+  }
+}
+
+// The comparison's regular schedule keeps the same rule: a residue used to take a
+// month of its own (a payment of 0.00, or of -0.00 below 0), and the comparison
+// listing and the plain loan's summary ran a month long.
+TEST(RegularScheduleTest, ABalanceShownAsZeroIsPaid) {
+  struct Case {
+    TableRequest request;
+    int last_month;
+  };
+  const Case cases[] = {
+      {EnteredLoan(3.07, 2.493, 195, 0, 1, 0), 187},
+      {EnteredLoan(3.72, 4.496, 173, 0, 1, 0), 164},
+      {EnteredLoan(1.15, 15.508, 303, 0, 1, 0), 96},
+      {EnteredLoan(2.60, 9.742, 229, 0, 3, 8), 158},
+      {EnteredLoan(1638.03, 34.578, 226, 0, 1, 0), 225},  // was -0.00
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.request.loan_amount));
+    ComparisonSchedule schedule;
+    schedule.regular = RegularSchedule(c.request);
+    schedule.accelerated = schedule.regular;
+    const auto m = static_cast<std::size_t>(c.last_month);
+    EXPECT_EQ(ComparisonLastMonth(schedule, DisplayBy::ByMonth), c.last_month);
+    EXPECT_EQ(schedule.regular[m].end_balance, 0.0);
+    EXPECT_FALSE(std::signbit(schedule.regular[m].end_balance));
+    for (std::size_t listed = 1; listed <= m; ++listed)
+      ASSERT_GE(MoneyToCents(PaymentMade(schedule.regular[listed])), 1) << listed;
+    for (std::size_t later = m + 1; later < schedule.regular.size(); ++later)
+      ASSERT_EQ(schedule.regular[later], ScheduleRow{}) << later;
+  }
+}
+
 TEST(AmortizationScheduleTest, NoExtraAndPlainKindHaveNoExtra) {
   TableRequest marked = ThirtyYearLoan();
   marked.kind = TableKind::AcceleratedTable;

@@ -478,6 +478,21 @@ TEST(OracleTest, ChosenLoansInEveryTableAndGrouping) {
                      {201001, 201212, 5.0f},
                      {203001, 203012, 100.0f}};
   chosen.push_back({"periods before, across and after the term", outside});
+  // Loans whose classic balances the float stores leave a few millionths from 0, with
+  // the monthly rate worked out as the entry screen does (in double precision).
+  const auto entered = [](double amount, double annual, int years, int months, int start_month,
+                          int start_year, double extra) {
+    TableRequest rq = Request(static_cast<float>(amount), static_cast<float>(annual), years, months,
+                              start_month, start_year, static_cast<float>(extra));
+    rq.monthly_rate = static_cast<float>(annual / 1200.0);
+    rq.monthly_payment = *MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months);
+    return rq;
+  };
+  chosen.push_back({"amortization residue above 0", entered(100000, 4.5, 30, 0, 1, 92, 293)});
+  chosen.push_back({"amortization residue below 0", entered(100000, 3, 30, 0, 1, 92, 256)});
+  chosen.push_back({"amortization -0.01", entered(813000, 26.535, 1, 5, 4, 49, 90604.35)});
+  chosen.push_back({"regular residue above 0", entered(2.60, 9.742, 19, 1, 3, 8, 0.01)});
+  chosen.push_back({"regular residue below 0", entered(1638.03, 34.578, 18, 10, 1, 0, 0.01)});
 
   Tally tally;
   for (const Chosen& base : chosen) {

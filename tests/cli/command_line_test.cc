@@ -918,8 +918,10 @@ TEST_F(CommandLineTest, ComparisonByPaymentListsUntilTheLoanIsPaid) {
   };
   for (const Case& c : {Case{with({"--cents", "--csv", "--by", "payment"}),
                              with({"--cents", "--csv", "--by", "month", "--start", "01/26"}), 100},
+                        // Classic leaves the regular balance a few millionths above 0
+                        // after month 100: shown 0.00, it is paid there too.
                         Case{with({"--csv", "--by", "payment"}),
-                             with({"--csv", "--by", "month", "--start", "01/26"}), 101}}) {
+                             with({"--csv", "--by", "month", "--start", "01/26"}), 100}}) {
     SCOPED_TRACE(::testing::PrintToString(c.by_payment));
     const auto records = ReadCsv(Run(c.by_payment).out);
     ASSERT_TRUE(records.has_value());

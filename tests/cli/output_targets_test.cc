@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -418,6 +419,21 @@ TEST_F(OutputTargetsTest, FolderThatIsNotWritableIsNamed) {
                        "' is not writable (the file is replaced, not written over)\n");
     EXPECT_EQ(dir_.Contents("closed/out"), "old contents");
   }
+}
+
+// ctest hands every test the source tree, the build tree and the program together; a
+// test run by hand without them falls back to paths beside the build's tests folder.
+TEST(ProgramOutputTest, CtestGivesTheSourceTreeTheBuildTreeAndTheProgram) {
+  const char* source = std::getenv("MORVALE_SOURCE_DIR");
+  if (source == nullptr) GTEST_SKIP() << "not run by ctest";
+  const char* build = std::getenv("MORVALE_BUILD_DIR");
+  const char* binary = std::getenv("MORVALE_BINARY");
+  ASSERT_NE(build, nullptr);
+  ASSERT_NE(binary, nullptr);
+  std::printf("source %s, build %s, program %s\n", source, build, binary);
+  EXPECT_TRUE(fs::exists(fs::path(source) / "src" / "main.cc")) << source;
+  EXPECT_TRUE(fs::exists(fs::path(build) / "CMakeCache.txt")) << build;
+  EXPECT_EQ(::access(binary, X_OK), 0) << binary;
 }
 
 // The program itself, as a user runs it: the PDF and the PNG go to standard output

@@ -514,6 +514,8 @@ RefSchedules RefCompute(const RefLoan& loan) {
       }
       row.principal = static_cast<float>(static_cast<LD>(payment) - row.interest);
       balance = static_cast<float>(static_cast<LD>(balance) - row.principal);
+      // Below 0, or below half a cent and shown as 0.00: the loan is paid.
+      if (balance < 0 || static_cast<double>(balance) * 100.0 < 0.5) balance = 0;
       row.end_balance = balance;
     }
     balance = loan.amount;
@@ -558,10 +560,12 @@ RefSchedules RefCompute(const RefLoan& loan) {
       }
       row.principal = static_cast<float>(static_cast<LD>(payment) - row.interest);
       balance = static_cast<float>(static_cast<LD>(balance) - row.principal);
+      // Below 0, or below half a cent and shown as 0.00: the loan is paid.
+      if (balance < 0 || static_cast<double>(balance) * 100.0 < 0.5) balance = 0;
       row.cumulative_interest = Add(before.cumulative_interest, row.interest);
       row.cumulative_principal = Add(before.cumulative_principal, row.principal);
       row.end_balance = balance;
-      if (balance <= 0) break;
+      if (balance == 0) break;
     }
   }
   return s;
