@@ -201,6 +201,10 @@ TEST_F(LoanEventsCliTest, EveryIsRefusedWithOneLine) {
       {Every("compare", {"--scenario", "--extra 1", "--scenario", "--extra 2"}), 2,
        "--every does not apply to compare"},
       {Every("chart", {"--svg", "x.svg"}), 2, "--every does not apply to the chart"},
+      {Every("report", {"plain", "--hledger"}), 2,
+       "--hledger: a journal is of monthly payments; --every does not apply"},
+      {Every("report", {"plain", "--statement", "06/26=290000"}), 2,
+       "a statement is checked by month; --every does not apply"},
   };
   for (const Case& c : cases) {
     const testing::CommandOutcome o = Run(c.args);
