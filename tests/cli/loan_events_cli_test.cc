@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "amortization/cents_schedule.h"
 #include "amortization/computed_loan.h"
+#include "cli/command_line.h"
 #include "cli/report_request.h"
 #include "support/command_runner.h"
 #include "support/json_reader.h"
@@ -90,6 +92,31 @@ TEST_F(LoanEventsCliTest, EveryReportKindAndFormatShowsTheEvents) {
     ASSERT_EQ(changed.status, 0) << kind.front() << changed.err;
     EXPECT_NE(changed.out, kept.out) << kind.front();
   }
+}
+
+// The chart draws the changed schedules too (its text form, on standard output), and a
+// batch line takes the events, repeatable ones as lists.
+TEST_F(LoanEventsCliTest, ChartAndBatchTakeTheEvents) {
+  const testing::CommandOutcome kept = Run(Loan("chart", {"--extra", "200"}));
+  const testing::CommandOutcome changed =
+      Run(Loan("chart", {"--extra", "200", "--rate-change", "01/31=8", "--recast", "12/40"}));
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  ASSERT_EQ(changed.status, 0) << changed.err;
+  EXPECT_NE(changed.out, kept.out);
+
+  const std::string line =
+      R"({"amount": 300000, "rate": 6.5, "years": 30, "start": "2026-01", "extra": 200,)"
+      R"( "cents": true, "rate-change": ["01/31=8", "01/36=5.25"], "recast": "12/40"})";
+  std::istringstream input(line + "\n");
+  CommandOutputs outputs;
+  outputs.input = &input;
+  const testing::CommandOutcome batch =
+      testing::RunMorvale({"batch", "--jobs", "1"}, files_, outputs);
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const std::optional<JsonValue> json = JsonReader::Parse(batch.out);
+  ASSERT_TRUE(json) << batch.out;
+  EXPECT_EQ((*json)["events"]["rate_changes"].items.size(), 2u) << batch.out;
+  EXPECT_EQ((*json)["payments_changed"].items.size(), 3u) << batch.out;
 }
 
 TEST_F(LoanEventsCliTest, JsonSummaryListsTheEventsAndEveryPaymentChange) {
