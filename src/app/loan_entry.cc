@@ -104,11 +104,13 @@ void WritePayment(ShellContext& ctx) {
           FormatReport("###,###.##", {ctx.terms.monthly_payment}));
 }
 
-// Shows message `number` in a box just below `field` and puts the cursor there.
-void Refuse(ShellContext& ctx, int number, int field) {
+// Shows message `number` in a box just below `field` and puts the cursor there; false,
+// for the check that refuses.
+bool Refuse(ShellContext& ctx, int number, int field) {
   ctx.state.message_number = number;
   ShowMessage(ctx, number, Field(ctx, field).row + 1);
   ctx.form_state.currentField = static_cast<int16_t>(field);
+  return false;
 }
 
 void Enter(ShellContext& ctx) {
@@ -192,18 +194,12 @@ bool FieldAction(ShellContext& ctx, int field) {
       ClearMessage(ctx);
       break;
     case kRateField:
-      if (terms.loan_amount == 0) {
-        Refuse(ctx, kAmountNeededMessage, kAmountField);
-        return false;
-      }
+      if (terms.loan_amount == 0) return Refuse(ctx, kAmountNeededMessage, kAmountField);
       TakeRate(ctx);
       ClearMessage(ctx);
       break;
     case kYearsField:
-      if (terms.monthly_rate == 0) {
-        Refuse(ctx, kRateNeededMessage, kRateField);
-        return false;
-      }
+      if (terms.monthly_rate == 0) return Refuse(ctx, kRateNeededMessage, kRateField);
       ClearMessage(ctx);
       break;
     case kMonthsField:
@@ -303,8 +299,7 @@ bool ComputePayment(ShellContext& ctx) {
   terms.years = WholeNumber(Text(ctx, kYearsField));
   terms.months = WholeNumber(Text(ctx, kMonthsField));
   if (terms.years > 0 && terms.months > 11) {
-    Refuse(ctx, kMonthsWithYearsMessage, kMonthsField);
-    return false;
+    return Refuse(ctx, kMonthsWithYearsMessage, kMonthsField);
   }
   terms.months = static_cast<int16_t>(terms.months + 12 * terms.years);
   // The payment shown is the one the tables will use.

@@ -76,7 +76,24 @@ std::vector<GivenOption> LineOptions(const nlohmann::json& object) {
 bool ReadLine(std::istream& in, std::string& line) {
   line.clear();
   bool any = false;
-  for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+  // The characters straight from the buffer: istream::get would check the stream's
+  // state for each one, and the reading is the part of a batch no thread shares.
+  std::streambuf* buffer = in.good() ? in.rdbuf() : nullptr;
+  if (buffer == nullptr) {
+    in.setstate(std::ios::eofbit | std::ios::failbit);
+    return false;
+  }
+  for (int c;;) {
+    try {
+      c = buffer->sbumpc();
+    } catch (...) {
+      in.setstate(std::ios::badbit);  // as istream::get marks a buffer that failed
+      return any;
+    }
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit | std::ios::failbit);
+      break;
+    }
     any = true;
     if (c == '\n') break;
     if (line.size() < kMaxLineBytes) {
@@ -173,38 +190,67 @@ int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, st
   }
 
   bool any_failed = false;
-  long long number = 0;
-  std::vector<std::string> lines;
-  std::vector<std::string> results;
-  std::vector<char> failed;  // not vector<bool>: each thread writes its own element
+  long long number = 0;  // of the block's last line
   const std::size_t block = kBlockPerJob * static_cast<std::size_t>(jobs);
   std::string line;
-  while (*input) {
+  const auto read_block = [&](std::vector<std::string>& lines) {
     lines.clear();
-    while (lines.size() < block && ReadLine(*input, line)) lines.push_back(line);
-    if (lines.empty()) break;
-    results.assign(lines.size(), std::string());
-    failed.assign(lines.size(), false);
+    while (*input && lines.size() < block && ReadLine(*input, line)) lines.push_back(line);
+  };
+  // The summaries of the block before, written while the next one is summarised.
+  std::vector<std::string> written;
+  std::vector<char> written_failed;  // not vector<bool>: each thread writes its own element
+  const auto write_block = [&] {
+    for (const std::string& result : written) out << result << '\n';
+    any_failed = any_failed ||
+                 std::find(written_failed.begin(), written_failed.end(), 1) != written_failed.end();
+    written.clear();
+    out.flush();
+    return out.good();
+  };
+  std::vector<std::string> lines;
+  std::vector<std::string> next_lines;
+  read_block(lines);
+  while (!lines.empty()) {
+    std::vector<std::string> results(lines.size());
+    std::vector<char> failed(lines.size(), 0);
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    const auto work = [&, first = number + 1] {
       for (std::size_t i = next++; i < lines.size(); i = next++) {
         bool line_failed = false;
-        results[i] = BatchLine(lines[i], number + static_cast<long long>(i) + 1, arithmetic, files,
-                               &line_failed);
+        results[i] =
+            BatchLine(lines[i], first + static_cast<long long>(i), arithmetic, files, &line_failed);
         failed[i] = line_failed;
       }
     };
-    const int threads = std::min<int>(jobs, static_cast<int>(lines.size()));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool) thread.join();
-    for (const std::string& result : results) out << result << '\n';
-    any_failed = any_failed || std::find(failed.begin(), failed.end(), 1) != failed.end();
+    bool output_good = true;
+    if (jobs == 1) {
+      // One thread does it all, in turn, each block written as soon as it is summarised.
+      work();
+      written = std::move(results);
+      written_failed = std::move(failed);
+      output_good = write_block();
+      if (output_good) read_block(next_lines);
+    } else {
+      // The reading and the writing are the part no thread shares: this thread does them
+      // while the workers summarise the block.
+      const int threads = std::min<int>(jobs, static_cast<int>(lines.size()));
+      std::vector<std::thread> pool;
+      for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+      output_good = write_block();
+      if (output_good) read_block(next_lines);
+      for (std::thread& thread : pool) thread.join();
+    }
+    if (!output_good) return OutputStatus(false, err, "batch");
     number += static_cast<long long>(lines.size());
-    out.flush();
-    if (!out.good()) return OutputStatus(false, err, "batch");
+    if (jobs > 1) {
+      written = std::move(results);
+      written_failed = std::move(failed);
+    }
+    std::swap(lines, next_lines);
+    next_lines.clear();
   }
+  if (!write_block()) return OutputStatus(false, err, "batch");
   if (input->bad()) {
     Tell(err, "batch: " + input_name + " could not be read");
     return kExitNotPossible;

@@ -133,6 +133,11 @@ void Tell(std::ostream& err, std::string_view message) {
   err << "morvale: " << Printable(message) << '\n';
 }
 
+void TellNotes(std::ostream& err, Command command, std::span<const std::string> notes) {
+  const std::string name(CommandOf(command).name);
+  for (const std::string& note : notes) Tell(err, name + ": " + note);
+}
+
 int WriteAnswer(std::ostream& out, std::ostream& err, std::string_view text,
                 std::string_view command) {
   out << text << std::flush;

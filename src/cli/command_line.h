@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "cli/option_table.h"
@@ -60,6 +62,8 @@ const char* VersionText();
 // where to look for an unknown word); Tell for a request that cannot be done.
 int Refuse(std::ostream& err, std::string_view message);
 void Tell(std::ostream& err, std::string_view message);
+// Each note told as "morvale: COMMAND: note".
+void TellNotes(std::ostream& err, Command command, std::span<const std::string> notes);
 
 // The help or the version, written and flushed: kExitOk, or kExitOutputFailed told
 // as OutputStatus tells it ("morvale: the output could not be written" without a

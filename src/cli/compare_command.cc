@@ -75,9 +75,6 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
   OutputFormat format = OutputFormat::kText;
   // Report's notes on the loan file, told once: every scenario reads the same file.
   std::vector<std::string> notes;
-  const auto tell_notes = [&] {
-    for (const std::string& note : notes) Tell(err, "compare: " + note);
-  };
   try {
     const ParsedArguments parsed = ParseArguments(Command::kCompare, args);
     if (parsed.help || parsed.version) {
@@ -125,7 +122,7 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
     // A refusal is its one line.
     return Refuse(err, "compare: " + std::string(error.what()));
   }
-  tell_notes();
+  TellNotes(err, Command::kCompare, notes);
 
   std::vector<LoanSummary> summaries;
   for (const ScenarioRow& row : rows) summaries.push_back(row.summary);

@@ -130,9 +130,6 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
                    std::ostream& err) {
   PlanRequest plan;
   std::vector<std::string> notes;
-  const auto tell_notes = [&] {
-    for (const std::string& note : notes) Tell(err, "plan: " + note);
-  };
   try {
     const ParsedArguments parsed = ParseArguments(Command::kPlan, args);
     if (parsed.help || parsed.version) {
@@ -143,7 +140,7 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
     // A refusal is its one line.
     return Refuse(err, "plan: " + std::string(error.what()));
   }
-  tell_notes();
+  TellNotes(err, Command::kPlan, notes);
 
   const TableRequest& loan = plan.job.request;
   const std::int64_t max_cents =

@@ -13,7 +13,7 @@ namespace morvale {
 std::optional<int> AnswerUnlessJob(const ReportParse& parsed, Command command, std::ostream& out,
                                    std::ostream& err) {
   const std::string name(CommandOf(command).name);
-  for (const std::string& note : parsed.notes) Tell(err, name + ": " + note);
+  TellNotes(err, command, parsed.notes);
   switch (parsed.status) {
     case ReportParse::Status::kHelp:
       return WriteAnswer(out, err, CommandHelp(command), name);

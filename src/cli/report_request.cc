@@ -161,16 +161,22 @@ void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes)
 
 constexpr EntryLimit kPaymentDayLimit{1, 31, 0};
 
+// The report kinds as typed; "summary" is the comparison of the extras given, or the
+// plain loan (ChooseExtras decides). The first of a table kind names it.
+struct KindWord {
+  std::string_view word;
+  TableKind kind;
+  bool summary;
+};
+constexpr KindWord kKindWords[] = {{"summary", TableKind::ComparisonTable, true},
+                                   {"comparison", TableKind::ComparisonTable, false},
+                                   {"accelerated", TableKind::AcceleratedTable, false},
+                                   {"plain", TableKind::PlainTable, false}};
 constexpr std::string_view kKinds = "summary, comparison, accelerated or plain";
 
 std::string KindName(TableKind kind) {
-  switch (kind) {
-    case TableKind::ComparisonTable:
-      return "comparison";
-    case TableKind::AcceleratedTable:
-      return "accelerated";
-    case TableKind::PlainTable:
-      break;
+  for (const KindWord& entry : kKindWords) {
+    if (entry.kind == kind && !entry.summary) return std::string(entry.word);
   }
   return "plain";
 }
@@ -367,19 +373,13 @@ void ReadLoanOptions(std::span<const GivenOption> options, ReportArguments& args
 void ReadKind(std::span<const std::string> words, ReportArguments& out) {
   for (const std::string& word : words) {
     if (out.kind) Fail("unexpected argument " + Quoted(word));
-    if (word == "summary") {
-      // The comparison of the extras given, or the plain loan (ChooseExtras decides).
-      out.kind = TableKind::ComparisonTable;
-      out.summary = true;
-    } else if (word == "comparison") {
-      out.kind = TableKind::ComparisonTable;
-    } else if (word == "accelerated") {
-      out.kind = TableKind::AcceleratedTable;
-    } else if (word == "plain") {
-      out.kind = TableKind::PlainTable;
-    } else {
+    const auto known = std::find_if(std::begin(kKindWords), std::end(kKindWords),
+                                    [&](const KindWord& entry) { return entry.word == word; });
+    if (known == std::end(kKindWords)) {
       Fail("unknown table " + Quoted(word) + ": " + std::string(kKinds));
     }
+    out.kind = known->kind;
+    out.summary = out.summary || known->summary;
   }
   if (!out.kind) Fail("KIND is missing: " + std::string(kKinds));
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "amortization/loan_summary.h"
+#include "export/formats.h"
 #include "forms/field_editor.h"
 #include "forms/form_definitions.h"
 
@@ -41,12 +42,6 @@ struct EntryForm {
   }
 };
 
-std::string Digits(int value, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*d", width, value);
-  return text;
-}
-
 }  // namespace
 
 TypedExtra CheckTypedExtra(const std::string& typed) {
@@ -73,7 +68,7 @@ LoanFileHeader LoanLineOf(const TableRequest& request) {
   line.rate = entry.Shown("INTRATE", figures.annual_rate, 3);
   line.years = years > 0 ? entry.Shown("YEARS", years, 0) : std::string(2, ' ');
   line.months = months > 0 ? entry.Shown("MONTHS", months, 0) : std::string(3, ' ');
-  line.start_date = Digits(start.year, 4) + Digits(start.month, 2);
+  line.start_date = ZeroPadded(start.year, 4) + ZeroPadded(start.month, 2);
   line.description = std::string(20, ' ');
   line.display_by = "1";
   return line;

@@ -30,12 +30,8 @@ TableRequest RequestWithChoice(const TableRequest& base, const ExploreChoice& ch
   if (!choice.lump || choice.lump->cents <= 0) {
     return WithMonthlyExtra(base, choice.extra_cents, std::nullopt);
   }
-  TableRequest rq = base;
-  rq.kind = TableKind::ComparisonTable;
-  rq.fixed_extra = 0;
-  rq.exact.fixed_extra_cents = 0;
+  TableRequest rq = WithoutExtras(base, TableKind::ComparisonTable);
   rq.variable_schedule = true;
-  rq.periods.clear();
   const int at = choice.lump->payment;
   // A period may reach the month after the last payment, as "end" does.
   const int end = base.term_months + 1;

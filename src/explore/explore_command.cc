@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "amortization/goal_search.h"
 #include "cli/command_line.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
@@ -15,13 +16,7 @@ int Yyyymm(const CalendarMonth& month) { return month.year * 100 + month.month; 
 
 // The loan alone, and the choice its extras make where explore can show them.
 void SplitExtras(const TableRequest& request, std::optional<int> loan, ExploreSetup& setup) {
-  TableRequest base = request;
-  base.kind = TableKind::PlainTable;
-  base.fixed_extra = 0;
-  base.exact.fixed_extra_cents = 0;
-  base.variable_schedule = false;
-  base.periods.clear();
-  setup.base = base;
+  setup.base = WithoutExtras(request, TableKind::PlainTable);
   if (UsesFixedExtra(request)) {
     setup.first.extra_cents = MoneyToCents(request.fixed_extra);
     if (request.arithmetic == Arithmetic::kCents) {

@@ -1,5 +1,7 @@
 #include "export/formats.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "console/picture.h"
@@ -14,23 +16,58 @@ std::string FigureText(std::string_view picture, double value) {
   return text;
 }
 
-// A number with leading zeros to the width ("%0*d": a wider number keeps its digits).
-std::string Padded(int value, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*d", width, value);
-  return text;
+// Adds one to the last digit of a number's text, carrying over the point.
+void AddOneInLastPlace(std::string& text) {
+  for (auto it = text.rbegin(); it != text.rend(); ++it) {
+    if (*it == '.') continue;
+    if (*it != '9') {
+      ++*it;
+      return;
+    }
+    *it = '0';
+  }
+  text.insert(text.begin(), '1');
 }
 
 }  // namespace
 
 std::string MoneyText(double value) {
-  // The table's own report picture, wide enough for every figure, rounds the same
-  // way as the table columns do.
-  return FigureText("#################.##", value);
+  // The table's own report picture, wide enough for every figure, rounds the same way
+  // as the table columns do: the exact value, half away from zero. A summary writes
+  // dozens of figures, so within the picture's width the same digits come from
+  // to_chars, which rounds the exact value too, but half to even: the two differ only
+  // on an exact tie, an odd number of eighths.
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e15)) return FigureText("#################.##", value);
+  const double eighths = std::ldexp(magnitude, 3);
+  const bool tie = eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0;
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude,
+                                 std::chars_format::fixed, tie ? 3 : 2)
+                       .ptr;
+  std::string text(digits, end);
+  if (tie) {
+    text.pop_back();  // the 5
+    AddOneInLastPlace(text);
+  }
+  return value < 0 ? "-" + text : text;
+}
+
+std::string ZeroPadded(int value, int width) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const bool negative = value < 0;
+  const std::string_view shown(digits + (negative ? 1 : 0), end);
+  std::string text = negative ? "-" : "";
+  const int sign = negative ? 1 : 0;
+  if (static_cast<int>(shown.size()) + sign < width) {
+    text.append(static_cast<std::size_t>(width - sign) - shown.size(), '0');
+  }
+  return text += shown;
 }
 
 std::string DateText(const CalendarMonth& month) {
-  return Padded(month.year, 4) + '-' + Padded(month.month, 2);
+  return ZeroPadded(month.year, 4) + '-' + ZeroPadded(month.month, 2);
 }
 
 std::string DayText(const PaymentDay& day) {
@@ -55,7 +92,7 @@ std::string TermWords(int months) {
 }
 
 std::string MonthYearText(const CalendarMonth& month) {
-  return Padded(month.month, 2) + '/' + Padded(month.year, 4);
+  return ZeroPadded(month.month, 2) + '/' + ZeroPadded(month.year, 4);
 }
 
 std::string CsvRecord(const std::vector<std::string>& fields) {

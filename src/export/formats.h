@@ -13,6 +13,9 @@ namespace morvale {
 // zero from its exact binary value, as the tables' pictures round it ("1234.50").
 std::string MoneyText(double value);
 
+// A number with leading zeros to the width ("%0*d": a wider number keeps its digits).
+std::string ZeroPadded(int value, int width);
+
 // "YYYY-MM".
 std::string DateText(const CalendarMonth& month);
 // "YYYY-MM-DD".

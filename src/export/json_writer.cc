@@ -8,6 +8,18 @@
 #include "export/formats.h"
 
 namespace morvale {
+namespace {
+
+// Text that JsonString would only put between quotes (the keys, most strings).
+bool NeedsNoEscape(std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 JsonWriter::JsonWriter(std::ostream& out, int open_depth) : out_(out), open_depth_(open_depth) {}
 
@@ -57,17 +69,36 @@ JsonWriter& JsonWriter::EndObject() { return End(); }
 JsonWriter& JsonWriter::BeginArray() { return Begin('[', ']'); }
 JsonWriter& JsonWriter::EndArray() { return End(); }
 
+void JsonWriter::Quoted(std::string_view text) {
+  // Most strings need no escape: they go out without a string built for each.
+  if (NeedsNoEscape(text)) {
+    Raw("\"");
+    Raw(text);
+    Raw("\"");
+  } else {
+    Raw(JsonString(text));
+  }
+}
+
 JsonWriter& JsonWriter::Key(std::string_view name) {
   BeforeValue();
-  Raw(JsonString(name));
-  Raw(": ");
+  // A summary line writes some sixty keys: each goes out in one write.
+  if (char text[64]; name.size() + 4 <= sizeof text && NeedsNoEscape(name)) {
+    text[0] = '"';
+    name.copy(text + 1, name.size());
+    std::char_traits<char>::copy(text + 1 + name.size(), "\": ", 3);
+    Raw(std::string_view(text, name.size() + 4));
+  } else {
+    Quoted(name);
+    Raw(": ");
+  }
   after_key_ = true;
   return *this;
 }
 
 JsonWriter& JsonWriter::String(std::string_view text) {
   BeforeValue();
-  Raw(JsonString(text));
+  Quoted(text);
   return *this;
 }
 

@@ -52,6 +52,8 @@ class JsonWriter {
   JsonWriter& Begin(char open, char close);
   JsonWriter& End();
   void Raw(std::string_view text);
+  // The text as JsonString writes it.
+  void Quoted(std::string_view text);
   void Indent(std::size_t depth);
 
   std::ostream& out_;

@@ -24,7 +24,8 @@ double AmountValue(const ExtraPaymentPeriod& period) {
   return LeadingNumber(WithoutCommas(period.amount));
 }
 
-PeriodList::PeriodList() { Clear(); }
+// The slots start empty; only the end marker needs placing.
+PeriodList::PeriodList() { PlaceEndMarker(1); }
 
 ExtraPaymentPeriod& PeriodList::slot(int number) {
   if (number < 1 || number > kLastSlot) throw std::out_of_range("PeriodList slot");

@@ -165,6 +165,11 @@ TEST_F(BatchCommandTest, JobsKeepTheInputsOrder) {
   EXPECT_EQ(Lines(one.out).size(), 1503u);
   EXPECT_EQ(one.out, four.out);
   EXPECT_EQ(Batch(input).out, one.out);
+  // Two jobs take the lines in two blocks, the second read and the first written while
+  // the workers summarise; an error line in each.
+  const CommandOutcome two = Batch(input, {"--jobs", "2"});
+  EXPECT_EQ(two.status, 1);
+  EXPECT_EQ(two.out, one.out);
 }
 
 TEST_F(BatchCommandTest, ReadsAFileOrStandardInput) {
