@@ -71,7 +71,7 @@ std::string DateText(const CalendarMonth& month) {
 }
 
 std::string DayText(const PaymentDay& day) {
-  return Padded(day.year, 4) + '-' + Padded(day.month, 2) + '-' + Padded(day.day, 2);
+  return ZeroPadded(day.year, 4) + '-' + ZeroPadded(day.month, 2) + '-' + ZeroPadded(day.day, 2);
 }
 
 std::string PaymentDateText(const TableRequest& request, int m) {
