@@ -83,6 +83,13 @@ struct PeriodArg {
   bool lump = false;  // given as --lump
 };
 
+// --rate-change MONTH=RATE or --recast MONTH, as given.
+struct EventArg {
+  std::string label;
+  MonthDate month;
+  std::optional<double> rate;  // nothing for a recast
+};
+
 // What the options or the loan's file give; nothing where they are silent.
 struct Terms {
   std::optional<double> amount;
@@ -103,7 +110,12 @@ struct Terms {
   std::optional<double> pmi;  // annual percent
   std::optional<int> pmi_until;
   std::optional<double> original_amount;
-  std::string description;  // a loan file's, without its trailing spaces
+  std::string description;             // a loan file's, without its trailing spaces
+  std::vector<EventArg> rate_changes;  // in the order given
+  std::vector<EventArg> recasts;
+  std::optional<int> start_day;  // --start YYYY-MM-DD
+  std::optional<PaymentEvery> every;
+  std::optional<std::string> fraction;  // --half-payment or --quarter-payment
 };
 
 // The loan and table options of a command, each value read once.
