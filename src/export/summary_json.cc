@@ -7,19 +7,11 @@
 namespace morvale {
 namespace {
 
-void Date(JsonWriter& json, const std::optional<CalendarMonth>& month) {
-  if (month) {
-    json.String(DateText(*month));
-  } else {
-    json.Null();
-  }
-}
-
 void Schedule(JsonWriter& json, const ScheduleSummary& schedule, bool with_extra) {
   json.BeginObject();
   json.Key("payments").Integer(schedule.payments);
   json.Key("last_date");
-  Date(json, schedule.last_date);
+  DateOrNull(json, schedule.last_date);
   json.Key("last_payment").Money(schedule.last_payment);
   json.Key("interest").Money(schedule.interest);
   if (with_extra) json.Key("extra").Money(schedule.extra);
@@ -27,6 +19,14 @@ void Schedule(JsonWriter& json, const ScheduleSummary& schedule, bool with_extra
 }
 
 }  // namespace
+
+void DateOrNull(JsonWriter& json, const std::optional<CalendarMonth>& month) {
+  if (month) {
+    json.String(DateText(*month));
+  } else {
+    json.Null();
+  }
+}
 
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.BeginObject();
@@ -40,7 +40,7 @@ void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
   json.Key("rate").Decimal(summary.rate, 3);
   json.Key("term_months").Integer(summary.term_months);
   json.Key("start");
-  Date(json, summary.start);
+  DateOrNull(json, summary.start);
   json.Key("payment").Money(summary.payment);
   json.Key("regular");
   Schedule(json, summary.regular, false);
