@@ -1,6 +1,7 @@
 // Key to write in the explore view: from the moment a key is taken from the terminal to
-// the moment the screen it leads to is handed to the terminal, for a 30-year loan. The
-// target is 16 ms (one frame); the counters give the mean and the slowest key.
+// the moment the screen it leads to is handed to the terminal, for a 30-year loan, in a
+// window of 80x25 and in one of 200x60 that the view fills. The target is 16 ms (one
+// frame); the counters give the mean and the slowest key.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +29,8 @@ struct KeysUsedUp : std::runtime_error {
 class TimingTerminal : public Terminal {
  public:
   using Clock = std::chrono::steady_clock;
-  explicit TimingTerminal(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+  TimingTerminal(std::vector<std::string> keys, ScreenSize window)
+      : keys_(std::move(keys)), window_(window) {}
 
   void Present(const Screen&) override {
     if (!timing_) return;
@@ -52,6 +54,7 @@ class TimingTerminal : public Terminal {
     ready_ = true;
   }
   DisplayInfo Display() const override { return DisplayInfo{16, false, true, false}; }
+  ScreenSize WindowSize() const override { return window_; }
 
   Clock::duration total_{};
   Clock::duration slowest_{};
@@ -59,6 +62,7 @@ class TimingTerminal : public Terminal {
 
  private:
   std::vector<std::string> keys_;
+  ScreenSize window_;
   std::size_t next_ = 0;
   bool ready_ = false;
   bool timing_ = false;
@@ -67,6 +71,7 @@ class TimingTerminal : public Terminal {
 
 void BM_ExploreKeyToWrite(benchmark::State& state) {
   const bool classic = state.range(0) != 0;
+  const ScreenSize window{static_cast<int>(state.range(2)), static_cast<int>(state.range(1))};
   std::vector<std::string_view> args = {"--amount", "250000",  "--rate", "6.5",     "--years",
                                         "30",       "--start", "01/25",  "--extra", "200"};
   if (classic) args.push_back("--classic");
@@ -80,7 +85,7 @@ void BM_ExploreKeyToWrite(benchmark::State& state) {
   TimingTerminal::Clock::duration total{}, slowest{};
   int timed = 0;
   for (auto _ : state) {
-    TimingTerminal terminal(keys);
+    TimingTerminal terminal(keys, window);
     Console console(terminal, clock);
     const auto full_screen = [&](const std::function<int(Console&)>& body) {
       try {
@@ -100,7 +105,11 @@ void BM_ExploreKeyToWrite(benchmark::State& state) {
   state.counters["slowest_ms"] = Ms(slowest).count();
   state.counters["keys"] = timed;
 }
-BENCHMARK(BM_ExploreKeyToWrite)->Arg(0)->Arg(1)->ArgName("classic")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExploreKeyToWrite)
+    ->ArgsProduct({{0, 1}, {80}, {25}})
+    ->ArgsProduct({{0, 1}, {200}, {60}})
+    ->ArgNames({"classic", "cols", "rows"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvale

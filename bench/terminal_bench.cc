@@ -1,5 +1,7 @@
 // The real terminal on a pseudo-terminal: the time from a key arriving to the updated
-// screen having been written, and the bytes one changed cell costs.
+// screen having been written, and the bytes one changed cell costs; the presentations
+// with an 80x25 screen in an 80x25 window and with a 200x60 one filling its window, as
+// explore's does.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,10 +18,10 @@ namespace morvale {
 namespace {
 
 struct Pty {
-  Pty() {
+  explicit Pty(ScreenSize window = {}) {
     winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
+    ws.ws_row = static_cast<unsigned short>(window.rows);
+    ws.ws_col = static_cast<unsigned short>(window.cols);
     openpty(&master, &slave, nullptr, nullptr, &ws);
     fcntl(master, F_SETFL, O_NONBLOCK);
   }
@@ -74,10 +76,16 @@ void BM_KeyToScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToScreen)->Unit(benchmark::kMicrosecond);
 
+// The window (and the screen) of a benchmark's arguments: columns, rows.
+ScreenSize WindowOf(const benchmark::State& state) {
+  return {static_cast<int>(state.range(1)), static_cast<int>(state.range(0))};
+}
+
 void BM_PresentOneChangedCell(benchmark::State& state) {
-  Pty pty;
+  Pty pty(WindowOf(state));
   NcursesTerminal terminal(OptionsFor(pty));
   Screen screen;
+  screen.Resize(WindowOf(state));
   terminal.Present(screen);
   pty.Drain();
   size_t bytes = 0;
@@ -92,18 +100,23 @@ void BM_PresentOneChangedCell(benchmark::State& state) {
   }
   state.counters["bytes_per_change"] = static_cast<double>(bytes) / static_cast<double>(rounds);
 }
-BENCHMARK(BM_PresentOneChangedCell)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentOneChangedCell)
+    ->Args({80, 25})
+    ->Args({200, 60})
+    ->ArgNames({"cols", "rows"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PresentUnchanged(benchmark::State& state) {
-  Pty pty;
+  Pty pty(WindowOf(state));
   NcursesTerminal terminal(OptionsFor(pty));
   Screen screen;
+  screen.Resize(WindowOf(state));
   terminal.Present(screen);
   pty.Drain();
   for (auto _ : state) terminal.Present(screen);
   state.counters["bytes"] = static_cast<double>(pty.Drain().size());
 }
-BENCHMARK(BM_PresentUnchanged);
+BENCHMARK(BM_PresentUnchanged)->Args({80, 25})->Args({200, 60})->ArgNames({"cols", "rows"});
 
 }  // namespace
 }  // namespace morvale

@@ -1,7 +1,8 @@
 // The explore view under fuzzed keys, clicks and the wheel on the virtual terminal. The
 // first byte picks the loan (typed terms or LOAN07.DAT, classic or cents, an extra or
 // none); every further byte is one step: a printable character typed, or a key, a
-// click, a turn of the wheel, the break or reset combination or a hang-up. Whatever
+// click, a turn of the wheel, the break or reset combination, a hang-up or a resize of
+// the window (smaller than 80x25 to far larger, by the step's place). Whatever
 // the steps, the view ends with Esc or q (status 0), the hang-up (1), or waits for
 // more when they run out; it never refuses the valid command line, and it writes no
 // file but the loan's LOANnn.DAT and PDFs.
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vt.Wheel(b % 25, (b * 3) % 80, (b & 1) ? 1 : -1);
     } else if (b == 0xfe) {
       vt.Type("{HangUp}");
+    } else {
+      vt.Resize({20 + static_cast<int>(i * 5 % 45), 60 + static_cast<int>(i * 13 % 160)});
     }
   }
   Console console(vt, clock);

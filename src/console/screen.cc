@@ -6,18 +6,26 @@
 #include "console/cp437.h"
 
 namespace morvale {
-namespace {
 
-int Index(int row, int col) {
-  assert(row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols);
-  row = std::clamp(row, 1, kScreenRows);
-  col = std::clamp(col, 1, kScreenCols);
-  return (row - 1) * kScreenCols + (col - 1);
+Screen::Screen() : cells_(static_cast<std::size_t>(kScreenRows * kScreenCols)) {}
+
+int Screen::Index(int row, int col) const {
+  assert(row >= 1 && row <= size_.rows && col >= 1 && col <= size_.cols);
+  row = std::clamp(row, 1, size_.rows);
+  col = std::clamp(col, 1, size_.cols);
+  return (row - 1) * size_.cols + (col - 1);
 }
 
-}  // namespace
-
-Screen::Screen() = default;
+void Screen::Resize(ScreenSize size) {
+  size.rows = std::clamp(size.rows, 1, kMaxScreenRows);
+  size.cols = std::clamp(size.cols, 1, kMaxScreenCols);
+  if (size == size_) return;
+  size_ = size;
+  cells_.assign(static_cast<std::size_t>(size.rows * size.cols),
+                ScreenCell{' ', CurrentAttribute()});
+  cursor_.row = std::min(cursor_.row, size.rows);
+  cursor_.col = std::min(cursor_.col, size.cols);
+}
 
 ScreenCell& Screen::At(int row, int col) { return cells_[Index(row, col)]; }
 const ScreenCell& Screen::At(int row, int col) const { return cells_[Index(row, col)]; }
@@ -32,7 +40,7 @@ void Screen::PutAttr(int row, int col, uint8_t attr) { At(row, col).attr = attr;
 
 void Screen::Clear() {
   const ScreenCell blank{' ', CurrentAttribute()};
-  cells_.fill(blank);
+  std::fill(cells_.begin(), cells_.end(), blank);
   cursor_.row = 1;
   cursor_.col = 1;
 }
@@ -50,35 +58,35 @@ uint8_t Screen::CurrentAttribute() const {
 
 void Screen::NewLine() {
   cursor_.col = 1;
-  if (cursor_.row < kScreenRows) {
+  if (cursor_.row < size_.rows) {
     ++cursor_.row;
     return;
   }
-  std::copy(cells_.begin() + kScreenCols, cells_.end(), cells_.begin());
+  std::copy(cells_.begin() + size_.cols, cells_.end(), cells_.begin());
   const ScreenCell blank{' ', CurrentAttribute()};
-  std::fill(cells_.end() - kScreenCols, cells_.end(), blank);
+  std::fill(cells_.end() - size_.cols, cells_.end(), blank);
 }
 
 void Screen::Write(std::string_view cp437) {
   const uint8_t attr = CurrentAttribute();
   for (char c : cp437) {
-    if (cursor_.col > kScreenCols) NewLine();
+    if (cursor_.col > size_.cols) NewLine();
     Put(cursor_.row, cursor_.col, static_cast<uint8_t>(c), attr);
     ++cursor_.col;
   }
-  // A text that ends in column 80 leaves the cursor at column 81: the next write,
+  // A text that ends in the last column leaves the cursor beyond it: the next write,
   // not this one, moves on to the next row (and scrolls at the bottom).
 }
 
 void Screen::SetCursor(int row, int col) {
-  cursor_.row = std::clamp(row, 1, kScreenRows);
-  cursor_.col = std::clamp(col, 1, kScreenCols);
+  cursor_.row = std::clamp(row, 1, size_.rows);
+  cursor_.col = std::clamp(col, 1, size_.cols);
 }
 
 std::string Screen::RowBytes(int row) const {
   std::string out;
-  out.reserve(kScreenCols);
-  for (int col = 1; col <= kScreenCols; ++col) out += static_cast<char>(At(row, col).ch);
+  out.reserve(static_cast<std::size_t>(size_.cols));
+  for (int col = 1; col <= size_.cols; ++col) out += static_cast<char>(At(row, col).ch);
   return out;
 }
 
@@ -86,7 +94,7 @@ std::string Screen::RowText(int row) const { return Cp437ToUtf8(RowBytes(row)); 
 
 std::string Screen::Text() const {
   std::string out;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= size_.rows; ++row) {
     if (row > 1) out += '\n';
     out += RowText(row);
   }

@@ -1,16 +1,27 @@
-// The 80x25 cell screen that every part of the program draws on. Rows and columns count
-// from 1. The model is pure memory: a Terminal shows it (see terminal.h).
+// The cell screen that every part of the program draws on: 80x25, as every screen of the
+// full-screen program is; the explore view alone sizes it to the window (Resize). Rows
+// and columns count from 1. The model is pure memory: a Terminal shows it (see
+// terminal.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvale {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
+// The largest screen Resize makes; a window beyond it shows that much of it.
+inline constexpr int kMaxScreenRows = 500;
+inline constexpr int kMaxScreenCols = 1000;
+
+struct ScreenSize {
+  int rows = kScreenRows;
+  int cols = kScreenCols;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
 
 // Attribute -1 (255) passed to an operation means: keep each cell's attribute.
 // The same value as an attribute byte, 255, means keep too.
@@ -36,6 +47,13 @@ class Screen {
  public:
   Screen();
 
+  int Rows() const { return size_.rows; }
+  int Cols() const { return size_.cols; }
+  ScreenSize Size() const { return size_; }
+  // A new size, clamped to 1..kMaxScreenRows by 1..kMaxScreenCols: when it differs, every
+  // cell becomes a space in the current colours and the cursor is kept inside.
+  void Resize(ScreenSize size);
+
   // Cells, 1-based. Callers keep inside the screen; out-of-range access is a bug
   // and is caught by an assertion in debug builds, clamped otherwise.
   ScreenCell& At(int row, int col);
@@ -56,9 +74,10 @@ class Screen {
   int Background() const { return background_; }
   uint8_t CurrentAttribute() const;
 
-  // Text output at the cursor in the current colours, advancing the cursor; past
-  // column 80 it continues on the next row, and past row 25 the screen scrolls up.
-  // A text ending in column 80 leaves the cursor's column at 81 until the next write.
+  // Text output at the cursor in the current colours, advancing the cursor; past the
+  // last column (80) it continues on the next row, and past the last row (25) the screen
+  // scrolls up. A text ending in the last column leaves the cursor one column beyond it
+  // until the next write.
   void Write(std::string_view cp437);
   // Moves the cursor to column 1 of the next row, scrolling at the bottom.
   void NewLine();
@@ -71,8 +90,8 @@ class Screen {
   int LastScanLine() const { return mono_controller_ ? 12 : 7; }
   void SetMonoController(bool mono) { mono_controller_ = mono; }
 
-  // Readable dumps for tests: a row's characters as UTF-8 (80 columns, trailing
-  // blanks kept), the whole screen as 25 such lines joined by '\n'.
+  // Readable dumps for tests: a row's characters as UTF-8 (every column, trailing
+  // blanks kept), the whole screen as such lines joined by '\n'.
   std::string RowText(int row) const;
   std::string Text() const;
   // A row's characters as CP437 bytes.
@@ -81,7 +100,10 @@ class Screen {
   friend bool operator==(const Screen&, const Screen&) = default;
 
  private:
-  std::array<ScreenCell, kScreenRows * kScreenCols> cells_{};
+  int Index(int row, int col) const;
+
+  ScreenSize size_{};
+  std::vector<ScreenCell> cells_;
   CursorState cursor_{};
   int foreground_ = 7;
   int background_ = 0;

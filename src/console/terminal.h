@@ -56,7 +56,8 @@ class Terminal {
 
   virtual ~Terminal() = default;
 
-  // Shows the screen model: changed cells and the cursor.
+  // Shows the screen model: changed cells and the cursor. A screen smaller than the
+  // window stands centred in it; of one larger, what fits is shown.
   virtual void Present(const Screen& screen) = 0;
   // Takes the next input event that has arrived, without waiting.
   virtual bool Poll(InputEvent& event) = 0;
@@ -65,6 +66,9 @@ class Terminal {
   // without a clock. It may return early with nothing new.
   virtual void WaitForInput(std::chrono::milliseconds timeout) = 0;
   virtual DisplayInfo Display() const = 0;
+  // The window's size in cells, as of the last input taken in: a resize is known once
+  // Poll or WaitForInput has returned after it. A terminal that cannot tell is 80x25.
+  virtual ScreenSize WindowSize() const { return {}; }
 };
 
 }  // namespace morvale

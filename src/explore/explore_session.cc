@@ -1,6 +1,7 @@
 #include "explore/explore_session.h"
 
 #include <cctype>
+#include <functional>
 
 #include "amortization/goal_search.h"
 #include "app/startup.h"
@@ -42,7 +43,12 @@ class Session {
     box_.SetMonochrome(mono || !look.color_flag);
     console.SetTrapHandler([this](Trap) { AskToLeave(); });
   }
-  ~Session() { console_.SetTrapHandler(nullptr); }
+  // The console's screen goes back to the size it had: whatever runs on it next draws
+  // for 80x25.
+  ~Session() {
+    console_.SetTrapHandler(nullptr);
+    FitScreen(first_size_);
+  }
 
   int Run() {
     try {
@@ -61,7 +67,20 @@ class Session {
   }
 
  private:
+  // The screen in the size the window gives it; the pointer may go anywhere on it.
+  void FitScreen(ScreenSize size) {
+    Screen& screen = console_.screen();
+    if (screen.Size() == size) return;
+    screen.Resize(size);
+    console_.mouse().ConfineMouse(1, 1, size.rows, size.cols);
+  }
+  bool WindowResized() const {
+    return ExploreScreenSize(console_.terminal().WindowSize()) != console_.screen().Size();
+  }
+
+  // Lays the screen out for the window and draws it.
   void Draw() {
+    FitScreen(ExploreScreenSize(console_.terminal().WindowSize()));
     Screen& screen = console_.screen();
     DrawExplore(screen, model_, look_, overlay_);
     box_.Forget();
@@ -169,9 +188,15 @@ class Session {
     if (count == 0) return;
     const int row = y / 8 + 1;
     const int col = x / 8 + 1;
-    if (row < kChartTop || row > kAxisRow || col < kChartLeft) return;
+    const ExploreLayout layout = ExploreLayout::Of(console_.screen().Size());
     const ChartData& chart = model_.chart();
-    const int month = LastMonthOfColumn(col - kChartLeft + 1, chart.regular.payoff_month);
+    const int months = chart.regular.payoff_month;
+    const int columns = layout.ChartColumns(months);
+    if (row < layout.chart_top || row > layout.axis_row || col < kChartLeft ||
+        col >= kChartLeft + columns) {
+      return;
+    }
+    const int month = LastMonthOfColumn(col - kChartLeft + 1, months, columns);
     const auto balance = [month](const BalanceSeries& s) {
       const auto m = static_cast<std::size_t>(month);
       return CentsText(MoneyToCents(m < s.balance.size() ? s.balance[m] : 0.0));
@@ -181,16 +206,29 @@ class Session {
     if (chart.accelerated) overlay_.message += ", " + balance(*chart.accelerated) + " with them";
   }
 
+  // The next key, the cursor shown: `paint` draws the screen first, and again when the
+  // window changes size while the key is awaited (the wait then ends without one).
+  KeyCode KeyAfter(const std::function<void()>& paint) {
+    for (bool painted = false;;) {
+      if (!painted || WindowResized()) {
+        paint();
+        console_.screen().Cursor().visible = true;
+        painted = true;
+      }
+      if (const std::string key = console_.PollKey(); !key.empty()) return KeyCodeOf(key);
+    }
+  }
+
   // A one-line question on the message row: the answer typed, or nothing after Esc.
   std::optional<std::string> Ask(const std::string& question) {
     std::string answer;
-    Screen& screen = console_.screen();
     for (;;) {
-      overlay_.message = question + answer;
-      Draw();
-      screen.SetCursor(kMessageRow, static_cast<int>(overlay_.message.size()) + 1);
-      screen.Cursor().visible = true;
-      const KeyCode key = KeyCodeOf(WaitForKey(console_));
+      const KeyCode key = KeyAfter([&] {
+        overlay_.message = question + answer;
+        Draw();
+        const int row = ExploreLayout::Of(console_.screen().Size()).message_row;
+        console_.screen().SetCursor(row, static_cast<int>(overlay_.message.size()) + 1);
+      });
       if (key == kEsc) {
         overlay_.message.clear();
         return std::nullopt;
@@ -208,9 +246,8 @@ class Session {
 
   bool AskYesNo(const std::string& question) {
     overlay_.message = question + " (Y/N)";
-    Draw();
     for (;;) {
-      const KeyCode key = KeyCodeOf(WaitForKey(console_));
+      const KeyCode key = KeyAfter([this] { Draw(); });
       if (key == 'y' || key == 'Y' || key == 'n' || key == 'N' || key == kEsc) {
         overlay_.message.clear();
         return key == 'y' || key == 'Y';
@@ -316,8 +353,7 @@ class Session {
     std::size_t index = 0;
     if (count > 1) {
       overlay_.message = "Drop which pinned choice? (1-" + std::to_string(count) + ")";
-      Draw();
-      const KeyCode key = KeyCodeOf(WaitForKey(console_));
+      const KeyCode key = KeyAfter([this] { Draw(); });
       overlay_.message.clear();
       if (key < '1' || key > static_cast<int>('0' + count)) return;
       index = static_cast<std::size_t>(key - '1');
@@ -354,9 +390,10 @@ class Session {
   }
 
   void ShowKeys() {
-    Draw();
-    DrawExploreKeys(console_.screen(), look_);
-    WaitForKey(console_);
+    KeyAfter([this] {
+      Draw();
+      DrawExploreKeys(console_.screen(), look_);
+    });
   }
 
   Console& console_;
@@ -366,6 +403,7 @@ class Session {
   ExploreOverlay overlay_;
   MessageBoxWindow box_;
   std::string refusal_;  // the typed extra's refusal, in the field's message box
+  ScreenSize first_size_ = console_.screen().Size();
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/primitives.h"
@@ -20,14 +22,34 @@ constexpr uint8_t kPayoffMark = 0x1E;  // ▲
 // Writes text from a column on, cut at the screen's edge.
 void PutText(Screen& screen, int row, int col, std::string_view text, int attr) {
   for (char c : text) {
-    if (col > kScreenCols) return;
+    if (col > screen.Cols()) return;
     if (col >= 1) screen.Put(row, col, static_cast<uint8_t>(c), attr);
     ++col;
   }
 }
 
 void ClearRow(Screen& screen, int row, int attr) {
-  for (int col = 1; col <= kScreenCols; ++col) screen.Put(row, col, ' ', attr);
+  for (int col = 1; col <= screen.Cols(); ++col) screen.Put(row, col, ' ', attr);
+}
+
+// The words of a text in lines of at most `width` characters (a longer word is cut).
+std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, std::min(end - at, width));
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 std::string RightAligned(std::string_view text, std::size_t width) {
@@ -43,11 +65,6 @@ std::string LeftAligned(std::string_view text, std::size_t width) {
 
 std::string DateText(const TableRequest& request, int payment) {
   return MonthYearText(PaymentMonth(request, payment));
-}
-
-std::string LumpText(const TableRequest& request, const ExploreChoice& choice) {
-  if (!choice.lump) return "-";
-  return CentsText(choice.lump->cents) + " " + DateText(request, choice.lump->payment);
 }
 
 void DrawSummary(Screen& screen, const ExploreModel& model, const ExploreLook& look) {
@@ -84,27 +101,82 @@ std::string PinLine(std::string_view index, std::string_view extra, std::string_
          RightAligned(saved, 11) + RightAligned(per, 9);
 }
 
-void DrawPins(Screen& screen, const ExploreModel& model, const ExploreLook& look) {
+constexpr std::string_view kPinHint =
+    "Ins pins this choice to set it beside others (up to 4); Del drops one.";
+
+// What a pin's line or column shows.
+struct PinTexts {
+  std::string extra, lump, lump_month, payments, paid_off, interest, saved, per;
+};
+
+PinTexts TextsOf(const TableRequest& base, const ExploreFigures& pin) {
+  const LoanSummary& s = pin.summary;
+  const ScheduleSummary& paid = s.accelerated ? *s.accelerated : s.regular;
+  PinTexts t;
+  t.extra = CentsText(pin.choice.extra_cents);
+  t.lump = pin.choice.lump ? CentsText(pin.choice.lump->cents) : "-";
+  t.lump_month = pin.choice.lump ? DateText(base, pin.choice.lump->payment) : "-";
+  t.payments = std::to_string(paid.payments);
+  t.paid_off = paid.last_date ? MonthYearText(*paid.last_date) : "";
+  t.interest = GroupedMoney(paid.interest);
+  t.saved = GroupedMoney(s.interest_saved.value_or(0));
+  t.per = s.saved_per_extra ? GroupedMoney(*s.saved_per_extra) : "-";
+  return t;
+}
+
+// Under the choice: a heading and a line a pin.
+void DrawPinLines(Screen& screen, const ExploreLayout& layout, const ExploreModel& model,
+                  const ExploreLook& look) {
   const std::vector<ExploreFigures>& pins = model.pins();
   if (pins.empty()) {
-    PutText(screen, kPinsRow, 1,
-            "Ins pins this choice to set it beside others (up to 4); Del drops one.", look.body);
+    PutText(screen, layout.pins_row, 1, kPinHint, look.body);
     return;
   }
-  PutText(screen, kPinsRow, 1,
+  PutText(screen, layout.pins_row, 1,
           PinLine("", "extra", "lump", "pays", "paid off", "interest", "saved", "per 1.00"),
           look.emphasis);
   for (std::size_t i = 0; i < pins.size(); ++i) {
-    const ExploreFigures& pin = pins[i];
-    const LoanSummary& s = pin.summary;
-    const ScheduleSummary& paid = s.accelerated ? *s.accelerated : s.regular;
-    const std::string per = s.saved_per_extra ? GroupedMoney(*s.saved_per_extra) : "-";
-    PutText(screen, kPinsRow + 1 + static_cast<int>(i), 1,
-            PinLine(std::to_string(i + 1), CentsText(pin.choice.extra_cents),
-                    LumpText(model.base(), pin.choice), std::to_string(paid.payments),
-                    paid.last_date ? MonthYearText(*paid.last_date) : "",
-                    GroupedMoney(paid.interest), GroupedMoney(s.interest_saved.value_or(0)), per),
+    const PinTexts t = TextsOf(model.base(), pins[i]);
+    const std::string lump = pins[i].choice.lump ? t.lump + " " + t.lump_month : t.lump;
+    PutText(screen, layout.pins_row + 1 + static_cast<int>(i), 1,
+            PinLine(std::to_string(i + 1), t.extra, lump, t.payments, t.paid_off, t.interest,
+                    t.saved, t.per),
             look.body);
+  }
+}
+
+// Beside the summary: a column of labels and a column a pin, one figure a row.
+void DrawPinColumns(Screen& screen, const ExploreLayout& layout, const ExploreModel& model,
+                    const ExploreLook& look) {
+  const std::vector<ExploreFigures>& pins = model.pins();
+  const int left = kPinsBesideLeft;
+  if (pins.empty()) {
+    const auto width = static_cast<std::size_t>(screen.Cols() - left + 1);
+    int row = layout.pins_row;
+    for (const std::string& line : WrapWords(kPinHint, width)) {
+      PutText(screen, row++, left, line, look.body);
+    }
+    return;
+  }
+  using Field = std::string PinTexts::*;
+  static constexpr std::pair<std::string_view, Field> kRows[] = {
+      {"extra", &PinTexts::extra},        {"lump", &PinTexts::lump},
+      {"lump in", &PinTexts::lump_month}, {"payments", &PinTexts::payments},
+      {"paid off", &PinTexts::paid_off},  {"interest", &PinTexts::interest},
+      {"saved", &PinTexts::saved},        {"per 1.00", &PinTexts::per},
+  };
+  for (std::size_t k = 0; k < std::size(kRows); ++k) {
+    PutText(screen, layout.pins_row + 1 + static_cast<int>(k), left, kRows[k].first, look.body);
+  }
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    const int col = left + kPinLabelWidth + kPinColumnWidth * static_cast<int>(i);
+    PutText(screen, layout.pins_row, col,
+            RightAligned("pin " + std::to_string(i + 1), kPinColumnWidth), look.emphasis);
+    const PinTexts t = TextsOf(model.base(), pins[i]);
+    for (std::size_t k = 0; k < std::size(kRows); ++k) {
+      PutText(screen, layout.pins_row + 1 + static_cast<int>(k), col,
+              RightAligned(t.*kRows[k].second, kPinColumnWidth), look.body);
+    }
   }
 }
 
@@ -124,23 +196,26 @@ double BalanceAt(const BalanceSeries& series, int month) {
   return m < series.balance.size() ? series.balance[m] : 0.0;
 }
 
-void DrawChart(Screen& screen, const ExploreModel& model, const ExploreLook& look) {
+void DrawChart(Screen& screen, const ExploreLayout& layout, const ExploreModel& model,
+               const ExploreLook& look) {
   const ChartData& chart = model.chart();
   const int months = chart.regular.payoff_month;
-  PutText(screen, kChartTop, 1, RightAligned(MoneyLabel(chart.loan_amount, true), kChartLeft - 1),
-          look.body);
-  PutText(screen, kAxisRow, 1, RightAligned("0 ", kChartLeft - 1), look.body);
-  for (int c = 1; c <= kChartColumns; ++c) {
+  const int columns = layout.ChartColumns(months);
+  const int rows = layout.chart_rows;
+  PutText(screen, layout.chart_top, 1,
+          RightAligned(MoneyLabel(chart.loan_amount, true), kChartLeft - 1), look.body);
+  PutText(screen, layout.axis_row, 1, RightAligned("0 ", kChartLeft - 1), look.body);
+  for (int c = 1; c <= columns; ++c) {
     // A column shows the balance at the start of its months: it is drawn while the
     // loan is not yet paid off, up to the column that holds the payoff month.
-    const int first = (c - 1) * months / kChartColumns;
-    const int regular = Halves(BalanceAt(chart.regular, first), chart.loan_amount, kChartRows);
-    const int extras = chart.accelerated ? Halves(BalanceAt(*chart.accelerated, first),
-                                                  chart.loan_amount, kChartRows)
-                                         : 0;
-    for (int r = 0; r < kChartRows; ++r) {
-      const int with = CellHalves(extras, r, kChartRows);
-      const int without = CellHalves(regular, r, kChartRows);
+    const int first = (c - 1) * months / columns;
+    const int regular = Halves(BalanceAt(chart.regular, first), chart.loan_amount, rows);
+    const int extras = chart.accelerated
+                           ? Halves(BalanceAt(*chart.accelerated, first), chart.loan_amount, rows)
+                           : 0;
+    for (int r = 0; r < rows; ++r) {
+      const int with = CellHalves(extras, r, rows);
+      const int without = CellHalves(regular, r, rows);
       uint8_t glyph = ' ';
       int attr = look.body;
       if (with > 0) {
@@ -150,74 +225,121 @@ void DrawChart(Screen& screen, const ExploreModel& model, const ExploreLook& loo
         glyph = without == 2 ? kRegularFull : kRegularHalf;
         attr = look.regular;
       }
-      screen.Put(kChartTop + r, kChartLeft - 1 + c, glyph, attr);
+      screen.Put(layout.chart_top + r, kChartLeft - 1 + c, glyph, attr);
     }
-    screen.Put(kAxisRow, kChartLeft - 1 + c, kAxis, look.body);
+    screen.Put(layout.axis_row, kChartLeft - 1 + c, kAxis, look.body);
   }
-  // The payoff months, and their dates under the axis.
-  std::string dates(kChartColumns, ' ');
+  // The payoff months, and their dates under the axis (which may reach beyond a chart
+  // of few months).
+  const int width = layout.chart_width;
+  std::string dates(static_cast<std::size_t>(width), ' ');
   const auto label = [&](int column, const std::string& text, bool right) {
     int at = right ? column - static_cast<int>(text.size()) : column - 1;
-    at = std::clamp(at, 0, kChartColumns - static_cast<int>(text.size()));
+    at = std::clamp(at, 0, std::max(width - static_cast<int>(text.size()), 0));
     dates.replace(static_cast<std::size_t>(at), text.size(), text);
   };
   label(1, chart.DateOf(1), false);
-  const int end_column = ChartColumnOf(chart.regular.payoff_month, months);
-  screen.Put(kAxisRow, kChartLeft - 1 + end_column, kPayoffMark, look.body);
+  const int end_column = ChartColumnOf(chart.regular.payoff_month, months, columns);
+  screen.Put(layout.axis_row, kChartLeft - 1 + end_column, kPayoffMark, look.body);
   label(end_column, chart.DateOf(chart.regular.payoff_month), true);
   if (chart.accelerated) {
-    const int column = ChartColumnOf(chart.accelerated->payoff_month, months);
-    screen.Put(kAxisRow, kChartLeft - 1 + column, kPayoffMark, look.accelerated);
+    const int column = ChartColumnOf(chart.accelerated->payoff_month, months, columns);
+    screen.Put(layout.axis_row, kChartLeft - 1 + column, kPayoffMark, look.accelerated);
     const std::string text = chart.DateOf(chart.accelerated->payoff_month);
     // Beside the first date and the end date, where it does not cover them.
     if (column > 9 && column < end_column - 8) label(column - 3, text, false);
   }
-  PutText(screen, kDateRow, kChartLeft, dates, look.body);
+  PutText(screen, layout.date_row, kChartLeft, dates, look.body);
 }
 
-void DrawBars(Screen& screen, const ExploreModel& model, const ExploreLook& look) {
+void DrawBars(Screen& screen, const ExploreLayout& layout, const ExploreModel& model,
+              const ExploreLook& look) {
   const std::vector<YearBar>& years = model.chart().years;
-  PutText(screen, kBarsTop, 1, "Per year", look.body);
-  PutText(screen, kBarsTop + 1, 1, "int prin", look.body);
+  const int rows = layout.bar_rows;
+  const int bottom = layout.bars_top + rows - 1;
+  PutText(screen, bottom - 1, 1, "Per year", look.body);
+  PutText(screen, bottom, 1, "int prin", look.body);
   double full = 0;
   for (const YearBar& y : years) full = std::max({full, y.interest, y.principal});
+  // A year's two bars share what the chart's width gives each calendar year the loan
+  // spans without extras, a column each at the least (the years that do not fit then
+  // are left out): the bars keep their width while the extra changes.
+  const int months = model.chart().regular.payoff_month;
+  const int first_year =
+      years.empty() ? 12 : years.front().last_month - years.front().first_month + 1;
+  const int span = 1 + std::max(0, months - first_year + 11) / 12;
+  const int bar_width = std::max(1, layout.chart_width / span / 2);
   for (std::size_t i = 0; i < years.size(); ++i) {
-    const int col = kChartLeft + 2 * static_cast<int>(i);
-    if (col + 1 > kScreenCols) break;
-    const int halves[2] = {Halves(years[i].interest, full, kBarRows),
-                           Halves(years[i].principal, full, kBarRows)};
+    const int col = kChartLeft + 2 * bar_width * static_cast<int>(i);
+    if (col + 2 * bar_width - 1 > screen.Cols()) break;
+    const int halves[2] = {Halves(years[i].interest, full, rows),
+                           Halves(years[i].principal, full, rows)};
     const int attrs[2] = {look.regular, look.accelerated};
     for (int k = 0; k < 2; ++k) {
-      for (int r = 0; r < kBarRows; ++r) {
-        const int h = CellHalves(halves[k], r, kBarRows);
+      for (int r = 0; r < rows; ++r) {
+        const int h = CellHalves(halves[k], r, rows);
         if (h == 0) continue;
-        screen.Put(kBarsTop + r, col + k, h == 2 ? kWithExtrasFull : kWithExtrasHalf, attrs[k]);
+        for (int w = 0; w < bar_width; ++w) {
+          screen.Put(layout.bars_top + r, col + k * bar_width + w,
+                     h == 2 ? kWithExtrasFull : kWithExtrasHalf, attrs[k]);
+        }
       }
     }
   }
 }
 
-void DrawKeyLine(Screen& screen, const ExploreLook& look) {
+void DrawKeyLine(Screen& screen, const ExploreLayout& layout, const ExploreLook& look) {
   std::string line;
   for (const ExploreKey& key : ExploreKeys()) {
     if (key.label.empty()) continue;
     if (!line.empty()) line += ' ';
     line += key.label;
   }
-  ClearRow(screen, kKeyRow, look.keys);
-  PutText(screen, kKeyRow, 1, line, look.keys);
+  ClearRow(screen, layout.key_row, look.keys);
+  PutText(screen, layout.key_row, 1, line, look.keys);
 }
 
 }  // namespace
 
-int ChartColumnOf(int month, int months) {
-  if (months <= 0) return 1;
-  const int column = (month * kChartColumns + months - 1) / months;
-  return std::clamp(column, 1, kChartColumns);
+ScreenSize ExploreScreenSize(ScreenSize window) {
+  return {std::clamp(window.rows, kScreenRows, kMaxScreenRows),
+          std::clamp(window.cols, kScreenCols, kMaxScreenCols)};
 }
 
-int LastMonthOfColumn(int column, int months) {
-  return std::clamp(column * months / kChartColumns, 1, std::max(months, 1));
+ExploreLayout ExploreLayout::Of(ScreenSize size) {
+  ExploreLayout layout;
+  layout.size = ExploreScreenSize(size);
+  const ExploreLayout small;  // 80x25
+  layout.pins_beside = layout.size.cols >= kPinsBesideCols;
+  if (layout.pins_beside) {
+    layout.pins_row = 1;
+    layout.chart_top = kChoiceRow + 2;
+  }
+  // The rows beyond 80x25's, and those the pins leave: a quarter to the bars, the rest
+  // to the chart.
+  const int more = layout.size.rows - kScreenRows + (small.chart_top - layout.chart_top);
+  layout.bar_rows = small.bar_rows + more / 4;
+  layout.chart_rows = small.chart_rows + more - more / 4;
+  layout.axis_row = layout.chart_top + layout.chart_rows;
+  layout.date_row = layout.axis_row + 1;
+  layout.bars_top = layout.date_row + 1;
+  layout.message_row = layout.bars_top + layout.bar_rows;
+  layout.key_row = layout.message_row + 1;
+  layout.chart_width = layout.size.cols - kChartLeft + 1;
+  return layout;
+}
+
+int ExploreLayout::ChartColumns(int months) const { return std::clamp(months, 1, chart_width); }
+
+int ChartColumnOf(int month, int months, int columns) {
+  if (months <= 0 || columns <= 0) return 1;
+  const int column = (month * columns + months - 1) / months;
+  return std::clamp(column, 1, columns);
+}
+
+int LastMonthOfColumn(int column, int months, int columns) {
+  if (columns <= 0) return 1;
+  return std::clamp(column * months / columns, 1, std::max(months, 1));
 }
 
 ExploreLook ExploreLook::Of(const ColorScheme& scheme, bool mono) {
@@ -230,17 +352,22 @@ ExploreLook ExploreLook::Of(const ColorScheme& scheme, bool mono) {
 
 void DrawExplore(Screen& screen, const ExploreModel& model, const ExploreLook& look,
                  const ExploreOverlay& overlay) {
-  for (int row = 1; row < kKeyRow; ++row) ClearRow(screen, row, look.body);
+  const ExploreLayout layout = ExploreLayout::Of(screen.Size());
+  for (int row = 1; row < layout.key_row; ++row) ClearRow(screen, row, look.body);
   DrawSummary(screen, model, look);
   DrawChoice(screen, model, look, overlay);
-  DrawPins(screen, model, look);
-  DrawChart(screen, model, look);
-  DrawBars(screen, model, look);
-  if (!overlay.message.empty()) {
-    ClearRow(screen, kMessageRow, look.message);
-    PutText(screen, kMessageRow, 1, overlay.message, look.message);
+  if (layout.pins_beside) {
+    DrawPinColumns(screen, layout, model, look);
+  } else {
+    DrawPinLines(screen, layout, model, look);
   }
-  DrawKeyLine(screen, look);
+  DrawChart(screen, layout, model, look);
+  DrawBars(screen, layout, model, look);
+  if (!overlay.message.empty()) {
+    ClearRow(screen, layout.message_row, look.message);
+    PutText(screen, layout.message_row, 1, overlay.message, look.message);
+  }
+  DrawKeyLine(screen, layout, look);
 }
 
 void DrawExploreKeys(Screen& screen, const ExploreLook& look) {
@@ -253,9 +380,10 @@ void DrawExploreKeys(Screen& screen, const ExploreLook& look) {
   lines.emplace_back("       the wheel changes the extra by 10.00");
   lines.emplace_back("");
   lines.emplace_back("Any key closes this list.");
-  const int top = 3;
-  const int left = 6;
-  const int right = kScreenCols - 5;
+  // Where it stands on the 80x25 screen, and as far from the middle on a larger one.
+  const int top = 3 + (screen.Rows() - kScreenRows) / 2;
+  const int left = 6 + (screen.Cols() - kScreenCols) / 2;
+  const int right = left + kScreenCols - 11;
   const int bottom = top + static_cast<int>(lines.size()) + 1;
   for (int row = top; row <= bottom; ++row) {
     for (int col = left; col <= right; ++col) screen.Put(row, col, ' ', look.keys);

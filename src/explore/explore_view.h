@@ -1,15 +1,19 @@
-// The explore screen, drawn into the 80x25 cell screen:
+// The explore screen. At 80x25:
 //   row 1-9    the loan summary of the current choice, line for line as
 //              `morvale report summary` writes it
 //   row 10     the choice: the monthly extra (or what is being typed) and the lump
-//   row 11-15  the pinned choices side by side, one line each with their figures
+//   row 11-15  the pinned choices, one line each with their figures
 //   row 16-19  the balance month by month: without extras as a shade, with them as
-//              blocks in front; one column per kChartColumns-th of the loan's months
+//              blocks in front; one column per month, or per a few months
 //   row 20     the axis, the payoff months marked with ^
 //   row 21     the first payment and the payoff dates
-//   row 22-23  interest and principal paid per year, two columns a year
+//   row 22-23  interest and principal paid per year, side by side
 //   row 24     a message: a click's balances, a prompt, what was saved
 //   row 25     the keys
+// The screen takes the whole window when it is larger (ExploreLayout): the rows beyond
+// 25 go to the chart and the bars, the columns beyond 80 to the chart (up to one column
+// a month) and the bars; from kPinsBesideCols columns on the pinned choices stand beside
+// the summary, a column each, and the chart takes their rows too.
 #pragma once
 
 #include <cstdint>
@@ -23,20 +27,41 @@
 namespace morvale {
 
 inline constexpr int kChoiceRow = 10;
-inline constexpr int kPinsRow = 11;  // the heading; the pins follow
-inline constexpr int kChartTop = 16;
-inline constexpr int kChartRows = 4;
-inline constexpr int kAxisRow = 20;
-inline constexpr int kDateRow = 21;
-inline constexpr int kBarsTop = 22;
-inline constexpr int kBarRows = 2;
-inline constexpr int kMessageRow = 24;
-inline constexpr int kKeyRow = 25;
 inline constexpr int kChartLeft = 9;
-inline constexpr int kChartColumns = kScreenCols - kChartLeft + 1;
 // Where the typed extra stands on the choice row (as wide as the AMTEXTRA field).
 inline constexpr int kExtraFieldLeft = 16;
 inline constexpr int kExtraFieldWidth = 9;
+
+// The pins beside the summary: a column of labels, then a column per pin.
+inline constexpr int kPinsBesideLeft = kScreenCols + 3;
+inline constexpr int kPinLabelWidth = 9;
+inline constexpr int kPinColumnWidth = 14;
+inline constexpr int kPinsBesideCols = kPinsBesideLeft - 1 + kPinLabelWidth + 4 * kPinColumnWidth;
+
+// The size of the explore screen in a window: the window's, but at least 80x25 (a
+// smaller window shows the terminal's notice instead).
+ScreenSize ExploreScreenSize(ScreenSize window);
+
+// Where the parts of the screen stand on a screen of a size.
+struct ExploreLayout {
+  ScreenSize size;
+  bool pins_beside = false;  // the pins beside the summary, else under the choice
+  int pins_row = 11;         // the heading (or the hint); the pins follow
+  int chart_top = 16;
+  int chart_rows = 4;
+  int axis_row = 20;
+  int date_row = 21;
+  int bars_top = 22;
+  int bar_rows = 2;
+  int message_row = 24;
+  int key_row = 25;
+  int chart_width = kScreenCols - kChartLeft + 1;  // the columns the chart may take
+
+  static ExploreLayout Of(ScreenSize size);
+  // The columns of a chart of `months` months: all of chart_width, but at most one a
+  // month.
+  int ChartColumns(int months) const;
+};
 
 // The glyphs of the balance chart (code page 437): with extras a full or lower half
 // block, without them a dark or light shade.
@@ -45,10 +70,10 @@ inline constexpr uint8_t kWithExtrasHalf = 0xDC;
 inline constexpr uint8_t kRegularFull = 0xB1;
 inline constexpr uint8_t kRegularHalf = 0xB0;
 
-// The chart column (1..kChartColumns) that holds month `month` of a chart of `months`
-// months, and the last month a column holds.
-int ChartColumnOf(int month, int months);
-int LastMonthOfColumn(int column, int months);
+// The chart column (1..columns) that holds month `month` of a chart of `months` months
+// in `columns` columns, and the last month a column holds.
+int ChartColumnOf(int month, int months, int columns);
+int LastMonthOfColumn(int column, int months, int columns);
 
 struct ExploreLook {
   uint8_t body = 0x1F;
@@ -64,9 +89,10 @@ struct ExploreLook {
 
 struct ExploreOverlay {
   std::optional<std::string> typed;  // the extra being typed, shown in its field
-  std::string message;               // row 24
+  std::string message;               // the message row
 };
 
+// Draws the whole screen, laid out for its size.
 void DrawExplore(Screen& screen, const ExploreModel& model, const ExploreLook& look,
                  const ExploreOverlay& overlay);
 

@@ -277,7 +277,8 @@ struct NcursesTerminal::Impl {
   int next_custom = KEY_MAX + 1;
   Screen shown;  // what stdscr holds now
   bool full_redraw = true;
-  int top = 0, left = 0;        // where the 80x25 screen stands in a larger window
+  ScreenSize window;            // the window's size in cells
+  int top = 0, left = 0;        // where the shown screen stands in a larger window
   std::string cursor_shape_on;  // Ss with the last shape sent, or empty
   int cursor_shape = -1;
   int wake_read = -1, wake_write = -1;  // the wake pipe of WakeFromSignal
@@ -298,6 +299,7 @@ struct NcursesTerminal::Impl {
   void BufferWholeUpdates();
 
   void DrainWakePipe() const;
+  void Place(ScreenSize size);  // top and left for a screen of that size
 };
 
 attr_t NcursesTerminal::Impl::Attributes(uint8_t attr, short& pair) const {
@@ -632,13 +634,14 @@ void NcursesTerminal::HandleMouse() {
     // Window cells to screen cells. A press beside the centred screen presses nothing;
     // a release or a move there counts at the nearest edge, so a button held while the
     // pointer leaves the screen is still let go.
+    const int rows = m.shown.Rows(), cols = m.shown.Cols();
     const int row = me.y - m.top + 1;
     const int col = me.x - m.left + 1;
-    const bool on_screen = row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
+    const bool on_screen = row >= 1 && row <= rows && col >= 1 && col <= cols;
     InputEvent e;
     e.kind = InputEvent::Kind::kMouse;
-    e.mouse.row = std::clamp(row, 1, kScreenRows);
-    e.mouse.col = std::clamp(col, 1, kScreenCols);
+    e.mouse.row = std::clamp(row, 1, rows);
+    e.mouse.col = std::clamp(col, 1, cols);
     bool reported = false;
     for (const ButtonReport& b : kButtons) {
       if ((me.bstate & b.mask) == 0) continue;
@@ -732,12 +735,19 @@ void NcursesTerminal::Suspend() {
 
 void NcursesTerminal::MeasureWindow() {
   Impl& m = *impl_;
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
-  too_small_ = rows < kScreenRows || cols < kScreenCols;
-  m.top = too_small_ ? 0 : (rows - kScreenRows) / 2;
-  m.left = too_small_ ? 0 : (cols - kScreenCols) / 2;
+  getmaxyx(stdscr, m.window.rows, m.window.cols);
+  too_small_ = m.window.rows < kScreenRows || m.window.cols < kScreenCols;
+  m.Place(m.shown.Size());
 }
+
+// Centred in a larger window; a screen larger than the window (the window has just
+// shrunk, and the program has not yet drawn for it) from the top left, cut at the edges.
+void NcursesTerminal::Impl::Place(ScreenSize size) {
+  top = std::max(0, (window.rows - size.rows) / 2);
+  left = std::max(0, (window.cols - size.cols) / 2);
+}
+
+ScreenSize NcursesTerminal::WindowSize() const { return impl_->window; }
 
 void NcursesTerminal::HandleResize() {
   MeasureWindow();
@@ -791,9 +801,17 @@ void NcursesTerminal::Present(const Screen& screen) {
     m.shown = screen;  // shown again once the window is large enough
     return;
   }
+  if (screen.Size() != m.shown.Size()) {
+    // A screen of another size stands elsewhere: nothing of the old one may stay.
+    werase(stdscr);
+    m.full_redraw = true;
+  }
+  m.Place(screen.Size());
+  const int rows = std::min(screen.Rows(), m.window.rows - m.top);
+  const int cols = std::min(screen.Cols(), m.window.cols - m.left);
   bool changed = m.full_redraw;
-  for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenCols; ++c) {
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
       const ScreenCell cell = screen.At(r, c);
       if (!m.full_redraw && cell == m.shown.At(r, c)) continue;
       changed = true;
@@ -815,8 +833,8 @@ void NcursesTerminal::Present(const Screen& screen) {
   m.full_redraw = false;
   m.shown = screen;
   if (!changed) return;
-  move(m.top + std::clamp(cur.row, 1, kScreenRows) - 1,
-       m.left + std::clamp(cur.col, 1, kScreenCols) - 1);
+  move(m.top + std::clamp(cur.row, 1, std::max(rows, 1)) - 1,
+       m.left + std::clamp(cur.col, 1, std::max(cols, 1)) - 1);
   curs_set(cur.visible ? 1 : 0);
   wnoutrefresh(stdscr);
   doupdate();

@@ -1,4 +1,4 @@
-// The real terminal, on ncursesw. It shows the 80x25 cell model centred in the window
+// The real terminal, on ncursesw. It shows the cell model centred in the window
 // (CP437 glyphs through UTF-8, or line drawing and ASCII in other locales; PC colours as
 // ANSI colours), decodes keys into key strings (a byte, or NUL + PC scan code) and mouse
 // reports into MouseEvents (window cells taken back to screen cells), and waits for input
@@ -19,7 +19,9 @@
 // keys typed meanwhile are dropped (they would act on a screen nobody can see), and
 // Ctrl+C leaves the program (kHangUp).
 //
-// The notice and a screen centred in a larger window follow every resize.
+// The notice and a screen centred in a larger window follow every resize. WindowSize is
+// the window's size, for a screen that fills it (explore); a screen larger than the
+// window, shown before the program has drawn for a smaller one, is cut at its edges.
 //
 // Terminal restore: the object owns every mode change and undoes it in its destructor.
 // SIGTERM, SIGHUP, SIGQUIT, an outside SIGINT and every other catchable signal that
@@ -78,6 +80,7 @@ class NcursesTerminal : public Terminal {
   bool Poll(InputEvent& event) override;
   void WaitForInput(std::chrono::milliseconds timeout) override;
   DisplayInfo Display() const override { return display_; }
+  ScreenSize WindowSize() const override;
   // Takes in the input that has arrived, without waiting, and tells whether a wait of
   // the program must end at once: the break or reset combination was typed, or the
   // terminal has gone (a hang-up, a termination signal). The input stays for Poll.
@@ -92,7 +95,7 @@ class NcursesTerminal : public Terminal {
   void ReadAvailable();
   void Deliver(InputEvent event);  // a decoded event, filtered while the window is too small
   void HandleMouse();
-  void MeasureWindow();  // too_small_ and where the screen stands in the window
+  void MeasureWindow();  // the window's size, and too_small_
   void HandleResize();
   void Suspend();
   void Emit(InputEvent event);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: `morvale explore` on the real terminal. Keys change the extra and the
 # figures are report summary's; a typed extra, a click on the chart, no wake-ups while
-# idle, a resize to a larger window, a too small one and back; Esc leaves with the
-# terminal as it was, and so does SIGTERM; Ctrl+Z suspends and fg resumes.
+# idle, a resize to a larger window (laid out in the whole of it), a too small one and
+# back; Esc leaves with the terminal as it was, and so does SIGTERM; Ctrl+Z suspends and
+# fg resumes.
 source "$(dirname "$0")/tmux_lib.sh"
 binary=$(realpath "$1")
 loan=(--amount 100000 --rate 10 --years 30 --start 11/92)
@@ -54,13 +55,33 @@ before=$(switches)
 sleep 1
 [ "$(switches)" = "$before" ] || fail "woke up while idle: $before -> $(switches) switches"
 
-# A larger window shows the screen centred; a smaller one the notice; then it is back.
-tm resize-window -t e2e -x 100 -y 30
-wait_for '^ {10}Extra a month \[ +260\.00\]' || fail "not redrawn centred after the resize"
+# A larger window is used whole: the keys on its last row, the chart down to row 38 and
+# one column for each of the 360 months up to 152 (the window's edge), the pins' hint
+# beside the summary; a click there names its month. A smaller window shows the notice;
+# back at 80x25 the layout is the one it had.
+row() { screen_text | sed -n "$1p"; }
+# row_is ROW PATTERN: the row matches the extended regex, read in UTF-8 characters.
+row_is() { row "$1" | LC_ALL=C.UTF-8 grep -Eq -- "$2"; }
+wide_layout() {
+  row_is 50 '^↑↓:10 PgUp/Dn:100 ' && row_is 38 '^      0 [─▲]{152}$' &&
+    row_is 1 '^Loan 100,000\.00 at 10\.000 % .{19,} {2}Ins pins this choice' &&
+    row_is 10 '^Extra a month \[ +260\.00\]'
+}
+narrow_layout() {
+  row_is 25 '^↑↓:10 PgUp/Dn:100 ' && row_is 20 '^      0 [─▲]{72}$' &&
+    row_is 10 '^Extra a month \[ +260\.00\]' && ! row_is 1 'Ins pins'
+}
+tm resize-window -t e2e -x 160 -y 50
+wait_until wide_layout || fail "160x50: not laid out in the whole window"
+[ "$(row 9)" = "$(saved_line 260)" ] || fail "160x50: not report's figures: $(row 9)"
+# Window row 30 is in the chart; column 20 is its 12th column, of months 26 to 28.
+click 30 20
+wait_until row_is 49 '^02/1995: balance [0-9,.]+ without extras, [0-9,.]+ with them' ||
+  fail "160x50: a click on the chart did not show its month: $(row 49)"
 tm resize-window -t e2e -x 60 -y 20
 wait_for 'needs a terminal of at least 80' || fail "no notice in a small window"
 tm resize-window -t e2e -x 80 -y 25
-wait_for '^Extra a month \[ +260\.00\]' || fail "not redrawn after the window grew back"
+wait_until narrow_layout || fail "not laid out for 80x25 after the window shrank back"
 
 tm send-keys -t e2e Escape
 wait_until program_done || fail "Esc did not leave"

@@ -6,10 +6,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/shell.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "explore/explore_command.h"
 #include "explore/explore_view.h"
 #include "schedule/loan_file.h"
@@ -38,10 +40,14 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
+constexpr DisplayInfo kColourMouse{16, false, true, true};
+const ExploreLayout kLayout80x25 = ExploreLayout::Of({});
+
 class ExploreTest : public ::testing::Test {
  protected:
-  ExploreTest() : ExploreTest(DisplayInfo{16, false, true, true}) {}
-  explicit ExploreTest(DisplayInfo display) : vt_(clock_, display) {}
+  ExploreTest() : ExploreTest(kColourMouse) {}
+  explicit ExploreTest(DisplayInfo display, ScreenSize window = {})
+      : vt_(clock_, display, window) {}
 
   // Runs `morvale explore ARGS` until the script is used up (-1) or it ends (status).
   int Explore(const std::vector<std::string>& args) {
@@ -74,18 +80,29 @@ class ExploreTest : public ::testing::Test {
     return console_.screen().Text();
   }
 
-  std::string Row(int row) const { return TrimRight(console_.screen().RowText(row)); }
-  // The screen's first rows, as many as `lines`, without trailing blanks.
+  // What the terminal shows (explore gives the console's screen its first size back
+  // when it ends).
+  const Screen& Shown() const { return vt_.Shown(); }
+  ExploreLayout Layout() const { return ExploreLayout::Of(Shown().Size()); }
+  std::string Row(int row) const { return TrimRight(Shown().RowText(row)); }
+  std::string Message() const { return Row(Layout().message_row); }
+  // The screen's first rows, as many as `lines`, in their first 80 columns (where the
+  // summary stands) without trailing blanks.
   std::vector<std::string> Rows(std::size_t count) const {
     std::vector<std::string> rows;
-    for (std::size_t r = 1; r <= count; ++r) rows.push_back(Row(static_cast<int>(r)));
+    for (std::size_t r = 1; r <= count; ++r) {
+      const std::string bytes = Shown().RowBytes(static_cast<int>(r)).substr(0, kScreenCols);
+      rows.push_back(TrimRight(Cp437ToUtf8(bytes)));
+    }
     return rows;
   }
   // The last chart column (1-based within the chart) drawn with extras.
   int LastColumnWithExtras() const {
+    const ExploreLayout layout = Layout();
     int last = 0;
-    for (int c = 1; c <= kChartColumns; ++c) {
-      const uint8_t ch = console_.screen().At(kChartTop + kChartRows - 1, kChartLeft - 1 + c).ch;
+    for (int c = 1; c <= layout.chart_width; ++c) {
+      const uint8_t ch =
+          Shown().At(layout.chart_top + layout.chart_rows - 1, kChartLeft - 1 + c).ch;
       if (ch == kWithExtrasFull || ch == kWithExtrasHalf) last = c;
     }
     return last;
@@ -127,19 +144,37 @@ const KeysCase kKeysCases[] = {
     {"ClassicLump", {"--classic"}, "l11/93{Enter}5000{Enter}", {"--lump", "11/93=5000"}},
 };
 
-class ExploreKeysTest : public ExploreTest, public ::testing::WithParamInterface<KeysCase> {};
+// The windows the view is tried in: 80x25, one that gives the chart and the bars more
+// room with the pins under the choice, and one with the pins beside the summary.
+const ScreenSize kWindows[] = {{25, 80}, {40, 120}, {60, 200}};
 
-TEST_P(ExploreKeysTest, FiguresAreTheReportSummary) {
-  const KeysCase& c = GetParam();
-  vt_.Type(c.keys);
-  ASSERT_EQ(Explore(testing::Join(kLoan, c.explore)), -1) << err_.str();
-  const std::vector<std::string> expected = Summary(testing::Join(kLoan, c.report));
-  ASSERT_GE(expected.size(), 6u);
-  EXPECT_EQ(Rows(expected.size()), expected) << console_.screen().Text();
+std::string SizeName(ScreenSize size) {
+  return std::to_string(size.cols) + "x" + std::to_string(size.rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ExploreKeysTest, ::testing::ValuesIn(kKeysCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+class ExploreKeysTest : public ExploreTest,
+                        public ::testing::WithParamInterface<std::tuple<KeysCase, ScreenSize>> {
+ protected:
+  ExploreKeysTest() : ExploreTest(kColourMouse, std::get<1>(GetParam())) {}
+};
+
+TEST_P(ExploreKeysTest, FiguresAreTheReportSummary) {
+  const KeysCase& c = std::get<0>(GetParam());
+  vt_.Type(c.keys);
+  ASSERT_EQ(Explore(testing::Join(kLoan, c.explore)), -1) << err_.str();
+  EXPECT_EQ(Shown().Size(), std::get<1>(GetParam()));
+  const std::vector<std::string> expected = Summary(testing::Join(kLoan, c.report));
+  ASSERT_GE(expected.size(), 6u);
+  EXPECT_EQ(Rows(expected.size()), expected) << Shown().Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExploreKeysTest,
+                         ::testing::Combine(::testing::ValuesIn(kKeysCases),
+                                            ::testing::ValuesIn(kWindows)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  SizeName(std::get<1>(info.param));
+                         });
 
 TEST_F(ExploreTest, GoalSetsPlansExtra) {
   vt_.Type("p12/12{Enter}");
@@ -152,19 +187,77 @@ TEST_F(ExploreTest, GoalSetsPlansExtra) {
   while (!lines.empty() && !lines.front().starts_with("Loan ")) lines.erase(lines.begin());
   ASSERT_GE(lines.size(), 9u) << plan.out;
   EXPECT_EQ(Rows(9), std::vector<std::string>(lines.begin(), lines.begin() + 9));
-  EXPECT_NE(Row(kMessageRow).find("The smallest extra that reaches the goal"), std::string::npos);
+  EXPECT_NE(Message().find("The smallest extra that reaches the goal"), std::string::npos);
 }
 
 TEST_F(ExploreTest, GoalOutOfReachIsTold) {
   vt_.Type("{PgUp}p2000000{Enter}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(Row(kMessageRow), "That is more than the loan's whole interest.");
+  EXPECT_EQ(Message(), "That is more than the loan's whole interest.");
   EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
+}
+
+// How the view uses a window: the chart's rows (the axis under them) and columns (one
+// a month at most, up to the window's edge), the bars' width, where the pins stand.
+struct WindowCase {
+  ScreenSize window;
+  int axis_row;  // the chart above it, from its top row with the loan amount
+  int chart_top;
+  int chart_columns;          // for the 360 months of kLoan
+  int click_column;           // with 100.00 extra, the column of the payoff (month 231)
+  const char* before_payoff;  // the month the column before it ends with
+  int bar_width;              // of each of a year's two bars, for kLoan's 31 calendar years
+  bool pins_beside;
+};
+const WindowCase kWindowCases[] = {
+    {{25, 80}, 20, 16, 72, 47, "12/2011", 1, false},
+    {{40, 120}, 32, 16, 112, 72, "10/2011", 1, false},
+    {{60, 200}, 46, 12, 192, 124, "12/2011", 3, true},
+};
+
+class ExploreWindowTest : public ExploreTest, public ::testing::WithParamInterface<WindowCase> {
+ protected:
+  ExploreWindowTest() : ExploreTest(kColourMouse, GetParam().window) {}
+};
+
+TEST_P(ExploreWindowTest, LaysItselfOutInTheWholeWindow) {
+  const WindowCase& c = GetParam();
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(testing::Join(kLoan, {"--extra", "100"})), -1);
+  ASSERT_EQ(Shown().Size(), c.window);
+  EXPECT_TRUE(Row(c.window.rows).starts_with("↑↓:10 PgUp/Dn:100 ")) << Row(c.window.rows);
+  EXPECT_EQ(Row(c.chart_top), " 100,000" + Row(c.chart_top).substr(8)) << Shown().Text();
+  // The axis: one cell a column of the chart, its last the regular payoff's mark.
+  std::string axis;
+  for (int i = 0; i < c.chart_columns; ++i) axis += "─";
+  axis.replace(axis.size() - std::string("─").size(), std::string::npos, "▲");
+  const std::string axis_row = Row(c.axis_row);
+  ASSERT_TRUE(axis_row.starts_with("      0 ")) << Shown().Text();
+  std::string drawn = axis_row.substr(8);
+  const std::size_t mark = drawn.find("▲");
+  ASSERT_NE(mark, std::string::npos);
+  drawn.replace(mark, std::string("▲").size(), "─");  // the payoff with extras
+  EXPECT_EQ(drawn, axis) << axis_row;
+  // Nothing of the chart above its top row, and its bottom row drawn across.
+  EXPECT_EQ(Row(c.chart_top - 1), "");
+  EXPECT_NE(Row(c.axis_row - 1).find("█"), std::string::npos);
+  // The first year's interest bar (the loan's two 1992 payments: a low one) and its
+  // principal bar beside it, each bar_width columns.
+  const int bars_bottom = c.window.rows - 2;
+  const ScreenCell first = Shown().At(bars_bottom, kChartLeft);
+  for (int w = 0; w < c.bar_width; ++w) {
+    EXPECT_EQ(Shown().At(bars_bottom, kChartLeft + w), first) << w;
+  }
+  EXPECT_NE(Shown().At(bars_bottom, kChartLeft + c.bar_width).attr, first.attr);
+  EXPECT_EQ(Layout().pins_beside, c.pins_beside);
+  const int hint_row = c.pins_beside ? 1 : 11;
+  EXPECT_NE(Row(hint_row).find("Ins pins this choice"), std::string::npos) << Shown().Text();
 }
 
 // The chart ends with the payoff month: its last column with extras is the one that
 // holds the month the report pays off in, and the mark under the axis stands there.
-TEST_F(ExploreTest, ChartEndsInThePayoffMonth) {
+TEST_P(ExploreWindowTest, ChartEndsInThePayoffMonth) {
+  const int width = GetParam().chart_columns;
   for (const char* extra : {"100", "700", "2500"}) {
     SCOPED_TRACE(extra);
     vt_.Type(std::string(extra) + "{Enter}");
@@ -173,32 +266,50 @@ TEST_F(ExploreTest, ChartEndsInThePayoffMonth) {
         Summary(testing::Join(kLoan, {"--extra", extra, "--cents"}));
     int regular = 0, with = 0;
     ASSERT_EQ(std::sscanf(report[3].c_str(), "Payments %d %d", &regular, &with), 2) << report[3];
-    const int column = (with * kChartColumns + regular - 1) / regular;
-    EXPECT_EQ(LastColumnWithExtras(), column) << console_.screen().Text();
-    EXPECT_EQ(console_.screen().At(kAxisRow, kChartLeft - 1 + column).ch, 0x1E);
+    const int column = (with * width + regular - 1) / regular;
+    EXPECT_EQ(LastColumnWithExtras(), column) << Shown().Text();
+    EXPECT_EQ(Shown().At(Layout().axis_row, kChartLeft - 1 + column).ch, 0x1E);
   }
 }
 
-TEST_F(ExploreTest, ClickOnTheChartShowsThatMonthsBalances) {
-  // 231 payments of 360: the payoff is in chart column 47.
+TEST_P(ExploreWindowTest, ClickOnTheChartShowsThatMonthsBalances) {
+  const WindowCase& c = GetParam();
+  const int row = c.chart_top + 2;
+  // 231 payments of 360: the column before the payoff's ends one payment or more
+  // before it, and shows a balance left with the extras.
   vt_.Type("100{Enter}");
-  vt_.Click(kChartTop + 2, kChartLeft - 1 + 46);
+  vt_.Click(row, kChartLeft - 1 + c.click_column - 1);
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
-  // Column 46 ends with month 230 (12/2011), one payment before the last.
-  EXPECT_TRUE(Row(kMessageRow).starts_with("12/2011: balance ")) << Row(kMessageRow);
-  EXPECT_FALSE(Row(kMessageRow).ends_with(", 0.00 with them")) << Row(kMessageRow);
+  EXPECT_TRUE(Message().starts_with(std::string(c.before_payoff) + ": balance ")) << Message();
+  EXPECT_FALSE(Message().ends_with(", 0.00 with them")) << Message();
   vt_.Type("100{Enter}");
-  vt_.Click(kChartTop + 2, kChartLeft - 1 + 47);
+  vt_.Click(row, kChartLeft - 1 + c.click_column);
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_TRUE(Row(kMessageRow).ends_with(", 0.00 with them")) << Row(kMessageRow);
+  EXPECT_TRUE(Message().ends_with(", 0.00 with them")) << Message();
+  // The last column holds the last month; a click beyond the chart shows nothing.
+  vt_.Type("100{Enter}");
+  vt_.Click(row, kChartLeft - 1 + c.chart_columns);
+  vt_.Type("{Wait:1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_TRUE(Message().starts_with("10/2022: balance 0.00 without extras")) << Message();
+  if (kChartLeft + c.chart_columns <= c.window.cols) {
+    vt_.Type("100{Enter}");
+    vt_.Click(row, kChartLeft + c.chart_columns);
+    vt_.Type("{Wait:1}");
+    ASSERT_EQ(Explore(kLoan), -1);
+    EXPECT_EQ(Message(), "");
+  }
 }
 
+INSTANTIATE_TEST_SUITE_P(Windows, ExploreWindowTest, ::testing::ValuesIn(kWindowCases),
+                         [](const auto& info) { return SizeName(info.param.window); });
+
 TEST_F(ExploreTest, WheelChangesTheExtra) {
-  vt_.Wheel(kChartTop, 40, 3);
+  vt_.Wheel(kLayout80x25.chart_top, 40, 3);
   vt_.Type("{Wait:1}");
-  vt_.Wheel(kChartTop, 40, -1);
+  vt_.Wheel(kLayout80x25.chart_top, 40, -1);
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
   EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "20", "--cents"})));
@@ -232,31 +343,173 @@ TEST_F(ExploreTest, PinsStandSideBySideAndDrop) {
       PinFigures(Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
   const std::string two_hundred =
       PinFigures(Summary(testing::Join(kLoan, {"--extra", "200", "--cents"})));
-  EXPECT_EQ(Squeezed(Row(kPinsRow + 1)), Squeezed("1 100.00 - " + hundred));
-  EXPECT_EQ(Squeezed(Row(kPinsRow + 2)), Squeezed("2 200.00 - " + two_hundred));
-  EXPECT_EQ(Row(kMessageRow), "This choice is pinned already.");
+  EXPECT_EQ(Squeezed(Row(Layout().pins_row + 1)), Squeezed("1 100.00 - " + hundred));
+  EXPECT_EQ(Squeezed(Row(Layout().pins_row + 2)), Squeezed("2 200.00 - " + two_hundred));
+  EXPECT_EQ(Message(), "This choice is pinned already.");
 
   vt_.Type("{Del}1");
   ASSERT_EQ(Explore(kLoan), -1);  // a new run: the pins start empty
-  EXPECT_EQ(Row(kPinsRow),
+  EXPECT_EQ(Row(Layout().pins_row),
             "Ins pins this choice to set it beside others (up to 4); Del drops one.");
+}
+
+// A pin's column beside the summary, its cells trimmed: the heading, then the extra, the
+// lump and its month, payments, paid off, interest paid and saved, and what 1.00 saves.
+std::vector<std::string> PinColumn(const Screen& screen, int pin) {
+  std::vector<std::string> cells;
+  const int left = kPinsBesideLeft + kPinLabelWidth + kPinColumnWidth * (pin - 1);
+  for (int row = 1; row <= 9; ++row) {
+    std::string cell = screen.RowBytes(row).substr(static_cast<std::size_t>(left - 1),
+                                                   static_cast<std::size_t>(kPinColumnWidth));
+    cell.erase(0, cell.find_first_not_of(' '));
+    cells.push_back(TrimRight(cell));
+  }
+  return cells;
+}
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+class ExploreWideTest : public ExploreTest {
+ protected:
+  ExploreWideTest() : ExploreTest(kColourMouse, {60, 200}) {}
+};
+
+TEST_F(ExploreWideTest, PinsStandBesideTheSummaryAColumnEach) {
+  vt_.Type("100{Enter}{Ins}l06/95{Enter}20000{Enter}{Ins}{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Message(), "This choice is pinned already.");
+  // The labels, and the summary still whole beside them.
+  const std::vector<std::string> labels = {"",         "extra",    "lump",  "lump in", "payments",
+                                           "paid off", "interest", "saved", "per 1.00"};
+  for (int row = 1; row <= 9; ++row) {
+    std::string label = Shown().RowBytes(row).substr(kPinsBesideLeft - 1, kPinLabelWidth);
+    EXPECT_EQ(TrimRight(label), labels[static_cast<std::size_t>(row - 1)]) << row;
+  }
+  const std::vector<std::string> lump = {
+      "--period", "11/92-05/95=100", "--period", "06/95-06/95=20100",
+      "--period", "07/95-end=100",   "--cents"};
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, lump)));
+  struct Pin {
+    int number;
+    std::vector<std::string> choice;  // heading, extra, lump, its month
+    std::vector<std::string> report;
+  };
+  const Pin pins[] = {
+      {1, {"pin 1", "100.00", "-", "-"}, {"--extra", "100", "--cents"}},
+      {2, {"pin 2", "100.00", "20,000.00", "06/1995"}, lump},
+  };
+  for (const Pin& pin : pins) {
+    SCOPED_TRACE(pin.number);
+    std::vector<std::string> expected = pin.choice;
+    for (const std::string& figure : Words(PinFigures(Summary(testing::Join(kLoan, pin.report))))) {
+      expected.push_back(figure);
+    }
+    EXPECT_EQ(PinColumn(Shown(), pin.number), expected) << Shown().Text();
+  }
+  EXPECT_EQ(PinColumn(Shown(), 3), std::vector<std::string>(9, ""));
+
+  vt_.Type("{Del}1");
+  ASSERT_EQ(Explore(kLoan), -1);  // a new run: the pins start empty
+  EXPECT_EQ(Row(1).substr(kPinsBesideLeft - 1),
+            "Ins pins this choice to set it beside others (up to 4); Del drops one.");
+}
+
+TEST_F(ExploreWideTest, FourPinsFitAndDelDropsTheOneNamed) {
+  vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Message(), "Four choices are pinned: Del drops one first.");
+  for (int pin = 1; pin <= 4; ++pin) {
+    EXPECT_EQ(PinColumn(Shown(), pin)[0], "pin " + std::to_string(pin));
+    EXPECT_EQ(PinColumn(Shown(), pin)[1], CentsText(10 * 100 * (pin - 1))) << pin;
+  }
+  EXPECT_EQ(TrimRight(Row(2)).size(), static_cast<std::size_t>(kPinsBesideCols));
+  vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Del}2");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(PinColumn(Shown(), 1)[1], "0.00");
+  EXPECT_EQ(PinColumn(Shown(), 2)[1], "20.00");
+  EXPECT_EQ(PinColumn(Shown(), 3)[1], "30.00");
+  EXPECT_EQ(PinColumn(Shown(), 4), std::vector<std::string>(9, ""));
+}
+
+// A resize lays the view out again at once for the window it now has, with no key
+// after it; the figures stay the report's.
+TEST_F(ExploreTest, ResizeLaysItOutAgainAtOnce) {
+  vt_.Type("{Up}").Resize({40, 120});
+  ASSERT_EQ(Explore(kLoan), -1);
+  ASSERT_EQ(Shown().Size(), (ScreenSize{40, 120}));
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "10", "--cents"})));
+  EXPECT_TRUE(Row(40).starts_with("↑↓:10 PgUp/Dn:100 ")) << Shown().Text();
+  EXPECT_TRUE(Row(32).starts_with("      0 ─")) << Shown().Text();
+
+  vt_.Type("{PgUp}").Resize({60, 200}).Type("{Ins}").Resize({25, 80});
+  ASSERT_EQ(Explore(kLoan), -1);  // a new run, in the window of 120x40 it was left in
+  ASSERT_EQ(Shown().Size(), (ScreenSize{25, 80}));
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
+  EXPECT_TRUE(Row(25).starts_with("↑↓:10 PgUp/Dn:100 ")) << Shown().Text();
+  EXPECT_TRUE(Row(20).starts_with("      0 ─")) << Shown().Text();
+  EXPECT_TRUE(Row(12).starts_with("1    100.00  -")) << Shown().Text();
+}
+
+// Waiting for an answer or a key, the view follows the window too.
+TEST_F(ExploreTest, ResizeWhileAskingKeepsTheQuestion) {
+  vt_.Type("l").Resize({60, 200});
+  ASSERT_EQ(Explore(kLoan), -1);
+  ASSERT_EQ(Shown().Size(), (ScreenSize{60, 200}));
+  EXPECT_EQ(Message(), "Lump in month (MM/YY, empty for none):");
+  EXPECT_EQ(Layout().message_row, 59);
+  EXPECT_EQ(Shown().Cursor().row, 59);
+  EXPECT_EQ(Shown().Cursor().col, 40);
+  EXPECT_TRUE(Shown().Cursor().visible);
+
+  vt_.Type("l06/95{Enter}").Resize({40, 120}).Type("20000{Enter}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  ASSERT_EQ(Shown().Size(), (ScreenSize{40, 120}));
+  EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--lump", "06/95=20000", "--cents"})));
+
+  vt_.Type("{F1}").Resize({60, 200});
+  ASSERT_EQ(Explore(kLoan), -1);
+  ASSERT_EQ(Shown().Size(), (ScreenSize{60, 200}));
+  // The list of keys stands as far from the middle as on 80x25: 17 rows and 60 columns
+  // further in.
+  EXPECT_EQ(Shown().At(20, 66).ch, 0xDA);
+  EXPECT_EQ(Shown().At(20, 135).ch, 0xBF);
+  EXPECT_NE(Row(21).find("Up/Down: the monthly extra 10.00 more or less"), std::string::npos)
+      << Shown().Text();
+}
+
+// Leaving, the view gives the console's screen back at 80x25, for what runs next.
+TEST_F(ExploreWideTest, LeavesTheConsoleScreenAt80x25) {
+  vt_.Type("{PgUp}{Esc}");
+  EXPECT_EQ(Explore(kLoan), 0);
+  EXPECT_EQ(console_.screen().Size(), (ScreenSize{25, 80}));
+  vt_.Type("{PgUp}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Shown().Size(), (ScreenSize{60, 200}));
+  EXPECT_EQ(console_.screen().Size(), (ScreenSize{25, 80}));
+  const std::string title = ShellScreen({"{Wait:10}"});
+  EXPECT_EQ(Lines(title).size(), 25u);
+  EXPECT_NE(title.find("Welcome to the"), std::string::npos) << title;
 }
 
 TEST_F(ExploreTest, AtMostFourPinsAndDelDropsTheOneNamed) {
   vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
   vt_.Type("{Del}2");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_TRUE(Row(kPinsRow + 1).starts_with("1      0.00")) << Row(kPinsRow + 1);
-  EXPECT_TRUE(Row(kPinsRow + 2).starts_with("2     20.00")) << Row(kPinsRow + 2);
-  EXPECT_TRUE(Row(kPinsRow + 3).starts_with("3     30.00")) << Row(kPinsRow + 3);
-  EXPECT_EQ(Row(kPinsRow + 4), "");
+  EXPECT_TRUE(Row(Layout().pins_row + 1).starts_with("1      0.00")) << Row(Layout().pins_row + 1);
+  EXPECT_TRUE(Row(Layout().pins_row + 2).starts_with("2     20.00")) << Row(Layout().pins_row + 2);
+  EXPECT_TRUE(Row(Layout().pins_row + 3).starts_with("3     30.00")) << Row(Layout().pins_row + 3);
+  EXPECT_EQ(Row(Layout().pins_row + 4), "");
 }
 
 TEST_F(ExploreTest, FifthPinIsRefused) {
   vt_.Type("{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(Row(kMessageRow), "Four choices are pinned: Del drops one first.");
-  EXPECT_TRUE(Row(kPinsRow + 4).starts_with("4     30.00")) << Row(kPinsRow + 4);
+  EXPECT_EQ(Message(), "Four choices are pinned: Del drops one first.");
+  EXPECT_TRUE(Row(Layout().pins_row + 4).starts_with("4     30.00")) << Row(Layout().pins_row + 4);
 }
 
 // A typed extra outside the AMTEXTRA field's limits gets that field's own message box,
@@ -264,14 +517,14 @@ TEST_F(ExploreTest, FifthPinIsRefused) {
 TEST_F(ExploreTest, TypedExtraOutOfRangeIsRefusedByTheFieldsMessage) {
   vt_.Type("100{Enter}123456{Enter}");
   ASSERT_EQ(Explore(kLoan), -1);
-  const std::string text = console_.screen().Text();
+  const std::string text = Shown().Text();
   EXPECT_NE(text.find("Value out of range!  ───►(123456   )"), std::string::npos) << text;
   EXPECT_NE(text.find(" 0 ..  99999.99"), std::string::npos) << text;
   EXPECT_EQ(Rows(9), Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
   // The next key closes the box.
   vt_.Type("{Up}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(console_.screen().Text().find("Value out of range!"), std::string::npos);
+  EXPECT_EQ(Shown().Text().find("Value out of range!"), std::string::npos);
 }
 
 TEST_F(ExploreTest, LumpRefusalsAreTold) {
@@ -292,7 +545,7 @@ TEST_F(ExploreTest, LumpRefusalsAreTold) {
     SCOPED_TRACE(c.keys);
     vt_.Type(c.keys);
     ASSERT_EQ(Explore(kLoan), -1);
-    EXPECT_NE(Row(kMessageRow).find(c.message), std::string::npos) << Row(kMessageRow);
+    EXPECT_NE(Message().find(c.message), std::string::npos) << Message();
     const std::vector<std::string> kept =
         Summary(testing::Join(kLoan, testing::Join(c.kept, {"--cents"})));
     EXPECT_EQ(Rows(kept.size()), kept);
@@ -318,7 +571,7 @@ TEST_F(ExploreTest, BreakAsksBeforeLeaving) {
 TEST_F(ExploreTest, F1ShowsTheKeys) {
   vt_.Type("{F1}");
   ASSERT_EQ(Explore(kLoan), -1);
-  const std::string text = console_.screen().Text();
+  const std::string text = Shown().Text();
   for (const char* help : {"Up/Down: the monthly extra 10.00 more or less", "Esc or q: leave",
                            "s: save the extra into LOANnn.DAT"}) {
     EXPECT_NE(text.find(help), std::string::npos) << help;
@@ -350,9 +603,9 @@ TEST_F(ExploreTest, RefusesWhatItCannotExplore) {
 TEST_F(ExploreTest, ColoursOfTheScheme) {
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x1F);
-  EXPECT_EQ(console_.screen().At(kKeyRow, 1).attr, 0x30);
-  EXPECT_EQ(console_.screen().At(kChoiceRow, kExtraFieldLeft).attr, 0x1E);
+  EXPECT_EQ(Shown().At(1, 1).attr, 0x1F);
+  EXPECT_EQ(Shown().At(Layout().key_row, 1).attr, 0x30);
+  EXPECT_EQ(Shown().At(kChoiceRow, kExtraFieldLeft).attr, 0x1E);
 }
 
 struct MonoCase {
@@ -367,9 +620,9 @@ class ExploreMonoTest : public ExploreTest, public ::testing::WithParamInterface
 TEST_P(ExploreMonoTest, MonochromeLook) {
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore(testing::Join(kLoan, GetParam().args)), -1);
-  EXPECT_EQ(console_.screen().At(1, 1).attr, 0x07);
-  EXPECT_EQ(console_.screen().At(kKeyRow, 1).attr, 0x70);
-  EXPECT_EQ(console_.screen().At(kChoiceRow, kExtraFieldLeft).attr, 0x0F);
+  EXPECT_EQ(Shown().At(1, 1).attr, 0x07);
+  EXPECT_EQ(Shown().At(Layout().key_row, 1).attr, 0x70);
+  EXPECT_EQ(Shown().At(kChoiceRow, kExtraFieldLeft).attr, 0x0F);
 }
 const MonoCase kMonoCases[] = {
     {"MonoOption", DisplayInfo{16, false, true, true}, {"--mono"}},
@@ -392,7 +645,7 @@ class ExploreLoanFileTest : public ExploreTest {
 TEST_F(ExploreLoanFileTest, SavesTheExtraAndTheLoanEntryScreenReadsItBack) {
   vt_.Type("150{Enter}s").Type("y");
   ASSERT_EQ(Explore({"--loan", "07"}), -1);
-  EXPECT_EQ(Row(kMessageRow), "Saved the extra into LOAN07.DAT.");
+  EXPECT_EQ(Message(), "Saved the extra into LOAN07.DAT.");
   const DecodedLoanFile saved = DecodeLoanFile(files_.files()["LOAN07.DAT"]);
   ASSERT_TRUE(saved.header);
   EXPECT_EQ(saved.header->description, "MAIN STREET HOUSE   ");
@@ -417,7 +670,7 @@ TEST_F(ExploreLoanFileTest, SaveAsksFirstAndNoKeepsTheFile) {
   const std::string before = files_.files()["LOAN07.DAT"];
   vt_.Type("{Wait:1}");
   ASSERT_EQ(Explore({"--loan", "07"}), -1);
-  EXPECT_EQ(Row(kMessageRow),
+  EXPECT_EQ(Message(),
             "LOAN07.DAT's extra payment periods are left out: explore starts without them.");
   vt_.Type("150{Enter}s").Type("n");
   ASSERT_EQ(Explore({"--loan", "07"}), -1);
@@ -430,13 +683,13 @@ TEST_F(ExploreLoanFileTest, FailedSaveKeepsTheFileAndSaysWhy) {
   vt_.Type("150{Enter}s").Type("y");
   ASSERT_EQ(Explore({"--loan", "07"}), -1);
   EXPECT_EQ(files_.files()["LOAN07.DAT"], before);
-  EXPECT_TRUE(Row(kMessageRow).starts_with("LOAN07.DAT was not saved: ")) << Row(kMessageRow);
+  EXPECT_TRUE(Message().starts_with("LOAN07.DAT was not saved: ")) << Message();
 }
 
 TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
   vt_.Type("{PgUp}s").Type("12{Enter}");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(Row(kMessageRow), "Saved the extra into LOAN12.DAT.");
+  EXPECT_EQ(Message(), "Saved the extra into LOAN12.DAT.");
   // The new file gives report the same loan and extra.
   EXPECT_EQ(Summary({"--loan", "12", "--cents"}),
             Summary(testing::Join(kLoan, {"--extra", "100", "--cents"})));
@@ -450,7 +703,7 @@ TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
 TEST_F(ExploreTest, WritesThePdfAndSaysWhere) {
   vt_.Type("{PgUp}x");
   ASSERT_EQ(Explore(kLoan), -1);
-  EXPECT_EQ(Row(kMessageRow), "The report is in /home/owner/loan-100000.00-10.000-360.pdf");
+  EXPECT_EQ(Message(), "The report is in /home/owner/loan-100000.00-10.000-360.pdf");
   const std::string& pdf = files_.files()["loan-100000.00-10.000-360.pdf"];
   EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 10);
 }

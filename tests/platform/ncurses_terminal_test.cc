@@ -351,6 +351,53 @@ TEST_F(PtyTerminalTest, MouseInALargerWindowCountsFromTheCentredScreen) {
   }
 }
 
+// A screen of the window's size fills it; one larger (drawn before a smaller window was
+// known) is cut at the window's edges, from its top left; an 80x25 one stands centred
+// again. Mouse positions count from wherever the screen shown stands.
+TEST_F(PtyTerminalTest, AScreenOfAnySizeAndTheMouseOnIt) {
+  Open("xterm-256color", 40, 120);
+  EXPECT_EQ(terminal_->WindowSize(), (ScreenSize{40, 120}));
+  const auto presses = [this](const std::string& report) {
+    std::vector<std::pair<int, int>> got;
+    for (const InputEvent& e : EventsOf(report)) {
+      if (e.kind == InputEvent::Kind::kMouse && e.mouse.kind == MouseEvent::Kind::kPress)
+        got.emplace_back(e.mouse.row, e.mouse.col);
+    }
+    return got;
+  };
+  using Cells = std::vector<std::pair<int, int>>;
+  struct Case {
+    ScreenSize screen;
+    Cells top_left, bottom_right;  // what presses at the window's corners give
+  };
+  const Case cases[] = {
+      {{40, 120}, {{1, 1}}, {{40, 120}}},
+      {{60, 200}, {{1, 1}}, {{40, 120}}},
+      {{25, 80}, {}, {}},
+  };
+  // New characters each time (only changed cells are written), of those no escape
+  // sequence of the terminal holds.
+  const char* first = "#$%";
+  const char* last = "&*!";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen.cols);
+    Screen screen;
+    screen.Resize(c.screen);
+    screen.Put(1, 1, static_cast<uint8_t>(*first), 0x07);
+    screen.Put(c.screen.rows, c.screen.cols, static_cast<uint8_t>(*last), 0x07);
+    terminal_->Present(screen);
+    const std::string out = Drain();
+    EXPECT_NE(out.find(*first++), std::string::npos) << ::testing::PrintToString(out);
+    // The last cell is shown only when it lies in the window.
+    EXPECT_EQ(out.find(*last++) != std::string::npos, c.screen.cols <= 120)
+        << ::testing::PrintToString(out);
+    EXPECT_EQ(presses("\033[<0;1;1M\033[<0;1;1m"), c.top_left);
+    EXPECT_EQ(presses("\033[<0;120;40M\033[<0;120;40m"), c.bottom_right);
+  }
+  // The centred 80x25 screen counts from 21,8 again.
+  EXPECT_EQ(presses("\033[<0;21;8M"), (Cells{{1, 1}}));
+}
+
 TEST_F(PtyTerminalTest, ColoursFollowThePcOrder) {
   Open("xterm-256color");
   Screen screen;

@@ -54,8 +54,8 @@ const std::map<std::string, InputEvent, std::less<>>& Names() {
 
 }  // namespace
 
-VirtualTerminal::VirtualTerminal(FakeClock& clock, DisplayInfo display)
-    : clock_(clock), display_(display) {}
+VirtualTerminal::VirtualTerminal(FakeClock& clock, DisplayInfo display, ScreenSize window)
+    : clock_(clock), display_(display), window_(window) {}
 
 std::vector<InputEvent> VirtualTerminal::Parse(std::string_view script) const {
   std::vector<InputEvent> out;
@@ -158,6 +158,11 @@ VirtualTerminal& VirtualTerminal::Wait(std::chrono::milliseconds d) {
   return *this;
 }
 
+VirtualTerminal& VirtualTerminal::Resize(ScreenSize window) {
+  steps_.push_back(Step{{}, {}, window});
+  return *this;
+}
+
 void VirtualTerminal::Present(const Screen& screen) {
   shown_ = screen;
   ++present_count_;
@@ -174,6 +179,11 @@ void VirtualTerminal::WaitForInput(std::chrono::milliseconds timeout) {
   if (!ready_.empty()) return;
   if (steps_.empty()) throw ScriptExhausted();
   Step& step = steps_.front();
+  if (step.resize) {
+    window_ = *step.resize;
+    steps_.pop_front();
+    return;
+  }
   if (step.events.empty()) {
     // A pause: time passes in slices of the caller's timeout, all at once for a wait
     // without one.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ struct ScriptExhausted : std::runtime_error {
 
 class VirtualTerminal : public Terminal {
  public:
-  explicit VirtualTerminal(FakeClock& clock, DisplayInfo display = {});
+  explicit VirtualTerminal(FakeClock& clock, DisplayInfo display = {}, ScreenSize window = {});
 
   // Types keys, one step each. Plain characters stand for themselves; names in braces
   // are keys and actions: {Enter} {Esc} {Tab} {ShiftTab} {BS} {Up} {Down} {Left}
@@ -42,6 +43,9 @@ class VirtualTerminal : public Terminal {
   VirtualTerminal& Wheel(int row, int col, int steps);
   // Lets time pass while the program waits.
   VirtualTerminal& Wait(std::chrono::milliseconds d);
+  // The window takes a new size, one step: the wait it ends returns with no input, as a
+  // real terminal's wait does after a resize.
+  VirtualTerminal& Resize(ScreenSize window);
 
   bool ScriptDone() const { return steps_.empty() && ready_.empty(); }
 
@@ -53,16 +57,19 @@ class VirtualTerminal : public Terminal {
   bool Poll(InputEvent& event) override;
   void WaitForInput(std::chrono::milliseconds timeout) override;
   DisplayInfo Display() const override { return display_; }
+  ScreenSize WindowSize() const override { return window_; }
 
  private:
   struct Step {
     std::vector<InputEvent> events;
     std::chrono::milliseconds wait{0};  // a pause instead of events when events is empty
+    std::optional<ScreenSize> resize = std::nullopt;  // a resize instead of either
   };
   std::vector<InputEvent> Parse(std::string_view script) const;
 
   FakeClock& clock_;
   DisplayInfo display_;
+  ScreenSize window_;
   std::deque<Step> steps_;
   std::deque<InputEvent> ready_;
   Screen shown_;
