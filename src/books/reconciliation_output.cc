@@ -4,6 +4,7 @@
 
 #include "export/formats.h"
 #include "export/json_writer.h"
+#include "export/summary_json.h"
 
 namespace morvale {
 namespace {
@@ -30,11 +31,7 @@ std::string PaidOffText(const Projection& projection) {
 void ProjectionJson(JsonWriter& json, const Projection& projection) {
   json.BeginObject();
   json.Key("paid_off");
-  if (projection.paid_off) {
-    json.String(DateText(*projection.paid_off));
-  } else {
-    json.Null();
-  }
+  DateOrNull(json, projection.paid_off);
   json.Key("payments").Integer(projection.payments);
   json.Key("last_payment").Money(CentsToMoney(projection.last_payment));
   json.Key("interest").Money(CentsToMoney(projection.interest));

@@ -9,7 +9,18 @@
 
 namespace morvale {
 
-class FileStore {
+// The words for a seam's last failure, kept for its messages; each seam says which
+// failures set them.
+class FailureReason {
+ public:
+  const std::string& failure_reason() const { return failure_reason_; }
+
+ protected:
+  ~FailureReason() = default;
+  std::string failure_reason_;
+};
+
+class FileStore : public FailureReason {
  public:
   virtual ~FileStore() = default;
   // Reads a whole file; kFileNotFound when it does not exist.
@@ -19,16 +30,12 @@ class FileStore {
   // Deletes a file; kFileNotFound when there was none.
   virtual ErrorCode Remove(std::string_view name) = 0;
 
-  // The system's words for the last failure ("Permission denied", "Is a directory"),
-  // or "" when the store has none; valid until the next operation.
-  const std::string& failure_reason() const { return failure_reason_; }
-
- protected:
-  std::string failure_reason_;
+  // failure_reason(): the system's words for the last failure ("Permission denied",
+  // "Is a directory"), or "" when the store has none; valid until the next operation.
 };
 
 // Output files a command writes where the user names them (--pdf, --png): any path.
-class OutputFiles {
+class OutputFiles : public FailureReason {
  public:
   virtual ~OutputFiles() = default;
   // Puts `contents` where `path` leads: a file is created or replaced atomically
@@ -37,12 +44,8 @@ class OutputFiles {
   // written to.
   virtual ErrorCode WriteFile(std::string_view path, std::string_view contents) = 0;
 
-  // Why the last WriteFile failed, in words for a message ("is a directory", "read-only
-  // file system"), or "" when the implementation has none.
-  const std::string& failure_reason() const { return failure_reason_; }
-
- protected:
-  std::string failure_reason_;
+  // failure_reason(): why the last WriteFile failed, in words for a message ("is a
+  // directory", "read-only file system"), or "" when the implementation has none.
 };
 
 // Input files a command reads where the user names them (--actual): any path, and

@@ -6,6 +6,7 @@
 
 #include "export/formats.h"
 #include "export/json_writer.h"
+#include "export/summary_json.h"
 #include "export/summary_text.h"
 
 namespace morvale {
@@ -139,11 +140,7 @@ void WriteCompareJson(std::ostream& out, std::span<const ScenarioRow> rows,
     json.Key("extra_paid").Money(f.extra_paid);
     json.Key("payments").Integer(f.payments);
     json.Key("last_date");
-    if (f.last_date) {
-      json.String(DateText(*f.last_date));
-    } else {
-      json.Null();
-    }
+    DateOrNull(json, f.last_date);
     json.Key("months_saved").Integer(f.months_saved);
     json.Key("interest").Money(f.interest);
     json.Key("interest_saved").Money(f.interest_saved);

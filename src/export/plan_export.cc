@@ -93,11 +93,7 @@ void WritePlanJson(std::ostream& out, const PlanReport& plan) {
   }
   json.EndObject();
   json.Key("from");
-  if (plan.from) {
-    json.String(DateText(*plan.from));
-  } else {
-    json.Null();
-  }
+  DateOrNull(json, plan.from);
   json.Key("extra").Money(CentsToMoney(plan.extra_cents));
   json.Key("summary");
   WriteSummaryJson(json, plan.summary);

@@ -7,19 +7,11 @@
 namespace morvale {
 namespace {
 
-void Date(JsonWriter& json, const std::optional<CalendarMonth>& month) {
-  if (month) {
-    json.String(DateText(*month));
-  } else {
-    json.Null();
-  }
-}
-
 void Schedule(JsonWriter& json, const ScheduleSummary& schedule, bool with_extra) {
   json.BeginObject();
   json.Key("payments").Integer(schedule.payments);
   json.Key("last_date");
-  Date(json, schedule.last_date);
+  DateOrNull(json, schedule.last_date);
   json.Key("last_payment").Money(schedule.last_payment);
   json.Key("interest").Money(schedule.interest);
   if (with_extra) json.Key("extra").Money(schedule.extra);
@@ -30,7 +22,7 @@ void InsuranceEndJson(JsonWriter& json, const InsuranceEnd& end) {
   json.BeginObject();
   json.Key("payments").Integer(end.payment);
   json.Key("last_date");
-  Date(json, end.date);
+  DateOrNull(json, end.date);
   json.Key("paid").Money(end.paid);
   json.EndObject();
 }
@@ -62,7 +54,7 @@ void Events(JsonWriter& json, const LoanSummary& summary) {
   for (const SummaryRateChange& change : summary.rate_changes) {
     json.BeginObject();
     json.Key("from");
-    Date(json, change.from);
+    DateOrNull(json, change.from);
     json.Key("payment").Integer(change.from_payment);
     json.Key("rate").Decimal(change.rate, 3);
     json.EndObject();
@@ -72,7 +64,7 @@ void Events(JsonWriter& json, const LoanSummary& summary) {
   for (const SummaryRecast& recast : summary.recasts) {
     json.BeginObject();
     json.Key("after");
-    Date(json, recast.after);
+    DateOrNull(json, recast.after);
     json.Key("payment").Integer(recast.after_payment);
     json.EndObject();
   }
@@ -82,7 +74,7 @@ void Events(JsonWriter& json, const LoanSummary& summary) {
   for (const SummaryPaymentChange& change : summary.payments_changed) {
     json.BeginObject();
     json.Key("from");
-    Date(json, change.from);
+    DateOrNull(json, change.from);
     json.Key("payment").Integer(change.from_payment);
     json.Key("regular").Money(change.regular);
     json.Key("accelerated").MoneyOrNull(change.accelerated);
@@ -102,6 +94,14 @@ void Events(JsonWriter& json, const LoanSummary& summary) {
 
 }  // namespace
 
+void DateOrNull(JsonWriter& json, const std::optional<CalendarMonth>& month) {
+  if (month) {
+    json.String(DateText(*month));
+  } else {
+    json.Null();
+  }
+}
+
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.BeginObject();
   WriteSummaryMembers(json, summary);
@@ -114,7 +114,7 @@ void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
   json.Key("rate").Decimal(summary.rate, 3);
   json.Key("term_months").Integer(summary.term_months);
   json.Key("start");
-  Date(json, summary.start);
+  DateOrNull(json, summary.start);
   json.Key("payment").Money(summary.payment);
   json.Key("regular");
   Schedule(json, summary.regular, false);

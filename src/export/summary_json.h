@@ -19,6 +19,9 @@
 
 namespace morvale {
 
+// The month as "YYYY-MM", or null when there is none.
+void DateOrNull(JsonWriter& json, const std::optional<CalendarMonth>& month);
+
 // Writes the object as the next value of `json`.
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary);
 // The same members into an object the caller has begun (and ends).

@@ -433,12 +433,7 @@ void PrinterDevice::DropJob() {
       EndCurrent("was ended before it finished (the printout was given up)");
     }
   }
-  current_ = Command{};
-  input_closed_ = false;
-  stalled_ = false;
-  job_.clear();
-  sent_ = 0;
-  retry_tail_ = 0;
+  StartAfresh();
 }
 
 void PrinterDevice::HandOverNow(std::string_view tail) {
@@ -455,6 +450,10 @@ void PrinterDevice::HandOverNow(std::string_view tail) {
 
 void PrinterDevice::LeaveToEnd() {
   lingering_.push_back(current_);
+  StartAfresh();
+}
+
+void PrinterDevice::StartAfresh() {
   current_ = Command{};
   input_closed_ = false;
   stalled_ = false;

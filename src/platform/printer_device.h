@@ -106,6 +106,8 @@ class PrinterDevice : public PrinterOutput {
   // The current command has its whole job (its input closed): it is left to end, waited
   // for and reported like one handed over, and the device starts afresh.
   void LeaveToEnd();
+  // No command and no job: what both giving a job up and leaving it to end come to.
+  void StartAfresh();
   // The command's input is gone: waits a little for its end and reports a failure.
   void CommandEnded();
   void Drain(Command& command);

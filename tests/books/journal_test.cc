@@ -19,10 +19,15 @@ struct JournalCase {
   std::string name;
   std::vector<std::string> extras;  // after the loan's terms
   std::string table = "accelerated";
+  std::vector<std::string> terms = kLoan;
 };
 
+// A loan under way, from a statement: the balance owed before the payment of 03/2027.
+const std::vector<std::string> kUnderWay = {"--balance", "241512.33", "--as-of", "03/27",
+                                            "--payment", "1896.20",   "--rate",  "6.5"};
+
 // Fixed extra, periods, a lump, a payoff in the first month, no extra, a day of the
-// month near the end, and a short loan.
+// month near the end, and a loan under way with and without an extra.
 const JournalCase kCases[] = {
     {"fixed_extra", {"--extra", "100"}},
     {"periods", {"--period", "01/93-12/95=250", "--period", "01/96-end=75.50"}},
@@ -30,11 +35,13 @@ const JournalCase kCases[] = {
     {"paid_in_first_month", {"--lump", "11/92=100000"}},
     {"plain", {}, "plain"},
     {"day_31", {"--start", "1992-11-31", "--extra", "10"}},
+    {"under_way", {"--extra", "100"}, "accelerated", kUnderWay},
+    {"under_way_plain", {}, "plain", kUnderWay},
 };
 
 std::vector<std::string> Args(const JournalCase& c, const std::string& format) {
   std::vector<std::string> args = {"report", c.table};
-  args.insert(args.end(), kLoan.begin(), kLoan.end());
+  args.insert(args.end(), c.terms.begin(), c.terms.end());
   args.insert(args.end(), c.extras.begin(), c.extras.end());
   args.push_back(format);
   return args;
@@ -43,7 +50,7 @@ std::vector<std::string> Args(const JournalCase& c, const std::string& format) {
 // The summary's interest in cents for the same loan, as "215929.17".
 std::string SummaryInterest(BooksTest& test, const JournalCase& c) {
   std::vector<std::string> args = {"report", "summary", "--cents", "--json"};
-  args.insert(args.end(), kLoan.begin(), kLoan.end());
+  args.insert(args.end(), c.terms.begin(), c.terms.end());
   args.insert(args.end(), c.extras.begin(), c.extras.end());
   const CommandOutcome o = test.Run(args);
   const std::optional<JsonValue> json = JsonReader::Parse(o.out);
