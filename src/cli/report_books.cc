@@ -35,6 +35,13 @@ std::string Money(std::int64_t cents) { return GroupedMoney(CentsToMoney(cents))
 
 }  // namespace
 
+bool AsksForJournal(const ParsedArguments& parsed) {
+  for (const auto& [name, format] : kJournalOptions) {
+    if (parsed.Has(name)) return true;
+  }
+  return false;
+}
+
 BooksRequest ReadBooksOptions(const ParsedArguments& parsed, const ReportJob& job) {
   BooksRequest books;
   std::string journal_option;

@@ -843,7 +843,9 @@ ReportParse ParseJob(Command command, std::span<const std::string_view> args, Fi
     }
     std::vector<std::string> notes;
     const LoanFile file = ReadLoanFile(arguments, files, notes);
-    result.job = BuildJob(arguments, file, files, syntax);
+    ReportSyntax chosen = syntax;
+    if (syntax.writes_data != nullptr && syntax.writes_data(parsed)) chosen.printed_report = false;
+    result.job = BuildJob(arguments, file, files, chosen);
     if (check) check(parsed, result.job);
     // Notes and warnings go with a job that is listed; a refusal stays its one line.
     result.notes = std::move(notes);
@@ -856,9 +858,11 @@ ReportParse ParseJob(Command command, std::span<const std::string_view> args, Fi
   return result;
 }
 
-ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        bool (*writes_data)(const ParsedArguments&)) {
   ReportSyntax syntax;
   syntax.printed_report = true;
+  syntax.writes_data = writes_data;
   return ParseJob(Command::kReport, args, files, {}, syntax, nullptr);
 }
 

@@ -158,6 +158,9 @@ struct ReportSyntax {
   // (`printed_report`: report's text and PDF) is classic, as the printer has it.
   Arithmetic arithmetic = Arithmetic::kCents;
   bool printed_report = false;
+  // Whether the options ask a printed-report command for data instead (a journal), which
+  // is computed in cents like every answer.
+  bool (*writes_data)(const ParsedArguments&) = nullptr;
 };
 
 // The job of the arguments on the loan of `file`. Throws UsageError.
@@ -188,6 +191,7 @@ ReportParse ParseJob(Command command, std::span<const std::string_view> args, Fi
                      const std::function<void(const ParsedArguments&, ReportJob&)>& check);
 
 // `args` are the words after "report".
-ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files);
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        bool (*writes_data)(const ParsedArguments&) = nullptr);
 
 }  // namespace morvale
