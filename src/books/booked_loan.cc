@@ -95,8 +95,7 @@ BookedLoan BookLoan(const ComputedLoan& cents_loan, int day_of_month) {
     const PaymentDay date = PaymentDate(request, m);
     return Day{date.year, date.month, date.day};
   };
-  loan.opened =
-      monthly ? DayInMonth(MonthBefore(cents_loan.MonthOf(1)), day_of_month) : dated(0);
+  loan.opened = monthly ? DayInMonth(MonthBefore(cents_loan.MonthOf(1)), day_of_month) : dated(0);
   for (int m = 1; m <= cents_loan.last_month; ++m) {
     const AmortizationRow& row = cents_loan.amortization[static_cast<std::size_t>(m)];
     BookedPayment payment;
