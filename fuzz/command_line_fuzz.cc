@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& first = words[1];
   if (first == "batch") {
     for (std::size_t i = 2; i < words.size(); ++i) {
-      if (words[i].empty() || words[i][0] != '-' || words[i] == "-") return 0;
+      // After "--" every word is a FILE, as with any GNU command.
+      if (words[i].empty() || words[i][0] != '-' || words[i] == "-" || words[i] == "--") return 0;
     }
   }
   MemoryFileStore files;
