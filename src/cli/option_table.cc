@@ -130,10 +130,11 @@ constexpr CommandEntry kCommands[] = {
     {Command::kExplore, "explore", "explore", "explore [OPTION]...",
      "one loan full screen, to try extras on and watch the payoff",
      "Show one loan full screen to try extras on: the summary (line for line as\n"
-     "'report summary' writes it), the balance chart with and without the extras,\n"
-     "the interest and principal paid per year, and up to four pinned choices side\n"
-     "by side. The loan needs a start month; a --loan file's periods are taken when\n"
-     "they are one period from the first payment to the end. The keys:\n"
+     "'report summary' writes it; with --pmi, the month the insurance ends), the\n"
+     "balance chart with and without the extras, the interest and principal paid\n"
+     "per year, and up to four pinned choices side by side. The loan needs a start\n"
+     "month; a --loan file's periods are taken when they are one period from the\n"
+     "first payment to the end. The keys:\n"
      "  Up/Down         the monthly extra 10.00 more or less (the mouse wheel too)\n"
      "  PgUp/PgDn       100.00 more or less\n"
      "  0-9 . Enter     type the extra; Esc undoes the typing\n"

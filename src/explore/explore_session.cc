@@ -84,12 +84,13 @@ class Session {
     Screen& screen = console_.screen();
     DrawExplore(screen, model_, look_, overlay_);
     box_.Forget();
+    const int choice_row = LayoutOf(screen.Size(), model_).choice_row;
     if (!refusal_.empty()) {
-      screen.SetCursor(kChoiceRow, kExtraFieldLeft);
+      screen.SetCursor(choice_row, kExtraFieldLeft);
       box_.Show(refusal_);
     }
     if (overlay_.typed) {
-      screen.SetCursor(kChoiceRow, kExtraFieldLeft + static_cast<int>(overlay_.typed->size()));
+      screen.SetCursor(choice_row, kExtraFieldLeft + static_cast<int>(overlay_.typed->size()));
       screen.Cursor().visible = true;
     } else {
       screen.Cursor().visible = false;
@@ -188,7 +189,7 @@ class Session {
     if (count == 0) return;
     const int row = y / 8 + 1;
     const int col = x / 8 + 1;
-    const ExploreLayout layout = ExploreLayout::Of(console_.screen().Size());
+    const ExploreLayout layout = LayoutOf(console_.screen().Size(), model_);
     const ChartData& chart = model_.chart();
     const int months = chart.regular.payoff_month;
     const int columns = layout.ChartColumns(months);
@@ -226,7 +227,7 @@ class Session {
       const KeyCode key = KeyAfter([&] {
         overlay_.message = question + answer;
         Draw();
-        const int row = ExploreLayout::Of(console_.screen().Size()).message_row;
+        const int row = LayoutOf(console_.screen().Size(), model_).message_row;
         console_.screen().SetCursor(row, static_cast<int>(overlay_.message.size()) + 1);
       });
       if (key == kEsc) {

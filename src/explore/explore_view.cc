@@ -67,29 +67,31 @@ std::string DateText(const TableRequest& request, int payment) {
   return MonthYearText(PaymentMonth(request, payment));
 }
 
-void DrawSummary(Screen& screen, const ExploreModel& model, const ExploreLook& look) {
+void DrawSummary(Screen& screen, const ExploreLayout& layout, const ExploreModel& model,
+                 const ExploreLook& look) {
   const std::string text = SummaryText(model.current().summary);
   int row = 1;
-  for (std::size_t at = 0; at < text.size() && row < kChoiceRow; ++row) {
+  for (std::size_t at = 0; at < text.size() && row < layout.choice_row; ++row) {
     const std::size_t end = text.find('\n', at);
     PutText(screen, row, 1, std::string_view(text).substr(at, end - at), look.body);
     at = end == std::string::npos ? text.size() : end + 1;
   }
 }
 
-void DrawChoice(Screen& screen, const ExploreModel& model, const ExploreLook& look,
-                const ExploreOverlay& overlay) {
+void DrawChoice(Screen& screen, const ExploreLayout& layout, const ExploreModel& model,
+                const ExploreLook& look, const ExploreOverlay& overlay) {
   const ExploreChoice& choice = model.current().choice;
-  PutText(screen, kChoiceRow, 1, "Extra a month [", look.body);
+  const int row = layout.choice_row;
+  PutText(screen, row, 1, "Extra a month [", look.body);
   const std::string field = overlay.typed
                                 ? LeftAligned(*overlay.typed, kExtraFieldWidth)
                                 : RightAligned(CentsText(choice.extra_cents), kExtraFieldWidth);
-  PutText(screen, kChoiceRow, kExtraFieldLeft, field, look.emphasis);
-  PutText(screen, kChoiceRow, kExtraFieldLeft + kExtraFieldWidth, "]", look.body);
+  PutText(screen, row, kExtraFieldLeft, field, look.emphasis);
+  PutText(screen, row, kExtraFieldLeft + kExtraFieldWidth, "]", look.body);
   const std::string lump = choice.lump ? "Lump " + CentsText(choice.lump->cents) + " in " +
                                              DateText(model.base(), choice.lump->payment)
                                        : std::string("No lump");
-  PutText(screen, kChoiceRow, kExtraFieldLeft + kExtraFieldWidth + 3, lump, look.body);
+  PutText(screen, row, kExtraFieldLeft + kExtraFieldWidth + 3, lump, look.body);
 }
 
 // One line of the pins' table: the choice and what it gives, in fixed columns.
@@ -306,20 +308,25 @@ ScreenSize ExploreScreenSize(ScreenSize window) {
           std::clamp(window.cols, kScreenCols, kMaxScreenCols)};
 }
 
-ExploreLayout ExploreLayout::Of(ScreenSize size) {
+ExploreLayout ExploreLayout::Of(ScreenSize size, int summary_rows) {
   ExploreLayout layout;
   layout.size = ExploreScreenSize(size);
   const ExploreLayout small;  // 80x25
+  const int below = std::max(summary_rows, kSummaryRows) - kSummaryRows;
+  layout.choice_row = kChoiceRow + below;
+  layout.pins_row = small.pins_row + below;
+  layout.chart_top = small.chart_top + below;
   layout.pins_beside = layout.size.cols >= kPinsBesideCols;
   if (layout.pins_beside) {
     layout.pins_row = 1;
-    layout.chart_top = kChoiceRow + 2;
+    layout.chart_top = layout.choice_row + 2;
   }
   // The rows beyond 80x25's, and those the pins leave: a quarter to the bars, the rest
-  // to the chart.
+  // to the chart. Rows a longer summary takes come from the chart, which keeps one.
   const int more = layout.size.rows - kScreenRows + (small.chart_top - layout.chart_top);
-  layout.bar_rows = small.bar_rows + more / 4;
-  layout.chart_rows = small.chart_rows + more - more / 4;
+  const int to_bars = std::max(more, 0) / 4;
+  layout.bar_rows = small.bar_rows + to_bars;
+  layout.chart_rows = std::max(small.chart_rows + more - to_bars, 1);
   layout.axis_row = layout.chart_top + layout.chart_rows;
   layout.date_row = layout.axis_row + 1;
   layout.bars_top = layout.date_row + 1;
@@ -327,6 +334,14 @@ ExploreLayout ExploreLayout::Of(ScreenSize size) {
   layout.key_row = layout.message_row + 1;
   layout.chart_width = layout.size.cols - kChartLeft + 1;
   return layout;
+}
+
+int SummaryRows(const ExploreModel& model) {
+  return kSummaryRows + (model.base().insurance.Active() ? 2 : 0);
+}
+
+ExploreLayout LayoutOf(ScreenSize size, const ExploreModel& model) {
+  return ExploreLayout::Of(size, SummaryRows(model));
 }
 
 int ExploreLayout::ChartColumns(int months) const { return std::clamp(months, 1, chart_width); }
@@ -352,10 +367,10 @@ ExploreLook ExploreLook::Of(const ColorScheme& scheme, bool mono) {
 
 void DrawExplore(Screen& screen, const ExploreModel& model, const ExploreLook& look,
                  const ExploreOverlay& overlay) {
-  const ExploreLayout layout = ExploreLayout::Of(screen.Size());
+  const ExploreLayout layout = LayoutOf(screen.Size(), model);
   for (int row = 1; row < layout.key_row; ++row) ClearRow(screen, row, look.body);
-  DrawSummary(screen, model, look);
-  DrawChoice(screen, model, look, overlay);
+  DrawSummary(screen, layout, model, look);
+  DrawChoice(screen, layout, model, look, overlay);
   if (layout.pins_beside) {
     DrawPinColumns(screen, layout, model, look);
   } else {

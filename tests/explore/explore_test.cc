@@ -83,7 +83,7 @@ class ExploreTest : public ::testing::Test {
   // What the terminal shows (explore gives the console's screen its first size back
   // when it ends).
   const Screen& Shown() const { return vt_.Shown(); }
-  ExploreLayout Layout() const { return ExploreLayout::Of(Shown().Size()); }
+  ExploreLayout Layout() const { return ExploreLayout::Of(Shown().Size(), summary_rows_); }
   std::string Row(int row) const { return TrimRight(Shown().RowText(row)); }
   std::string Message() const { return Row(Layout().message_row); }
   // The screen's first rows, as many as `lines`, in their first 80 columns (where the
@@ -108,6 +108,7 @@ class ExploreTest : public ::testing::Test {
     return last;
   }
 
+  int summary_rows_ = kSummaryRows;  // of the loan explored, for Layout()
   FakeClock clock_;
   VirtualTerminal vt_;
   Console console_{vt_, clock_};
@@ -145,6 +146,33 @@ const KeysCase kKeysCases[] = {
      {"--classic"},
      "l11/93{Enter}5000{Enter}",
      {"--lump", "11/93=5000", "--classic"}},
+    // Mortgage insurance: what it costs and the month it ends, with and without extras.
+    {"Insured",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "",
+     {"--home-value", "110000", "--pmi", "0.5", "--cents"}},
+    {"InsuredWithExtra",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "{PgUp}",
+     {"--home-value", "110000", "--pmi", "0.5", "--extra", "100", "--cents"}},
+    {"InsuredFirstExtraThenDown",
+     {"--home-value", "110000", "--pmi", "0.5", "--extra", "10"},
+     "{Down}",
+     {"--home-value", "110000", "--pmi", "0.5", "--cents"}},
+    {"InsuredUntil78",
+     {"--home-value", "125000", "--pmi", "0.75", "--pmi-until", "78"},
+     "1250{Enter}",
+     {"--home-value", "125000", "--pmi", "0.75", "--pmi-until", "78", "--extra", "1250",
+      "--cents"}},
+    {"InsuredLump",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "l06/95{Enter}20000{Enter}",
+     {"--home-value", "110000", "--pmi", "0.5", "--lump", "06/95=20000", "--cents"}},
+    {"InsuredLumpWithExtra",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "{PgUp}l06/95{Enter}20000{Enter}",
+     {"--home-value", "110000", "--pmi", "0.5", "--period", "11/92-05/95=100", "--period",
+      "06/95-06/95=20100", "--period", "07/95-end=100", "--cents"}},
 };
 
 // The windows the view is tried in: 80x25, one that gives the chart and the bars more
@@ -308,6 +336,84 @@ TEST_P(ExploreWindowTest, ClickOnTheChartShowsThatMonthsBalances) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ExploreWindowTest, ::testing::ValuesIn(kWindowCases),
                          [](const auto& info) { return SizeName(info.param.window); });
+
+// Mortgage insurance makes the summary two lines longer: the choice and the pins move
+// down, and the chart gives up the rows (the axis, the bars and the keys stay).
+struct InsuredCase {
+  ScreenSize window;
+  int choice_row;
+  int chart_top;
+  int axis_row;
+};
+const InsuredCase kInsuredCases[] = {
+    {{25, 80}, 12, 18, 20},
+    {{40, 120}, 12, 18, 32},
+    {{60, 200}, 12, 14, 46},
+};
+
+class ExploreInsuredTest : public ExploreTest, public ::testing::WithParamInterface<InsuredCase> {
+ protected:
+  ExploreInsuredTest() : ExploreTest(kColourMouse, GetParam().window) { summary_rows_ = 11; }
+};
+
+const std::vector<std::string> kInsured = {"--home-value", "110000", "--pmi", "0.5"};
+
+TEST_P(ExploreInsuredTest, SummaryTakesTwoRowsFromTheChart) {
+  const InsuredCase& c = GetParam();
+  vt_.Type("100{Enter}{Ins}12");
+  ASSERT_EQ(Explore(testing::Join(kLoan, kInsured)), -1);
+  ASSERT_EQ(Shown().Size(), c.window);
+  const std::vector<std::string> report =
+      Summary(testing::Join(kLoan, testing::Join(kInsured, {"--extra", "100", "--cents"})));
+  ASSERT_EQ(report.size(), 11u);
+  EXPECT_TRUE(report[10].starts_with("PMI ends ")) << report[10];
+  EXPECT_EQ(Rows(11), report) << Shown().Text();
+  EXPECT_EQ(Layout().choice_row, c.choice_row);
+  EXPECT_EQ(Layout().chart_top, c.chart_top);
+  EXPECT_EQ(Layout().axis_row, c.axis_row);
+  EXPECT_TRUE(Row(c.choice_row).starts_with("Extra a month [12 ")) << Shown().Text();
+  // The extra being typed has the cursor in its field, on the choice's row.
+  EXPECT_EQ(Shown().Cursor().row, c.choice_row);
+  EXPECT_EQ(Shown().Cursor().col, kExtraFieldLeft + 2);
+  // The pinned choice under the choice, or beside the summary.
+  const int pin_row = Layout().pins_beside ? 2 : c.choice_row + 2;
+  EXPECT_NE(Row(pin_row).find("100.00"), std::string::npos) << Shown().Text();
+  EXPECT_EQ(Row(c.chart_top), " 100,000" + Row(c.chart_top).substr(8)) << Shown().Text();
+  EXPECT_EQ(Row(c.chart_top - 1), "") << Shown().Text();
+  EXPECT_TRUE(Row(c.axis_row).starts_with("      0 ─")) << Shown().Text();
+  EXPECT_TRUE(Row(c.window.rows).starts_with("↑↓:10 PgUp/Dn:100 ")) << Shown().Text();
+  // The chart still ends in the payoff month with the extras.
+  int regular = 0, with = 0;
+  ASSERT_EQ(std::sscanf(report[3].c_str(), "Payments %d %d", &regular, &with), 2) << report[3];
+  const int width = Layout().ChartColumns(regular);
+  EXPECT_EQ(LastColumnWithExtras(), (with * width + regular - 1) / regular) << Shown().Text();
+}
+
+// A typed extra out of range is refused in its field's box on the moved choice row.
+TEST_P(ExploreInsuredTest, TypedExtraRefusedOnTheChoiceRow) {
+  vt_.Type("123456{Enter}");
+  ASSERT_EQ(Explore(testing::Join(kLoan, kInsured)), -1);
+  const std::string text = Shown().Text();
+  EXPECT_NE(text.find("Value out of range!  ───►(123456   )"), std::string::npos) << text;
+  EXPECT_EQ(Rows(8), Summary(testing::Join(kLoan, testing::Join(kInsured, {"--cents"}))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExploreInsuredTest, ::testing::ValuesIn(kInsuredCases),
+                         [](const auto& info) { return SizeName(info.param.window); });
+
+// A loan under way with the amount insured at first: the insurance ends as report says.
+TEST_F(ExploreTest, InsuredLoanUnderWay) {
+  const std::vector<std::string> loan = {
+      "--balance", "80000", "--as-of",      "01/00", "--months-left",     "200",   "--rate", "10",
+      "--pmi",     "0.5",   "--home-value", "95000", "--original-amount", "100000"};
+  summary_rows_ = 11;
+  vt_.Type("{PgUp}{PgUp}");
+  ASSERT_EQ(Explore(loan), -1);
+  const std::vector<std::string> report =
+      Summary(testing::Join(loan, {"--extra", "200", "--cents"}));
+  ASSERT_EQ(report.size(), 11u);
+  EXPECT_EQ(Rows(11), report) << Shown().Text();
+}
 
 TEST_F(ExploreTest, WheelChangesTheExtra) {
   vt_.Wheel(kLayout80x25.chart_top, 40, 3);
@@ -593,6 +699,11 @@ TEST_F(ExploreTest, RefusesWhatItCannotExplore) {
        "morvale: explore: --by does not apply to explore\n"},
       {testing::Join(kLoan, {"--cents", "--classic"}),
        "morvale: explore: --cents and --classic cannot be combined\n"},
+      {testing::Join(kLoan, {"--pmi", "0.5", "--home-value", "110000", "--classic"}),
+       "morvale: explore: --pmi: mortgage insurance is computed in cents only; --classic is "
+       "the tables' arithmetic of a new loan\n"},
+      {testing::Join(kLoan, {"--pmi", "0.5"}),
+       "morvale: explore: --pmi needs --home-value V, the home's value\n"},
   };
   for (const Case& c : cases) {
     err_.str("");
