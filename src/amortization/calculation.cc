@@ -1,5 +1,6 @@
 #include "amortization/calculation.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -83,6 +84,47 @@ std::optional<std::string> CheckExactTerms(const TableRequest& request) {
   return std::nullopt;
 }
 
+std::optional<std::string> CheckFrequency(const TableRequest& request) {
+  const PaymentFrequency& frequency = request.frequency;
+  if (frequency.Monthly() && !frequency.fraction_payment) return std::nullopt;
+  if (frequency.Monthly()) return std::string("a part of the monthly payment needs --every");
+  if (!Cents(request)) return std::string("payments every 2 weeks need the cents arithmetic");
+  if (!request.events.empty())
+    return std::string("rate changes and recasts are monthly; payments every 2 weeks are not");
+  if (request.under_way.active || request.exact.payment_cents != 0)
+    return std::string("a loan under way is paid monthly; payments every 2 weeks are not");
+  if (request.insurance.Active())
+    return std::string("mortgage insurance is paid monthly; payments every 2 weeks are not");
+  using namespace std::chrono;
+  const year_month_day first{year{FourDigitYear(request.start_year)},
+                             month{static_cast<unsigned>(request.start_month)},
+                             day{static_cast<unsigned>(std::max<int>(0, frequency.first_day))}};
+  if (!first.ok()) return std::string("the first payment's day is not in its month");
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckEvents(const TableRequest& request) {
+  const LoanEvents& events = request.events;
+  if (events.empty()) return std::nullopt;
+  if (!Cents(request)) return std::string("rate changes and recasts need the cents arithmetic");
+  const auto within = [&](int payment) { return payment >= 1 && payment <= request.term_months; };
+  int previous = 0;
+  for (const RateChange& change : events.rate_changes) {
+    if (!within(change.from_payment)) return std::string("rate change outside the loan's term");
+    if (change.from_payment <= previous) return std::string("rate changes out of order");
+    if (change.rate_thousandths < 1 || change.rate_thousandths > kMaxRateThousandths)
+      return std::string("changed interest rate must be from .001 to 35 percent");
+    previous = change.from_payment;
+  }
+  previous = 0;
+  for (const std::int16_t recast : events.recasts) {
+    if (!within(recast)) return std::string("recast outside the loan's term");
+    if (recast <= previous) return std::string("recasts out of order");
+    previous = recast;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckRequest(const TableRequest& request) {
@@ -124,6 +166,8 @@ std::optional<std::string> CheckRequest(const TableRequest& request) {
       if (!std::isfinite(period.amount))
         return std::string("extra payment amount must be a number");
   }
+  if (auto refused = CheckEvents(request)) return refused;
+  if (auto refused = CheckFrequency(request)) return refused;
   if (Cents(request)) return CheckExactTerms(request);
   if (request.under_way.active || request.exact.payment_cents != 0)
     return std::string("a loan under way is computed in cents only");
@@ -167,7 +211,44 @@ CalendarMonth PaymentMonth(const CalendarMonth& first, int m) {
 }
 
 CalendarMonth PaymentMonth(const TableRequest& request, int m) {
+  if (!request.frequency.Monthly()) {
+    const PaymentDay date = PaymentDate(request, m);
+    return CalendarMonth{date.year, date.month};
+  }
   return PaymentMonth(CalendarMonth{FourDigitYear(request.start_year), request.start_month}, m);
+}
+
+int PaymentsPerYear(PaymentEvery every) {
+  switch (every) {
+    case PaymentEvery::kTwoWeeks:
+      return 26;
+    case PaymentEvery::kWeek:
+      return 52;
+    case PaymentEvery::kMonth:
+      break;
+  }
+  return 12;
+}
+
+int PaymentCount(const TableRequest& request) {
+  const int per_year = PaymentsPerYear(request.frequency.every);
+  if (per_year == 12) return request.term_months;
+  return (request.term_months * per_year + 6) / 12;
+}
+
+PaymentDay PaymentDate(const TableRequest& request, int m) {
+  using namespace std::chrono;
+  const year_month_day first{year{FourDigitYear(request.start_year)},
+                             month{static_cast<unsigned>(request.start_month)},
+                             day{static_cast<unsigned>(request.frequency.first_day)}};
+  if (request.frequency.Monthly()) {
+    const CalendarMonth month_of = PaymentMonth(request, m);
+    return PaymentDay{month_of.year, month_of.month, request.frequency.first_day};
+  }
+  const int step = request.frequency.every == PaymentEvery::kWeek ? 7 : 14;
+  const year_month_day date{sys_days{first} + days{step * (m - 1)}};
+  return PaymentDay{static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                    static_cast<int>(unsigned{date.day()})};
 }
 
 PeriodCursor PeriodCursor::Start(std::int16_t start_month, std::int16_t start_year) {

@@ -110,6 +110,45 @@ struct UnderWay {
   bool active = false;
 };
 
+// A change of the interest rate from one payment on: from then both schedules pay
+// interest at the new rate and each re-amortizes its own balance over the months left
+// of the original term (cents arithmetic only).
+struct RateChange {
+  std::int16_t from_payment = 0;      // the first payment at the new rate, 2..n
+  std::int32_t rate_thousandths = 0;  // the new annual rate, as ExactTerms keeps a rate
+
+  friend bool operator==(const RateChange&, const RateChange&) = default;
+};
+
+// The events of a loan that change its payment (cents arithmetic only).
+struct LoanEvents {
+  std::vector<RateChange> rate_changes;  // in payment order, each payment at most once
+  // Payments after which the schedule with extras is recast: from the next payment its
+  // payment is re-amortized on its balance over the months left. In payment order.
+  std::vector<std::int16_t> recasts;
+
+  bool empty() const { return rate_changes.empty() && recasts.empty(); }
+  friend bool operator==(const LoanEvents&, const LoanEvents&) = default;
+};
+
+// How often the loan is paid (cents arithmetic only for anything but monthly).
+enum class PaymentEvery : std::int8_t { kMonth, kTwoWeeks, kWeek };
+
+struct PaymentFrequency {
+  PaymentEvery every = PaymentEvery::kMonth;
+  // --half-payment / --quarter-payment: the monthly payment of the same loan ÷ 2 (÷ 4)
+  // instead of the payment that repays it over the term in periods.
+  bool fraction_payment = false;
+  // Every 14 or 7 days from the first payment: its day (1..31) in the start month.
+  std::int16_t first_day = 1;
+
+  bool Monthly() const { return every == PaymentEvery::kMonth; }
+  friend bool operator==(const PaymentFrequency&, const PaymentFrequency&) = default;
+};
+
+// 12, 26 or 52.
+int PaymentsPerYear(PaymentEvery every);
+
 // The inputs of one table request.
 struct TableRequest {
   float loan_amount = 0.0f;      // MORTAMT, > 0
@@ -132,7 +171,14 @@ struct TableRequest {
   ExactTerms exact;             // needed by the cents arithmetic only
   UnderWay under_way;           // cents only
   MortgageInsurance insurance;  // cents only
+  LoanEvents events;            // the cents arithmetic only; CheckRequest refuses them otherwise
+  // Monthly unless asked; otherwise the schedules' rows are payments, not months.
+  PaymentFrequency frequency;
 };
+
+// The number of payments of the term: the months, or for payments every 2 weeks (week)
+// 26 (52) a year, term_months × 26 / 12 rounded half up (26 × years for whole years).
+int PaymentCount(const TableRequest& request);
 
 // Thrown by the schedule functions for a request outside the entry limits.
 class RequestRefused : public std::invalid_argument {
@@ -149,7 +195,9 @@ class RequestRefused : public std::invalid_argument {
 // outside the same limits, a given payment that does not cover the first month's
 // interest, insurance without a home value or with an end outside 1..100 %
 // (the rate at least .001 %), a negative extra, or exact terms that are not the float
-// values' own (a caller that filled only one of them).
+// values' own (a caller that filled only one of them). Events need the cents
+// arithmetic, payments within the term in order, and rates within the limits; a loan
+// under way and mortgage insurance are paid monthly only.
 std::optional<std::string> CheckRequest(const TableRequest& request);
 
 // False for a PlainTable and with the variable schedule: then the schedules use no
@@ -182,9 +230,21 @@ struct CalendarMonth {
 };
 
 // The calendar month of payment `m` (1 is the first payment, in the request's start
-// month). The century is that of the start year (FourDigitYear); later payments count
-// on from it, so a loan running past 2064 keeps its century.
+// month; with payments every 2 weeks or every week, the month of its PaymentDate). The century is
+// that of the start year (FourDigitYear); later payments count on from it, so a loan running past
+// 2064 keeps its century.
 CalendarMonth PaymentMonth(const TableRequest& request, int m);
+// A payment's date.
+struct PaymentDay {
+  int year = 0;
+  int month = 1;
+  int day = 1;
+
+  friend bool operator==(const PaymentDay&, const PaymentDay&) = default;
+};
+// The date of payment `m`: every 14 or 7 days from the first payment, or for a monthly
+// loan the first payment's day in payment m's month.
+PaymentDay PaymentDate(const TableRequest& request, int m);
 // The calendar month of payment `m` of a loan whose first payment is in `first`.
 CalendarMonth PaymentMonth(const CalendarMonth& first, int m);
 

@@ -20,12 +20,21 @@
 //   insurance  while it lasts, each month pays the premium with its payment; it
 //             lasts through the first month whose B is at or below the home value's
 //             end percentage (MortgageInsurance), in each schedule on its own.
+//   events  a rate change at month m sets R from m on and both schedules' P to the
+//           payment of their balance at R over the n − m + 1 months left; a recast
+//           after month m does the same for the accelerated schedule alone from
+//           month m + 1 (nothing after the last month).
+// Payments every 2 weeks (week): the same with n = PaymentCount periods, R / 2,600,000
+// (5,200,000) the period rate, P = CentsLevelPayment, X the extra of each payment: the
+// fixed extra, or the amount of the period holding the payment's month (a one-month
+// period, as a lump is, only with the first payment dated in its month).
 // The plain table lists the regular schedule, the accelerated table the accelerated
 // one, with cumulative sums of the listed cents.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "amortization/calculation.h"
 
@@ -40,7 +49,7 @@ std::optional<std::int64_t> CentsMonthlyPayment(std::int64_t loan_cents,
                                                 std::int32_t rate_thousandths, int months);
 
 // The payment P of the request's cents schedules: the given payment, or the level
-// payment of its terms (0 when there is none).
+// payment of its terms (CentsLevelPayment; 0 when there is none).
 std::int64_t CentsPaymentOf(const TableRequest& request);
 
 // The number of months in which `payment_cents` a month repays `balance_cents` at
@@ -49,6 +58,12 @@ std::int64_t CentsPaymentOf(const TableRequest& request);
 std::optional<int> CentsMonthsToRepay(std::int64_t balance_cents, std::int32_t rate_thousandths,
                                       std::int64_t payment_cents, int max_months);
 
+// The level payment of the request's schedules, in cents: the monthly payment, or with
+// payments every 2 weeks (week) the payment of the loan over PaymentCount periods at
+// the rate ÷ 26 (52), or with a fraction payment the monthly payment ÷ 2 (4) rounded
+// half up. 0 when there is none.
+std::int64_t CentsLevelPayment(const TableRequest& request);
+
 // The interest I of a month on `balance_cents` (not negative).
 std::int64_t CentsInterest(std::int64_t balance_cents, std::int32_t rate_thousandths);
 
@@ -56,6 +71,21 @@ std::int64_t CentsInterest(std::int64_t balance_cents, std::int32_t rate_thousan
 // own rounding), in units of its last decimal: 1234.5 with 2 decimals is 123450.
 // Nothing for a value too large for a field.
 std::optional<std::int64_t> ShownUnits(double value, int decimals);
+
+// A payment number from which the scheduled payment of either schedule differs from
+// the month before (a rate change or a recast), with the payments then in force.
+struct PaymentChange {
+  int from_payment = 0;
+  std::int64_t regular_cents = 0;
+  // Nothing once the schedule with extras is paid off.
+  std::optional<std::int64_t> accelerated_cents;
+
+  friend bool operator==(const PaymentChange&, const PaymentChange&) = default;
+};
+
+// The payment changes of a request with events, in payment order (none without
+// events); the request must pass CheckRequest.
+std::vector<PaymentChange> CentsPaymentChanges(const TableRequest& request);
 
 // The schedules of calculation.h in cents; the request must pass CheckRequest.
 ScheduleRows CentsRegularSchedule(const TableRequest& request);

@@ -42,11 +42,17 @@ InsurancePaid InsuranceOf(const Rows& rows, int last) {
   return insurance;
 }
 
+std::vector<PaymentChange> PaymentChangesOf(const TableRequest& request) {
+  if (request.arithmetic != Arithmetic::kCents) return {};
+  return CentsPaymentChanges(request);
+}
+
 }  // namespace
 
 ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
   ComputedLoan loan;
   loan.request = request;
+  loan.payment_changes = PaymentChangesOf(request);
   loan.kind = TableKind::ComparisonTable;
   loan.comparison = std::move(schedule);
   loan.last_month = ComparisonLastMonth(loan.comparison, DisplayBy::ByMonth);
@@ -67,6 +73,7 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
 ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
   ComputedLoan loan;
   loan.request = request;
+  loan.payment_changes = PaymentChangesOf(request);
   loan.kind =
       request.kind == TableKind::PlainTable ? TableKind::PlainTable : TableKind::AcceleratedTable;
   loan.amortization = std::move(rows);

@@ -8,13 +8,15 @@
 //   the amortization tables, only) balance is 0, or at the end of the term;
 // - the payoff of the schedule with extras (payoff_month);
 // - the calendar month of a payment (MonthOf, PaymentMonth);
-// - the sums of a calendar year (years), added as the arithmetic adds.
+// - the sums of a calendar year (years), added as the arithmetic adds;
+// - the payments that the loan's events change (payment_changes).
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "amortization/calculation.h"
+#include "amortization/cents_schedule.h"
 
 namespace morvale {
 
@@ -58,10 +60,14 @@ struct ComputedLoan {
   // the comparison's accelerated schedule over months 1..payoff_month.
   InsurancePaid regular_insurance;
   InsurancePaid accelerated_insurance;
+  // Where a rate change or a recast changes a scheduled payment (cents only).
+  std::vector<PaymentChange> payment_changes;
 
   bool IsComparison() const { return kind == TableKind::ComparisonTable; }
   // The calendar month of payment m.
   CalendarMonth MonthOf(int m) const { return PaymentMonth(request, m); }
+  // Whether payment m is the last of its calendar year (a monthly loan's December).
+  bool EndsYear(int m) const { return MonthOf(m + 1).year != MonthOf(m).year; }
 };
 
 // The payoff month of a schedule with extras whose payoff time is `payoff`, in a

@@ -68,7 +68,13 @@ std::int64_t ClassicExtraBound(const TableRequest& base, int limit, int first,
 }  // namespace
 
 int PaymentNumberOf(const TableRequest& request, const CalendarMonth& month) {
-  return MonthIndex(month) - MonthIndex(PaymentMonth(request, 1)) + 1;
+  const int months = MonthIndex(month) - MonthIndex(PaymentMonth(request, 1)) + 1;
+  if (request.frequency.Monthly() || months < 1) return months;
+  // Payments every 2 weeks or every week: the last one dated in `month` or before.
+  int m = months * PaymentsPerYear(request.frequency.every) / 12 + 1;
+  while (m > 0 && MonthIndex(PaymentMonth(request, m)) > MonthIndex(month)) --m;
+  while (MonthIndex(PaymentMonth(request, m + 1)) <= MonthIndex(month)) ++m;
+  return m;
 }
 
 TableRequest WithoutExtras(const TableRequest& base, TableKind kind) {
@@ -123,7 +129,7 @@ bool GoalReached(const Goal& goal, const TableRequest& request, const LoanSummar
 int LastPaymentOfACent(const TableRequest& request) {
   const AcceleratedSchedule schedule = AcceleratedScheduleOf(request);
   int month = schedule.payoff.years * 12 + schedule.payoff.months;
-  if (month == 0) month = request.term_months;
+  if (month == 0) month = PaymentCount(request);
   while (month > 1 && PaymentMade(schedule.rows[static_cast<std::size_t>(month)]) < 0.005f) {
     --month;
   }
@@ -205,8 +211,10 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
     if (!saves(cents) || (cents > 1 && saves(cents - 1))) cents = first_extra(saves);
     result.extra_cents = cents;
   } else {
-    // The payments of a schedule: its payoff month (or the regular schedule's last).
-    const int regular_payments = result.summary.regular.payments;
+    // The payments of a schedule: its payoff month (or the regular schedule's last; paid
+    // every 2 weeks or every week, the last of the plan's payments).
+    const int regular_payments =
+        base.frequency.Monthly() ? result.summary.regular.payments : PaymentCount(base);
     const auto reaches = [&](std::int64_t cents) {
       ++result.schedules_run;
       const AcceleratedSchedule schedule =

@@ -58,7 +58,8 @@ struct GoalResult {
 };
 
 // The payment number whose month is `month` (1 is the request's start month); below 1
-// for a month before the first payment.
+// for a month before the first payment. Paid every 2 weeks or every week: the last
+// payment dated in `month` or before.
 int PaymentNumberOf(const TableRequest& request, const CalendarMonth& month);
 
 // `base` as the `kind` table with no extra at all: no fixed extra, no periods.

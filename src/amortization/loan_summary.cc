@@ -84,6 +84,34 @@ std::optional<InsuranceSummary> InsuranceSummaryOf(const ComputedLoan& loan, boo
   return summary;
 }
 
+// The events of the summary's loan and the payments they change.
+void AddEvents(LoanSummary& summary, const ComputedLoan& loan, bool has_start, bool extras) {
+  const LoanEvents& events = loan.request.events;
+  const auto month = [&](int m) -> std::optional<CalendarMonth> {
+    if (!has_start) return std::nullopt;
+    return loan.MonthOf(m);
+  };
+  for (const RateChange& change : events.rate_changes) {
+    summary.rate_changes.push_back(
+        {change.from_payment, month(change.from_payment), change.rate_thousandths / 1000.0});
+  }
+  for (const std::int16_t recast : events.recasts) {
+    summary.recasts.push_back({recast, month(recast)});
+  }
+  // Without extras the summary shows only the regular schedule, so only its changes.
+  std::int64_t regular = MoneyToCents(summary.payment);
+  for (const PaymentChange& change : loan.payment_changes) {
+    if (!extras && change.regular_cents == regular) continue;
+    regular = change.regular_cents;
+    SummaryPaymentChange shown{change.from_payment, month(change.from_payment),
+                               CentsToMoney(change.regular_cents), std::nullopt};
+    if (extras && change.accelerated_cents) {
+      shown.accelerated = CentsToMoney(*change.accelerated_cents);
+    }
+    summary.payments_changed.push_back(shown);
+  }
+}
+
 // The summary of a comparison loan (loan.request a comparison request).
 LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   const TableRequest& request = loan.request;
@@ -103,6 +131,7 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   summary.regular = ScheduleSummaryOf(loan, schedule.regular, loan.last_month,
                                       loan.totals.regular_interest, has_start);
   summary.insurance = InsuranceSummaryOf(loan, extras, has_start);
+  AddEvents(summary, loan, has_start, extras);
   if (!extras) return summary;
   summary.accelerated = ScheduleSummaryOf(loan, schedule.accelerated, loan.payoff_month,
                                           loan.totals.accelerated_interest, has_start);
@@ -115,16 +144,81 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   summary.interest_saved = loan.totals.interest_saved;
   summary.payoff = schedule.payoff;
   summary.saved_per_extra = SavedPerExtra(loan.totals.interest_saved, summary.accelerated->extra);
+  if (!request.events.recasts.empty()) {
+    TableRequest kept = request;
+    kept.events.recasts.clear();
+    const ComputedLoan kept_loan = ComputeLoan(kept);
+    summary.recast_cost = RecastCost{loan.payoff_month - kept_loan.payoff_month,
+                                     AddFigure(request.arithmetic, kept_loan.totals.interest_saved,
+                                               -loan.totals.interest_saved)};
+  }
+  return summary;
+}
+
+// Months from the first payment's month to `month`, both counted.
+int MonthsThrough(const TableRequest& request, const CalendarMonth& month) {
+  const int first = FourDigitYear(request.start_year) * 12 + request.start_month - 1;
+  return month.year * 12 + month.month - 1 - first + 1;
+}
+
+// The summary of a loan paid every 2 weeks or every week: the monthly loan without
+// extras against the plan's payments with its extras.
+LoanSummary SummaryOfPeriodic(const TableRequest& request, bool has_start) {
+  TableRequest monthly = request;
+  monthly.frequency = PaymentFrequency{};
+  monthly.kind = TableKind::PlainTable;
+  monthly.fixed_extra = 0.0f;
+  monthly.exact.fixed_extra_cents = 0;
+  monthly.variable_schedule = false;
+  monthly.periods.clear();
+  LoanSummary summary = SummaryOfComparison(ComputeLoan(SummaryRequest(monthly)), has_start);
+
+  TableRequest plan = request;
+  plan.kind = TableKind::AcceleratedTable;
+  plan.display_by = DisplayBy::ByPaymentNumber;
+  plan.print = false;
+  if (!HasExtras(request)) {
+    plan.fixed_extra = 0.0f;
+    plan.exact.fixed_extra_cents = 0;
+    plan.variable_schedule = false;
+    plan.periods.clear();
+  }
+  const ComputedLoan paid = ComputeLoan(plan);
+  ScheduleSummary accelerated;
+  accelerated.payments = paid.last_month;
+  const AmortizationRow& last = paid.amortization[static_cast<std::size_t>(paid.last_month)];
+  accelerated.last_payment = PaymentMade(last);
+  if (has_start) accelerated.last_date = paid.MonthOf(paid.last_month);
+  std::int64_t extra_cents = 0;
+  for (int m = 1; m <= paid.last_month; ++m)
+    extra_cents += MoneyToCents(paid.amortization[static_cast<std::size_t>(m)].extra);
+  accelerated.interest = last.cumulative_interest;
+  accelerated.extra = CentsToMoney(extra_cents);
+  const int months = MonthsThrough(request, paid.MonthOf(paid.last_month));
+  summary.accelerated = accelerated;
+  summary.months_saved = summary.regular.payments - months;
+  summary.interest_saved =
+      AddFigure(request.arithmetic, summary.regular.interest, -accelerated.interest);
+  summary.payoff = PayoffTimeOf(static_cast<std::int16_t>(months));
+  summary.saved_per_extra = SavedPerExtra(*summary.interest_saved, accelerated.extra);
+  PeriodicPlan periodic;
+  periodic.every = request.frequency.every;
+  periodic.fraction_payment = request.frequency.fraction_payment;
+  periodic.payment = HeaderFiguresOf(plan).monthly_payment;
+  if (has_start) periodic.first = PaymentDate(request, 1);
+  summary.periodic = periodic;
   return summary;
 }
 
 }  // namespace
 
 LoanSummary SummarizeLoan(const TableRequest& request, bool has_start) {
+  if (!request.frequency.Monthly()) return SummaryOfPeriodic(request, has_start);
   return SummaryOfComparison(ComputeLoan(SummaryRequest(request)), has_start);
 }
 
 LoanSummary SummarizeLoan(const ComputedLoan& loan, bool has_start) {
+  if (!loan.request.frequency.Monthly()) return SummaryOfPeriodic(loan.request, has_start);
   if (loan.IsComparison()) return SummaryOfComparison(loan, has_start);
   return SummarizeLoan(loan.request, has_start);
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "amortization/calculation.h"
 #include "amortization/computed_loan.h"
@@ -52,6 +53,40 @@ struct InsuranceSummary {
   std::optional<double> saved;              // regular paid − accelerated paid
 };
 
+// The loan's events and the payments they change, by payment number and, with a start
+// date, calendar month.
+struct SummaryRateChange {
+  int from_payment = 0;
+  std::optional<CalendarMonth> from;
+  double rate = 0;  // annual percent, three decimals
+};
+struct SummaryRecast {
+  int after_payment = 0;
+  std::optional<CalendarMonth> after;
+};
+struct SummaryPaymentChange {
+  int from_payment = 0;
+  std::optional<CalendarMonth> from;
+  double regular = 0;
+  // Nothing without extras, or once the schedule with extras is paid off.
+  std::optional<double> accelerated;
+};
+// What the recasts cost against keeping the payment: the schedule with extras paid
+// off that many months later, and that much less interest saved.
+struct RecastCost {
+  int months_later = 0;
+  double interest_saved_less = 0;
+};
+
+// A loan paid every 2 weeks or every week: its payment, and whether that is a part of
+// the monthly payment (--half-payment, --quarter-payment).
+struct PeriodicPlan {
+  PaymentEvery every = PaymentEvery::kTwoWeeks;
+  bool fraction_payment = false;
+  double payment = 0;
+  std::optional<PaymentDay> first;  // the first payment's date
+};
+
 struct LoanSummary {
   std::string_view arithmetic;
   // A loan under way: the amount is the balance owed at the start, the payment the
@@ -72,6 +107,15 @@ struct LoanSummary {
   // nothing when no extra was actually paid.
   std::optional<double> saved_per_extra;
   std::optional<InsuranceSummary> insurance;  // with mortgage insurance only
+  // Empty, and no recast cost, for a loan without events.
+  std::vector<SummaryRateChange> rate_changes;
+  std::vector<SummaryRecast> recasts;
+  std::vector<SummaryPaymentChange> payments_changed;
+  std::optional<RecastCost> recast_cost;  // with extras and a recast only
+  // Paid every 2 weeks or every week: the regular schedule is then the monthly loan
+  // without extras, the accelerated one the payments of the plan (with its extras), so
+  // that the saving of the plan itself shows; months_saved counts calendar months.
+  std::optional<PeriodicPlan> periodic;
 };
 
 // Interest saved ÷ extra paid, both taken to the cent as the tables round them, the

@@ -55,13 +55,20 @@ bool SavesMorePerExtra(const Saving& s, const Saving& best) {
 }
 
 bool SoonerThanWithoutExtra(const LoanSummary& summary) {
-  return summary.accelerated && summary.accelerated->payments < summary.regular.payments;
+  return summary.accelerated && MonthsToPayoff(summary) < summary.regular.payments;
 }
 
 }  // namespace
 
 int PaymentsOf(const LoanSummary& summary) {
   return summary.accelerated ? summary.accelerated->payments : summary.regular.payments;
+}
+
+int MonthsToPayoff(const LoanSummary& summary) {
+  if (summary.periodic && summary.months_saved) {
+    return summary.regular.payments - *summary.months_saved;
+  }
+  return PaymentsOf(summary);
 }
 
 double ExtraPaidOf(const LoanSummary& summary) {
@@ -84,8 +91,8 @@ ScenarioMarks MarkScenarios(std::span<const LoanSummary> summaries) {
       continue;
     }
     const LoanSummary& soonest = summaries[*marks.soonest];
-    if (PaymentsOf(s) < PaymentsOf(soonest) ||
-        (PaymentsOf(s) == PaymentsOf(soonest) &&
+    if (MonthsToPayoff(s) < MonthsToPayoff(soonest) ||
+        (MonthsToPayoff(s) == MonthsToPayoff(soonest) &&
          MoneyToCents(ExtraPaidOf(s)) < MoneyToCents(ExtraPaidOf(soonest)))) {
       marks.soonest = i;
     }

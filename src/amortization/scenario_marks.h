@@ -16,13 +16,17 @@ struct ScenarioMarks {
   // interest saved, then the earlier scenario, on a tie); nothing when no scenario
   // pays an extra of a cent or more and saves interest with it.
   std::optional<std::size_t> most_saved_per_extra;
-  // The fewest payments (less extra paid, then the earlier scenario, on a tie);
-  // nothing when no scenario is paid off sooner than without extra.
+  // The fewest payments, counted in months (MonthsToPayoff: less extra paid, then the
+  // earlier scenario, on a tie); nothing when no scenario is paid off sooner than
+  // without extra.
   std::optional<std::size_t> soonest;
 };
 
 // The payments of the summary's schedule with extras, or of the regular one.
 int PaymentsOf(const LoanSummary& summary);
+// The months from the first payment to the payoff: the payments of a monthly loan, and
+// for one paid every 2 weeks or every week the monthly loan's less the months saved.
+int MonthsToPayoff(const LoanSummary& summary);
 // The extra actually paid: 0 without extras.
 double ExtraPaidOf(const LoanSummary& summary);
 

@@ -59,7 +59,9 @@ std::vector<GivenOption> LineOptions(const nlohmann::json& object) {
       continue;
     }
     if (value.is_array()) {
-      if (key != "period" && key != "lump") throw UsageError(key + ": one value, not a list");
+      if (key != "period" && key != "lump" && key != "rate-change" && key != "recast") {
+        throw UsageError(key + ": one value, not a list");
+      }
       for (const nlohmann::json& each : value) options.push_back({name, ValueText(key, each)});
       continue;
     }

@@ -106,8 +106,10 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
                                        : "scenario " + std::to_string(other)));
         }
         const ReportJob job = SummaryJob(loan, scenario.extras, files);
-        // A copy of the row without extra compares nothing.
-        if (job.request.kind == TableKind::PlainTable) {
+        // A copy of the row without extra compares nothing; a rate change or payments
+        // every 2 weeks without extras are not one.
+        if (job.request.kind == TableKind::PlainTable && job.request.events.empty() &&
+            job.request.frequency.Monthly()) {
           throw UsageError("no extra: give --extra above 0, --period or --lump");
         }
         rows.push_back({scenario.name, texts[i], SummarizeLoan(job.request, job.has_start)});

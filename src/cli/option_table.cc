@@ -24,25 +24,34 @@ constexpr std::uint32_t kLoanTerms =
     kReport | kChart | kExplore | kPlan | kCompare | kLine | kReconcile;
 // The extras, which plan finds itself and compare takes per scenario.
 constexpr std::uint32_t kExtras = kReport | kChart | kExplore | kScenario | kLine | kReconcile;
+// Rate changes and recasts: the loan's, or in compare each scenario's (explore and
+// reconcile have none).
+constexpr std::uint32_t kLoanEvents =
+    (kLoanTerms & ~(kExplore | kCompare | kReconcile)) | kScenario;
+// Payments every 2 weeks or every week: not drawn by the chart nor explored.
+constexpr std::uint32_t kPaymentPlan =
+    (kLoanTerms & ~(kChart | kExplore | kCompare | kReconcile)) | kScenario;
 
 constexpr OptionEntry kOptions[] = {
     {"--amount", "N", kLoanTerms, "loan amount, @AMOUNT@ (\"$\" allowed: $200,000)"},
     {"--rate", "PERCENT", kLoanTerms, "annual interest rate in percent, @RATE@ (6.5 or 6.5%)"},
     {"--years", "Y", kLoanTerms, "term in years, @YEARS@"},
     {"--months", "M", kLoanTerms, "term in months, @MONTHS@; with --years, below 12"},
-    {"--start", "MONTH", kLoanTerms,
-     "month of the first payment; a table by payment, and a summary without periods, do without "
-     "it"},
+    {"--start", "MONTH", kLoanTerms, "the first payment's month (YYYY-MM-DD with --every)"},
     {"--by", "GROUPING", kReport, "list by month (the default), year or payment (number)"},
     {"--extra", "AMOUNT", kExtras, "the extra paid every month, @EXTRA@"},
     {"--period", "FROM-TO=AMOUNT", kExtras,
-     "the extra of each month FROM to TO ('end': after the last payment); up to "
-     "@PERIODS@, not overlapping, AMOUNT @EXTRA@"},
+     "the extra of months FROM to TO ('end': the last); up to @PERIODS@, not "
+     "overlapping, AMOUNT @EXTRA@"},
     {"--lump", "MONTH=AMOUNT", kExtras, "one extra in that month, up to the loan (repeatable)"},
+    {"--rate-change", "MONTH=RATE", kLoanEvents, "RATE % from MONTH, payments re-amortized"},
+    {"--recast", "MONTH", kLoanEvents, "after MONTH the payment with extras re-amortized"},
+    {"--every", "PERIOD", kPaymentPlan, "2-weeks or week (14 or 7 days) from --start YYYY-MM-DD"},
+    {"--half-payment", "", kPaymentPlan, "half the monthly payment (with --every 2-weeks)"},
+    {"--quarter-payment", "", kPaymentPlan, "a quarter of it (with --every week)"},
     {"--name", "TEXT", kScenario, "the scenario's name (default: scenario N)"},
     {"--loan", "NN", kLoanTerms & ~kLine,
-     "LOANnn.DAT's terms and periods (NN @LOAN@), the options first; lines not read are "
-     "named on standard error"},
+     "the terms of LOANnn.DAT (NN @LOAN@), the options over them"},
     {"--balance", "B", kLoanTerms, "a loan under way: the balance owed before --as-of's payment"},
     {"--as-of", "MONTH", kLoanTerms, "that payment's month: the schedule starts there"},
     {"--payment", "P", kLoanTerms, "its monthly payment; alone, paid until the balance is"},
@@ -61,8 +70,9 @@ constexpr OptionEntry kOptions[] = {
      "the extra is paid from that month to the end of the loan (a period, so at most the loan "
      "amount), not from the first payment"},
     {"--scenario", "OPTIONS", kCompare,
-     "one scenario: --extra AMOUNT, --period FROM-TO=AMOUNT and --lump MONTH=AMOUNT (both "
-     "repeatable), --name TEXT; quote a word with spaces: --name 'after the raise'"},
+     "one scenario: --extra, --period, --lump, --rate-change, --recast (repeatable), "
+     "--every, --half-payment, --quarter-payment, --name TEXT; quote a word with spaces: "
+     "--name 'after the raise'"},
     {"--csv", "", kReport | kPlan | kCompare | kReconcile | kLoans,
      "write CSV (RFC 4180): a header, a row per month or year"},
     {"--json", "", kReport | kPlan | kCompare | kReconcile | kLoans, "write one JSON object"},
@@ -73,12 +83,11 @@ constexpr OptionEntry kOptions[] = {
     {"--beancount", "", kReport, "the same for beancount"},
     {"--currency", "CODE", kReport, "the journal's currency (default USD)"},
     {"--account-loan", "NAME", kReport, "the loan's account (default liabilities:mortgage)"},
-    {"--account-interest", "NAME", kReport,
-     "the interest's account (default expenses:interest:mortgage)"},
+    {"--account-interest", "NAME", kReport, "the interest (default expenses:interest:mortgage)"},
     {"--account-from", "NAME", kReport, "the paying account (default assets:checking)"},
     {"--payee", "TEXT", kReport, "the entries' payee (default Mortgage payment)"},
     {"--statement", "MM/YY=BALANCE", kReport | kReconcile,
-     "check a statement's balance after that month (repeatable)"},
+     "check the balance after that month (repeatable)"},
     {"--actual", "FILE", kReconcile,
      "the payments really made ('-': standard input): a bank's CSV (date,amount), or "
      "that of hledger register or bean-query"},
@@ -90,7 +99,7 @@ constexpr OptionEntry kOptions[] = {
     {"--jobs", "N", kBatch, "summarise on N threads (default: the number of cores)"},
     {"--cents", "", kLoanTerms | kBatch | kLoans, "compute in whole cents (the default)"},
     {"--classic", "", kLoanTerms | kBatch | kLoans,
-     "compute in single precision (report's text and PDF tables' default)"},
+     "single precision (the default of report's text and PDF)"},
     {"--mono", "", kExplore, "the monochrome look (as NO_COLOR does)"},
 };
 
@@ -103,18 +112,12 @@ constexpr CommandEntry kCommands[] = {
      "a loan summary or one table, as text, CSV, JSON or PDF",
      "Write a loan summary or one table to standard output, computed and listed\n"
      "exactly as the full-screen program lists them. KIND is one of\n"
-     "  summary       what the extras change: payments, paid-off months, last\n"
-     "                payments, interest paid, extra paid, interest saved and what\n"
-     "                each 1.00 of extra saves; without any extra, the plain loan's\n"
+     "  summary       payoff, payments and interest with and without the extras\n"
      "  comparison    regular and accelerated amortization side by side\n"
      "  accelerated   amortization table with the extra payments\n"
      "  plain         amortization table without extra payments\n"
-     "A table is the printed report as the printer receives it on continuous paper.\n"
-     "The comparison and accelerated tables need --extra above 0, --period, --lump\n"
-     "or a --loan file with extra payment periods.\n",
-     "  morvale report summary --amount 100000 --rate 10 --years 30 --start 11/92 \\\n"
-     "      --extra 100\n",
-     "", "", ""},
+     "A table is the printed report; comparison and accelerated need an extra.\n",
+     "  morvale report summary --amount 100000 --rate 10 --years 30 --extra 100\n", "", "", ""},
     {Command::kChart, "chart", "the chart", "chart [OPTION]...",
      "the balance with and without the extras, as text, SVG or PNG",
      "Draw the balance month by month with and without the extras, the payoff month\n"
@@ -193,12 +196,12 @@ constexpr CommandEntry kCommands[] = {
      "Summarise many loans. Each line of FILE (standard input without FILE or with\n"
      "-) is one JSON object whose keys are the long option names of the loan and its\n"
      "extras: {\"amount\": 250000, \"rate\": 6.25, \"years\": 30, \"start\": \"2026-01\",\n"
-     "\"extra\": 150} (\"period\" and \"lump\" also take a list, \"cents\" and\n"
-     "\"classic\" true or false). Each line gives one line out, in the order of the\n"
-     "input: the summary of 'report summary --json' with \"line\": N first, or\n"
-     "{\"line\": N, \"error\": \"...\"} for a line that cannot be summarised; the exit\n"
-     "status is then 1 at the end. --cents or --classic is the arithmetic of every\n"
-     "line that names none.\n",
+     "\"extra\": 150} (\"period\", \"lump\", \"rate-change\" and \"recast\" also take a\n"
+     "list, \"cents\" and \"classic\" true or false). Each line gives one line out, in\n"
+     "the order of the input: the summary of 'report summary --json' with \"line\": N\n"
+     "first, or {\"line\": N, \"error\": \"...\"} for a line that cannot be summarised;\n"
+     "the exit status is then 1 at the end. --cents or --classic is the arithmetic of\n"
+     "every line that names none.\n",
      "", "", "", ""},
     {Command::kLoans, "loans", "loans", "loans [--csv | --json] [--classic | --cents]",
      "every saved loan (LOANnn.DAT) with what its extras save",
@@ -222,7 +225,8 @@ constexpr CommandEntry kCommands[] = {
      "      --actual payments.csv --statement 02/93=99,688.97\n",
      "", "", ""},
     {Command::kScenario, "", "a scenario", "", "", "", "", "", "",
-     " is not a scenario option: --extra, --period, --lump or --name"},
+     " is not a scenario option: --extra, --period, --lump, --rate-change, --recast, "
+     "--every, --half-payment, --quarter-payment or --name"},
     {Command::kBatchLine, "", "a batch line", "", "", "", "", "", "", " is not a loan option"},
 };
 
@@ -240,17 +244,18 @@ bool Redirected(const CommandEntry& entry, std::string_view name) {
 }
 
 // One option's lines in --help: its name and value from column 3, its text from
-// column 21 (on a line of its own after a long name), wrapped at column 79.
+// column 21 (two spaces after a long name), wrapped at column 79 back to column 21.
 std::string OptionLines(const OptionEntry& option) {
   constexpr std::size_t kTextColumn = 20;
   constexpr std::size_t kWidth = 79;
   std::string head = "  " + std::string(option.name);
   if (!option.value.empty()) head += " " + std::string(option.value);
+  if (option.help.empty()) return head + "\n";
   const std::string indent(kTextColumn, ' ');
   std::string out = head;
-  out +=
-      head.size() + 2 > kTextColumn ? "\n" + indent : std::string(kTextColumn - head.size(), ' ');
-  std::size_t column = kTextColumn;
+  out += head.size() + 2 > kTextColumn ? std::string(2, ' ')
+                                       : std::string(kTextColumn - head.size(), ' ');
+  std::size_t column = std::max(kTextColumn, head.size() + 2);
   bool line_start = true;
   const std::string text = WithLimits(option.help);
   for (std::size_t at = 0; at < text.size();) {

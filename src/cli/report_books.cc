@@ -35,6 +35,13 @@ std::string Money(std::int64_t cents) { return GroupedMoney(CentsToMoney(cents))
 
 }  // namespace
 
+bool AsksForJournal(const ParsedArguments& parsed) {
+  for (const auto& [name, format] : kJournalOptions) {
+    if (parsed.Has(name)) return true;
+  }
+  return false;
+}
+
 BooksRequest ReadBooksOptions(const ParsedArguments& parsed, const ReportJob& job) {
   BooksRequest books;
   std::string journal_option;
@@ -77,6 +84,10 @@ BooksRequest ReadBooksOptions(const ParsedArguments& parsed, const ReportJob& jo
   if (job.summary || job.request.kind == TableKind::ComparisonTable) {
     throw UsageError(option + ": a journal is of the accelerated or the plain table");
   }
+  // Its entries are dated by month; payments every 2 weeks or every week are not.
+  if (!job.request.frequency.Monthly()) {
+    throw UsageError(option + ": a journal is of monthly payments; --every does not apply");
+  }
   if (job.request.display_by != DisplayBy::ByMonth) {
     throw UsageError(option + ": a journal has one entry per payment; --by does not apply");
   }
@@ -88,6 +99,10 @@ StatementPoint ReadStatement(std::string_view option, std::string_view text,
                              const TableRequest& request, bool has_start) {
   const std::string given = std::string(option) + " " + std::string(text);
   if (!has_start) throw UsageError(given + ": needs the loan's first payment: --start MM/YY");
+  // A statement's month is a payment of a monthly loan.
+  if (!request.frequency.Monthly()) {
+    throw UsageError(given + ": a statement is checked by month; --every does not apply");
+  }
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
     throw UsageError(given + ": not MM/YY=BALANCE (for example 03/25=182,450.17)");

@@ -35,6 +35,9 @@ struct BooksRequest {
 // the loan.
 BooksRequest ReadBooksOptions(const ParsedArguments& parsed, const ReportJob& job);
 
+// Whether the words ask for a journal (--ledger, --hledger or --beancount).
+bool AsksForJournal(const ParsedArguments& parsed);
+
 // --statement MM/YY=BALANCE for the loan of `request`: the month within the loan (not
 // before its first payment), the balance in cents. Throws UsageError.
 StatementPoint ReadStatement(std::string_view option, std::string_view text,

@@ -29,7 +29,7 @@ std::optional<int> AnswerUnlessJob(const ReportParse& parsed, Command command, s
 
 int RunReportCommand(std::span<const std::string_view> args, FileStore& files, std::ostream& out,
                      std::ostream& err, const CommandOutputs& outputs) {
-  ReportParse parsed = ParseReport(args, files);
+  ReportParse parsed = ParseReport(args, files, AsksForJournal);
   std::optional<PdfRequest> pdf;
   BooksRequest books;
   if (parsed.status == ReportParse::Status::kJob) {

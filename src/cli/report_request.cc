@@ -87,6 +87,20 @@ PeriodArg ReadLump(std::string_view option, std::string_view text) {
   return PeriodArg{std::string(option) + " " + std::string(text), month, month, amount, true};
 }
 
+EventArg ReadRateChange(std::string_view option, std::string_view text,
+                        std::vector<std::string>& warnings) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    Fail(std::string(option) + ": " + Quoted(text) + " is not MONTH=RATE (for example 01/31=5.25)");
+  }
+  const std::string_view rate_text = text.substr(equals + 1);
+  EventArg event{std::string(option) + " " + std::string(text),
+                 ReadMonthDate(option, text.substr(0, equals)),
+                 ReadNumber(option, rate_text, kRateLimit, NumberMark::kPercent)};
+  if (auto warning = LowRateWarning(option, rate_text, *event.rate)) warnings.push_back(*warning);
+  return event;
+}
+
 // The loan entry form as plain texts, for the schedule's reading of LOANnn.DAT and
 // its loan dates.
 class TextFields : public LoanEntryFields {
@@ -289,11 +303,14 @@ constexpr OptionRule kOptionRules[] = {
      }},
     {"--start",
      [](ReportArguments& a, std::string_view n, std::string_view v) {
-       // YYYY-MM-DD also names the day of the month the payments are made.
+       // YYYY-MM-DD also names the day of the month the payments are made (for --every,
+       // the date of the first payment).
+       a.given.start_day.reset();
        if (v.size() >= 8 && v[4] == '-' && v.rfind('-') > 5) {
          const std::size_t dash = v.rfind('-');
          try {
            a.payment_day = ReadWholeNumber(n, v.substr(dash + 1), kPaymentDayLimit);
+           a.given.start_day = a.payment_day;
          } catch (const UsageError&) {
            Fail(std::string(n) + ": " + Quoted(v) + ": the day is 1 to 31 (YYYY-MM-DD)");
          }
@@ -301,6 +318,30 @@ constexpr OptionRule kOptionRules[] = {
        }
        a.given.start = ReadStart(n, v);
      }},
+    {"--rate-change",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.rate_changes.push_back(ReadRateChange(n, v, a.warnings));
+     }},
+    {"--recast",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       a.given.recasts.push_back({std::string(n) + " " + std::string(v), ReadMonthDate(n, v), {}});
+     }},
+    {"--every",
+     [](ReportArguments& a, std::string_view n, std::string_view v) {
+       if (v == "month") {
+         a.given.every = PaymentEvery::kMonth;
+       } else if (v == "2-weeks") {
+         a.given.every = PaymentEvery::kTwoWeeks;
+       } else if (v == "week") {
+         a.given.every = PaymentEvery::kWeek;
+       } else {
+         Fail(std::string(n) + ": " + Quoted(v) + " is not month, 2-weeks or week");
+       }
+     }},
+    {"--half-payment",
+     [](ReportArguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
+    {"--quarter-payment",
+     [](ReportArguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
     {"--extra",
      [](ReportArguments& a, std::string_view n, std::string_view v) {
        a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
@@ -500,6 +541,10 @@ const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
   };
   if (given.extra) {
     if (*given.extra == 0 && summary) return plain_summary();
+    if (*given.extra == 0 && given.fraction) {
+      rq.fixed_extra = 0;
+      return nullptr;
+    }
     if (*given.extra == 0) Fail("--extra: " + table + " needs an extra above 0");
     rq.fixed_extra = static_cast<float>(*given.extra);
     rq.exact.fixed_extra_cents = ShownUnits(*given.extra, 2).value_or(0);
@@ -508,6 +553,11 @@ const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
   if (!given.periods.empty()) return &given.periods;
   if (!loan.periods.empty()) return &loan.periods;
   if (summary) return plain_summary();
+  // A part of the monthly payment every 2 weeks (week) is itself the acceleration.
+  if (given.fraction) {
+    rq.fixed_extra = 0;
+    return nullptr;
+  }
   Fail(table + " needs --extra, --period or a --loan file with extra payment periods");
 }
 
@@ -611,6 +661,96 @@ Arithmetic DefaultArithmetic(const ReportJob& job, const ReportSyntax& syntax) {
   return printed_table ? Arithmetic::kClassic : syntax.arithmetic;
 }
 
+// The payment numbers of the events, each within the loan's payments, with the order
+// in which they fall (a scenario's events join the loan's). Two in one month are refused.
+std::vector<std::pair<std::int16_t, std::size_t>> EventPayments(const TableRequest& rq,
+                                                                const std::vector<EventArg>& events,
+                                                                const MonthDate& start,
+                                                                FileStore& files) {
+  const PeriodLimits limits = LimitsOf(rq, start, files);
+  const int first = FourDigitYear(static_cast<std::int16_t>(start.year)) * 12 + start.month - 1;
+  const CalendarMonth last = PaymentMonth(rq, rq.term_months);
+  const int last_date = last.year * 100 + last.month;
+  std::vector<std::pair<std::int16_t, std::size_t>> payments;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const EventArg& event = events[i];
+    const int date = ResolveInSpan(event.month, limits.start_date, last_date);
+    const int payment = (date / 100) * 12 + date % 100 - 1 - first + 1;
+    if (payment < 1 || payment > rq.term_months) {
+      Fail(event.label + ": not within the loan's payments " + MonthYear(limits.start_date) +
+           " to " + MonthYear(last_date));
+    }
+    payments.emplace_back(static_cast<std::int16_t>(payment), i);
+  }
+  std::sort(payments.begin(), payments.end());
+  for (std::size_t k = 1; k < payments.size(); ++k) {
+    if (payments[k].first == payments[k - 1].first) {
+      Fail(events[payments[k].second].label + ": the same month as " +
+           events[payments[k - 1].second].label);
+    }
+  }
+  return payments;
+}
+
+// --every and its payment, with the first payment's day. The text tables list such a
+// loan by payment number (the default) or by year.
+void SetFrequency(TableRequest& rq, const Terms& given, bool by_given) {
+  const PaymentEvery every = given.every.value_or(PaymentEvery::kMonth);
+  if (given.fraction) {
+    const PaymentEvery fits =
+        *given.fraction == "--half-payment" ? PaymentEvery::kTwoWeeks : PaymentEvery::kWeek;
+    if (every != fits) {
+      Fail(*given.fraction + " needs --every " +
+           (fits == PaymentEvery::kTwoWeeks ? "2-weeks" : "week"));
+    }
+  }
+  // A monthly loan takes the day of the first payment as given: its schedule is by month.
+  if (every == PaymentEvery::kMonth) return;
+  // A lender's monthly payment and a monthly premium have no part every 2 weeks.
+  if (given.balance) Fail("--every cannot be combined with --balance: a loan under way is monthly");
+  if (given.pmi || given.home_value) {
+    Fail("--every cannot be combined with --pmi: mortgage insurance is paid monthly");
+  }
+  if (rq.arithmetic != Arithmetic::kCents) Fail("--every needs the cents arithmetic: add --cents");
+  if (!given.rate_changes.empty() || !given.recasts.empty()) {
+    Fail("--every cannot be combined with --rate-change or --recast");
+  }
+  if (!given.start_day) Fail("--every needs --start YYYY-MM-DD, the date of the first payment");
+  if (by_given && rq.display_by == DisplayBy::ByMonth) {
+    Fail("--by month: payments every " +
+         std::string(every == PaymentEvery::kWeek ? "week" : "2 weeks") +
+         " are listed by payment or by year");
+  }
+  if (!by_given) rq.display_by = DisplayBy::ByPaymentNumber;
+  rq.frequency.every = every;
+  rq.frequency.fraction_payment = given.fraction.has_value();
+  rq.frequency.first_day = static_cast<std::int16_t>(*given.start_day);
+}
+
+// The rate changes and recasts as the request's events (the cents arithmetic only).
+void AddEvents(TableRequest& rq, const Terms& given, const std::optional<MonthDate>& start,
+               FileStore& files, const std::string& table, bool summary) {
+  if (given.rate_changes.empty() && given.recasts.empty()) return;
+  const std::string name = given.rate_changes.empty() ? "--recast" : "--rate-change";
+  if (rq.arithmetic != Arithmetic::kCents) {
+    Fail(name + " needs the cents arithmetic: add --cents");
+  }
+  if (!start) Fail("--start is required with " + name);
+  // The plain table has no schedule with extras to recast (the summary of a loan without
+  // extras has, and a recast leaves it as it is).
+  if (!given.recasts.empty() && rq.kind == TableKind::PlainTable && !summary) {
+    Fail("--recast does not apply to " + table + ": it recasts the schedule with extras");
+  }
+  for (const auto& [payment, i] : EventPayments(rq, given.rate_changes, *start, files)) {
+    const double rate = *given.rate_changes[i].rate;
+    rq.events.rate_changes.push_back(
+        {payment, static_cast<std::int32_t>(ShownUnits(rate, 3).value_or(0))});
+  }
+  for (const auto& [payment, i] : EventPayments(rq, given.recasts, *start, files)) {
+    rq.events.recasts.push_back(payment);
+  }
+}
+
 }  // namespace
 
 LoanFile ReadLoanFile(const ReportArguments& args, FileStore& files,
@@ -668,12 +808,17 @@ ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore&
           ChooseExtras(rq, args.given, loan, args.summary, table)) {
     AddPeriods(rq, *periods, values.start, files);
   }
+  AddEvents(rq, args.given, values.start, files, table, args.summary);
+  SetFrequency(rq, args.given, args.given.by.has_value());
   // Amount, rate and term are all above 0 here, so there is always a payment.
   rq.monthly_payment =
       rq.exact.payment_cents > 0
           ? static_cast<float>(CentsToMoney(rq.exact.payment_cents))
           : MonthlyPayment(rq.loan_amount, rq.monthly_rate, rq.term_months).value_or(0);
   if (const std::optional<std::string> refused = CheckRequest(rq)) {
+    if (!rq.frequency.Monthly() && refused->starts_with("the first payment's day")) {
+      Fail("--start: " + *refused);
+    }
     Fail("this loan cannot be listed: " + *refused);
   }
   return job;
@@ -698,7 +843,9 @@ ReportParse ParseJob(Command command, std::span<const std::string_view> args, Fi
     }
     std::vector<std::string> notes;
     const LoanFile file = ReadLoanFile(arguments, files, notes);
-    result.job = BuildJob(arguments, file, files, syntax);
+    ReportSyntax chosen = syntax;
+    if (syntax.writes_data != nullptr && syntax.writes_data(parsed)) chosen.printed_report = false;
+    result.job = BuildJob(arguments, file, files, chosen);
     if (check) check(parsed, result.job);
     // Notes and warnings go with a job that is listed; a refusal stays its one line.
     result.notes = std::move(notes);
@@ -711,9 +858,11 @@ ReportParse ParseJob(Command command, std::span<const std::string_view> args, Fi
   return result;
 }
 
-ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files) {
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        bool (*writes_data)(const ParsedArguments&)) {
   ReportSyntax syntax;
   syntax.printed_report = true;
+  syntax.writes_data = writes_data;
   return ParseJob(Command::kReport, args, files, {}, syntax, nullptr);
 }
 

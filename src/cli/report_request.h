@@ -83,6 +83,13 @@ struct PeriodArg {
   bool lump = false;  // given as --lump
 };
 
+// --rate-change MONTH=RATE or --recast MONTH, as given.
+struct EventArg {
+  std::string label;
+  MonthDate month;
+  std::optional<double> rate;  // nothing for a recast
+};
+
 // What the options or the loan's file give; nothing where they are silent.
 struct Terms {
   std::optional<double> amount;
@@ -103,7 +110,12 @@ struct Terms {
   std::optional<double> pmi;  // annual percent
   std::optional<int> pmi_until;
   std::optional<double> original_amount;
-  std::string description;  // a loan file's, without its trailing spaces
+  std::string description;             // a loan file's, without its trailing spaces
+  std::vector<EventArg> rate_changes;  // in the order given
+  std::vector<EventArg> recasts;
+  std::optional<int> start_day;  // --start YYYY-MM-DD
+  std::optional<PaymentEvery> every;
+  std::optional<std::string> fraction;  // --half-payment or --quarter-payment
 };
 
 // The loan and table options of a command, each value read once.
@@ -146,6 +158,9 @@ struct ReportSyntax {
   // (`printed_report`: report's text and PDF) is classic, as the printer has it.
   Arithmetic arithmetic = Arithmetic::kCents;
   bool printed_report = false;
+  // Whether the options ask a printed-report command for data instead (a journal), which
+  // is computed in cents like every answer.
+  bool (*writes_data)(const ParsedArguments&) = nullptr;
 };
 
 // The job of the arguments on the loan of `file`. Throws UsageError.
@@ -176,6 +191,7 @@ ReportParse ParseJob(Command command, std::span<const std::string_view> args, Fi
                      const std::function<void(const ParsedArguments&, ReportJob&)>& check);
 
 // `args` are the words after "report".
-ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files);
+ReportParse ParseReport(std::span<const std::string_view> args, FileStore& files,
+                        bool (*writes_data)(const ParsedArguments&) = nullptr);
 
 }  // namespace morvale

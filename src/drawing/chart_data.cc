@@ -10,15 +10,29 @@
 namespace morvale {
 namespace {
 
-// The balance of a schedule up to the month the table's listing ends with.
+// The month of payment m counted from the loan's first (1): m itself, or for a loan paid
+// every 2 weeks or every week the calendar month it is dated in, so that the chart is
+// drawn month by month whatever the payments.
+int MonthNumberOf(const ComputedLoan& loan, int m) {
+  if (loan.request.frequency.Monthly()) return m;
+  const CalendarMonth first = loan.MonthOf(1);
+  const CalendarMonth month = loan.MonthOf(m);
+  return (month.year - first.year) * 12 + month.month - first.month + 1;
+}
+
+// The balance of a schedule up to the month the table's listing ends with: at the end
+// of each month, after its last payment.
 template <typename Rows>
-BalanceSeries SeriesOf(double loan_amount, const Rows& rows, int last_month) {
+BalanceSeries SeriesOf(const ComputedLoan& loan, double loan_amount, const Rows& rows,
+                       int last_month) {
   BalanceSeries series;
-  series.balance.push_back(loan_amount);
+  series.balance.assign(static_cast<std::size_t>(MonthNumberOf(loan, last_month)) + 1, 0.0);
+  series.balance[0] = loan_amount;
   for (int m = 1; m <= last_month; ++m) {
-    series.balance.push_back(rows[static_cast<std::size_t>(m)].end_balance);
+    series.balance[static_cast<std::size_t>(MonthNumberOf(loan, m))] =
+        rows[static_cast<std::size_t>(m)].end_balance;
   }
-  series.payoff_month = last_month;
+  series.payoff_month = MonthNumberOf(loan, last_month);
   series.paid_off = rows[static_cast<std::size_t>(last_month)].end_balance <= 0.005f;
   return series;
 }
@@ -33,13 +47,13 @@ std::vector<YearBar> YearsOf(const ChartData& chart, const ComputedLoan& loan, i
   if (chart.has_start) {
     for (const LoanYear& year : loan.years) {
       if (year.first_month > last) break;
-      const int to = std::min(year.last_month, last);
+      const int to = MonthNumberOf(loan, std::min(year.last_month, last));
+      const int from = MonthNumberOf(loan, year.first_month);
       if (loan.IsComparison()) {
-        bar(year.year, year.first_month, to, year.comparison.accelerated.interest,
+        bar(year.year, from, to, year.comparison.accelerated.interest,
             year.comparison.accelerated.principal);
       } else {
-        bar(year.year, year.first_month, to, year.amortization.interest,
-            year.amortization.principal);
+        bar(year.year, from, to, year.amortization.interest, year.amortization.principal);
       }
     }
     return years;
@@ -118,9 +132,9 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
   chart.start_year = FourDigitYear(request.start_year);
   switch (loan.kind) {
     case TableKind::ComparisonTable:
-      chart.regular = SeriesOf(chart.loan_amount, loan.comparison.regular, loan.last_month);
+      chart.regular = SeriesOf(loan, chart.loan_amount, loan.comparison.regular, loan.last_month);
       chart.accelerated =
-          SeriesOf(chart.loan_amount, loan.comparison.accelerated, loan.payoff_month);
+          SeriesOf(loan, chart.loan_amount, loan.comparison.accelerated, loan.payoff_month);
       break;
     case TableKind::AcceleratedTable: {
       TableRequest plain = request;
@@ -129,12 +143,13 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
       plain.exact.fixed_extra_cents = 0;
       plain.variable_schedule = false;
       const ComputedLoan regular = ComputeLoan(plain);
-      chart.regular = SeriesOf(chart.loan_amount, regular.amortization, regular.last_month);
-      chart.accelerated = SeriesOf(chart.loan_amount, loan.amortization, loan.last_month);
+      chart.regular =
+          SeriesOf(regular, chart.loan_amount, regular.amortization, regular.last_month);
+      chart.accelerated = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
       break;
     }
     case TableKind::PlainTable:
-      chart.regular = SeriesOf(chart.loan_amount, loan.amortization, loan.last_month);
+      chart.regular = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
       break;
   }
   chart.years = YearsOf(chart, loan, loan.payoff_month);

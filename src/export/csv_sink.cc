@@ -65,7 +65,7 @@ void CsvSink::Record(const ListingRow& row) {
   if (row.kind != RowKind::kMonth) return;
   std::vector<std::string> fields;
   fields.push_back(std::to_string(row.month));
-  fields.push_back(has_start_ ? DateText(PaymentMonth(request_, row.month)) : std::string());
+  fields.push_back(has_start_ ? PaymentDateText(request_, row.month) : std::string());
   WriteFigures(fields, row);
   WriteRecord(fields);
 }

@@ -70,6 +70,15 @@ std::string DateText(const CalendarMonth& month) {
   return ZeroPadded(month.year, 4) + '-' + ZeroPadded(month.month, 2);
 }
 
+std::string DayText(const PaymentDay& day) {
+  return ZeroPadded(day.year, 4) + '-' + ZeroPadded(day.month, 2) + '-' + ZeroPadded(day.day, 2);
+}
+
+std::string PaymentDateText(const TableRequest& request, int m) {
+  if (request.frequency.Monthly()) return DateText(PaymentMonth(request, m));
+  return DayText(PaymentDate(request, m));
+}
+
 std::string GroupedMoney(double value) { return FigureText("###,###,###,###.##", value); }
 
 std::string Plural(int count, std::string_view word) {

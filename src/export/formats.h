@@ -18,6 +18,11 @@ std::string ZeroPadded(int value, int width);
 
 // "YYYY-MM".
 std::string DateText(const CalendarMonth& month);
+// "YYYY-MM-DD".
+std::string DayText(const PaymentDay& day);
+// The date of payment m as the rows of exports give it: its month, or for payments
+// every 2 weeks or every week its day.
+std::string PaymentDateText(const TableRequest& request, int m);
 
 // A figure as the report texts show it: thousands separators, two decimals
 // ("215,928.39").

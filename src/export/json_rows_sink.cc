@@ -93,7 +93,7 @@ void JsonRowsSink::Record(const ListingRow& row) {
       json_.Key("number").Integer(row.month);
       json_.Key("date");
       if (has_start_) {
-        json_.String(DateText(PaymentMonth(request_, row.month)));
+        json_.String(PaymentDateText(request_, row.month));
       } else {
         json_.Null();
       }

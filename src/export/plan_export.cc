@@ -59,8 +59,9 @@ std::string_view GoalKindName(GoalKind kind) {
 
 std::string PlanText(const PlanReport& plan) {
   std::string text = "Goal          " + GoalWords(plan.goal) + "\n";
-  const std::string when =
-      plan.from ? "every month from " + MonthYearText(*plan.from) : "every month";
+  // Paid every 2 weeks or every week, the extra goes with every payment.
+  const std::string every = plan.summary.periodic ? "every payment" : "every month";
+  const std::string when = plan.from ? every + " from " + MonthYearText(*plan.from) : every;
   if (plan.extra_cents == 0) {
     text += "Extra needed  0.00: the goal is met without any extra\n";
   } else {

@@ -46,6 +46,52 @@ void InsuranceJson(JsonWriter& json, const std::optional<InsuranceSummary>& pmi)
   json.EndObject();
 }
 
+// The loan's events and the payments they change; written only for a loan with events.
+void Events(JsonWriter& json, const LoanSummary& summary) {
+  if (summary.rate_changes.empty() && summary.recasts.empty()) return;
+  json.Key("events").BeginObject();
+  json.Key("rate_changes").BeginArray();
+  for (const SummaryRateChange& change : summary.rate_changes) {
+    json.BeginObject();
+    json.Key("from");
+    DateOrNull(json, change.from);
+    json.Key("payment").Integer(change.from_payment);
+    json.Key("rate").Decimal(change.rate, 3);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("recasts").BeginArray();
+  for (const SummaryRecast& recast : summary.recasts) {
+    json.BeginObject();
+    json.Key("after");
+    DateOrNull(json, recast.after);
+    json.Key("payment").Integer(recast.after_payment);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  json.Key("payments_changed").BeginArray();
+  for (const SummaryPaymentChange& change : summary.payments_changed) {
+    json.BeginObject();
+    json.Key("from");
+    DateOrNull(json, change.from);
+    json.Key("payment").Integer(change.from_payment);
+    json.Key("regular").Money(change.regular);
+    json.Key("accelerated").MoneyOrNull(change.accelerated);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("recast_cost");
+  if (summary.recast_cost) {
+    json.BeginObject();
+    json.Key("months_later").Integer(summary.recast_cost->months_later);
+    json.Key("interest_saved_less").Money(summary.recast_cost->interest_saved_less);
+    json.EndObject();
+  } else {
+    json.Null();
+  }
+}
+
 }  // namespace
 
 void DateOrNull(JsonWriter& json, const std::optional<CalendarMonth>& month) {
@@ -89,6 +135,21 @@ void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
   json.Key("under_way").Bool(summary.under_way);
   json.Key("pmi");
   InsuranceJson(json, summary.insurance);
+  Events(json, summary);
+  if (summary.periodic) {
+    const PeriodicPlan& plan = *summary.periodic;
+    json.Key("every").BeginObject();
+    json.Key("every").String(plan.every == PaymentEvery::kWeek ? "week" : "2-weeks");
+    json.Key("payment").Money(plan.payment);
+    json.Key("part_of_monthly").Bool(plan.fraction_payment);
+    json.Key("first_payment");
+    if (plan.first) {
+      json.String(DayText(*plan.first));
+    } else {
+      json.Null();
+    }
+    json.EndObject();
+  }
 }
 
 }  // namespace morvale

@@ -7,6 +7,11 @@
 // dates are null without a start date; "accelerated", "months_saved",
 // "interest_saved" and "saved_per_extra" are null without extras, and
 // "saved_per_extra" also when no extra was actually paid.
+// A loan with rate changes or recasts adds
+//   "events": {"rate_changes": [{"from", "payment", "rate"}], "recasts": [{"after", "payment"}]},
+//   "payments_changed": [{"from", "payment", "regular", "accelerated"}], "recast_cost"
+// (null without a recast, else {"months_later", "interest_saved_less"}); a loan paid every
+// 2 weeks or every week adds "every": {"every", "payment", "part_of_monthly", "first_payment"}.
 #pragma once
 
 #include "amortization/loan_summary.h"

@@ -92,10 +92,19 @@ void PrintedReport::SendLoanLines(std::string_view amount_picture,
        FormatReport("Interest Rate ##.###", {figures.annual_rate}) + std::string(4, ' ') +
        TermText(request_, true));
   EndLine();
-  std::string payment =
-      FormatReport(payment_picture, {figures.monthly_payment}) + std::string(8, ' ');
+  // Paid every 2 weeks or every week, the payment and the extra are per payment; the
+  // label keeps the width of "Monthly Payment".
+  const bool monthly = request_.frequency.Monthly();
+  std::string picture(payment_picture);
+  if (!monthly) {
+    const std::string_view label =
+        request_.frequency.every == PaymentEvery::kWeek ? "Payment/week   " : "Payment/2 weeks";
+    picture.replace(picture.find("Monthly Payment"), label.size(), label);
+  }
+  std::string payment = FormatReport(picture, {figures.monthly_payment}) + std::string(8, ' ');
   if (figures.fixed_extra > 0) {
-    payment += FormatReport("####.## Extra Per Month", {figures.fixed_extra});
+    payment += FormatReport(monthly ? "####.## Extra Per Month" : "####.## Extra Per Payment",
+                            {figures.fixed_extra});
   }
   Send(payment);
   EndLine();

@@ -346,7 +346,7 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
     if (auto reply = rows.Check()) return reply;
     if (month_row) rows.Record(*month_row);
     rows.MonthPassed();
-    if (date.month == 12) {
+    if (loan_.EndsYear(m)) {
       const ComparisonYearTotals& year = loan_.years[year_index++].comparison;
       templates_.AdjustForYear(year, r.end_balance);
       ListingRow year_row =
@@ -424,7 +424,7 @@ std::optional<TableReply> TableListing::RunAmortization(std::span<ListingSink* c
     rows.MonthPassed();
     if (by != DisplayBy::ByYear) rows.Next();
     if (auto reply = rows.Check()) return reply;
-    if (by != DisplayBy::ByPaymentNumber && date.month == 12) {
+    if (by != DisplayBy::ByPaymentNumber && loan_.EndsYear(m)) {
       const YearTotals& year = loan_.years[year_index++].amortization;
       ListingRow year_row;
       if (by == DisplayBy::ByMonth) {

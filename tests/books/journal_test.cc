@@ -27,7 +27,8 @@ const std::vector<std::string> kUnderWay = {"--balance", "241512.33", "--as-of",
                                             "--payment", "1896.20",   "--rate",  "6.5"};
 
 // Fixed extra, periods, a lump, a payoff in the first month, no extra, a day of the
-// month near the end, and a loan under way with and without an extra.
+// month near the end, a rate change, a recast after a lump, and a loan under way with
+// and without an extra and with a rate change.
 const JournalCase kCases[] = {
     {"fixed_extra", {"--extra", "100"}},
     {"periods", {"--period", "01/93-12/95=250", "--period", "01/96-end=75.50"}},
@@ -36,6 +37,9 @@ const JournalCase kCases[] = {
     {"plain", {}, "plain"},
     {"day_31", {"--start", "1992-11-31", "--extra", "10"}},
     {"under_way", {"--extra", "100"}, "accelerated", kUnderWay},
+    {"rate_change", {"--extra", "100", "--rate-change", "11/97=8"}},
+    {"recast", {"--lump", "11/93=20000", "--recast", "11/93"}},
+    {"under_way_rate_change", {"--rate-change", "01/30=5.5"}, "plain", kUnderWay},
     {"under_way_plain", {}, "plain", kUnderWay},
 };
 
@@ -55,7 +59,7 @@ std::string SummaryInterest(BooksTest& test, const JournalCase& c) {
   const CommandOutcome o = test.Run(args);
   const std::optional<JsonValue> json = JsonReader::Parse(o.out);
   if (!json) return "no JSON: " + o.err;
-  const JsonValue& schedule = c.extras.empty() ? (*json)["regular"] : (*json)["accelerated"];
+  const JsonValue& schedule = c.table == "plain" ? (*json)["regular"] : (*json)["accelerated"];
   return MoneyText(CentsToMoney(std::llround(schedule["interest"].Number() * 100)));
 }
 

@@ -213,7 +213,7 @@ TEST_F(CommandLineTest, EachCommandsHelpIsItsUsageAndItsOptionsOnly) {
     const std::vector<std::string> lines = SplitLines(help);
     // Its own options only: well short of the general help's hundred lines and more,
     // with the loan under way and the insurance among the loan's options.
-    EXPECT_LT(lines.size(), 70u);
+    EXPECT_LT(lines.size(), 60u);
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
     EXPECT_EQ(help.find('@'), std::string::npos);
     // The options listed are those the command takes, each at the start of its line.
@@ -1885,8 +1885,10 @@ TEST(ManualPage, MatchesTheProgram) {
   EXPECT_NE(page.find(".TH MORVALE 1 "), std::string::npos);
   EXPECT_NE(page.find("\"" + version + "\""), std::string::npos) << version;
   for (const char* option :
-       {"amount", "rate", "years", "months", "start", "by", "extra", "period", "loan", "csv",
-        "json", "pdf", "paper", "svg", "png", "size", "cents", "help", "version"}) {
+       {"amount",  "rate",          "years",  "months", "start",          "by",
+        "extra",   "period",        "loan",   "csv",    "json",           "pdf",
+        "paper",   "svg",           "png",    "size",   "cents",          "help",
+        "version", "rate\\-change", "recast", "every",  "half\\-payment", "quarter\\-payment"}) {
     EXPECT_NE(page.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
   // Its limits are the entry limits.

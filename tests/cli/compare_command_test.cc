@@ -237,10 +237,11 @@ TEST_F(CompareCommandTest, BadScenariosAreOneLineAndStatusTwo) {
        "compare: --scenario 2 '--name 'open': a quote is not closed"},
       {Scenarios({"--extra 100", "--amount 5"}),
        "compare: --scenario 2 '--amount 5': '--amount' is not a scenario option: --extra, "
-       "--period, --lump or --name"},
+       "--period, --lump, --rate-change, --recast, --every, --half-payment, --quarter-payment or "
+       "--name"},
       {Scenarios({"--extra 100", "100"}),
-       "compare: --scenario 2 '100': '100' is not a scenario option: --extra, --period, --lump "
-       "or --name"},
+       "compare: --scenario 2 '100': '100' is not a scenario option: --extra, --period, --lump, "
+       "--rate-change, --recast, --every, --half-payment, --quarter-payment or --name"},
       {Scenarios({"--extra", "--extra 5"}),
        "compare: --scenario 1 '--extra': --extra needs a value"},
       {Scenarios({"--extra 1.005", "--extra 5"}),

@@ -233,7 +233,8 @@ TEST(OptionTable, ValuesAndFlagsAreCheckedOnceForEveryCommand) {
   EXPECT_EQ(refused(Command::kBatch, {"--cents=no"}), "--cents takes no value");
   EXPECT_EQ(refused(Command::kScenario, {"--extra"}), "--extra needs a value");
   EXPECT_EQ(refused(Command::kScenario, {"--help"}),
-            "'--help' is not a scenario option: --extra, --period, --lump or --name");
+            "'--help' is not a scenario option: --extra, --period, --lump, --rate-change, "
+            "--recast, --every, --half-payment, --quarter-payment or --name");
   // A value may start with "-", and "--" ends the options.
   const ParsedArguments parsed = ParseArguments(
       Command::kReport,

@@ -71,6 +71,41 @@ TEST(ChartDataTest, CentsChartsTheCentsSchedulesFromTheAmountAsEntered) {
   EXPECT_EQ(accelerated.regular.balance, chart.regular.balance);
 }
 
+// A loan paid every 2 weeks is charted month by month: each month's balance is the one
+// after its last payment, and the year bars span the months of their payments.
+TEST(ChartDataTest, PaymentsEveryTwoWeeksAreChartedByMonth) {
+  TableRequest rq = ChartLoan(TableKind::AcceleratedTable);
+  rq.arithmetic = Arithmetic::kCents;
+  rq.exact = {10'000'000, 10'000, 10'000};
+  rq.display_by = DisplayBy::ByPaymentNumber;
+  rq.frequency = {PaymentEvery::kTwoWeeks, true, 15};
+  ASSERT_EQ(CheckRequest(rq), std::nullopt);
+  const ComputedLoan loan = ComputeLoan(rq);
+  const ChartData chart = ChartDataOf(loan, true);
+  ASSERT_TRUE(chart.accelerated.has_value());
+  const CalendarMonth first = loan.MonthOf(1);
+  const CalendarMonth last = loan.MonthOf(loan.last_month);
+  const int months = (last.year - first.year) * 12 + last.month - first.month + 1;
+  EXPECT_LT(months, 360);
+  EXPECT_EQ(chart.accelerated->payoff_month, months);
+  ASSERT_EQ(chart.accelerated->balance.size(), static_cast<std::size_t>(months) + 1);
+  for (int m = 1; m < loan.last_month; ++m) {
+    const CalendarMonth month = loan.MonthOf(m);
+    if (loan.MonthOf(m + 1) == month) continue;  // not the month's last payment
+    const int index = (month.year - first.year) * 12 + month.month - first.month + 1;
+    EXPECT_EQ(chart.accelerated->balance[static_cast<std::size_t>(index)],
+              loan.amortization[static_cast<std::size_t>(m)].end_balance)
+        << m;
+  }
+  EXPECT_EQ(chart.accelerated->balance.back(), 0);
+  // The plan without the extra, month by month too, is paid off later.
+  EXPECT_GT(chart.regular.payoff_month, months);
+  EXPECT_LT(chart.regular.payoff_month, 360);
+  ASSERT_FALSE(chart.years.empty());
+  EXPECT_EQ(chart.years.front().first_month, 1);
+  EXPECT_EQ(chart.years.back().last_month, months);
+}
+
 TEST(ChartDataTest, YearBarsSumTheAcceleratedScheduleByCalendarYear) {
   const TableRequest rq = ChartLoan();
   const ComparisonSchedule schedule = ComparisonScheduleOf(rq);

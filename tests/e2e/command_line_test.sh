@@ -144,6 +144,30 @@ if command -v python3 >/dev/null; then
   python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); s=json.load(open(sys.argv[2])); r=c["scenarios"][2]; assert c["soonest"] == 2 and r["payments"] == s["accelerated"]["payments"] and r["interest_saved"] == s["interest_saved"] and r["extra_paid"] == s["accelerated"]["extra"]' compare.json lump.json ||
     fail "compare's JSON row differs from report summary"
 fi
+# Loans that change: the README's worked examples of a rate change, a recast (alone and
+# in compare) and payments every two weeks are what the program writes.
+changing=(--amount 300000 --rate 6.5 --years 30 --cents)
+check_readme_example() {
+  "$binary" "$@" </dev/null >example.txt 2>err.txt || fail "$* exited $?: $(cat err.txt)"
+  while IFS= read -r line; do
+    [ -z "$line" ] || grep -qF -- "    $line" "$src/README.md" || fail "README lacks line of $1: $line"
+  done <example.txt
+}
+check_readme_example report summary "${changing[@]}" --start 01/26 --extra 200 --rate-change 01/31=8
+check_readme_example report summary --balance 241512.33 --as-of 03/27 --payment 1896.20 \
+  --rate 6.5 --rate-change 01/30=5.5 --extra 100
+check_readme_example report summary "${changing[@]}" --start 01/26 --lump 06/26=20000 --recast 06/26
+check_readme_example compare "${changing[@]}" --start 01/26 --scenario "--lump 06/26=20000" \
+  --scenario "--lump 06/26=20000 --recast 06/26"
+check_readme_example report summary "${changing[@]}" --start 2026-01-15 --every 2-weeks --half-payment
+set +e
+"$binary" report summary --amount 300000 --rate 6.5 --years 30 --start 01/26 --classic \
+  --rate-change 01/31=8 </dev/null >out.txt 2>err.txt
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a rate change in the classic arithmetic exited $status"
+[ "$(cat err.txt)" = "morvale: report: --rate-change needs the cents arithmetic: add --cents" ] ||
+  fail "classic rate change message: $(cat err.txt)"
 set +e
 "$binary" plan "${terms[@]}" --payments 0 </dev/null >out.txt 2>err.txt
 status=$?
