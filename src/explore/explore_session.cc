@@ -128,11 +128,22 @@ class Session {
       case ExploreAction::kLump:
         AskLump();
         break;
+      case ExploreAction::kRecast:
+        Toggle(&ExploreChoice::recast);
+        break;
+      case ExploreAction::kEveryTwoWeeks:
+        Toggle(&ExploreChoice::every_two_weeks);
+        break;
       case ExploreAction::kGoal:
         AskGoal();
         break;
       case ExploreAction::kPin:
-        if (!model_.Pin()) {
+        if (const int room = LayoutOf(console_.screen().Size(), model_).pin_lines;
+            model_.pins().size() >= static_cast<std::size_t>(room) &&
+            room < static_cast<int>(ExploreModel::kMaxPins)) {
+          overlay_.message = "This window has room for " + std::to_string(room) +
+                             " pinned choices: Del drops one first.";
+        } else if (!model_.Pin()) {
           overlay_.message = model_.pins().size() >= ExploreModel::kMaxPins
                                  ? "Four choices are pinned: Del drops one first."
                                  : "This choice is pinned already.";
@@ -154,6 +165,13 @@ class Session {
         return false;
     }
     return true;
+  }
+
+  // Turns a part of the choice on or off; what refuses the new choice is told.
+  void Toggle(bool ExploreChoice::*part) {
+    ExploreChoice next = model_.current().choice;
+    next.*part = !(next.*part);
+    if (std::optional<std::string> refused = model_.Choose(next)) overlay_.message = *refused;
   }
 
   // A key while the extra is being typed.
@@ -281,6 +299,7 @@ class Session {
     ExploreChoice next = model_.current().choice;
     if (when->empty()) {
       next.lump.reset();
+      next.recast = false;  // it recast the payment after the lump
       model_.Choose(next);
       return;
     }
@@ -316,11 +335,14 @@ class Session {
         })) {
       return;
     }
-    const GoalResult result = FindSmallestExtra(base, true, goal, std::nullopt, kMaxExtraCents);
+    // Plan searches without a lump (nor its recast), every two weeks when so paid.
+    ExploreChoice next;
+    next.every_two_weeks = model_.current().choice.every_two_weeks;
+    const GoalResult result =
+        FindSmallestExtra(RequestWithChoice(base, next), true, goal, std::nullopt, kMaxExtraCents);
     switch (result.outcome) {
       case GoalOutcome::kFound:
       case GoalOutcome::kAlreadyMet: {
-        ExploreChoice next;  // the goal's extra alone: plan searches without a lump
         next.extra_cents = result.extra_cents;
         const bool had_lump = model_.current().choice.lump.has_value();
         model_.Choose(next);

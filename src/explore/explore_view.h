@@ -15,7 +15,8 @@
 // a month) and the bars; from kPinsBesideCols columns on the pinned choices stand beside
 // the summary, a column each, and the chart takes their rows too. A summary of more
 // lines (mortgage insurance adds two) moves the choice and the pins down and takes its
-// rows from the chart.
+// rows from the chart (every two weeks and a recast add three each), down to a row,
+// then from the bars, then from the pins' lines.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,7 @@ struct ExploreLayout {
   int choice_row = kChoiceRow;
   bool pins_beside = false;  // the pins beside the summary, else under the choice
   int pins_row = 11;         // the heading (or the hint); the pins follow
+  int pin_lines = 4;         // under the choice: the pins' lines there is room for
   int chart_top = 16;
   int chart_rows = 4;
   int axis_row = 20;
@@ -99,9 +101,9 @@ struct ExploreOverlay {
   std::string message;               // the message row
 };
 
-// The rows the summary of the model's loan takes, whatever the choice: kSummaryRows,
-// and the two lines of mortgage insurance when the loan has it (so that the layout
-// stays as the extra changes).
+// The rows the summary of the model's current choice takes: kSummaryRows, and the two
+// lines of mortgage insurance when the loan has it whatever the extra (so that the
+// layout stays as the extra changes), or more when its summary is longer.
 int SummaryRows(const ExploreModel& model);
 // The layout of the model's screen of a size.
 ExploreLayout LayoutOf(ScreenSize size, const ExploreModel& model);

@@ -173,6 +173,48 @@ const KeysCase kKeysCases[] = {
      "{PgUp}l06/95{Enter}20000{Enter}",
      {"--home-value", "110000", "--pmi", "0.5", "--period", "11/92-05/95=100", "--period",
       "06/95-06/95=20100", "--period", "07/95-end=100", "--cents"}},
+    // Every two weeks, half the monthly payment, from the first of the start month or
+    // the day --start names; the extra is then paid with each payment.
+    {"EveryTwoWeeks", {}, "w", {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment"}},
+    {"EveryTwoWeeksFromTheDayOfStart",
+     {"--start", "1992-11-15"},
+     "W",
+     {"--start", "1992-11-15", "--every", "2-weeks", "--half-payment"}},
+    {"EveryTwoWeeksWithExtra",
+     {},
+     "w{PgUp}{Up}",
+     {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment", "--extra", "110"}},
+    {"EveryTwoWeeksWithLump",
+     {},
+     "l06/95{Enter}20000{Enter}w",
+     {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment", "--lump", "06/95=20000"}},
+    {"EveryTwoWeeksWithExtraAndLump",
+     {"--extra", "100"},
+     "wl06/95{Enter}20000{Enter}",
+     {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment", "--period",
+      "11/92-05/95=100", "--period", "06/95-06/95=20100", "--period", "07/95-end=100"}},
+    {"EveryTwoWeeksOffAgain", {}, "w{Up}w", {"--extra", "10", "--cents"}},
+    // A recast after the lump: the payment of the schedule with extras lowered from the
+    // next month on.
+    {"Recast",
+     {},
+     "l06/95{Enter}20000{Enter}r",
+     {"--lump", "06/95=20000", "--recast", "06/95", "--cents"}},
+    {"RecastWithExtra",
+     {"--extra", "100"},
+     "l06/95{Enter}20000{Enter}R",
+     {"--period", "11/92-05/95=100", "--period", "06/95-06/95=20100", "--period", "07/95-end=100",
+      "--recast", "06/95", "--cents"}},
+    {"RecastMovesWithTheLump",
+     {},
+     "l06/95{Enter}20000{Enter}rl11/93{Enter}5000{Enter}",
+     {"--lump", "11/93=5000", "--recast", "11/93", "--cents"}},
+    {"RecastOffAgain", {}, "l06/95{Enter}20000{Enter}rr", {"--lump", "06/95=20000", "--cents"}},
+    {"RecastGoesWithTheLump", {}, "l06/95{Enter}20000{Enter}rl{Enter}{Up}", {"--extra", "10"}},
+    {"RecastInsured",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "l06/95{Enter}20000{Enter}r",
+     {"--home-value", "110000", "--pmi", "0.5", "--lump", "06/95=20000", "--recast", "06/95"}},
 };
 
 // The windows the view is tried in: 80x25, one that gives the chart and the bars more
@@ -659,6 +701,118 @@ TEST_F(ExploreTest, LumpRefusalsAreTold) {
         Summary(testing::Join(kLoan, testing::Join(c.kept, {"--cents"})));
     EXPECT_EQ(Rows(kept.size()), kept);
   }
+}
+
+// What the schedules refuse of a choice is said on the message row; the choice stays.
+TEST_F(ExploreTest, RefusedCombinationsAreTold) {
+  struct Case {
+    std::vector<std::string> args;  // beyond the loan
+    const char* keys;
+    const char* message;
+    std::vector<std::string> kept;  // the options of the choice that stays
+  };
+  const std::vector<std::string> every = {"--start", "1992-11-01", "--every", "2-weeks",
+                                          "--half-payment"};
+  const Case cases[] = {
+      {{}, "r", "a recast follows a lump: l sets one first", {}},
+      {{"--extra", "100"},
+       "{Up}r",
+       "a recast follows a lump: l sets one first",
+       {"--extra", "110"}},
+      {{},
+       "l06/95{Enter}20000{Enter}rw",
+       "rate changes and recasts are monthly; payments every 2 weeks are not",
+       {"--lump", "06/95=20000", "--recast", "06/95"}},
+      {{},
+       "wl06/95{Enter}20000{Enter}r",
+       "rate changes and recasts are monthly; payments every 2 weeks are not",
+       testing::Join(every, {"--lump", "06/95=20000"})},
+      {{"--home-value", "110000", "--pmi", "0.5"},
+       "{PgUp}w",
+       "mortgage insurance is paid monthly; payments every 2 weeks are not",
+       {"--home-value", "110000", "--pmi", "0.5", "--extra", "100"}},
+      {{"--classic"}, "w", "payments every 2 weeks need the cents arithmetic", {"--classic"}},
+      {{"--classic"},
+       "l06/95{Enter}20000{Enter}r",
+       "rate changes and recasts need the cents arithmetic",
+       {"--lump", "06/95=20000", "--classic"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    vt_.Type(c.keys);
+    ASSERT_EQ(Explore(testing::Join(kLoan, c.args)), -1);
+    EXPECT_EQ(Message(), c.message);
+    const std::vector<std::string> kept = Summary(testing::Join(kLoan, c.kept));
+    EXPECT_EQ(Rows(kept.size()), kept) << Shown().Text();
+  }
+}
+
+// The choice row names what is on: every two weeks (the extra then paid with each
+// payment) and the recast after the lump; a pin is marked by its number.
+TEST_F(ExploreTest, ChoiceRowAndPinsTellTheToggles) {
+  vt_.Type("{PgUp}w{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Row(kChoiceRow + 3), "Extra/2 weeks [   100.00]  No lump") << Shown().Text();
+  EXPECT_TRUE(Row(kChoiceRow + 5).starts_with("1w   100.00  -")) << Shown().Text();
+  vt_.Type("l06/95{Enter}20000{Enter}r{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Row(kChoiceRow + 3),
+            "Extra a month [     0.00]  Lump 20,000.00 in 06/1995, then recast")
+      << Shown().Text();
+  EXPECT_TRUE(Row(kChoiceRow + 5).starts_with("1r     0.00  20,000.00 06/1995")) << Shown().Text();
+}
+
+// Mortgage insurance and a recast make a summary of 14 lines: on 80x25 the chart and
+// the bars keep a row each, the dates stay whole, and three pins fit under the choice.
+TEST_F(ExploreTest, LongSummaryKeepsTheDatesAndRoomForThreePins) {
+  summary_rows_ = 14;
+  vt_.Type("l06/95{Enter}20000{Enter}r{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
+  ASSERT_EQ(Explore(testing::Join(kLoan, kInsured)), -1);
+  const ExploreLayout layout = Layout();
+  EXPECT_EQ(layout.choice_row, 15);
+  EXPECT_EQ(layout.pin_lines, 3);
+  EXPECT_EQ(layout.chart_rows, 1);
+  EXPECT_EQ(layout.bar_rows, 1);
+  EXPECT_EQ(layout.key_row, 25);
+  const std::vector<std::string> report = Summary(testing::Join(
+      kLoan, testing::Join(kInsured, {"--period", "11/92-05/95=30", "--period", "06/95-06/95=20030",
+                                      "--period", "07/95-end=30", "--recast", "06/95"})));
+  ASSERT_EQ(report.size(), 14u);
+  EXPECT_EQ(Rows(14), report) << Shown().Text();
+  EXPECT_TRUE(Row(layout.date_row).starts_with("        11/1992 ")) << Shown().Text();
+  EXPECT_TRUE(Row(layout.bars_top).starts_with("int prin")) << Shown().Text();
+  EXPECT_TRUE(Row(layout.pins_row + 3).starts_with("3r    20.00")) << Shown().Text();
+  EXPECT_EQ(Message(), "This window has room for 3 pinned choices: Del drops one first.");
+}
+
+TEST_F(ExploreTest, KeyLineAndF1NameTheToggles) {
+  vt_.Type("{F1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  const std::string text = Shown().Text();
+  for (const char* help : {"w: every two weeks, half the monthly payment (on/off)",
+                           "r: recast the payment after the lump (on/off)"}) {
+    EXPECT_NE(text.find(help), std::string::npos) << help;
+  }
+  const std::string keys = Row(25);
+  EXPECT_EQ(keys,
+            "↑↓:10 PgUp/Dn:100 l:lump r:recast w:2wk p:goal Ins/Del:pin s:save x:PDF F1:keys");
+  EXPECT_LE(Shown().RowBytes(25).find_last_not_of(' ') + 1, 80u);
+}
+
+// With payments every two weeks the chart is by calendar month: its last column with
+// extras holds the month the summary pays off in.
+TEST_F(ExploreTest, EveryTwoWeeksChartEndsInThePayoffMonth) {
+  vt_.Type("w{PgUp}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  summary_rows_ = 12;
+  const std::vector<std::string> report = Summary(testing::Join(
+      kLoan, {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment", "--extra", "100"}));
+  ASSERT_EQ(Rows(report.size()), report);
+  int month = 0, year = 0;
+  ASSERT_EQ(std::sscanf(report[5].c_str(), "Paid off %*s %d/%d", &month, &year), 2) << report[5];
+  const int months = (year - 1992) * 12 + month - 11 + 1;
+  const int width = Layout().ChartColumns(360);
+  EXPECT_EQ(LastColumnWithExtras(), (months * width + 360 - 1) / 360) << Shown().Text();
 }
 
 TEST_F(ExploreTest, EscAndQLeave) {
