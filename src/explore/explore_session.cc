@@ -386,6 +386,12 @@ class Session {
 
   void Save() {
     if (setup_.files == nullptr) return;
+    // A loan file keeps monthly extra payments, and no recast.
+    if (const ExploreChoice& choice = model_.current().choice;
+        choice.every_two_weeks || choice.recast) {
+      overlay_.message = "A loan file keeps monthly extras only: turn w and r off to save.";
+      return;
+    }
     int loan = 0;
     if (setup_.loan_number) {
       loan = *setup_.loan_number;

@@ -968,6 +968,28 @@ TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
   EXPECT_EQ(entry.find("Value out of range"), std::string::npos) << entry;
 }
 
+TEST_F(ExploreTest, SaveRefusesWhatALoanFileCannotKeep) {
+  for (const char* keys : {"{PgUp}ws", "l06/95{Enter}20000{Enter}rs"}) {
+    SCOPED_TRACE(keys);
+    vt_.Type(keys);
+    ASSERT_EQ(Explore(kLoan), -1);
+    EXPECT_EQ(Message(), "A loan file keeps monthly extras only: turn w and r off to save.");
+    EXPECT_TRUE(files_.files().empty());
+  }
+}
+
+TEST_F(ExploreTest, WritesThePdfOfEveryTwoWeeksAndOfARecast) {
+  for (const char* keys : {"{PgUp}wx", "l06/95{Enter}20000{Enter}rx"}) {
+    SCOPED_TRACE(keys);
+    vt_.Type(keys);
+    ASSERT_EQ(Explore(kLoan), -1);
+    EXPECT_EQ(Message(), "The report is in /home/owner/loan-100000.00-10.000-360.pdf");
+    const std::string& pdf = files_.files()["loan-100000.00-10.000-360.pdf"];
+    EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 10);
+    files_.files().clear();
+  }
+}
+
 TEST_F(ExploreTest, WritesThePdfAndSaysWhere) {
   vt_.Type("{PgUp}x");
   ASSERT_EQ(Explore(kLoan), -1);
