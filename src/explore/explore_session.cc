@@ -350,7 +350,7 @@ class Session {
             result.outcome == GoalOutcome::kAlreadyMet
                 ? "The loan reaches that goal without any extra."
                 : "The smallest extra that reaches the goal: " + CentsText(result.extra_cents) +
-                      " a month.";
+                      (next.every_two_weeks ? " a payment." : " a month.");
         if (had_lump) overlay_.message += " The lump is left out.";
         break;
       }

@@ -263,6 +263,23 @@ TEST_F(ExploreTest, GoalSetsPlansExtra) {
   EXPECT_NE(Message().find("The smallest extra that reaches the goal"), std::string::npos);
 }
 
+// Paid every two weeks, the goal's extra is plan's extra per payment.
+TEST_F(ExploreTest, GoalEveryTwoWeeksSetsPlansExtraPerPayment) {
+  vt_.Type("wp12/03{Enter}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  summary_rows_ = 12;
+  const testing::CommandOutcome plan = RunMorvale(
+      testing::Join(testing::Join({"plan"}, kLoan), {"--start", "1992-11-01", "--every", "2-weeks",
+                                                     "--half-payment", "--payoff-by", "12/03"}),
+      files_);
+  ASSERT_EQ(plan.status, 0) << plan.err;
+  std::vector<std::string> lines = Lines(plan.out);
+  while (!lines.empty() && !lines.front().starts_with("Loan ")) lines.erase(lines.begin());
+  ASSERT_EQ(lines.size(), 12u) << plan.out;
+  EXPECT_EQ(Rows(12), lines) << Shown().Text();
+  EXPECT_EQ(Message(), "The smallest extra that reaches the goal: 131.84 a payment.");
+}
+
 TEST_F(ExploreTest, GoalOutOfReachIsTold) {
   vt_.Type("{PgUp}p2000000{Enter}");
   ASSERT_EQ(Explore(kLoan), -1);
