@@ -88,13 +88,20 @@ BookedLoan BookLoan(const ComputedLoan& cents_loan, int day_of_month) {
                                      request.term_months)
                      .value_or(0);
   loan.day_of_month = day_of_month;
-  loan.opened = DayInMonth(MonthBefore(cents_loan.MonthOf(1)), day_of_month);
+  // Payments every 2 weeks (week) are dated by the schedule itself; the loan is taken
+  // out one payment period before the first.
+  const bool monthly = request.frequency.Monthly();
+  const auto dated = [&](int m) {
+    const PaymentDay date = PaymentDate(request, m);
+    return Day{date.year, date.month, date.day};
+  };
+  loan.opened = monthly ? DayInMonth(MonthBefore(cents_loan.MonthOf(1)), day_of_month) : dated(0);
   for (int m = 1; m <= cents_loan.last_month; ++m) {
     const AmortizationRow& row = cents_loan.amortization[static_cast<std::size_t>(m)];
     BookedPayment payment;
     payment.number = m;
     payment.month = cents_loan.MonthOf(m);
-    payment.day = DayInMonth(payment.month, day_of_month);
+    payment.day = monthly ? DayInMonth(payment.month, day_of_month) : dated(m);
     payment.interest = MoneyToCents(row.interest);
     payment.extra = MoneyToCents(row.extra);
     payment.principal = MoneyToCents(row.principal) - payment.extra;

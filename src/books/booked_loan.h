@@ -4,7 +4,8 @@
 //
 // A payment falls on the same day of every month (the 1st unless told otherwise); in
 // a month too short for that day it falls on the month's last day. The loan is taken
-// out one month before the first payment, on the same day.
+// out one month before the first payment, on the same day. Payments every 2 weeks
+// (week) fall on their own dates, the loan one payment period before the first.
 #pragma once
 
 #include <cstdint>

@@ -84,11 +84,9 @@ BooksRequest ReadBooksOptions(const ParsedArguments& parsed, const ReportJob& jo
   if (job.summary || job.request.kind == TableKind::ComparisonTable) {
     throw UsageError(option + ": a journal is of the accelerated or the plain table");
   }
-  // Its entries are dated by month; payments every 2 weeks or every week are not.
-  if (!job.request.frequency.Monthly()) {
-    throw UsageError(option + ": a journal is of monthly payments; --every does not apply");
-  }
-  if (job.request.display_by != DisplayBy::ByMonth) {
+  // One entry a payment, whatever the listing's grouping (payments every 2 weeks are
+  // listed by payment unless told otherwise).
+  if (parsed.Has("--by") && job.request.display_by != DisplayBy::ByMonth) {
     throw UsageError(option + ": a journal has one entry per payment; --by does not apply");
   }
   if (auto fault = JournalNamesFault(*books.journal, books.names)) throw UsageError(*fault);

@@ -27,8 +27,8 @@ const std::vector<std::string> kUnderWay = {"--balance", "241512.33", "--as-of",
                                             "--payment", "1896.20",   "--rate",  "6.5"};
 
 // Fixed extra, periods, a lump, a payoff in the first month, no extra, a day of the
-// month near the end, a rate change, a recast after a lump, and a loan under way with
-// and without an extra and with a rate change.
+// month near the end, a rate change, a recast after a lump, a loan under way with and
+// without an extra and with a rate change, and payments every 2 weeks and every week.
 const JournalCase kCases[] = {
     {"fixed_extra", {"--extra", "100"}},
     {"periods", {"--period", "01/93-12/95=250", "--period", "01/96-end=75.50"}},
@@ -40,6 +40,10 @@ const JournalCase kCases[] = {
     {"rate_change", {"--extra", "100", "--rate-change", "11/97=8"}},
     {"recast", {"--lump", "11/93=20000", "--recast", "11/93"}},
     {"under_way_rate_change", {"--rate-change", "01/30=5.5"}, "plain", kUnderWay},
+    {"every_2_weeks",
+     {"--start", "1992-11-06", "--every", "2-weeks", "--half-payment", "--extra", "10"}},
+    {"every_week",
+     {"--start", "1992-11-02", "--every", "week", "--quarter-payment", "--extra", "5"}},
     {"under_way_plain", {}, "plain", kUnderWay},
 };
 

@@ -228,8 +228,8 @@ TEST_F(LoanEventsCliTest, EveryIsRefusedWithOneLine) {
       {Every("compare", {"--scenario", "--extra 1", "--scenario", "--extra 2"}), 2,
        "--every does not apply to compare"},
       {Every("chart", {"--svg", "x.svg"}), 2, "--every does not apply to the chart"},
-      {Every("report", {"plain", "--hledger"}), 2,
-       "--hledger: a journal is of monthly payments; --every does not apply"},
+      {Every("report", {"plain", "--hledger", "--by", "year"}), 2,
+       "--hledger: a journal has one entry per payment; --by does not apply"},
       {Every("report", {"plain", "--statement", "06/26=290000"}), 2,
        "a statement is checked by month; --every does not apply"},
   };
