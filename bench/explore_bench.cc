@@ -1,7 +1,7 @@
 // Key to write in the explore view: from the moment a key is taken from the terminal to
 // the moment the screen it leads to is handed to the terminal, for a 30-year loan, in a
-// window of 80x25 and in one of 200x60 that the view fills. The target is 16 ms (one
-// frame); the counters give the mean and the slowest key.
+// window of 80x25 and in one of 200x60 that the view fills, monthly and paid every two
+// weeks. The target is 16 ms (one frame); the counters give the mean and the slowest key.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,8 +75,9 @@ void BM_ExploreKeyToWrite(benchmark::State& state) {
   std::vector<std::string_view> args = {"--amount", "250000",  "--rate", "6.5",     "--years",
                                         "30",       "--start", "01/25",  "--extra", "200"};
   if (classic) args.push_back("--classic");
-  // Up and down the extra, a page at a time too.
+  // Up and down the extra, a page at a time too; paid every two weeks after w.
   std::vector<std::string> keys;
+  if (state.range(3) != 0) keys.emplace_back("w");
   for (int i = 0; i < 50; ++i) {
     for (KeyCode k : {kUp, kPgUp, kDown, kPgDn}) keys.push_back(KeyString(k));
   }
@@ -106,9 +107,11 @@ void BM_ExploreKeyToWrite(benchmark::State& state) {
   state.counters["keys"] = timed;
 }
 BENCHMARK(BM_ExploreKeyToWrite)
-    ->ArgsProduct({{0, 1}, {80}, {25}})
-    ->ArgsProduct({{0, 1}, {200}, {60}})
-    ->ArgNames({"classic", "cols", "rows"})
+    ->ArgsProduct({{0, 1}, {80}, {25}, {0}})
+    ->ArgsProduct({{0, 1}, {200}, {60}, {0}})
+    ->ArgsProduct({{0}, {80}, {25}, {1}})
+    ->ArgsProduct({{0}, {200}, {60}, {1}})
+    ->ArgNames({"classic", "cols", "rows", "every_2_weeks"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,9 +24,8 @@ ExtraPeriod Period(const TableRequest& base, int first, int last, std::int64_t c
                      AmountValue(cents), cents};
 }
 
-}  // namespace
-
-TableRequest RequestWithChoice(const TableRequest& base, const ExploreChoice& choice) {
+// The choice's extras alone.
+TableRequest WithExtras(const TableRequest& base, const ExploreChoice& choice) {
   if (!choice.lump || choice.lump->cents <= 0) {
     return WithMonthlyExtra(base, choice.extra_cents, std::nullopt);
   }
@@ -42,20 +41,39 @@ TableRequest RequestWithChoice(const TableRequest& base, const ExploreChoice& ch
   return rq;
 }
 
+}  // namespace
+
+TableRequest RequestWithChoice(const TableRequest& base, const ExploreChoice& choice) {
+  TableRequest rq = WithExtras(base, choice);
+  if (choice.recast && choice.lump) {
+    rq.kind = TableKind::ComparisonTable;
+    rq.events.recasts = {static_cast<std::int16_t>(choice.lump->payment)};
+  }
+  if (choice.every_two_weeks) {
+    rq.frequency.every = PaymentEvery::kTwoWeeks;
+    rq.frequency.fraction_payment = true;
+    rq.display_by = DisplayBy::ByPaymentNumber;
+  }
+  return rq;
+}
+
 std::optional<std::string> RefuseChoice(const TableRequest& base, const ExploreChoice& choice) {
   const std::string limit = CentsText(kMaxExtraCents);
   if (choice.extra_cents < 0 || choice.extra_cents > kMaxExtraCents) {
     return "the extra is 0.00 to " + limit;
   }
-  if (!choice.lump) return std::nullopt;
-  if (choice.lump->payment < 1 || choice.lump->payment > base.term_months) {
-    return "the lump's month is not one of the loan's payments";
+  if (choice.recast && !choice.lump) return "a recast follows a lump: l sets one first";
+  if (choice.lump) {
+    if (choice.lump->payment < 1 || choice.lump->payment > base.term_months) {
+      return "the lump's month is not one of the loan's payments";
+    }
+    if (choice.lump->cents <= 0) return "the lump is above 0.00";
+    if (choice.extra_cents + choice.lump->cents > kMaxExtraCents) {
+      return "the lump and the extra of its month together are at most " + limit;
+    }
   }
-  if (choice.lump->cents <= 0) return "the lump is above 0.00";
-  if (choice.extra_cents + choice.lump->cents > kMaxExtraCents) {
-    return "the lump and the extra of its month together are at most " + limit;
-  }
-  return std::nullopt;
+  if (!choice.every_two_weeks && !choice.recast) return std::nullopt;
+  return CheckRequest(RequestWithChoice(base, choice));
 }
 
 std::string CentsText(std::int64_t cents) { return GroupedMoney(CentsToMoney(cents)); }

@@ -54,6 +54,9 @@ ExploreParse ParseExplore(std::span<const std::string_view> args, FileStore& fil
   parsed.setup.mono = parsed.report.arguments.Has("--mono");
   parsed.setup.loan_number = parsed.report.job.loan;
   SplitExtras(parsed.report.job.request, parsed.setup.loan_number, parsed.setup);
+  // Paid every two weeks (w), the first payment falls on the day --start names, else
+  // on the first of its month.
+  parsed.setup.base.frequency.first_day = static_cast<std::int16_t>(parsed.report.job.payment_day);
   return parsed;
 }
 

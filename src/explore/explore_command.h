@@ -1,6 +1,7 @@
 // `morvale explore [OPTION]...`: the what-if view of one loan on the full screen. The
 // loan options are report's (--amount, --rate, --years, --months, --start, --extra,
-// --loan; --cents, the default, or --classic), with --mono for the monochrome look.
+// --loan, a loan under way, mortgage insurance; --cents, the default, or --classic),
+// with --mono for the monochrome look.
 // The loan needs a start month. --extra sets the first extra; the periods of a --loan
 // file are taken when they are one period from the first payment to the end, and are
 // otherwise left out (the message row says so).

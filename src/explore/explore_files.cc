@@ -72,7 +72,8 @@ WriteOutcome WriteChoiceReport(FileStore& files, const std::string& name, const 
                                const ExploreFigures& figures) {
   ReportJob job;
   job.request = figures.request;
-  job.request.display_by = DisplayBy::ByMonth;
+  // Payments every two weeks are listed by payment, as report lists them.
+  if (job.request.frequency.Monthly()) job.request.display_by = DisplayBy::ByMonth;
   job.has_start = true;
   std::string pdf;
   try {

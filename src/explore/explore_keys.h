@@ -1,6 +1,5 @@
 // The keys of the explore view: one row per key, read by the dispatcher (what a key
-// does), the key line at the bottom and the F1 list. A key the loan-events work adds
-// (every two weeks, a recast) is one more row and one more action.
+// does), the key line at the bottom and the F1 list.
 #pragma once
 
 #include <span>
@@ -16,6 +15,8 @@ enum class ExploreAction {
   kExtraUp100,
   kExtraDown100,
   kLump,
+  kRecast,
+  kEveryTwoWeeks,
   kGoal,
   kPin,
   kDrop,
@@ -28,8 +29,10 @@ enum class ExploreAction {
 struct ExploreKey {
   KeyCode key;
   ExploreAction action;
-  std::string_view label;  // on the key line, "" for keys listed there by another row
-  std::string_view help;   // in the F1 list
+  // On the key line (at most 80 columns together), "" for keys listed there by another
+  // row.
+  std::string_view label;
+  std::string_view help;  // in the F1 list
 };
 
 std::span<const ExploreKey> ExploreKeys();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "amortization/computed_loan.h"
+#include "amortization/goal_search.h"
 
 namespace morvale {
 
@@ -14,6 +15,17 @@ ExploreModel::ExploreModel(const TableRequest& base, bool has_start, const Explo
 
 void ExploreModel::Compute() {
   current_.request = RequestWithChoice(base_, current_.choice);
+  if (!current_.request.frequency.Monthly()) {
+    // As the summary sets them side by side: the monthly loan without extras against
+    // the payments every two weeks with theirs, both by calendar month.
+    current_.summary = SummarizeLoan(current_.request, has_start_);
+    TableRequest plan = current_.request;
+    plan.kind = TableKind::AcceleratedTable;
+    chart_ = ChartDataOf(ComputeLoan(plan), has_start_);
+    chart_.regular =
+        ChartDataOf(ComputeLoan(WithoutExtras(base_, TableKind::PlainTable)), has_start_).regular;
+    return;
+  }
   // One computation for the summary and the chart.
   const ComputedLoan loan = ComputeLoan(current_.request);
   current_.summary = SummarizeLoan(loan, has_start_);

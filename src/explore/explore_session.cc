@@ -84,12 +84,13 @@ class Session {
     Screen& screen = console_.screen();
     DrawExplore(screen, model_, look_, overlay_);
     box_.Forget();
+    const int choice_row = LayoutOf(screen.Size(), model_).choice_row;
     if (!refusal_.empty()) {
-      screen.SetCursor(kChoiceRow, kExtraFieldLeft);
+      screen.SetCursor(choice_row, kExtraFieldLeft);
       box_.Show(refusal_);
     }
     if (overlay_.typed) {
-      screen.SetCursor(kChoiceRow, kExtraFieldLeft + static_cast<int>(overlay_.typed->size()));
+      screen.SetCursor(choice_row, kExtraFieldLeft + static_cast<int>(overlay_.typed->size()));
       screen.Cursor().visible = true;
     } else {
       screen.Cursor().visible = false;
@@ -127,11 +128,22 @@ class Session {
       case ExploreAction::kLump:
         AskLump();
         break;
+      case ExploreAction::kRecast:
+        Toggle(&ExploreChoice::recast);
+        break;
+      case ExploreAction::kEveryTwoWeeks:
+        Toggle(&ExploreChoice::every_two_weeks);
+        break;
       case ExploreAction::kGoal:
         AskGoal();
         break;
       case ExploreAction::kPin:
-        if (!model_.Pin()) {
+        if (const int room = LayoutOf(console_.screen().Size(), model_).pin_lines;
+            model_.pins().size() >= static_cast<std::size_t>(room) &&
+            room < static_cast<int>(ExploreModel::kMaxPins)) {
+          overlay_.message = "This window has room for " + std::to_string(room) +
+                             " pinned choices: Del drops one first.";
+        } else if (!model_.Pin()) {
           overlay_.message = model_.pins().size() >= ExploreModel::kMaxPins
                                  ? "Four choices are pinned: Del drops one first."
                                  : "This choice is pinned already.";
@@ -153,6 +165,13 @@ class Session {
         return false;
     }
     return true;
+  }
+
+  // Turns a part of the choice on or off; what refuses the new choice is told.
+  void Toggle(bool ExploreChoice::*part) {
+    ExploreChoice next = model_.current().choice;
+    next.*part = !(next.*part);
+    if (std::optional<std::string> refused = model_.Choose(next)) overlay_.message = *refused;
   }
 
   // A key while the extra is being typed.
@@ -188,7 +207,7 @@ class Session {
     if (count == 0) return;
     const int row = y / 8 + 1;
     const int col = x / 8 + 1;
-    const ExploreLayout layout = ExploreLayout::Of(console_.screen().Size());
+    const ExploreLayout layout = LayoutOf(console_.screen().Size(), model_);
     const ChartData& chart = model_.chart();
     const int months = chart.regular.payoff_month;
     const int columns = layout.ChartColumns(months);
@@ -226,7 +245,7 @@ class Session {
       const KeyCode key = KeyAfter([&] {
         overlay_.message = question + answer;
         Draw();
-        const int row = ExploreLayout::Of(console_.screen().Size()).message_row;
+        const int row = LayoutOf(console_.screen().Size(), model_).message_row;
         console_.screen().SetCursor(row, static_cast<int>(overlay_.message.size()) + 1);
       });
       if (key == kEsc) {
@@ -280,6 +299,7 @@ class Session {
     ExploreChoice next = model_.current().choice;
     if (when->empty()) {
       next.lump.reset();
+      next.recast = false;  // it recast the payment after the lump
       model_.Choose(next);
       return;
     }
@@ -315,11 +335,14 @@ class Session {
         })) {
       return;
     }
-    const GoalResult result = FindSmallestExtra(base, true, goal, std::nullopt, kMaxExtraCents);
+    // Plan searches without a lump (nor its recast), every two weeks when so paid.
+    ExploreChoice next;
+    next.every_two_weeks = model_.current().choice.every_two_weeks;
+    const GoalResult result =
+        FindSmallestExtra(RequestWithChoice(base, next), true, goal, std::nullopt, kMaxExtraCents);
     switch (result.outcome) {
       case GoalOutcome::kFound:
       case GoalOutcome::kAlreadyMet: {
-        ExploreChoice next;  // the goal's extra alone: plan searches without a lump
         next.extra_cents = result.extra_cents;
         const bool had_lump = model_.current().choice.lump.has_value();
         model_.Choose(next);
@@ -327,7 +350,7 @@ class Session {
             result.outcome == GoalOutcome::kAlreadyMet
                 ? "The loan reaches that goal without any extra."
                 : "The smallest extra that reaches the goal: " + CentsText(result.extra_cents) +
-                      " a month.";
+                      (next.every_two_weeks ? " a payment." : " a month.");
         if (had_lump) overlay_.message += " The lump is left out.";
         break;
       }
@@ -363,6 +386,12 @@ class Session {
 
   void Save() {
     if (setup_.files == nullptr) return;
+    // A loan file keeps monthly extra payments, and no recast.
+    if (const ExploreChoice& choice = model_.current().choice;
+        choice.every_two_weeks || choice.recast) {
+      overlay_.message = "A loan file keeps monthly extras only: turn w and r off to save.";
+      return;
+    }
     int loan = 0;
     if (setup_.loan_number) {
       loan = *setup_.loan_number;

@@ -67,29 +67,34 @@ std::string DateText(const TableRequest& request, int payment) {
   return MonthYearText(PaymentMonth(request, payment));
 }
 
-void DrawSummary(Screen& screen, const ExploreModel& model, const ExploreLook& look) {
+void DrawSummary(Screen& screen, const ExploreLayout& layout, const ExploreModel& model,
+                 const ExploreLook& look) {
   const std::string text = SummaryText(model.current().summary);
   int row = 1;
-  for (std::size_t at = 0; at < text.size() && row < kChoiceRow; ++row) {
+  for (std::size_t at = 0; at < text.size() && row < layout.choice_row; ++row) {
     const std::size_t end = text.find('\n', at);
     PutText(screen, row, 1, std::string_view(text).substr(at, end - at), look.body);
     at = end == std::string::npos ? text.size() : end + 1;
   }
 }
 
-void DrawChoice(Screen& screen, const ExploreModel& model, const ExploreLook& look,
-                const ExploreOverlay& overlay) {
+void DrawChoice(Screen& screen, const ExploreLayout& layout, const ExploreModel& model,
+                const ExploreLook& look, const ExploreOverlay& overlay) {
   const ExploreChoice& choice = model.current().choice;
-  PutText(screen, kChoiceRow, 1, "Extra a month [", look.body);
+  const int row = layout.choice_row;
+  // The extra is paid with every payment: every month, or every two weeks.
+  PutText(screen, row, 1, choice.every_two_weeks ? "Extra/2 weeks [" : "Extra a month [",
+          look.body);
   const std::string field = overlay.typed
                                 ? LeftAligned(*overlay.typed, kExtraFieldWidth)
                                 : RightAligned(CentsText(choice.extra_cents), kExtraFieldWidth);
-  PutText(screen, kChoiceRow, kExtraFieldLeft, field, look.emphasis);
-  PutText(screen, kChoiceRow, kExtraFieldLeft + kExtraFieldWidth, "]", look.body);
-  const std::string lump = choice.lump ? "Lump " + CentsText(choice.lump->cents) + " in " +
-                                             DateText(model.base(), choice.lump->payment)
-                                       : std::string("No lump");
-  PutText(screen, kChoiceRow, kExtraFieldLeft + kExtraFieldWidth + 3, lump, look.body);
+  PutText(screen, row, kExtraFieldLeft, field, look.emphasis);
+  PutText(screen, row, kExtraFieldLeft + kExtraFieldWidth, "]", look.body);
+  std::string lump = choice.lump ? "Lump " + CentsText(choice.lump->cents) + " in " +
+                                       DateText(model.base(), choice.lump->payment)
+                                 : std::string("No lump");
+  if (choice.recast) lump += ", then recast";
+  PutText(screen, row, kExtraFieldLeft + kExtraFieldWidth + 3, lump, look.body);
 }
 
 // One line of the pins' table: the choice and what it gives, in fixed columns.
@@ -135,12 +140,17 @@ void DrawPinLines(Screen& screen, const ExploreLayout& layout, const ExploreMode
   PutText(screen, layout.pins_row, 1,
           PinLine("", "extra", "lump", "pays", "paid off", "interest", "saved", "per 1.00"),
           look.emphasis);
-  for (std::size_t i = 0; i < pins.size(); ++i) {
+  const std::size_t shown = std::min(pins.size(), static_cast<std::size_t>(layout.pin_lines));
+  for (std::size_t i = 0; i < shown; ++i) {
     const PinTexts t = TextsOf(model.base(), pins[i]);
     const std::string lump = pins[i].choice.lump ? t.lump + " " + t.lump_month : t.lump;
+    // w or r after the number: paid every two weeks, or recast after the lump.
+    const ExploreChoice& choice = pins[i].choice;
+    const std::string name = std::to_string(i + 1) + (choice.every_two_weeks ? "w"
+                                                      : choice.recast        ? "r"
+                                                                             : "");
     PutText(screen, layout.pins_row + 1 + static_cast<int>(i), 1,
-            PinLine(std::to_string(i + 1), t.extra, lump, t.payments, t.paid_off, t.interest,
-                    t.saved, t.per),
+            PinLine(name, t.extra, lump, t.payments, t.paid_off, t.interest, t.saved, t.per),
             look.body);
   }
 }
@@ -170,8 +180,12 @@ void DrawPinColumns(Screen& screen, const ExploreLayout& layout, const ExploreMo
   }
   for (std::size_t i = 0; i < pins.size(); ++i) {
     const int col = left + kPinLabelWidth + kPinColumnWidth * static_cast<int>(i);
-    PutText(screen, layout.pins_row, col,
-            RightAligned("pin " + std::to_string(i + 1), kPinColumnWidth), look.emphasis);
+    const ExploreChoice& choice = pins[i].choice;
+    const std::string name = "pin " + std::to_string(i + 1) +
+                             (choice.every_two_weeks ? " 2wk"
+                              : choice.recast        ? " recast"
+                                                     : "");
+    PutText(screen, layout.pins_row, col, RightAligned(name, kPinColumnWidth), look.emphasis);
     const PinTexts t = TextsOf(model.base(), pins[i]);
     for (std::size_t k = 0; k < std::size(kRows); ++k) {
       PutText(screen, layout.pins_row + 1 + static_cast<int>(k), col,
@@ -257,7 +271,8 @@ void DrawBars(Screen& screen, const ExploreLayout& layout, const ExploreModel& m
   const std::vector<YearBar>& years = model.chart().years;
   const int rows = layout.bar_rows;
   const int bottom = layout.bars_top + rows - 1;
-  PutText(screen, bottom - 1, 1, "Per year", look.body);
+  // A bar of one row (under a long summary) leaves the row above to the dates.
+  if (rows > 1) PutText(screen, bottom - 1, 1, "Per year", look.body);
   PutText(screen, bottom, 1, "int prin", look.body);
   double full = 0;
   for (const YearBar& y : years) full = std::max({full, y.interest, y.principal});
@@ -306,20 +321,36 @@ ScreenSize ExploreScreenSize(ScreenSize window) {
           std::clamp(window.cols, kScreenCols, kMaxScreenCols)};
 }
 
-ExploreLayout ExploreLayout::Of(ScreenSize size) {
+ExploreLayout ExploreLayout::Of(ScreenSize size, int summary_rows) {
   ExploreLayout layout;
   layout.size = ExploreScreenSize(size);
   const ExploreLayout small;  // 80x25
+  layout.choice_row = kChoiceRow + std::max(summary_rows, kSummaryRows) - kSummaryRows;
   layout.pins_beside = layout.size.cols >= kPinsBesideCols;
   if (layout.pins_beside) {
     layout.pins_row = 1;
-    layout.chart_top = kChoiceRow + 2;
+    layout.chart_top = layout.choice_row + 2;
+  } else {
+    layout.pins_row = layout.choice_row + 1;
+    layout.chart_top = layout.pins_row + 1 + small.pin_lines;
   }
   // The rows beyond 80x25's, and those the pins leave: a quarter to the bars, the rest
-  // to the chart.
+  // to the chart. Rows a longer summary takes come from the chart.
   const int more = layout.size.rows - kScreenRows + (small.chart_top - layout.chart_top);
-  layout.bar_rows = small.bar_rows + more / 4;
-  layout.chart_rows = small.chart_rows + more - more / 4;
+  const int to_bars = std::max(more, 0) / 4;
+  layout.bar_rows = small.bar_rows + to_bars;
+  layout.chart_rows = small.chart_rows + more - to_bars;
+  // A summary too long for that: the chart keeps a row, the bars one, and the lines of
+  // the pinned choices give up the rest.
+  int lacking = std::max(1 - layout.chart_rows, 0);
+  layout.chart_rows = std::max(layout.chart_rows, 1);
+  const int from_bars = std::min(lacking, layout.bar_rows - 1);
+  layout.bar_rows -= from_bars;
+  lacking -= from_bars;
+  if (!layout.pins_beside) {
+    layout.pin_lines = std::max(small.pin_lines - lacking, 0);
+    layout.chart_top -= small.pin_lines - layout.pin_lines;
+  }
   layout.axis_row = layout.chart_top + layout.chart_rows;
   layout.date_row = layout.axis_row + 1;
   layout.bars_top = layout.date_row + 1;
@@ -327,6 +358,16 @@ ExploreLayout ExploreLayout::Of(ScreenSize size) {
   layout.key_row = layout.message_row + 1;
   layout.chart_width = layout.size.cols - kChartLeft + 1;
   return layout;
+}
+
+int SummaryRows(const ExploreModel& model) {
+  const std::string text = SummaryText(model.current().summary);
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  return std::max(kSummaryRows + (model.base().insurance.Active() ? 2 : 0), lines);
+}
+
+ExploreLayout LayoutOf(ScreenSize size, const ExploreModel& model) {
+  return ExploreLayout::Of(size, SummaryRows(model));
 }
 
 int ExploreLayout::ChartColumns(int months) const { return std::clamp(months, 1, chart_width); }
@@ -352,10 +393,10 @@ ExploreLook ExploreLook::Of(const ColorScheme& scheme, bool mono) {
 
 void DrawExplore(Screen& screen, const ExploreModel& model, const ExploreLook& look,
                  const ExploreOverlay& overlay) {
-  const ExploreLayout layout = ExploreLayout::Of(screen.Size());
+  const ExploreLayout layout = LayoutOf(screen.Size(), model);
   for (int row = 1; row < layout.key_row; ++row) ClearRow(screen, row, look.body);
-  DrawSummary(screen, model, look);
-  DrawChoice(screen, model, look, overlay);
+  DrawSummary(screen, layout, model, look);
+  DrawChoice(screen, layout, model, look, overlay);
   if (layout.pins_beside) {
     DrawPinColumns(screen, layout, model, look);
   } else {

@@ -13,7 +13,10 @@
 // The screen takes the whole window when it is larger (ExploreLayout): the rows beyond
 // 25 go to the chart and the bars, the columns beyond 80 to the chart (up to one column
 // a month) and the bars; from kPinsBesideCols columns on the pinned choices stand beside
-// the summary, a column each, and the chart takes their rows too.
+// the summary, a column each, and the chart takes their rows too. A summary of more
+// lines (mortgage insurance adds two) moves the choice and the pins down and takes its
+// rows from the chart (every two weeks and a recast add three each), down to a row,
+// then from the bars, then from the pins' lines.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +29,10 @@
 
 namespace morvale {
 
-inline constexpr int kChoiceRow = 10;
+// The summary's rows of a loan without mortgage insurance, and the choice's row under
+// them.
+inline constexpr int kSummaryRows = 9;
+inline constexpr int kChoiceRow = kSummaryRows + 1;
 inline constexpr int kChartLeft = 9;
 // Where the typed extra stands on the choice row (as wide as the AMTEXTRA field).
 inline constexpr int kExtraFieldLeft = 16;
@@ -45,8 +51,10 @@ ScreenSize ExploreScreenSize(ScreenSize window);
 // Where the parts of the screen stand on a screen of a size.
 struct ExploreLayout {
   ScreenSize size;
+  int choice_row = kChoiceRow;
   bool pins_beside = false;  // the pins beside the summary, else under the choice
   int pins_row = 11;         // the heading (or the hint); the pins follow
+  int pin_lines = 4;         // under the choice: the pins' lines there is room for
   int chart_top = 16;
   int chart_rows = 4;
   int axis_row = 20;
@@ -57,7 +65,8 @@ struct ExploreLayout {
   int key_row = 25;
   int chart_width = kScreenCols - kChartLeft + 1;  // the columns the chart may take
 
-  static ExploreLayout Of(ScreenSize size);
+  // For a summary of `summary_rows` rows (kSummaryRows at the least).
+  static ExploreLayout Of(ScreenSize size, int summary_rows = kSummaryRows);
   // The columns of a chart of `months` months: all of chart_width, but at most one a
   // month.
   int ChartColumns(int months) const;
@@ -91,6 +100,13 @@ struct ExploreOverlay {
   std::optional<std::string> typed;  // the extra being typed, shown in its field
   std::string message;               // the message row
 };
+
+// The rows the summary of the model's current choice takes: kSummaryRows, and the two
+// lines of mortgage insurance when the loan has it whatever the extra (so that the
+// layout stays as the extra changes), or more when its summary is longer.
+int SummaryRows(const ExploreModel& model);
+// The layout of the model's screen of a size.
+ExploreLayout LayoutOf(ScreenSize size, const ExploreModel& model);
 
 // Draws the whole screen, laid out for its size.
 void DrawExplore(Screen& screen, const ExploreModel& model, const ExploreLook& look,

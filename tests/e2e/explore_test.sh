@@ -3,7 +3,7 @@
 # figures are report summary's; a typed extra, a click on the chart, no wake-ups while
 # idle, a resize to a larger window (laid out in the whole of it), a too small one and
 # back; Esc leaves with the terminal as it was, and so does SIGTERM; Ctrl+Z suspends and
-# fg resumes.
+# fg resumes. w pays every two weeks and back.
 source "$(dirname "$0")/tmux_lib.sh"
 binary=$(realpath "$1")
 loan=(--amount 100000 --rate 10 --years 30 --start 11/92)
@@ -47,6 +47,18 @@ wait_for '^[0-9]{2}/[0-9]{4}: balance [0-9,.]+ without extras, [0-9,.]+ with the
 # The wheel, as xterm SGR reports it: up adds 10.00.
 tm send-keys -t e2e -l $'\e[<64;40;18M'
 wait_for 'Extra a month \[ +260\.00\]' || fail "the wheel did not change the extra"
+
+# w: every two weeks with half payments, report's saving line; w again: monthly.
+every_line() {
+  "$binary" report summary "${loan[@]}" --start 1992-11-01 --every 2-weeks --half-payment \
+    --extra 260 | grep '^  paid off '
+}
+tm send-keys -t e2e w
+wait_for 'Extra/2 weeks \[ +260\.00\]' || fail "w did not pay every two weeks"
+want=$(every_line)
+wait_until shows_line "$want" || fail "every two weeks: not report's figures: $want"
+tm send-keys -t e2e w
+wait_for 'Extra a month \[ +260\.00\]' || fail "w again did not pay monthly"
 
 # Waiting for a key costs nothing: no wake-up in a second of idling.
 pid=$(program_pid morvale) || fail "no pid"

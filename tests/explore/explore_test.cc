@@ -83,7 +83,7 @@ class ExploreTest : public ::testing::Test {
   // What the terminal shows (explore gives the console's screen its first size back
   // when it ends).
   const Screen& Shown() const { return vt_.Shown(); }
-  ExploreLayout Layout() const { return ExploreLayout::Of(Shown().Size()); }
+  ExploreLayout Layout() const { return ExploreLayout::Of(Shown().Size(), summary_rows_); }
   std::string Row(int row) const { return TrimRight(Shown().RowText(row)); }
   std::string Message() const { return Row(Layout().message_row); }
   // The screen's first rows, as many as `lines`, in their first 80 columns (where the
@@ -108,6 +108,7 @@ class ExploreTest : public ::testing::Test {
     return last;
   }
 
+  int summary_rows_ = kSummaryRows;  // of the loan explored, for Layout()
   FakeClock clock_;
   VirtualTerminal vt_;
   Console console_{vt_, clock_};
@@ -145,6 +146,75 @@ const KeysCase kKeysCases[] = {
      {"--classic"},
      "l11/93{Enter}5000{Enter}",
      {"--lump", "11/93=5000", "--classic"}},
+    // Mortgage insurance: what it costs and the month it ends, with and without extras.
+    {"Insured",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "",
+     {"--home-value", "110000", "--pmi", "0.5", "--cents"}},
+    {"InsuredWithExtra",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "{PgUp}",
+     {"--home-value", "110000", "--pmi", "0.5", "--extra", "100", "--cents"}},
+    {"InsuredFirstExtraThenDown",
+     {"--home-value", "110000", "--pmi", "0.5", "--extra", "10"},
+     "{Down}",
+     {"--home-value", "110000", "--pmi", "0.5", "--cents"}},
+    {"InsuredUntil78",
+     {"--home-value", "125000", "--pmi", "0.75", "--pmi-until", "78"},
+     "1250{Enter}",
+     {"--home-value", "125000", "--pmi", "0.75", "--pmi-until", "78", "--extra", "1250",
+      "--cents"}},
+    {"InsuredLump",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "l06/95{Enter}20000{Enter}",
+     {"--home-value", "110000", "--pmi", "0.5", "--lump", "06/95=20000", "--cents"}},
+    {"InsuredLumpWithExtra",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "{PgUp}l06/95{Enter}20000{Enter}",
+     {"--home-value", "110000", "--pmi", "0.5", "--period", "11/92-05/95=100", "--period",
+      "06/95-06/95=20100", "--period", "07/95-end=100", "--cents"}},
+    // Every two weeks, half the monthly payment, from the first of the start month or
+    // the day --start names; the extra is then paid with each payment.
+    {"EveryTwoWeeks", {}, "w", {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment"}},
+    {"EveryTwoWeeksFromTheDayOfStart",
+     {"--start", "1992-11-15"},
+     "W",
+     {"--start", "1992-11-15", "--every", "2-weeks", "--half-payment"}},
+    {"EveryTwoWeeksWithExtra",
+     {},
+     "w{PgUp}{Up}",
+     {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment", "--extra", "110"}},
+    {"EveryTwoWeeksWithLump",
+     {},
+     "l06/95{Enter}20000{Enter}w",
+     {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment", "--lump", "06/95=20000"}},
+    {"EveryTwoWeeksWithExtraAndLump",
+     {"--extra", "100"},
+     "wl06/95{Enter}20000{Enter}",
+     {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment", "--period",
+      "11/92-05/95=100", "--period", "06/95-06/95=20100", "--period", "07/95-end=100"}},
+    {"EveryTwoWeeksOffAgain", {}, "w{Up}w", {"--extra", "10", "--cents"}},
+    // A recast after the lump: the payment of the schedule with extras lowered from the
+    // next month on.
+    {"Recast",
+     {},
+     "l06/95{Enter}20000{Enter}r",
+     {"--lump", "06/95=20000", "--recast", "06/95", "--cents"}},
+    {"RecastWithExtra",
+     {"--extra", "100"},
+     "l06/95{Enter}20000{Enter}R",
+     {"--period", "11/92-05/95=100", "--period", "06/95-06/95=20100", "--period", "07/95-end=100",
+      "--recast", "06/95", "--cents"}},
+    {"RecastMovesWithTheLump",
+     {},
+     "l06/95{Enter}20000{Enter}rl11/93{Enter}5000{Enter}",
+     {"--lump", "11/93=5000", "--recast", "11/93", "--cents"}},
+    {"RecastOffAgain", {}, "l06/95{Enter}20000{Enter}rr", {"--lump", "06/95=20000", "--cents"}},
+    {"RecastGoesWithTheLump", {}, "l06/95{Enter}20000{Enter}rl{Enter}{Up}", {"--extra", "10"}},
+    {"RecastInsured",
+     {"--home-value", "110000", "--pmi", "0.5"},
+     "l06/95{Enter}20000{Enter}r",
+     {"--home-value", "110000", "--pmi", "0.5", "--lump", "06/95=20000", "--recast", "06/95"}},
 };
 
 // The windows the view is tried in: 80x25, one that gives the chart and the bars more
@@ -191,6 +261,23 @@ TEST_F(ExploreTest, GoalSetsPlansExtra) {
   ASSERT_GE(lines.size(), 9u) << plan.out;
   EXPECT_EQ(Rows(9), std::vector<std::string>(lines.begin(), lines.begin() + 9));
   EXPECT_NE(Message().find("The smallest extra that reaches the goal"), std::string::npos);
+}
+
+// Paid every two weeks, the goal's extra is plan's extra per payment.
+TEST_F(ExploreTest, GoalEveryTwoWeeksSetsPlansExtraPerPayment) {
+  vt_.Type("wp12/03{Enter}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  summary_rows_ = 12;
+  const testing::CommandOutcome plan = RunMorvale(
+      testing::Join(testing::Join({"plan"}, kLoan), {"--start", "1992-11-01", "--every", "2-weeks",
+                                                     "--half-payment", "--payoff-by", "12/03"}),
+      files_);
+  ASSERT_EQ(plan.status, 0) << plan.err;
+  std::vector<std::string> lines = Lines(plan.out);
+  while (!lines.empty() && !lines.front().starts_with("Loan ")) lines.erase(lines.begin());
+  ASSERT_EQ(lines.size(), 12u) << plan.out;
+  EXPECT_EQ(Rows(12), lines) << Shown().Text();
+  EXPECT_EQ(Message(), "The smallest extra that reaches the goal: 131.84 a payment.");
 }
 
 TEST_F(ExploreTest, GoalOutOfReachIsTold) {
@@ -308,6 +395,84 @@ TEST_P(ExploreWindowTest, ClickOnTheChartShowsThatMonthsBalances) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ExploreWindowTest, ::testing::ValuesIn(kWindowCases),
                          [](const auto& info) { return SizeName(info.param.window); });
+
+// Mortgage insurance makes the summary two lines longer: the choice and the pins move
+// down, and the chart gives up the rows (the axis, the bars and the keys stay).
+struct InsuredCase {
+  ScreenSize window;
+  int choice_row;
+  int chart_top;
+  int axis_row;
+};
+const InsuredCase kInsuredCases[] = {
+    {{25, 80}, 12, 18, 20},
+    {{40, 120}, 12, 18, 32},
+    {{60, 200}, 12, 14, 46},
+};
+
+class ExploreInsuredTest : public ExploreTest, public ::testing::WithParamInterface<InsuredCase> {
+ protected:
+  ExploreInsuredTest() : ExploreTest(kColourMouse, GetParam().window) { summary_rows_ = 11; }
+};
+
+const std::vector<std::string> kInsured = {"--home-value", "110000", "--pmi", "0.5"};
+
+TEST_P(ExploreInsuredTest, SummaryTakesTwoRowsFromTheChart) {
+  const InsuredCase& c = GetParam();
+  vt_.Type("100{Enter}{Ins}12");
+  ASSERT_EQ(Explore(testing::Join(kLoan, kInsured)), -1);
+  ASSERT_EQ(Shown().Size(), c.window);
+  const std::vector<std::string> report =
+      Summary(testing::Join(kLoan, testing::Join(kInsured, {"--extra", "100", "--cents"})));
+  ASSERT_EQ(report.size(), 11u);
+  EXPECT_TRUE(report[10].starts_with("PMI ends ")) << report[10];
+  EXPECT_EQ(Rows(11), report) << Shown().Text();
+  EXPECT_EQ(Layout().choice_row, c.choice_row);
+  EXPECT_EQ(Layout().chart_top, c.chart_top);
+  EXPECT_EQ(Layout().axis_row, c.axis_row);
+  EXPECT_TRUE(Row(c.choice_row).starts_with("Extra a month [12 ")) << Shown().Text();
+  // The extra being typed has the cursor in its field, on the choice's row.
+  EXPECT_EQ(Shown().Cursor().row, c.choice_row);
+  EXPECT_EQ(Shown().Cursor().col, kExtraFieldLeft + 2);
+  // The pinned choice under the choice, or beside the summary.
+  const int pin_row = Layout().pins_beside ? 2 : c.choice_row + 2;
+  EXPECT_NE(Row(pin_row).find("100.00"), std::string::npos) << Shown().Text();
+  EXPECT_EQ(Row(c.chart_top), " 100,000" + Row(c.chart_top).substr(8)) << Shown().Text();
+  EXPECT_EQ(Row(c.chart_top - 1), "") << Shown().Text();
+  EXPECT_TRUE(Row(c.axis_row).starts_with("      0 ─")) << Shown().Text();
+  EXPECT_TRUE(Row(c.window.rows).starts_with("↑↓:10 PgUp/Dn:100 ")) << Shown().Text();
+  // The chart still ends in the payoff month with the extras.
+  int regular = 0, with = 0;
+  ASSERT_EQ(std::sscanf(report[3].c_str(), "Payments %d %d", &regular, &with), 2) << report[3];
+  const int width = Layout().ChartColumns(regular);
+  EXPECT_EQ(LastColumnWithExtras(), (with * width + regular - 1) / regular) << Shown().Text();
+}
+
+// A typed extra out of range is refused in its field's box on the moved choice row.
+TEST_P(ExploreInsuredTest, TypedExtraRefusedOnTheChoiceRow) {
+  vt_.Type("123456{Enter}");
+  ASSERT_EQ(Explore(testing::Join(kLoan, kInsured)), -1);
+  const std::string text = Shown().Text();
+  EXPECT_NE(text.find("Value out of range!  ───►(123456   )"), std::string::npos) << text;
+  EXPECT_EQ(Rows(8), Summary(testing::Join(kLoan, testing::Join(kInsured, {"--cents"}))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExploreInsuredTest, ::testing::ValuesIn(kInsuredCases),
+                         [](const auto& info) { return SizeName(info.param.window); });
+
+// A loan under way with the amount insured at first: the insurance ends as report says.
+TEST_F(ExploreTest, InsuredLoanUnderWay) {
+  const std::vector<std::string> loan = {
+      "--balance", "80000", "--as-of",      "01/00", "--months-left",     "200",   "--rate", "10",
+      "--pmi",     "0.5",   "--home-value", "95000", "--original-amount", "100000"};
+  summary_rows_ = 11;
+  vt_.Type("{PgUp}{PgUp}");
+  ASSERT_EQ(Explore(loan), -1);
+  const std::vector<std::string> report =
+      Summary(testing::Join(loan, {"--extra", "200", "--cents"}));
+  ASSERT_EQ(report.size(), 11u);
+  EXPECT_EQ(Rows(11), report) << Shown().Text();
+}
 
 TEST_F(ExploreTest, WheelChangesTheExtra) {
   vt_.Wheel(kLayout80x25.chart_top, 40, 3);
@@ -555,6 +720,118 @@ TEST_F(ExploreTest, LumpRefusalsAreTold) {
   }
 }
 
+// What the schedules refuse of a choice is said on the message row; the choice stays.
+TEST_F(ExploreTest, RefusedCombinationsAreTold) {
+  struct Case {
+    std::vector<std::string> args;  // beyond the loan
+    const char* keys;
+    const char* message;
+    std::vector<std::string> kept;  // the options of the choice that stays
+  };
+  const std::vector<std::string> every = {"--start", "1992-11-01", "--every", "2-weeks",
+                                          "--half-payment"};
+  const Case cases[] = {
+      {{}, "r", "a recast follows a lump: l sets one first", {}},
+      {{"--extra", "100"},
+       "{Up}r",
+       "a recast follows a lump: l sets one first",
+       {"--extra", "110"}},
+      {{},
+       "l06/95{Enter}20000{Enter}rw",
+       "rate changes and recasts are monthly; payments every 2 weeks are not",
+       {"--lump", "06/95=20000", "--recast", "06/95"}},
+      {{},
+       "wl06/95{Enter}20000{Enter}r",
+       "rate changes and recasts are monthly; payments every 2 weeks are not",
+       testing::Join(every, {"--lump", "06/95=20000"})},
+      {{"--home-value", "110000", "--pmi", "0.5"},
+       "{PgUp}w",
+       "mortgage insurance is paid monthly; payments every 2 weeks are not",
+       {"--home-value", "110000", "--pmi", "0.5", "--extra", "100"}},
+      {{"--classic"}, "w", "payments every 2 weeks need the cents arithmetic", {"--classic"}},
+      {{"--classic"},
+       "l06/95{Enter}20000{Enter}r",
+       "rate changes and recasts need the cents arithmetic",
+       {"--lump", "06/95=20000", "--classic"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    vt_.Type(c.keys);
+    ASSERT_EQ(Explore(testing::Join(kLoan, c.args)), -1);
+    EXPECT_EQ(Message(), c.message);
+    const std::vector<std::string> kept = Summary(testing::Join(kLoan, c.kept));
+    EXPECT_EQ(Rows(kept.size()), kept) << Shown().Text();
+  }
+}
+
+// The choice row names what is on: every two weeks (the extra then paid with each
+// payment) and the recast after the lump; a pin is marked by its number.
+TEST_F(ExploreTest, ChoiceRowAndPinsTellTheToggles) {
+  vt_.Type("{PgUp}w{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Row(kChoiceRow + 3), "Extra/2 weeks [   100.00]  No lump") << Shown().Text();
+  EXPECT_TRUE(Row(kChoiceRow + 5).starts_with("1w   100.00  -")) << Shown().Text();
+  vt_.Type("l06/95{Enter}20000{Enter}r{Ins}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Row(kChoiceRow + 3),
+            "Extra a month [     0.00]  Lump 20,000.00 in 06/1995, then recast")
+      << Shown().Text();
+  EXPECT_TRUE(Row(kChoiceRow + 5).starts_with("1r     0.00  20,000.00 06/1995")) << Shown().Text();
+}
+
+// Mortgage insurance and a recast make a summary of 14 lines: on 80x25 the chart and
+// the bars keep a row each, the dates stay whole, and three pins fit under the choice.
+TEST_F(ExploreTest, LongSummaryKeepsTheDatesAndRoomForThreePins) {
+  summary_rows_ = 14;
+  vt_.Type("l06/95{Enter}20000{Enter}r{Ins}{Up}{Ins}{Up}{Ins}{Up}{Ins}");
+  ASSERT_EQ(Explore(testing::Join(kLoan, kInsured)), -1);
+  const ExploreLayout layout = Layout();
+  EXPECT_EQ(layout.choice_row, 15);
+  EXPECT_EQ(layout.pin_lines, 3);
+  EXPECT_EQ(layout.chart_rows, 1);
+  EXPECT_EQ(layout.bar_rows, 1);
+  EXPECT_EQ(layout.key_row, 25);
+  const std::vector<std::string> report = Summary(testing::Join(
+      kLoan, testing::Join(kInsured, {"--period", "11/92-05/95=30", "--period", "06/95-06/95=20030",
+                                      "--period", "07/95-end=30", "--recast", "06/95"})));
+  ASSERT_EQ(report.size(), 14u);
+  EXPECT_EQ(Rows(14), report) << Shown().Text();
+  EXPECT_TRUE(Row(layout.date_row).starts_with("        11/1992 ")) << Shown().Text();
+  EXPECT_TRUE(Row(layout.bars_top).starts_with("int prin")) << Shown().Text();
+  EXPECT_TRUE(Row(layout.pins_row + 3).starts_with("3r    20.00")) << Shown().Text();
+  EXPECT_EQ(Message(), "This window has room for 3 pinned choices: Del drops one first.");
+}
+
+TEST_F(ExploreTest, KeyLineAndF1NameTheToggles) {
+  vt_.Type("{F1}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  const std::string text = Shown().Text();
+  for (const char* help : {"w: every two weeks, half the monthly payment (on/off)",
+                           "r: recast the payment after the lump (on/off)"}) {
+    EXPECT_NE(text.find(help), std::string::npos) << help;
+  }
+  const std::string keys = Row(25);
+  EXPECT_EQ(keys,
+            "↑↓:10 PgUp/Dn:100 l:lump r:recast w:2wk p:goal Ins/Del:pin s:save x:PDF F1:keys");
+  EXPECT_LE(Shown().RowBytes(25).find_last_not_of(' ') + 1, 80u);
+}
+
+// With payments every two weeks the chart is by calendar month: its last column with
+// extras holds the month the summary pays off in.
+TEST_F(ExploreTest, EveryTwoWeeksChartEndsInThePayoffMonth) {
+  vt_.Type("w{PgUp}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  summary_rows_ = 12;
+  const std::vector<std::string> report = Summary(testing::Join(
+      kLoan, {"--start", "1992-11-01", "--every", "2-weeks", "--half-payment", "--extra", "100"}));
+  ASSERT_EQ(Rows(report.size()), report);
+  int month = 0, year = 0;
+  ASSERT_EQ(std::sscanf(report[5].c_str(), "Paid off %*s %d/%d", &month, &year), 2) << report[5];
+  const int months = (year - 1992) * 12 + month - 11 + 1;
+  const int width = Layout().ChartColumns(360);
+  EXPECT_EQ(LastColumnWithExtras(), (months * width + 360 - 1) / 360) << Shown().Text();
+}
+
 TEST_F(ExploreTest, EscAndQLeave) {
   for (const char* key : {"{Esc}", "q"}) {
     vt_.Type(key);
@@ -593,6 +870,11 @@ TEST_F(ExploreTest, RefusesWhatItCannotExplore) {
        "morvale: explore: --by does not apply to explore\n"},
       {testing::Join(kLoan, {"--cents", "--classic"}),
        "morvale: explore: --cents and --classic cannot be combined\n"},
+      {testing::Join(kLoan, {"--pmi", "0.5", "--home-value", "110000", "--classic"}),
+       "morvale: explore: --pmi: mortgage insurance is computed in cents only; --classic is "
+       "the tables' arithmetic of a new loan\n"},
+      {testing::Join(kLoan, {"--pmi", "0.5"}),
+       "morvale: explore: --pmi needs --home-value V, the home's value\n"},
   };
   for (const Case& c : cases) {
     err_.str("");
@@ -701,6 +983,28 @@ TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
   EXPECT_NE(entry.find("100,000.00"), std::string::npos) << entry;
   EXPECT_NE(entry.find("10.000"), std::string::npos) << entry;
   EXPECT_EQ(entry.find("Value out of range"), std::string::npos) << entry;
+}
+
+TEST_F(ExploreTest, SaveRefusesWhatALoanFileCannotKeep) {
+  for (const char* keys : {"{PgUp}ws", "l06/95{Enter}20000{Enter}rs"}) {
+    SCOPED_TRACE(keys);
+    vt_.Type(keys);
+    ASSERT_EQ(Explore(kLoan), -1);
+    EXPECT_EQ(Message(), "A loan file keeps monthly extras only: turn w and r off to save.");
+    EXPECT_TRUE(files_.files().empty());
+  }
+}
+
+TEST_F(ExploreTest, WritesThePdfOfEveryTwoWeeksAndOfARecast) {
+  for (const char* keys : {"{PgUp}wx", "l06/95{Enter}20000{Enter}rx"}) {
+    SCOPED_TRACE(keys);
+    vt_.Type(keys);
+    ASSERT_EQ(Explore(kLoan), -1);
+    EXPECT_EQ(Message(), "The report is in /home/owner/loan-100000.00-10.000-360.pdf");
+    const std::string& pdf = files_.files()["loan-100000.00-10.000-360.pdf"];
+    EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 10);
+    files_.files().clear();
+  }
 }
 
 TEST_F(ExploreTest, WritesThePdfAndSaysWhere) {
