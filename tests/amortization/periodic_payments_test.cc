@@ -9,6 +9,7 @@
 #include "amortization/cents_schedule.h"
 #include "amortization/computed_loan.h"
 #include "amortization/loan_summary.h"
+#include "support/repaid_exactly.h"
 
 namespace morvale {
 namespace {
@@ -108,15 +109,7 @@ TEST(PeriodicPaymentsTest, EveryScheduleRepaysTheLoanExactly) {
       const TableRequest request = RequestOf(loan, kind);
       ASSERT_EQ(CheckRequest(request), std::nullopt) << loan.cents;
       const auto check = [&](const auto& rows, const char* which) {
-        std::int64_t balance = loan.cents;
-        std::int64_t principal = 0;
-        for (std::size_t m = 1; m < rows.size() && balance > 0; ++m) {
-          balance -= C(rows[m].principal);
-          principal += C(rows[m].principal);
-          ASSERT_EQ(C(rows[m].end_balance), balance) << which << " payment " << m;
-        }
-        EXPECT_EQ(balance, 0) << which << " " << loan.cents;
-        EXPECT_EQ(principal, loan.cents) << which << " " << loan.cents;
+        testing::ExpectRepaidExactly(rows, loan.cents, which);
       };
       if (kind == TableKind::ComparisonTable) {
         const ComparisonSchedule schedule = ComparisonScheduleOf(request);
