@@ -184,6 +184,16 @@ float EffectiveFixedExtra(const TableRequest& request) {
   return UsesFixedExtra(request) ? request.fixed_extra : 0.0f;
 }
 
+TableRequest WithoutExtras(const TableRequest& base, TableKind kind) {
+  TableRequest rq = base;
+  rq.kind = kind;
+  rq.fixed_extra = 0;
+  rq.exact.fixed_extra_cents = 0;
+  rq.variable_schedule = false;
+  rq.periods.clear();
+  return rq;
+}
+
 float RoundToCents(float x) {
   return Store(std::trunc(static_cast<Wide>(x) * 100.0f + 0.5f) / 100.0f);
 }

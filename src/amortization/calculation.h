@@ -206,6 +206,8 @@ bool UsesFixedExtra(const TableRequest& request);
 // The fixed extra the schedules use: the request's fixed extra when UsesFixedExtra,
 // 0 otherwise.
 float EffectiveFixedExtra(const TableRequest& request);
+// `base` as the `kind` table with no extra at all: no fixed extra, no periods.
+TableRequest WithoutExtras(const TableRequest& base, TableKind kind);
 
 // trunc(x × 100 + 0.5) / 100, stored as float. Meant for values that are not
 // negative (there it rounds half up to cents).

@@ -77,16 +77,6 @@ int PaymentNumberOf(const TableRequest& request, const CalendarMonth& month) {
   return m;
 }
 
-TableRequest WithoutExtras(const TableRequest& base, TableKind kind) {
-  TableRequest rq = base;
-  rq.kind = kind;
-  rq.fixed_extra = 0;
-  rq.exact.fixed_extra_cents = 0;
-  rq.variable_schedule = false;
-  rq.periods.clear();
-  return rq;
-}
-
 TableRequest WithMonthlyExtra(const TableRequest& base, std::int64_t cents,
                               const std::optional<CalendarMonth>& from) {
   if (cents <= 0) return base;

@@ -62,9 +62,6 @@ struct GoalResult {
 // payment dated in `month` or before.
 int PaymentNumberOf(const TableRequest& request, const CalendarMonth& month);
 
-// `base` as the `kind` table with no extra at all: no fixed extra, no periods.
-TableRequest WithoutExtras(const TableRequest& base, TableKind kind);
-
 // `base` with a monthly extra of `cents` paid every month, or from the payment month
 // `from` to the end of the loan as one extra payment period, as report --extra and
 // report --period FROM-END=AMOUNT build it. `base` itself with no cents.

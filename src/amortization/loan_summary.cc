@@ -39,16 +39,11 @@ namespace {
 
 // The request whose comparison schedules the summary reads.
 TableRequest SummaryRequest(const TableRequest& request) {
-  TableRequest comparison = request;
+  TableRequest comparison =
+      HasExtras(request) ? request : WithoutExtras(request, TableKind::ComparisonTable);
   comparison.kind = TableKind::ComparisonTable;
   comparison.display_by = DisplayBy::ByMonth;
   comparison.print = false;
-  if (!HasExtras(request)) {
-    comparison.fixed_extra = 0.0f;
-    comparison.exact.fixed_extra_cents = 0;
-    comparison.variable_schedule = false;
-    comparison.periods.clear();
-  }
   return comparison;
 }
 
@@ -164,25 +159,15 @@ int MonthsThrough(const TableRequest& request, const CalendarMonth& month) {
 // The summary of a loan paid every 2 weeks or every week: the monthly loan without
 // extras against the plan's payments with its extras.
 LoanSummary SummaryOfPeriodic(const TableRequest& request, bool has_start) {
-  TableRequest monthly = request;
+  TableRequest monthly = WithoutExtras(request, TableKind::PlainTable);
   monthly.frequency = PaymentFrequency{};
-  monthly.kind = TableKind::PlainTable;
-  monthly.fixed_extra = 0.0f;
-  monthly.exact.fixed_extra_cents = 0;
-  monthly.variable_schedule = false;
-  monthly.periods.clear();
   LoanSummary summary = SummaryOfComparison(ComputeLoan(SummaryRequest(monthly)), has_start);
 
-  TableRequest plan = request;
+  TableRequest plan =
+      HasExtras(request) ? request : WithoutExtras(request, TableKind::AcceleratedTable);
   plan.kind = TableKind::AcceleratedTable;
   plan.display_by = DisplayBy::ByPaymentNumber;
   plan.print = false;
-  if (!HasExtras(request)) {
-    plan.fixed_extra = 0.0f;
-    plan.exact.fixed_extra_cents = 0;
-    plan.variable_schedule = false;
-    plan.periods.clear();
-  }
   const ComputedLoan paid = ComputeLoan(plan);
   ScheduleSummary accelerated;
   accelerated.payments = paid.last_month;

@@ -70,13 +70,9 @@ TableRequest CentsRequestOf(const TableRequest& request) {
   cents.display_by = DisplayBy::ByMonth;
   if (HasExtras(request)) {
     cents.kind = TableKind::AcceleratedTable;
-  } else {
-    cents.kind = TableKind::PlainTable;
-    cents.fixed_extra = 0;
-    cents.exact.fixed_extra_cents = 0;
-    cents.variable_schedule = false;
+    return cents;
   }
-  return cents;
+  return WithoutExtras(cents, TableKind::PlainTable);
 }
 
 BookedLoan BookLoan(const ComputedLoan& cents_loan, int day_of_month) {

@@ -137,12 +137,7 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
           SeriesOf(loan, chart.loan_amount, loan.comparison.accelerated, loan.payoff_month);
       break;
     case TableKind::AcceleratedTable: {
-      TableRequest plain = request;
-      plain.kind = TableKind::PlainTable;
-      plain.fixed_extra = 0;
-      plain.exact.fixed_extra_cents = 0;
-      plain.variable_schedule = false;
-      const ComputedLoan regular = ComputeLoan(plain);
+      const ComputedLoan regular = ComputeLoan(WithoutExtras(request, TableKind::PlainTable));
       chart.regular =
           SeriesOf(regular, chart.loan_amount, regular.amortization, regular.last_month);
       chart.accelerated = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
