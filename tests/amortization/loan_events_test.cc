@@ -7,6 +7,7 @@
 
 #include "amortization/cents_schedule.h"
 #include "amortization/computed_loan.h"
+#include "support/loan_request.h"
 #include "support/repaid_exactly.h"
 
 namespace morvale {
@@ -23,20 +24,12 @@ struct Loan {
 };
 
 TableRequest RequestOf(const Loan& loan, TableKind kind = TableKind::ComparisonTable) {
-  TableRequest request;
-  request.arithmetic = Arithmetic::kCents;
-  request.kind = kind;
-  request.loan_amount = static_cast<float>(loan.cents / 100.0);
-  request.monthly_rate = static_cast<float>(loan.rate / 1000.0 / 1200.0);
-  request.term_months = loan.months;
-  request.start_month = 1;
-  request.start_year = 26;
-  request.fixed_extra =
-      kind == TableKind::PlainTable ? 0.0f : static_cast<float>(loan.extra_cents / 100.0);
-  request.exact = {loan.cents, loan.rate, kind == TableKind::PlainTable ? 0 : loan.extra_cents};
-  request.monthly_payment = static_cast<float>(
-      CentsMonthlyPayment(loan.cents, loan.rate, loan.months).value_or(0) / 100.0);
-  return request;
+  return testing::LoanRequest(loan.cents / 100.0, loan.rate / 1000.0, loan.months)
+      .Extra(loan.extra_cents / 100.0)
+      .Kind(kind)
+      .Start(1, 26)
+      .Years(0)
+      .Cents();
 }
 
 const Loan kLoans[] = {

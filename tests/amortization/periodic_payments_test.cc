@@ -9,6 +9,7 @@
 #include "amortization/cents_schedule.h"
 #include "amortization/computed_loan.h"
 #include "amortization/loan_summary.h"
+#include "support/loan_request.h"
 #include "support/repaid_exactly.h"
 
 namespace morvale {
@@ -27,21 +28,13 @@ struct Loan {
 
 // An accelerated cents table (or, with kind, another) first paid on 2026-01-15.
 TableRequest RequestOf(const Loan& loan, TableKind kind = TableKind::AcceleratedTable) {
-  TableRequest request;
-  request.arithmetic = Arithmetic::kCents;
-  request.kind = kind;
-  request.loan_amount = static_cast<float>(loan.cents / 100.0);
-  request.monthly_rate = static_cast<float>(loan.rate / 1000.0 / 1200.0);
-  request.years = loan.years;
-  request.term_months = static_cast<std::int16_t>(12 * loan.years);
-  request.display_by = DisplayBy::ByPaymentNumber;
-  request.start_month = 1;
-  request.start_year = 26;
-  request.fixed_extra =
-      kind == TableKind::PlainTable ? 0.0f : static_cast<float>(loan.extra_cents / 100.0);
-  request.exact = {loan.cents, loan.rate, kind == TableKind::PlainTable ? 0 : loan.extra_cents};
-  request.monthly_payment = static_cast<float>(
-      CentsMonthlyPayment(loan.cents, loan.rate, request.term_months).value_or(0) / 100.0);
+  TableRequest request =
+      testing::LoanRequest(loan.cents / 100.0, loan.rate / 1000.0, 12 * loan.years)
+          .Extra(loan.extra_cents / 100.0)
+          .Kind(kind)
+          .By(DisplayBy::ByPaymentNumber)
+          .Start(1, 26)
+          .Cents();
   request.frequency = {loan.every, loan.fraction, 15};
   return request;
 }
