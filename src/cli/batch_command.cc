@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -174,9 +175,13 @@ int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, st
     if (parsed.words.size() > 1) throw UsageError("unexpected argument " + Quoted(parsed.words[1]));
     if (!parsed.words.empty() && parsed.words[0] != "-") {
       input_name = parsed.words[0];
-      file.open(input_name, std::ios::binary);
-      if (!file) {
-        Tell(err, "batch: cannot read " + Quoted(input_name) + ": " + std::strerror(errno));
+      // A folder opens like a file and only fails on the first read: say what it is.
+      std::error_code ec;
+      const bool folder = std::filesystem::is_directory(input_name, ec);
+      if (!folder) file.open(input_name, std::ios::binary);
+      if (folder || !file) {
+        Tell(err, "batch: cannot read " + Quoted(input_name) + ": " +
+                      std::strerror(folder ? EISDIR : errno));
         return kExitNotPossible;
       }
       input = &file;

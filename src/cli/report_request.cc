@@ -12,6 +12,7 @@
 #include "cli/option_values.h"
 #include "console/entry_limits.h"
 #include "console/errors.h"
+#include "export/formats.h"
 #include "forms/field_text.h"
 #include "schedule/period_list.h"
 #include "schedule/period_page.h"
@@ -623,8 +624,9 @@ void ApplyUnderWay(TableRequest& rq, const Terms& given) {
   const std::int64_t payment = ShownUnits(*given.payment, 2).value_or(0);
   const std::int64_t interest = CentsInterest(rq.exact.loan_cents, rq.exact.rate_thousandths);
   if (payment <= interest) {
-    Fail("--payment " + Money(*given.payment) + " does not cover the first month's interest " +
-         Money(CentsToMoney(interest)) + ": it never pays the loan off");
+    Fail("--payment " + GroupedMoney(*given.payment) +
+         " does not cover the first month's interest " + GroupedMoney(CentsToMoney(interest)) +
+         ": it never pays the loan off");
   }
   rq.exact.payment_cents = payment;
   if (rq.term_months > 0) return;

@@ -193,6 +193,12 @@ TEST_F(BatchCommandTest, ReadsAFileOrStandardInput) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "morvale: batch: cannot read '" + dir.File("none.jsonl") +
                              "': No such file or directory\n");
+  // A folder opens like a file; it is refused as what it is, not as an unreadable file.
+  const CommandOutcome folder = Batch("", {dir.path().string()});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.out, "");
+  EXPECT_EQ(folder.err,
+            "morvale: batch: cannot read '" + dir.path().string() + "': Is a directory\n");
 }
 
 TEST_F(BatchCommandTest, BadUsageIsOneLineAndStatusTwo) {
