@@ -430,7 +430,18 @@ double AddFigure(Arithmetic arithmetic, double sum, double figure) {
   return Store(static_cast<Wide>(sum) + figure);
 }
 
-std::int64_t MoneyToCents(double money) { return std::llround(money * 100.0); }
+std::int64_t MoneyToCents(double money) {
+  // llround's rounding, half away from 0, without its library call: the year sums and
+  // totals round each figure of every month. Below 2^62 the fraction truncation
+  // leaves is exact.
+  const double cents = money * 100.0;
+  if (!(std::fabs(cents) < 0x1p62)) return std::llround(cents);
+  auto whole = static_cast<std::int64_t>(cents);
+  const double fraction = cents - static_cast<double>(whole);
+  if (fraction >= 0.5) ++whole;
+  if (fraction <= -0.5) --whole;
+  return whole;
+}
 
 double CentsToMoney(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 

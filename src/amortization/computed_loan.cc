@@ -47,9 +47,9 @@ std::vector<PaymentChange> PaymentChangesOf(const TableRequest& request) {
   return CentsPaymentChanges(request);
 }
 
-}  // namespace
-
-ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
+// A comparison loan; its year sums only when `years` (they cost more than the rest).
+ComputedLoan ComparisonLoanOf(const TableRequest& request, ComparisonSchedule schedule,
+                              bool years) {
   ComputedLoan loan;
   loan.request = request;
   loan.payment_changes = PaymentChangesOf(request);
@@ -57,17 +57,23 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
   loan.comparison = std::move(schedule);
   loan.last_month = ComparisonLastMonth(loan.comparison, DisplayBy::ByMonth);
   loan.payoff_month = PayoffMonthOf(loan.comparison.payoff, loan.last_month);
-  loan.totals.arithmetic = request.arithmetic;
+  loan.totals = TotalsThrough(loan, loan.last_month);
   const ScheduleRows& regular = loan.comparison.regular;
   const ScheduleRows& accelerated = loan.comparison.accelerated;
-  loan.years = YearsOf(loan, [&](LoanYear& year, std::size_t m) {
-    year.comparison.Add(regular[m], accelerated[m]);
-    loan.totals.Add(regular[m], accelerated[m]);
-  });
-  loan.totals.Finish();
+  if (years) {
+    loan.years = YearsOf(loan, [&](LoanYear& year, std::size_t m) {
+      year.comparison.Add(regular[m], accelerated[m]);
+    });
+  }
   loan.regular_insurance = InsuranceOf(regular, loan.last_month);
   loan.accelerated_insurance = InsuranceOf(accelerated, loan.payoff_month);
   return loan;
+}
+
+}  // namespace
+
+ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
+  return ComparisonLoanOf(request, std::move(schedule), true);
 }
 
 ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
@@ -118,6 +124,11 @@ ComputedLoan ComputeLoan(const TableRequest& request,
   schedule.accelerated = std::move(accelerated.rows);
   schedule.payoff = accelerated.payoff;
   return ComputedLoanOf(request, std::move(schedule));
+}
+
+ComputedLoan ComputeLoanWithoutYears(const TableRequest& request) {
+  if (request.kind != TableKind::ComparisonTable) return ComputeLoan(request);
+  return ComparisonLoanOf(request, ComparisonScheduleOf(request), false);
 }
 
 }  // namespace morvale

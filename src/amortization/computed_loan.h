@@ -88,5 +88,8 @@ ComputedLoan ComputeLoan(const TableRequest& request,
 // The same from schedules computed elsewhere (tests hand in schedules of their own).
 ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule);
 ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows);
+// ComputeLoan without the year sums (`years` left empty) for a face that reads no
+// year: they are most of the cost of a comparison loan's summary.
+ComputedLoan ComputeLoanWithoutYears(const TableRequest& request);
 
 }  // namespace morvale

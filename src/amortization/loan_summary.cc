@@ -142,7 +142,7 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   if (!request.events.recasts.empty()) {
     TableRequest kept = request;
     kept.events.recasts.clear();
-    const ComputedLoan kept_loan = ComputeLoan(kept);
+    const ComputedLoan kept_loan = ComputeLoanWithoutYears(kept);
     summary.recast_cost = RecastCost{loan.payoff_month - kept_loan.payoff_month,
                                      AddFigure(request.arithmetic, kept_loan.totals.interest_saved,
                                                -loan.totals.interest_saved)};
@@ -161,7 +161,8 @@ int MonthsThrough(const TableRequest& request, const CalendarMonth& month) {
 LoanSummary SummaryOfPeriodic(const TableRequest& request, bool has_start) {
   TableRequest monthly = WithoutExtras(request, TableKind::PlainTable);
   monthly.frequency = PaymentFrequency{};
-  LoanSummary summary = SummaryOfComparison(ComputeLoan(SummaryRequest(monthly)), has_start);
+  LoanSummary summary =
+      SummaryOfComparison(ComputeLoanWithoutYears(SummaryRequest(monthly)), has_start);
 
   TableRequest plan =
       HasExtras(request) ? request : WithoutExtras(request, TableKind::AcceleratedTable);
@@ -199,7 +200,7 @@ LoanSummary SummaryOfPeriodic(const TableRequest& request, bool has_start) {
 
 LoanSummary SummarizeLoan(const TableRequest& request, bool has_start) {
   if (!request.frequency.Monthly()) return SummaryOfPeriodic(request, has_start);
-  return SummaryOfComparison(ComputeLoan(SummaryRequest(request)), has_start);
+  return SummaryOfComparison(ComputeLoanWithoutYears(SummaryRequest(request)), has_start);
 }
 
 LoanSummary SummarizeLoan(const ComputedLoan& loan, bool has_start) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "amortization/computed_loan.h"
+#include "support/loan_request.h"
 
 namespace morvale {
 namespace {
@@ -482,6 +484,55 @@ TEST(ComparisonTotalsTest, ByPaymentNumberAlsoEndsOnZeroInterest) {
       ComparisonTotalsOf(schedule, DisplayBy::ByPaymentNumber, Arithmetic::kClassic);
   EXPECT_EQ(by_number.regular_interest, 0.0f);
   EXPECT_EQ(by_number.interest_saved, 0.0f);
+}
+
+// The cents of a figure round half away from 0, as llround does, also where the
+// product by 100 lands just beside a half.
+TEST(MoneyToCentsTest, RoundsAsLlround) {
+  const double cases[] = {0.0,   -0.0,  0.005,  -0.005, 0.015,   -0.015,
+                          1.005, 2.675, -2.675, 0.125,  -0.125,  0.135,
+                          1e-9,  -1e-9, 0.0049, 1e13,   -1e13,   4.6e16,
+                          1e17,  -1e17, 1e300,  -1e300, 877.575, 0.49999999999999994 / 100};
+  for (const double money : cases) {
+    EXPECT_EQ(MoneyToCents(money), std::llround(money * 100.0)) << money;
+  }
+  for (const double cents : {0.49999999999999994, 0.5, 1.5, 2.5, -0.5, -1.5, 4503599627370495.5,
+                             std::nextafter(0.5, 0.0), std::nextafter(-0.5, 0.0)}) {
+    EXPECT_EQ(MoneyToCents(cents / 100.0), std::llround(cents / 100.0 * 100.0)) << cents;
+  }
+  std::mt19937_64 random(26);
+  std::uniform_real_distribution<double> money(-1e7, 1e7);
+  for (int i = 0; i < 100000; ++i) {
+    const double figure = i % 2 == 0 ? money(random) : std::round(money(random)) / 100 + 0.005;
+    ASSERT_EQ(MoneyToCents(figure), std::llround(figure * 100.0)) << figure;
+  }
+}
+
+// The loan without its year sums is the same loan in every other figure.
+TEST(ComputedLoanTest, WithoutYearsLeavesOnlyTheYearsOut) {
+  const TableRequest cases[] = {
+      testing::LoanRequest(100000, 10, 360).Extra(100).Start(11, 92),
+      testing::LoanRequest(100000, 10, 360).Extra(100).Start(11, 92).Cents(),
+      testing::LoanRequest(250000, 6.25, 360).Kind(TableKind::ComparisonTable).Cents(),
+      testing::LoanRequest(15000, 7.5, 18).Extra(35.5).Start(6, 99).Cents(),
+  };
+  for (const TableRequest& request : cases) {
+    SCOPED_TRACE(request.loan_amount);
+    const ComputedLoan full = ComputeLoan(request);
+    const ComputedLoan lean = ComputeLoanWithoutYears(request);
+    ASSERT_FALSE(full.years.empty());
+    EXPECT_TRUE(lean.years.empty());
+    EXPECT_EQ(lean.comparison.regular, full.comparison.regular);
+    EXPECT_EQ(lean.comparison.accelerated, full.comparison.accelerated);
+    EXPECT_EQ(lean.last_month, full.last_month);
+    EXPECT_EQ(lean.payoff_month, full.payoff_month);
+    EXPECT_EQ(lean.totals.regular_interest, full.totals.regular_interest);
+    EXPECT_EQ(lean.totals.accelerated_interest, full.totals.accelerated_interest);
+    EXPECT_EQ(lean.totals.interest_saved, full.totals.interest_saved);
+    EXPECT_EQ(lean.regular_insurance, full.regular_insurance);
+    EXPECT_EQ(lean.accelerated_insurance, full.accelerated_insurance);
+    EXPECT_EQ(lean.payment_changes, full.payment_changes);
+  }
 }
 
 TEST(RequestTest, RefusesRequestsOutsideTheEntryLimits) {
