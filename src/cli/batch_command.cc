@@ -1,12 +1,13 @@
 #include "cli/batch_command.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -25,8 +26,13 @@ namespace morvale {
 namespace {
 
 constexpr int kMaxJobs = 256;
-// Lines summarised between two writes, per thread.
-constexpr std::size_t kBlockPerJob = 512;
+// The lines a thread takes at a time: enough that handing them over costs nothing
+// beside summarising them (some 3 ms), few enough that the threads end together.
+constexpr std::size_t kBlockLines = 128;
+// A block's text is cut at this size too, so that long lines keep memory bounded.
+constexpr std::size_t kBlockBytes = 256 * 1024;
+// The input is read in pieces of this size.
+constexpr std::size_t kChunkBytes = 64 * 1024;
 // A loan's line is some 200 bytes; a longer one than this is no loan.
 constexpr std::size_t kMaxLineBytes = 65536;
 // Ends a line cut at kMaxLineBytes (NUL, which JSON text never holds).
@@ -71,62 +77,118 @@ std::vector<GivenOption> LineOptions(const nlohmann::json& object) {
   return options;
 }
 
-// One line without its line break (LF or CR LF); a line longer than kMaxLineBytes is
-// kept only as its first bytes and a mark, so that an endless line (/dev/zero) costs
-// no more memory than that. False at the end of the input.
-bool ReadLine(std::istream& in, std::string& line) {
-  line.clear();
-  bool any = false;
-  // The characters straight from the buffer: istream::get would check the stream's
-  // state for each one, and the reading is the part of a batch no thread shares.
-  std::streambuf* buffer = in.good() ? in.rdbuf() : nullptr;
-  if (buffer == nullptr) {
-    in.setstate(std::ios::eofbit | std::ios::failbit);
-    return false;
-  }
-  for (int c;;) {
-    try {
-      c = buffer->sbumpc();
-    } catch (...) {
-      in.setstate(std::ios::badbit);  // as istream::get marks a buffer that failed
-      return any;
-    }
-    if (c == std::char_traits<char>::eof()) {
-      in.setstate(std::ios::eofbit | std::ios::failbit);
-      break;
-    }
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < kMaxLineBytes) {
-      line += static_cast<char>(c);
-    } else if (line.size() == kMaxLineBytes) {
-      line += kTooLong;
-    }
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
-}
+// Consecutive lines of the input, each without its line break, in one text.
+struct LineBlock {
+  long long first = 0;            // the number of its first line
+  std::string text;               // the lines one after the other
+  std::vector<std::size_t> ends;  // where each line ends in `text`
 
-std::string ErrorLine(long long number, std::string_view message) {
-  std::ostringstream text;
-  JsonWriter json(text, 0);
+  std::string_view Line(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(text).substr(begin, ends[i] - begin);
+  }
+};
+
+// Splits the input into blocks of lines: LF or CR LF ends a line, and a last line
+// without either counts too. A line longer than kMaxLineBytes is kept only as its
+// first bytes and a mark, so that an endless line (/dev/zero) costs no more memory
+// than that.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in), chunk_(kChunkBytes) {}
+
+  // The next block, numbered on from the last; false at the end of the input.
+  bool Next(LineBlock& block) {
+    block.first = number_ + 1;
+    block.text.clear();
+    block.ends.clear();
+    for (;;) {
+      if (next_ == filled_ && !Fill()) {
+        if (line_bytes_ > 0) EndLine(block);
+        break;
+      }
+      const char* begin = chunk_.data() + next_;
+      const char* end = chunk_.data() + filled_;
+      const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+      const char* stop = newline != nullptr ? newline : end;
+      Keep(block, begin, static_cast<std::size_t>(stop - begin));
+      next_ = static_cast<std::size_t>(stop - chunk_.data());
+      if (newline == nullptr) continue;
+      ++next_;
+      EndLine(block);
+      if (block.ends.size() == kBlockLines || block.text.size() >= kBlockBytes) break;
+    }
+    return !block.ends.empty();
+  }
+
+ private:
+  // The next piece of the input; false at its end or when it cannot be read.
+  bool Fill() {
+    next_ = filled_ = 0;
+    std::streambuf* buffer = in_.good() ? in_.rdbuf() : nullptr;
+    if (buffer == nullptr) return false;
+    std::streamsize got = 0;
+    try {
+      got = buffer->sgetn(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+    } catch (...) {
+      in_.setstate(std::ios::badbit);  // as istream::read marks a buffer that failed
+      return false;
+    }
+    if (got <= 0) {
+      in_.setstate(std::ios::eofbit | std::ios::failbit);
+      return false;
+    }
+    filled_ = static_cast<std::size_t>(got);
+    return true;
+  }
+
+  void Keep(LineBlock& block, const char* bytes, std::size_t count) {
+    const std::size_t kept = line_bytes_ < kMaxLineBytes ? kMaxLineBytes - line_bytes_ : 0;
+    block.text.append(bytes, std::min(count, kept));
+    if (count > kept && !cut_) {
+      block.text += kTooLong;
+      cut_ = true;
+    }
+    line_bytes_ += count;
+  }
+
+  void EndLine(LineBlock& block) {
+    const std::size_t begin = block.ends.empty() ? 0 : block.ends.back();
+    if (!cut_ && block.text.size() > begin && block.text.back() == '\r') block.text.pop_back();
+    block.ends.push_back(block.text.size());
+    ++number_;
+    line_bytes_ = 0;
+    cut_ = false;
+  }
+
+  std::istream& in_;
+  std::vector<char> chunk_;
+  std::size_t next_ = 0;        // the first byte of chunk_ not yet split
+  std::size_t filled_ = 0;      // the bytes of chunk_ read
+  long long number_ = 0;        // of the last line ended
+  std::size_t line_bytes_ = 0;  // of the line being read
+  bool cut_ = false;            // the line being read is longer than kMaxLineBytes
+};
+
+void WriteErrorLine(std::ostream& out, long long number, std::string_view message) {
+  JsonWriter json(out, 0);
   json.BeginObject().Key("line").Integer(number).Key("error").String(message).EndObject();
-  return text.str();
 }
 
 }  // namespace
 
-std::string BatchLine(std::string_view line, long long number, Arithmetic arithmetic,
-                      FileStore& files, bool* failed) {
+bool WriteBatchLine(std::ostream& out, std::string_view line, long long number,
+                    Arithmetic arithmetic, FileStore& files) {
   const auto error_line = [&](std::string_view message) {
-    if (failed != nullptr) *failed = true;
-    return ErrorLine(number, message);
+    WriteErrorLine(out, number, message);
+    return false;
   };
   if (line.size() > kMaxLineBytes) {
     return error_line("longer than " + std::to_string(kMaxLineBytes) + " bytes");
   }
   const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
   if (object.is_discarded() || !object.is_object()) return error_line("not a JSON object");
+  LoanSummary summary;
   try {
     ReportArguments arguments;
     arguments.kind = TableKind::ComparisonTable;
@@ -135,17 +197,174 @@ std::string BatchLine(std::string_view line, long long number, Arithmetic arithm
     ReportSyntax syntax;
     syntax.arithmetic = arithmetic;  // a line's "cents" or "classic" overrides it
     const ReportJob job = BuildJob(arguments, LoanFile{}, files, syntax);
-    const LoanSummary summary = SummarizeLoan(job.request, job.has_start);
-    std::ostringstream text;
-    JsonWriter json(text, 0);
-    json.BeginObject().Key("line").Integer(number);
-    WriteSummaryMembers(json, summary);
-    json.EndObject();
-    return text.str();
+    summary = SummarizeLoan(job.request, job.has_start);
   } catch (const UsageError& error) {
     return error_line(error.what());
   }
+  JsonWriter json(out, 0);
+  json.BeginObject().Key("line").Integer(number);
+  WriteSummaryMembers(json, summary);
+  json.EndObject();
+  return true;
 }
+
+namespace {
+
+// A block's output lines, each with its line break.
+struct Summaries {
+  std::string text;
+  bool failed = false;  // a line is an error line
+};
+
+Summaries SummariesOf(const LineBlock& block, Arithmetic arithmetic, FileStore& files) {
+  std::ostringstream text;
+  Summaries summaries;
+  for (std::size_t i = 0; i < block.ends.size(); ++i) {
+    const long long number = block.first + static_cast<long long>(i);
+    if (!WriteBatchLine(text, block.Line(i), number, arithmetic, files)) summaries.failed = true;
+    text << '\n';
+  }
+  summaries.text = std::move(text).str();
+  return summaries;
+}
+
+// What a batch ended with.
+struct BatchEnd {
+  bool written = true;  // false: the output failed, and the batch stopped there
+  bool any_failed = false;
+};
+
+bool WriteSummaries(std::ostream& out, const Summaries& summaries) {
+  out.write(summaries.text.data(), static_cast<std::streamsize>(summaries.text.size()));
+  out.flush();
+  return out.good();
+}
+
+// One thread does it all, a block at a time.
+BatchEnd RunAlone(LineReader& reader, std::ostream& out, Arithmetic arithmetic, FileStore& files) {
+  BatchEnd end;
+  for (LineBlock block; reader.Next(block);) {
+    const Summaries summaries = SummariesOf(block, arithmetic, files);
+    end.any_failed = end.any_failed || summaries.failed;
+    if (!WriteSummaries(out, summaries)) {
+      end.written = false;
+      break;
+    }
+  }
+  return end;
+}
+
+// `jobs` threads summarise blocks while one thread splits the input into blocks and
+// this one writes the summaries in the input's order. At most kBlocksPerJob blocks a
+// job are read and not yet written, so the memory stays bounded however long the
+// input.
+constexpr std::size_t kBlocksPerJob = 2;
+
+class Pipeline {
+ public:
+  Pipeline(int jobs, Arithmetic arithmetic, FileStore& files)
+      : jobs_(jobs),
+        arithmetic_(arithmetic),
+        files_(files),
+        slots_(kBlocksPerJob * static_cast<std::size_t>(jobs) + 2) {}
+
+  BatchEnd Run(LineReader& reader, std::ostream& out) {
+    std::vector<std::jthread> threads;
+    threads.emplace_back([&] { Read(reader); });
+    for (int t = 0; t < jobs_; ++t) threads.emplace_back([&] { Summarise(); });
+    BatchEnd end = Write(out);
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    return end;  // the threads are joined as they go
+  }
+
+ private:
+  enum class State { kFree, kRead, kTaken, kDone };
+  struct Slot {
+    State state = State::kFree;
+    LineBlock block;
+    Summaries summaries;
+  };
+
+  Slot& SlotOf(std::size_t block) { return slots_[block % slots_.size()]; }
+
+  void Read(LineReader& reader) {
+    LineBlock block;
+    for (std::size_t n = 0;; ++n) {
+      const bool more = reader.Next(block);
+      std::unique_lock lock(mutex_);
+      if (!more) {
+        read_all_ = true;
+        blocks_ = n;
+        break;
+      }
+      changed_.wait(lock, [&] { return stop_ || SlotOf(n).state == State::kFree; });
+      if (stop_) break;
+      std::swap(SlotOf(n).block, block);
+      SlotOf(n).state = State::kRead;
+      read_ = n + 1;
+      lock.unlock();
+      changed_.notify_all();
+    }
+    changed_.notify_all();
+  }
+
+  void Summarise() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return stop_ || taken_ < read_ || read_all_; });
+      if (stop_ || taken_ == read_) break;  // the rest is the others' or there is none
+      Slot& slot = SlotOf(taken_++);
+      slot.state = State::kTaken;
+      lock.unlock();
+      Summaries summaries = SummariesOf(slot.block, arithmetic_, files_);
+      lock.lock();
+      slot.summaries = std::move(summaries);
+      slot.state = State::kDone;
+      lock.unlock();
+      changed_.notify_all();
+    }
+  }
+
+  BatchEnd Write(std::ostream& out) {
+    BatchEnd end;
+    Summaries summaries;
+    for (std::size_t n = 0;; ++n) {
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(
+            lock, [&] { return SlotOf(n).state == State::kDone || (read_all_ && n == blocks_); });
+        if (read_all_ && n == blocks_) break;
+        std::swap(summaries, SlotOf(n).summaries);
+        SlotOf(n).state = State::kFree;
+      }
+      changed_.notify_all();
+      end.any_failed = end.any_failed || summaries.failed;
+      if (!WriteSummaries(out, summaries)) {
+        end.written = false;
+        break;
+      }
+    }
+    return end;
+  }
+
+  const int jobs_;
+  const Arithmetic arithmetic_;
+  FileStore& files_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Slot> slots_;
+  std::size_t read_ = 0;   // blocks handed over by the reader
+  std::size_t taken_ = 0;  // blocks taken by a worker
+  bool read_all_ = false;  // the input has ended after `blocks_` blocks
+  std::size_t blocks_ = 0;
+  bool stop_ = false;  // the writing has ended
+};
+
+}  // namespace
 
 int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, std::istream* in,
                     std::ostream& out, std::ostream& err) {
@@ -194,73 +413,15 @@ int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, st
     return kExitNotPossible;
   }
 
-  bool any_failed = false;
-  long long number = 0;  // of the block's last line
-  const std::size_t block = kBlockPerJob * static_cast<std::size_t>(jobs);
-  std::string line;
-  const auto read_block = [&](std::vector<std::string>& lines) {
-    lines.clear();
-    while (*input && lines.size() < block && ReadLine(*input, line)) lines.push_back(line);
-  };
-  // The summaries of the block before, written while the next one is summarised.
-  std::vector<std::string> written;
-  std::vector<char> written_failed;  // not vector<bool>: each thread writes its own element
-  const auto write_block = [&] {
-    for (const std::string& result : written) out << result << '\n';
-    any_failed = any_failed ||
-                 std::find(written_failed.begin(), written_failed.end(), 1) != written_failed.end();
-    written.clear();
-    out.flush();
-    return out.good();
-  };
-  std::vector<std::string> lines;
-  std::vector<std::string> next_lines;
-  read_block(lines);
-  while (!lines.empty()) {
-    std::vector<std::string> results(lines.size());
-    std::vector<char> failed(lines.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&, first = number + 1] {
-      for (std::size_t i = next++; i < lines.size(); i = next++) {
-        bool line_failed = false;
-        results[i] =
-            BatchLine(lines[i], first + static_cast<long long>(i), arithmetic, files, &line_failed);
-        failed[i] = line_failed;
-      }
-    };
-    bool output_good = true;
-    if (jobs == 1) {
-      // One thread does it all, in turn, each block written as soon as it is summarised.
-      work();
-      written = std::move(results);
-      written_failed = std::move(failed);
-      output_good = write_block();
-      if (output_good) read_block(next_lines);
-    } else {
-      // The reading and the writing are the part no thread shares: this thread does them
-      // while the workers summarise the block.
-      const int threads = std::min<int>(jobs, static_cast<int>(lines.size()));
-      std::vector<std::thread> pool;
-      for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-      output_good = write_block();
-      if (output_good) read_block(next_lines);
-      for (std::thread& thread : pool) thread.join();
-    }
-    if (!output_good) return OutputStatus(false, err, "batch");
-    number += static_cast<long long>(lines.size());
-    if (jobs > 1) {
-      written = std::move(results);
-      written_failed = std::move(failed);
-    }
-    std::swap(lines, next_lines);
-    next_lines.clear();
-  }
-  if (!write_block()) return OutputStatus(false, err, "batch");
+  LineReader reader(*input);
+  const BatchEnd end = jobs == 1 ? RunAlone(reader, out, arithmetic, files)
+                                 : Pipeline(jobs, arithmetic, files).Run(reader, out);
+  if (!end.written) return OutputStatus(false, err, "batch");
   if (input->bad()) {
     Tell(err, "batch: " + input_name + " could not be read");
     return kExitNotPossible;
   }
-  return any_failed ? kExitNotPossible : kExitOk;
+  return end.any_failed ? kExitNotPossible : kExitOk;
 }
 
 }  // namespace morvale

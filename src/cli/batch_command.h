@@ -9,8 +9,9 @@
 // the order of the input: the object of `report summary --json` with "line": N (the input's line
 // number) first, or {"line": N, "error": "..."} for a line that cannot be read or
 // summarised, with report's message; the rest goes on. The lines are summarised on
-// --jobs threads (default: the cores), in blocks, so that memory stays small and the
-// output keeps the input's order.
+// --jobs threads (default: the cores) in blocks, while one thread splits the input
+// into blocks and another writes the finished blocks in the input's order; the blocks
+// under way are few, so that memory stays small however long the input.
 //
 // Exit status: 0 every line summarised; 1 a line failed, the input could not be read
 // or the output could not be written; 2 bad usage.
@@ -26,10 +27,10 @@
 
 namespace morvale {
 
-// The output line of one input line (without its line break); `failed` is set for an
+// Writes the output line of one input line (without its line break); false for an
 // error line.
-std::string BatchLine(std::string_view line, long long number, Arithmetic arithmetic,
-                      FileStore& files, bool* failed = nullptr);
+bool WriteBatchLine(std::ostream& out, std::string_view line, long long number,
+                    Arithmetic arithmetic, FileStore& files);
 
 // `args` are the words after "batch"; `in` is standard input.
 int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, std::istream* in,
