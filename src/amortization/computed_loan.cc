@@ -1,5 +1,7 @@
 #include "amortization/computed_loan.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace morvale {
@@ -98,10 +100,29 @@ int PayoffMonthOf(const PayoffTime& payoff, int last_month) {
 }
 
 ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last) {
-  ComparisonTotals totals{loan.request.arithmetic};
-  for (int m = 1; m <= last && m <= loan.last_month; ++m) {
+  const Arithmetic arithmetic = loan.request.arithmetic;
+  const int end = std::min(last, loan.last_month);
+  const ScheduleRows& regular = loan.comparison.regular;
+  const ScheduleRows& accelerated = loan.comparison.accelerated;
+  if (arithmetic == Arithmetic::kCents) {
+    // Whole cents add exactly: their sum is AddFigure's, month by month, without its
+    // rounding and division at every month (most of the cost of a summary's totals).
+    std::int64_t regular_cents = 0;
+    std::int64_t accelerated_cents = 0;
+    for (int m = 1; m <= end; ++m) {
+      const auto k = static_cast<std::size_t>(m);
+      regular_cents += MoneyToCents(regular[k].interest);
+      accelerated_cents += MoneyToCents(accelerated[k].interest);
+    }
+    ComparisonTotals totals{arithmetic, CentsToMoney(regular_cents),
+                            CentsToMoney(accelerated_cents)};
+    totals.Finish();
+    return totals;
+  }
+  ComparisonTotals totals{arithmetic};
+  for (int m = 1; m <= end; ++m) {
     const auto k = static_cast<std::size_t>(m);
-    totals.Add(loan.comparison.regular[k], loan.comparison.accelerated[k]);
+    totals.Add(regular[k], accelerated[k]);
   }
   totals.Finish();
   return totals;

@@ -535,6 +535,38 @@ TEST(ComputedLoanTest, WithoutYearsLeavesOnlyTheYearsOut) {
   }
 }
 
+// The totals of a cents loan, summed in whole cents, are the totals line's, which adds
+// figure by figure as the arithmetic adds.
+TEST(ComputedLoanTest, CentsTotalsAreTheTotalsLines) {
+  std::mt19937 random(26);
+  std::uniform_int_distribution<int> cents(100000, 999999999);
+  std::uniform_int_distribution<int> thousandths(1, 35000);
+  std::uniform_int_distribution<int> months(1, 360);
+  std::uniform_int_distribution<int> extra(0, 300000);
+  for (int i = 0; i < 300; ++i) {
+    const TableRequest request =
+        testing::LoanRequest(cents(random) / 100.0, thousandths(random) / 1000.0, months(random))
+            .Extra(extra(random) / 100.0)
+            .Kind(TableKind::ComparisonTable)
+            .Cents();
+    const ComputedLoan loan = ComputeLoan(request);
+    const ComparisonTotals line =
+        ComparisonTotalsOf(loan.comparison, DisplayBy::ByMonth, Arithmetic::kCents);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(loan.totals.regular_interest, line.regular_interest);
+    EXPECT_EQ(loan.totals.accelerated_interest, line.accelerated_interest);
+    EXPECT_EQ(loan.totals.interest_saved, line.interest_saved);
+    const ComparisonTotals part = TotalsThrough(loan, loan.last_month / 2);
+    ComparisonTotals added{Arithmetic::kCents};
+    for (int m = 1; m <= loan.last_month / 2; ++m) {
+      added.Add(loan.comparison.regular[m], loan.comparison.accelerated[m]);
+    }
+    added.Finish();
+    EXPECT_EQ(part.regular_interest, added.regular_interest);
+    EXPECT_EQ(part.interest_saved, added.interest_saved);
+  }
+}
+
 TEST(RequestTest, RefusesRequestsOutsideTheEntryLimits) {
   struct Case {
     const char* what;
