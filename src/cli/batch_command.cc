@@ -129,7 +129,14 @@ class LineReader {
     if (buffer == nullptr) return false;
     std::streamsize got = 0;
     try {
-      got = buffer->sgetn(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+      // What the buffer holds is taken first, without a read of the source that might
+      // fail and lose it; an unbuffered source (standard input) is read a piece at a time.
+      std::streamsize want = buffer->in_avail();
+      if (want <= 0 && buffer->sgetc() != std::char_traits<char>::eof()) {
+        want = buffer->in_avail();
+      }
+      const auto size = static_cast<std::streamsize>(chunk_.size());
+      got = buffer->sgetn(chunk_.data(), want > 0 ? std::min(want, size) : size);
     } catch (...) {
       in_.setstate(std::ios::badbit);  // as istream::read marks a buffer that failed
       return false;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/command_runner.h"
@@ -37,10 +41,70 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// An input that hands out `count` copies of `line` (with its line break) as they are
+// read, never all at once, and fails on the read after them when `fail_at_end`.
+class RepeatedLines : public std::streambuf {
+ public:
+  RepeatedLines(std::string line, long long count, bool fail_at_end = false)
+      : line_(std::move(line)), left_(count), fail_at_end_(fail_at_end) {}
+
+  long long handed_out() const { return handed_out_; }
+
+ protected:
+  int_type underflow() override {
+    if (left_ == 0) {
+      if (fail_at_end_) throw std::runtime_error("the disk failed");
+      return traits_type::eof();
+    }
+    --left_;
+    handed_out_ += static_cast<long long>(line_.size());
+    setg(line_.data(), line_.data(), line_.data() + line_.size());
+    return traits_type::to_int_type(line_[0]);
+  }
+
+ private:
+  std::string line_;
+  long long left_;
+  bool fail_at_end_;
+  long long handed_out_ = 0;
+};
+
+// An output that keeps the lines written and, at each write, how far the input's
+// reading is ahead of the lines written.
+class WatchedOutput : public std::streambuf {
+ public:
+  WatchedOutput(const RepeatedLines& input, std::size_t line_bytes)
+      : input_(input), line_bytes_(static_cast<long long>(line_bytes)) {}
+
+  long long lines() const { return lines_; }
+  long long most_ahead() const { return most_ahead_; }
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    lines_ += std::count(text, text + count, '\n');
+    most_ahead_ = std::max(most_ahead_, input_.handed_out() - lines_ * line_bytes_);
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    const char one = traits_type::to_char_type(c);
+    return traits_type::eq_int_type(c, traits_type::eof()) ? 0 : (xsputn(&one, 1), c);
+  }
+
+ private:
+  const RepeatedLines& input_;
+  long long line_bytes_;
+  long long lines_ = 0;
+  long long most_ahead_ = 0;
+};
+
 class BatchCommandTest : public CommandTest {
  protected:
   CommandOutcome Batch(const std::string& input, const Args& options = {}) {
     std::istringstream in(input);
+    return BatchFrom(in, options);
+  }
+
+  CommandOutcome BatchFrom(std::istream& in, const Args& options = {}) {
     CommandOutputs outputs;
     outputs.input = &in;
     return testing::RunMorvale(testing::Join({"batch"}, options), files_, outputs);
@@ -149,27 +213,103 @@ TEST_F(BatchCommandTest, ALineTooLongIsAnErrorLine) {
   EXPECT_EQ(lines[1].rfind(R"({"line": 2, "arithmetic")", 0), 0u);
 }
 
-// The threads change nothing of what is written, nor its order.
+// The threads change nothing of what is written, nor its order, on an input of every
+// kind of line: loans, error lines, blank lines, CR LF, lines at and over the longest a
+// line may be (they also cross the pieces the input is read in) and a last line
+// without a line break.
 TEST_F(BatchCommandTest, JobsKeepTheInputsOrder) {
+  const auto loan = [](int i) {
+    return R"({"amount": )" + std::to_string(1000 + 997 * i) + R"(, "rate": )" +
+           std::to_string(1 + i % 20) + R"(, "months": )" + std::to_string(12 + i % 300) +
+           R"(, "extra": )" + std::to_string(i % 7 * 10) + "}";
+  };
+  const std::string longest = loan(0) + std::string(65536 - loan(0).size(), ' ');
   std::string input;
+  std::vector<std::string> expected;  // the start of each output line, where it tells
   for (int i = 0; i < 1500; ++i) {
-    input += R"({"amount": )" + std::to_string(1000 + 997 * i) + R"(, "rate": )" +
-             std::to_string(1 + i % 20) + R"(, "months": )" + std::to_string(12 + i % 300) +
-             R"(, "extra": )" + std::to_string(i % 7 * 10) + "}\n";
-    if (i % 500 == 7) input += "bad\n";
+    input += loan(i) + (i % 11 == 3 ? "\r\n" : "\n");
+    expected.push_back(R"("arithmetic")");
+    if (i % 500 == 7) {
+      input += "bad\n";
+      expected.push_back(R"("error": "not a JSON object")");
+    }
+    if (i % 300 == 42) {
+      input += i % 600 == 42 ? "\n" : "\r\n";
+      expected.push_back(R"("error": "not a JSON object")");
+    }
+    if (i % 400 == 99) {
+      input += longest + "\n";
+      expected.push_back(R"("arithmetic")");
+      input += longest + " \r\n";
+      expected.push_back(R"("error": "longer than 65536 bytes")");
+    }
   }
+  input += loan(1500);
+  expected.push_back(R"("arithmetic")");
+
   const CommandOutcome one = Batch(input, {"--jobs", "1"});
-  const CommandOutcome four = Batch(input, {"--jobs=4"});
   EXPECT_EQ(one.status, 1);
-  EXPECT_EQ(four.status, 1);
-  EXPECT_EQ(Lines(one.out).size(), 1503u);
-  EXPECT_EQ(one.out, four.out);
-  EXPECT_EQ(Batch(input).out, one.out);
-  // Two jobs take the lines in two blocks, the second read and the first written while
-  // the workers summarise; an error line in each.
-  const CommandOutcome two = Batch(input, {"--jobs", "2"});
-  EXPECT_EQ(two.status, 1);
-  EXPECT_EQ(two.out, one.out);
+  EXPECT_EQ(one.err, "");
+  const std::vector<std::string> lines = Lines(one.out);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string start = R"({"line": )" + std::to_string(i + 1) + ", " + expected[i];
+    ASSERT_EQ(lines[i].rfind(start, 0), 0u) << lines[i].substr(0, 80);
+  }
+  // A CR LF line is the same loan as the LF one.
+  const std::string alone = Lines(Batch(loan(3) + "\n").out).at(0);
+  EXPECT_EQ(lines[3].substr(lines[3].find(',')), alone.substr(alone.find(',')));
+
+  // Two jobs take the lines in blocks, one thread reading the next while another
+  // writes the finished ones; more jobs than blocks leave threads without work.
+  for (const Args& jobs : std::vector<Args>{{"--jobs", "2"},
+                                            {"--jobs=3"},
+                                            {"--jobs", "4"},
+                                            {"--jobs", "16"},
+                                            {"--jobs", "256"},
+                                            {}}) {
+    SCOPED_TRACE(jobs.empty() ? "the cores" : jobs.back());
+    const CommandOutcome many = Batch(input, jobs);
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(many.err, "");
+    EXPECT_EQ(many.out, one.out);
+  }
+}
+
+// However long the input, only a few blocks of it are read ahead of what is written.
+TEST_F(BatchCommandTest, ALongInputIsNotHeldWhole) {
+  const std::string line = std::string(60000, 'x') + "\n";  // an error line, cheap to make
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    RepeatedLines lines(line, 1200);  // 72 MB
+    std::istream in(&lines);
+    WatchedOutput watched(lines, line.size());
+    std::ostream out(&watched);
+    CommandOutputs outputs;
+    outputs.input = &in;
+    const char* argv[] = {"morvale", "batch", "--jobs", jobs};
+    std::ostringstream err;
+    EXPECT_EQ(RunCommandLine(4, argv, files_, out, err, outputs), 1);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(watched.lines(), 1200);
+    EXPECT_LT(watched.most_ahead(), 8 << 20);
+  }
+}
+
+// An input that fails is told after the lines read before it.
+TEST_F(BatchCommandTest, AnInputThatFailsIsToldAfterItsLines) {
+  const std::string line = R"({"amount": 5000, "rate": 12, "months": 10})";
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    RepeatedLines lines(line + "\n", 300, true);
+    std::istream in(&lines);
+    const CommandOutcome o = BatchFrom(in, {"--jobs", jobs});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "morvale: batch: standard input could not be read\n");
+    const std::vector<std::string> written = Lines(o.out);
+    ASSERT_EQ(written.size(), 300u);
+    EXPECT_EQ(written.back().rfind(R"({"line": 300, "arithmetic")", 0), 0u);
+  }
 }
 
 TEST_F(BatchCommandTest, ReadsAFileOrStandardInput) {
