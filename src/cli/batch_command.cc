@@ -284,7 +284,8 @@ class Pipeline {
       const std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    slot_free_.notify_all();
+    block_read_.notify_all();
     return end;  // the threads are joined as they go
   }
 
@@ -308,21 +309,22 @@ class Pipeline {
         blocks_ = n;
         break;
       }
-      changed_.wait(lock, [&] { return stop_ || SlotOf(n).state == State::kFree; });
+      slot_free_.wait(lock, [&] { return stop_ || SlotOf(n).state == State::kFree; });
       if (stop_) break;
       std::swap(SlotOf(n).block, block);
       SlotOf(n).state = State::kRead;
       read_ = n + 1;
       lock.unlock();
-      changed_.notify_all();
+      block_read_.notify_one();
     }
-    changed_.notify_all();
+    block_read_.notify_all();  // the workers without a block end
+    block_done_.notify_one();  // the writer learns where the blocks end
   }
 
   void Summarise() {
     for (;;) {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stop_ || taken_ < read_ || read_all_; });
+      block_read_.wait(lock, [&] { return stop_ || taken_ < read_ || read_all_; });
       if (stop_ || taken_ == read_) break;  // the rest is the others' or there is none
       Slot& slot = SlotOf(taken_++);
       slot.state = State::kTaken;
@@ -332,7 +334,7 @@ class Pipeline {
       slot.summaries = std::move(summaries);
       slot.state = State::kDone;
       lock.unlock();
-      changed_.notify_all();
+      block_done_.notify_one();
     }
   }
 
@@ -342,13 +344,13 @@ class Pipeline {
     for (std::size_t n = 0;; ++n) {
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(
+        block_done_.wait(
             lock, [&] { return SlotOf(n).state == State::kDone || (read_all_ && n == blocks_); });
         if (read_all_ && n == blocks_) break;
         std::swap(summaries, SlotOf(n).summaries);
         SlotOf(n).state = State::kFree;
       }
-      changed_.notify_all();
+      slot_free_.notify_one();
       end.any_failed = end.any_failed || summaries.failed;
       if (!WriteSummaries(out, summaries)) {
         end.written = false;
@@ -362,7 +364,9 @@ class Pipeline {
   const Arithmetic arithmetic_;
   FileStore& files_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable block_read_;  // the workers wait for a block
+  std::condition_variable block_done_;  // the writer waits for the next block's summaries
+  std::condition_variable slot_free_;   // the reader waits for a free slot
   std::vector<Slot> slots_;
   std::size_t read_ = 0;   // blocks handed over by the reader
   std::size_t taken_ = 0;  // blocks taken by a worker
