@@ -1,7 +1,8 @@
 // Cost of `morvale batch` on 100,000 random loans of the loan entry screen's input
 // space (target: under 3 s on one core, and at least 0.7 x the cores with --jobs):
 // the whole command, reading the JSON lines to writing the summaries, on 1, 2, ... up
-// to the machine's threads.
+// to the machine's threads. On a shared machine pin each run to as many free cores as
+// it has jobs (taskset -c 0-3 ... --benchmark_filter=BM_Batch100k/4/).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,15 +63,18 @@ void BM_Batch100k(benchmark::State& state) {
   MemoryFileStore files;
   std::size_t written = 0;
   for (auto _ : state) {
+    // Copying the input into its stream is no part of the command.
+    state.PauseTiming();
     std::istringstream in(input);
     std::ostringstream out, err;
+    state.ResumeTiming();
     CommandOutputs outputs;
     outputs.input = &in;
     const char* argv[] = {"morvale", "batch", "--jobs", jobs.c_str()};
     const std::optional<int> status = RunCommandLine(4, argv, files, out, err, outputs);
     // Lines the engine cannot list (an error line each) still cost their parse.
     if (!status || *status > 1) state.SkipWithError("batch refused its arguments");
-    written = out.str().size();
+    written = out.view().size();
     benchmark::DoNotOptimize(written);
   }
   state.counters["loans_per_second"] =
