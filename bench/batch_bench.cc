@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +59,26 @@ const std::string& RandomLoans() {
   return lines;
 }
 
+// The output as a file or a pipe takes it: counted and let go, not kept in a string
+// that grows (its copies would be counted as the command's).
+class CountedOutput : public std::streambuf {
+ public:
+  std::size_t bytes() const { return bytes_; }
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    bytes_ += static_cast<std::size_t>(count);
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++bytes_;
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::size_t bytes_ = 0;
+};
+
 void BM_Batch100k(benchmark::State& state) {
   const std::string& input = RandomLoans();
   const std::string jobs = std::to_string(state.range(0));
@@ -66,7 +88,9 @@ void BM_Batch100k(benchmark::State& state) {
     // Copying the input into its stream is no part of the command.
     state.PauseTiming();
     std::istringstream in(input);
-    std::ostringstream out, err;
+    CountedOutput counted;
+    std::ostream out(&counted);
+    std::ostringstream err;
     state.ResumeTiming();
     CommandOutputs outputs;
     outputs.input = &in;
@@ -74,7 +98,7 @@ void BM_Batch100k(benchmark::State& state) {
     const std::optional<int> status = RunCommandLine(4, argv, files, out, err, outputs);
     // Lines the engine cannot list (an error line each) still cost their parse.
     if (!status || *status > 1) state.SkipWithError("batch refused its arguments");
-    written = out.view().size();
+    written = counted.bytes();
     benchmark::DoNotOptimize(written);
   }
   state.counters["loans_per_second"] =
