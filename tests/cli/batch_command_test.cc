@@ -69,18 +69,19 @@ class RepeatedLines : public std::streambuf {
   long long handed_out_ = 0;
 };
 
-// An output that keeps the lines written and, at each write, how far the input's
-// reading is ahead of the lines written.
+// An output that counts the lines written and, at each write, how far the input's
+// reading is ahead of them; it fails once it has taken `room` lines.
 class WatchedOutput : public std::streambuf {
  public:
-  WatchedOutput(const RepeatedLines& input, std::size_t line_bytes)
-      : input_(input), line_bytes_(static_cast<long long>(line_bytes)) {}
+  WatchedOutput(const RepeatedLines& input, std::size_t line_bytes, long long room = -1)
+      : input_(input), line_bytes_(static_cast<long long>(line_bytes)), room_(room) {}
 
   long long lines() const { return lines_; }
   long long most_ahead() const { return most_ahead_; }
 
  protected:
   std::streamsize xsputn(const char* text, std::streamsize count) override {
+    if (room_ >= 0 && lines_ >= room_) return 0;
     lines_ += std::count(text, text + count, '\n');
     most_ahead_ = std::max(most_ahead_, input_.handed_out() - lines_ * line_bytes_);
     return count;
@@ -93,6 +94,7 @@ class WatchedOutput : public std::streambuf {
  private:
   const RepeatedLines& input_;
   long long line_bytes_;
+  long long room_;
   long long lines_ = 0;
   long long most_ahead_ = 0;
 };
@@ -372,6 +374,21 @@ TEST_F(BatchCommandTest, FailedOutputIsStatusOne) {
   out.setstate(std::ios::badbit);
   EXPECT_EQ(RunCommandLine(2, argv, files_, out, err, outputs), kExitOutputFailed);
   EXPECT_EQ(err.str(), "morvale: batch: the output could not be written\n");
+
+  // An output that fails on the way (a full disk) stops the reading and every thread.
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    RepeatedLines lines("x\n", 1000000);
+    std::istream many(&lines);
+    outputs.input = &many;
+    WatchedOutput watched(lines, 2, 1000);
+    std::ostream failing(&watched);
+    const char* with_jobs[] = {"morvale", "batch", "--jobs", jobs};
+    std::ostringstream told;
+    EXPECT_EQ(RunCommandLine(4, with_jobs, files_, failing, told, outputs), kExitOutputFailed);
+    EXPECT_EQ(told.str(), "morvale: batch: the output could not be written\n");
+    EXPECT_LT(lines.handed_out(), 100000);
+  }
 }
 
 }  // namespace
