@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -277,15 +278,26 @@ class Pipeline {
 
   BatchEnd Run(LineReader& reader, std::ostream& out) {
     std::vector<std::jthread> threads;
-    threads.emplace_back([&] { Read(reader); });
-    for (int t = 0; t < jobs_; ++t) threads.emplace_back([&] { Summarise(); });
-    BatchEnd end = Write(out);
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
+    // When the system has no more threads to give, the workers started do the work;
+    // without a worker or the reader, this thread does it alone. The reader starts
+    // last, so that nothing is read before the threads are known.
+    try {
+      for (int t = 0; t < jobs_; ++t) threads.emplace_back([this] { Summarise(); });
+    } catch (const std::system_error&) {
     }
-    slot_free_.notify_all();
-    block_read_.notify_all();
+    bool reading = false;
+    try {
+      if (!threads.empty()) threads.emplace_back([&] { Read(reader); });
+      reading = !threads.empty();
+    } catch (const std::system_error&) {
+    }
+    if (!reading) {
+      Stop();
+      threads.clear();
+      return RunAlone(reader, out, arithmetic_, files_);
+    }
+    const BatchEnd end = Write(out);
+    Stop();
     return end;  // the threads are joined as they go
   }
 
@@ -298,6 +310,15 @@ class Pipeline {
   };
 
   Slot& SlotOf(std::size_t block) { return slots_[block % slots_.size()]; }
+
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    slot_free_.notify_all();
+    block_read_.notify_all();
+  }
 
   void Read(LineReader& reader) {
     LineBlock block;
@@ -372,7 +393,7 @@ class Pipeline {
   std::size_t taken_ = 0;  // blocks taken by a worker
   bool read_all_ = false;  // the input has ended after `blocks_` blocks
   std::size_t blocks_ = 0;
-  bool stop_ = false;  // the writing has ended
+  bool stop_ = false;  // the writing has ended (or will not begin)
 };
 
 }  // namespace
