@@ -108,13 +108,17 @@ void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.EndObject();
 }
 
-void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
+void WriteLoanTermsMembers(JsonWriter& json, const LoanSummary& summary) {
   json.Key("arithmetic").String(summary.arithmetic);
   json.Key("amount").Money(summary.amount);
   json.Key("rate").Decimal(summary.rate, 3);
   json.Key("term_months").Integer(summary.term_months);
   json.Key("start");
   DateOrNull(json, summary.start);
+}
+
+void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
+  WriteLoanTermsMembers(json, summary);
   json.Key("payment").Money(summary.payment);
   json.Key("regular");
   Schedule(json, summary.regular, false);
