@@ -3,8 +3,11 @@
 // choice, and their output format.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/option_table.h"
@@ -38,5 +41,17 @@ enum class OutputFormat { kText, kJson, kCsv };
 // The format the options ask for; throws UsageError when --json and --csv are both
 // given.
 OutputFormat OutputFormatOf(const ParsedArguments& parsed);
+
+// A command's output in each format, each writing all of it to the stream it is given.
+struct FormatWriters {
+  std::function<void(std::ostream&)> text;
+  std::function<void(std::ostream&)> json;
+  std::function<void(std::ostream&)> csv;
+};
+
+// The output in `format` written to `out` whole or not at all (a failing stream gets no
+// half of it); the status is OutputStatus's for `command`.
+int WriteInFormat(OutputFormat format, const FormatWriters& writers, std::ostream& out,
+                  std::ostream& err, std::string_view command);
 
 }  // namespace morvale
