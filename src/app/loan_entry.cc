@@ -146,7 +146,7 @@ void Enter(ShellContext& ctx) {
   FillDisplayByChoices(ctx);
   ctx.state.message_shown = false;
   ctx.state.message_number = 0;
-  ctx.edit_phase = 1;
+  ctx.edit_phase = kPhaseStart;
   ctx.state.loan_screen = ctx.state.form_index;
 }
 
