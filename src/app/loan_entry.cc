@@ -352,7 +352,7 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
         if (auto leave = ProcessEntries(ctx, true)) return *leave;
         break;
       case kEsc:
-        if (AskReturnToMenu(ctx)) return Leave::ReturnToScreen();
+        if (auto leave = AskReturnToMenu(ctx)) return *leave;
         break;
       default:
         break;
