@@ -1,6 +1,7 @@
 // What the commands built on the loan summary (plan, compare) share: the loan read
 // once from their options, the summary job of that loan with the extras of one
-// choice, and their output format.
+// choice, and their output format, which loans and reconcile take and write the same
+// way.
 #pragma once
 
 #include <functional>
@@ -35,7 +36,7 @@ ReportJob PlainSummaryJob(const SummaryLoan& loan, FileStore& files);
 ReportJob SummaryJob(const SummaryLoan& loan, std::span<const GivenOption> extras,
                      FileStore& files);
 
-// The output forms of plan and compare: text, --json or --csv.
+// The output forms of plan, compare, loans and reconcile: text, --json or --csv.
 enum class OutputFormat { kText, kJson, kCsv };
 
 // The format the options ask for; throws UsageError when --json and --csv are both
