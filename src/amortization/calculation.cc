@@ -37,6 +37,20 @@ float SettledBalance(float balance) {
   return balance < 0.0f || MoneyToCents(balance) == 0 ? 0.0f : balance;
 }
 
+// ExtraPaid for either kind of row: both keep the interest and the principal paid.
+template <typename Row>
+float ExtraPaidIn(const Row& row, float monthly_payment) {
+  const float extra = Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
+  return extra < 0.0f ? 0.0f : extra;
+}
+
+// Also after the payoff: the listing shows every month's extra.
+template <typename Row>
+void SetExtrasPaid(std::vector<Row>& rows, float monthly_payment) {
+  for (std::size_t m = 1; m < rows.size(); ++m)
+    rows[m].extra = ExtraPaidIn(rows[m], monthly_payment);
+}
+
 // True when `units` (of 10^-decimals) is the value the float was read from: the two
 // differ by no more than the float's own rounding and the field's rounding to its
 // decimals.
@@ -341,11 +355,7 @@ AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
       break;
     }
   }
-  // Also after the payoff: the listing shows every month's extra.
-  for (int m = 1; m <= n; ++m) {
-    ScheduleRow& row = result.rows[static_cast<std::size_t>(m)];
-    row.extra = ExtraPaid(row, payment);
-  }
+  SetExtrasPaid(result.rows, payment);
   return result;
 }
 
@@ -387,22 +397,16 @@ AmortizationRows AmortizationSchedule(const TableRequest& request) {
     row.end_balance = balance;
     if (balance == 0.0f) break;
   }
-  for (int m = 1; m <= n; ++m) {
-    AmortizationRow& row = rows[static_cast<std::size_t>(m)];
-    row.extra = ExtraPaid(row, monthly_payment);
-  }
+  SetExtrasPaid(rows, monthly_payment);
   return rows;
 }
 
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment) {
-  const float extra =
-      Store((static_cast<Wide>(accelerated.interest) + accelerated.principal) - monthly_payment);
-  return extra < 0.0f ? 0.0f : extra;
+  return ExtraPaidIn(accelerated, monthly_payment);
 }
 
 float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
-  const float extra = Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
-  return extra < 0.0f ? 0.0f : extra;
+  return ExtraPaidIn(row, monthly_payment);
 }
 
 HeaderFigures HeaderFiguresOf(const TableRequest& request) {

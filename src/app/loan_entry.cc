@@ -148,7 +148,7 @@ void Enter(ShellContext& ctx) {
   FillDisplayByChoices(ctx);
   ctx.state.message_shown = false;
   ctx.state.message_number = 0;
-  ctx.edit_phase = 1;
+  ctx.edit_phase = kPhaseStart;
   ctx.state.loan_screen = ctx.state.form_index;
 }
 
@@ -359,7 +359,7 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
         if (auto leave = ProcessEntries(ctx, true)) return *leave;
         break;
       case kEsc:
-        if (AskReturnToMenu(ctx)) return Leave::ReturnToScreen();
+        if (auto leave = AskReturnToMenu(ctx)) return *leave;
         break;
       default:
         break;
