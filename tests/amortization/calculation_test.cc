@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "amortization/computed_loan.h"
+#include "support/loan_request.h"
 
 namespace morvale {
 namespace {
@@ -265,6 +266,26 @@ TEST(AcceleratedEndTest, RunWithoutRowsEndsAsItsSchedule) {
   }
   EXPECT_GT(paid_off, 2000);
   EXPECT_GT(leftovers, 20);
+}
+
+// In cents the run computes the schedule: its payoff month is both figures, 0 past `last`.
+TEST(AcceleratedEndTest, CentsGivesTheSchedulesPayoff) {
+  const TableRequest rq = testing::LoanRequest(100000, 10, 360).Extra(250).Cents().Start(1, 25);
+  const PayoffTime payoff = AcceleratedScheduleOf(rq).payoff;
+  const int paid = payoff.years * 12 + payoff.months;
+  ASSERT_GT(paid, 0);
+  ASSERT_LT(paid, 360);
+  struct Case {
+    int last;
+    AcceleratedEnd end;
+  };
+  for (const Case& c :
+       {Case{360, {paid, paid}}, Case{paid, {paid, paid}}, Case{paid - 1, {0, 0}}}) {
+    SCOPED_TRACE(c.last);
+    const AcceleratedEnd end = AcceleratedEndOf(rq, c.last);
+    EXPECT_EQ(end.winding_down, c.end.winding_down);
+    EXPECT_EQ(end.payoff, c.end.payoff);
+  }
 }
 
 TEST(AcceleratedScheduleTest, TheTwoTableFamiliesCanEndAMonthApart) {
