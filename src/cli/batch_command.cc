@@ -263,9 +263,9 @@ BatchEnd RunAlone(LineReader& reader, std::ostream& out, Arithmetic arithmetic, 
 }
 
 // `jobs` threads summarise blocks while one thread splits the input into blocks and
-// this one writes the summaries in the input's order. At most kBlocksPerJob blocks a
-// job are read and not yet written, so the memory stays bounded however long the
-// input.
+// this one writes the summaries in the input's order. The blocks between the two
+// wait in kBlocksPerJob slots a job and two more; with the reader's next block and
+// the one being written, the memory stays bounded however long the input.
 constexpr std::size_t kBlocksPerJob = 2;
 
 class Pipeline {
