@@ -663,8 +663,9 @@ Arithmetic DefaultArithmetic(const ReportJob& job, const ReportSyntax& syntax) {
   return printed_table ? Arithmetic::kClassic : syntax.arithmetic;
 }
 
-// Refuses `what` (an option) in the classic arithmetic, saying what fits what was typed:
-// --cents when the classic was this face's default, else without the --classic given.
+// Refuses `what` (an option) in the classic arithmetic with what to type instead: --cents
+// where no arithmetic was chosen; where --classic was, to drop it, or to give --cents in
+// its place when the classic is also this face's default.
 void RequireCents(const TableRequest& rq, const std::string& what,
                   const std::optional<Arithmetic>& typed, Arithmetic by_default) {
   if (rq.arithmetic == Arithmetic::kCents) return;

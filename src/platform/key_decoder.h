@@ -75,8 +75,8 @@ class KeyDecoderHost {
   virtual void Deliver(InputEvent event) = 0;
   virtual void Resize() = 0;       // KEY_RESIZE
   virtual void MouseReport() = 0;  // KEY_MOUSE: the host fetches the reports
-  // An SGR mouse report that ncurses left undecoded (the terminal's description asks
-  // for another form); a host that did not ask for SGR reports drops it.
+  // An SGR mouse report that ncurses left undecoded (the terminal's description names
+  // another form of report).
   virtual void SgrMouse(const SgrMouseReport& /*report*/) {}
   virtual void Suspend() = 0;  // Ctrl+Z
   // An escape sequence that decodes to no key, as the bytes it came in (characters
