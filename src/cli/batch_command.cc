@@ -32,7 +32,7 @@ constexpr int kMaxJobs = 256;
 constexpr std::size_t kBlockLines = 128;
 // A block's text is cut at this size too, so that long lines keep memory bounded.
 constexpr std::size_t kBlockBytes = 256 * 1024;
-// The input is read in pieces of this size.
+// The input is read in pieces of at most this size.
 constexpr std::size_t kChunkBytes = 64 * 1024;
 // A loan's line is some 200 bytes; a longer one than this is no loan.
 constexpr std::size_t kMaxLineBytes = 65536;
