@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "amortization/computation_count.h"
 #include "console/picture.h"
 
 namespace morvale {
@@ -51,6 +52,7 @@ struct Month {
 // only that of the schedule with extras (`recast`).
 template <typename ExtraOf>
 std::vector<Month> Months(const TableRequest& request, bool recast, ExtraOf extra_of) {
+  CountScheduleComputed();
   const int n = PaymentCount(request);
   const std::int64_t divisor = RateDivisor(request);
   std::int64_t payment = Payment(request);

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "amortization/computation_count.h"
+#include "amortization/loan_summary.h"
+
 namespace morvale {
 namespace {
 
@@ -101,8 +104,34 @@ ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last) {
   return totals;
 }
 
-ComputedLoan ComputeLoan(const TableRequest& request,
-                         const std::function<void(ComputeStep)>& on_step) {
+TableRequest SummaryRequestOf(const TableRequest& request) {
+  if (!request.frequency.Monthly()) {
+    TableRequest monthly = WithoutExtras(request, TableKind::PlainTable);
+    monthly.frequency = PaymentFrequency{};
+    return SummaryRequestOf(monthly);
+  }
+  TableRequest comparison =
+      HasExtras(request) ? request : WithoutExtras(request, TableKind::ComparisonTable);
+  comparison.kind = TableKind::ComparisonTable;
+  comparison.display_by = DisplayBy::ByMonth;
+  comparison.print = false;
+  return comparison;
+}
+
+TableRequest PlanRequestOf(const TableRequest& request) {
+  TableRequest plan =
+      HasExtras(request) ? request : WithoutExtras(request, TableKind::AcceleratedTable);
+  plan.kind = TableKind::AcceleratedTable;
+  plan.display_by = DisplayBy::ByPaymentNumber;
+  plan.print = false;
+  return plan;
+}
+
+namespace {
+
+// The schedules of `request` alone.
+ComputedLoan ListedLoanOf(const TableRequest& request,
+                          const std::function<void(ComputeStep)>& on_step) {
   const auto step = [&](ComputeStep s) {
     if (on_step) on_step(s);
   };
@@ -118,6 +147,29 @@ ComputedLoan ComputeLoan(const TableRequest& request,
   schedule.accelerated = std::move(accelerated.rows);
   schedule.payoff = accelerated.payoff;
   return ComputedLoanOf(request, std::move(schedule));
+}
+
+std::shared_ptr<const ComputedLoan> CompanionOf(const TableRequest& request) {
+  return std::make_shared<const ComputedLoan>(ListedLoanOf(request, {}));
+}
+
+}  // namespace
+
+ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces,
+                         const std::function<void(ComputeStep)>& on_step) {
+  CountLoanComputed();
+  ComputedLoan loan = ListedLoanOf(request, on_step);
+  if (faces == LoanFaces::kListing) return loan;
+  const bool periodic = !request.frequency.Monthly();
+  if (periodic || !loan.IsComparison()) loan.summary = CompanionOf(SummaryRequestOf(request));
+  // An accelerated table with extras is its own plan.
+  if (periodic && !(loan.kind == TableKind::AcceleratedTable && HasExtras(request))) {
+    loan.plan = CompanionOf(PlanRequestOf(request));
+  }
+  if (faces == LoanFaces::kEvery && loan.kind == TableKind::AcceleratedTable) {
+    loan.without_extras = CompanionOf(WithoutExtras(request, TableKind::PlainTable));
+  }
+  return loan;
 }
 
 }  // namespace morvale

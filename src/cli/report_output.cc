@@ -81,7 +81,7 @@ bool WriteReport(const ReportJob& job, std::ostream& out) {
 }
 
 bool WriteReport(const ReportJob& job, PrinterOutput& output) {
-  return WriteReport(job, output, ComputeLoan(job.request));
+  return WriteReport(job, output, ComputeLoan(job.request, LoanFaces::kListing));
 }
 
 bool WriteReport(const ReportJob& job, PrinterOutput& output, const ComputedLoan& loan) {
@@ -120,7 +120,8 @@ bool WriteJson(const ReportJob& job, std::ostream& out) {
     json.Finish();
     return out.good();
   }
-  TableListing listing = ComputeTableListing(rq, ListingUse::kData);
+  // The rows and the summary of one computation.
+  TableListing listing(ComputeLoan(rq, LoanFaces::kSummary), ListingUse::kData);
   const LoanSummary summary = SummarizeLoan(listing.Loan(), job.has_start);
   JsonWriter json(out, 2);
   json.BeginObject();

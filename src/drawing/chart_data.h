@@ -66,6 +66,10 @@ ChartData ChartDataOf(const TableRequest& request, bool has_start);
 // schedule without extras, the chart's regular balance).
 ChartData ChartDataOf(const ComputedLoan& loan, bool has_start);
 
+// The balance of the loan's schedule without extras, as a chart draws it: the regular
+// schedule of a comparison, the one schedule of an amortization table.
+BalanceSeries RegularBalanceOf(const ComputedLoan& loan);
+
 // Money as the chart labels write it: "$1,234" (whole dollars), "$1.2M" when
 // `compact` and the amount is a million or more.
 std::string MoneyLabel(double amount, bool compact);
