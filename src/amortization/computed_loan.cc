@@ -1,5 +1,7 @@
 #include "amortization/computed_loan.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "amortization/computation_count.h"
@@ -45,17 +47,22 @@ InsurancePaid InsuranceOf(const Rows& rows, int last) {
   return insurance;
 }
 
+// `request`, or RequestRefused as the schedule functions throw it.
+const TableRequest& Checked(const TableRequest& request) {
+  if (std::optional<std::string> refused = CheckRequest(request)) throw RequestRefused(*refused);
+  return request;
+}
+
 std::vector<PaymentChange> PaymentChangesOf(const TableRequest& request) {
   if (request.arithmetic != Arithmetic::kCents) return {};
   return CentsPaymentChanges(request);
 }
 
-}  // namespace
-
-ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
+ComputedLoan LoanOf(const TableRequest& request, ComparisonSchedule schedule,
+                    std::vector<PaymentChange> payment_changes) {
   ComputedLoan loan;
   loan.request = request;
-  loan.payment_changes = PaymentChangesOf(request);
+  loan.payment_changes = std::move(payment_changes);
   loan.kind = TableKind::ComparisonTable;
   loan.comparison = std::move(schedule);
   loan.last_month = ComparisonLastMonth(loan.comparison, DisplayBy::ByMonth);
@@ -73,10 +80,11 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
   return loan;
 }
 
-ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
+ComputedLoan LoanOf(const TableRequest& request, AmortizationRows rows,
+                    std::vector<PaymentChange> payment_changes) {
   ComputedLoan loan;
   loan.request = request;
-  loan.payment_changes = PaymentChangesOf(request);
+  loan.payment_changes = std::move(payment_changes);
   loan.kind =
       request.kind == TableKind::PlainTable ? TableKind::PlainTable : TableKind::AcceleratedTable;
   loan.amortization = std::move(rows);
@@ -87,6 +95,16 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) 
       loan, [&](LoanYear& year, std::size_t m) { year.amortization.Add(loan.amortization[m]); });
   loan.regular_insurance = InsuranceOf(loan.amortization, loan.last_month);
   return loan;
+}
+
+}  // namespace
+
+ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
+  return LoanOf(request, std::move(schedule), PaymentChangesOf(request));
+}
+
+ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
+  return LoanOf(request, std::move(rows), PaymentChangesOf(request));
 }
 
 int PayoffMonthOf(const PayoffTime& payoff, int last_month) {
@@ -139,6 +157,13 @@ ComputedLoan ListedLoanOf(const TableRequest& request,
     step(ComputeStep::kAmortization);
     return ComputedLoanOf(request, AmortizationSchedule(request));
   }
+  if (request.arithmetic == Arithmetic::kCents) {
+    // The payment changes from the same passes.
+    step(ComputeStep::kRegular);
+    step(ComputeStep::kAccelerated);
+    CentsComparison cents = CentsComparisonOf(Checked(request));
+    return LoanOf(request, std::move(cents.schedule), std::move(cents.payment_changes));
+  }
   ComparisonSchedule schedule;
   step(ComputeStep::kRegular);
   schedule.regular = RegularSchedule(request);
@@ -153,14 +178,47 @@ std::shared_ptr<const ComputedLoan> CompanionOf(const TableRequest& request) {
   return std::make_shared<const ComputedLoan>(ListedLoanOf(request, {}));
 }
 
+// A monthly amortization table in cents with the loans its summary and chart read, from
+// one pass of each schedule: the table lists one schedule of the comparison its summary
+// reads (the plain table the regular one, the accelerated table the accelerated one),
+// and the chart's line without extras is the regular one. Nothing when that comparison
+// is not of the table's own schedules: an accelerated table without extras (the summary
+// is of the loan without any) or a plain table that keeps a variable schedule.
+std::optional<ComputedLoan> CentsTableLoan(const TableRequest& request, LoanFaces faces,
+                                           const std::function<void(ComputeStep)>& on_step) {
+  const bool accelerated = request.kind == TableKind::AcceleratedTable;
+  if (accelerated ? !HasExtras(request) : request.variable_schedule) return std::nullopt;
+  const TableRequest summary_request = SummaryRequestOf(Checked(request));
+  if (on_step) on_step(ComputeStep::kAmortization);
+  CentsComparison cents = CentsComparisonOf(Checked(summary_request));
+  const ComparisonSchedule& schedule = cents.schedule;
+  ComputedLoan loan =
+      LoanOf(request, CentsTableOf(accelerated ? schedule.accelerated : schedule.regular),
+             cents.payment_changes);
+  if (faces == LoanFaces::kEvery && accelerated) {
+    const TableRequest plain = WithoutExtras(request, TableKind::PlainTable);
+    loan.without_extras = std::make_shared<const ComputedLoan>(
+        LoanOf(plain, CentsTableOf(schedule.regular), PaymentChangesOf(plain)));
+  }
+  loan.summary = std::make_shared<const ComputedLoan>(
+      LoanOf(summary_request, std::move(cents.schedule), std::move(cents.payment_changes)));
+  return loan;
+}
+
 }  // namespace
 
 ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces,
                          const std::function<void(ComputeStep)>& on_step) {
   CountLoanComputed();
+  const bool periodic = !request.frequency.Monthly();
+  if (faces != LoanFaces::kListing && request.arithmetic == Arithmetic::kCents && !periodic &&
+      request.kind != TableKind::ComparisonTable) {
+    if (std::optional<ComputedLoan> loan = CentsTableLoan(request, faces, on_step)) {
+      return *std::move(loan);
+    }
+  }
   ComputedLoan loan = ListedLoanOf(request, on_step);
   if (faces == LoanFaces::kListing) return loan;
-  const bool periodic = !request.frequency.Monthly();
   if (periodic || !loan.IsComparison()) loan.summary = CompanionOf(SummaryRequestOf(request));
   // An accelerated table with extras is its own plan.
   if (periodic && !(loan.kind == TableKind::AcceleratedTable && HasExtras(request))) {
