@@ -115,10 +115,13 @@ StatementPoint ReadStatement(std::string_view option, std::string_view text,
   return point;
 }
 
-std::vector<StatementCheck> CheckScheduleStatements(const ReportJob& job,
+std::optional<BookedLoan> BookedLoanOf(const ReportJob& job, const BooksRequest& books) {
+  if (books.statements.empty() && !books.journal) return std::nullopt;
+  return BookLoan(job.request, job.payment_day);
+}
+
+std::vector<StatementCheck> CheckScheduleStatements(const BookedLoan& loan,
                                                     const std::vector<StatementPoint>& points) {
-  if (points.empty()) return {};  // no schedule of its own to compute
-  const BookedLoan loan = BookLoan(job.request, job.payment_day);
   return CheckStatements(
       points, [&loan](CalendarMonth month) { return loan.BalanceAfter(MonthNumber(month)); });
 }
@@ -133,10 +136,9 @@ std::vector<std::string> StatementLines(const std::vector<StatementCheck>& check
   return lines;
 }
 
-int WriteJournal(const ReportJob& job, const BooksRequest& books, std::ostream& out,
-                 std::ostream& err) {
+int WriteJournal(const ReportJob& job, const BooksRequest& books, const BookedLoan& loan,
+                 std::ostream& out, std::ostream& err) {
   if (job.classic) Tell(err, "report: a journal is always in cents; --classic is not used");
-  const BookedLoan loan = BookLoan(job.request, job.payment_day);
   out << JournalText(*books.journal, books.names, loan) << std::flush;
   return OutputStatus(out.good(), err, "report");
 }

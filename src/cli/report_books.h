@@ -43,8 +43,12 @@ bool AsksForJournal(const ParsedArguments& parsed);
 StatementPoint ReadStatement(std::string_view option, std::string_view text,
                              const TableRequest& request, bool has_start);
 
-// The check-points against the schedule's balances.
-std::vector<StatementCheck> CheckScheduleStatements(const ReportJob& job,
+// The loan of the job in cents, booked once for its statements and its journal; nothing
+// when it asks for neither.
+std::optional<BookedLoan> BookedLoanOf(const ReportJob& job, const BooksRequest& books);
+
+// The check-points against the booked loan's balances.
+std::vector<StatementCheck> CheckScheduleStatements(const BookedLoan& loan,
                                                     const std::vector<StatementPoint>& points);
 
 // Each check-point as one line ("statement 03/2024: computed ..., statement ...,
@@ -52,7 +56,7 @@ std::vector<StatementCheck> CheckScheduleStatements(const ReportJob& job,
 std::vector<std::string> StatementLines(const std::vector<StatementCheck>& checks);
 
 // Writes the journal of the job; returns the exit status (1 when the output failed).
-int WriteJournal(const ReportJob& job, const BooksRequest& books, std::ostream& out,
-                 std::ostream& err);
+int WriteJournal(const ReportJob& job, const BooksRequest& books, const BookedLoan& loan,
+                 std::ostream& out, std::ostream& err);
 
 }  // namespace morvale

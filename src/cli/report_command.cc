@@ -46,8 +46,10 @@ int RunReportCommand(std::span<const std::string_view> args, FileStore& files, s
     return *answered;
   }
   const ReportJob& job = parsed.job;
-  // The statements are checked in cents, as the journals are.
-  const std::vector<StatementCheck> checks = CheckScheduleStatements(job, books.statements);
+  // The statements are checked in cents, as the journals are, on the same booked loan.
+  const std::optional<BookedLoan> booked = BookedLoanOf(job, books);
+  const std::vector<StatementCheck> checks =
+      booked ? CheckScheduleStatements(*booked, books.statements) : std::vector<StatementCheck>{};
   if (!checks.empty() && job.classic) {
     Tell(err, "report: the statements are checked in cents; --classic is not used for them");
   }
@@ -56,7 +58,7 @@ int RunReportCommand(std::span<const std::string_view> args, FileStore& files, s
   if (pdf) {
     status = WritePdfReport(job, *pdf, outputs.files, err);
   } else if (books.journal) {
-    status = WriteJournal(job, books, out, err);
+    status = WriteJournal(job, books, *booked, out, err);
   } else {
     bool written = false;
     switch (job.format) {

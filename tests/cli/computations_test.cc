@@ -108,6 +108,8 @@ TEST(FaceComputations, EachFaceComputesItsLoanOnce) {
       {{"report", "accelerated", "--pdf", "r.pdf", "--cents", "--every", "2-weeks", "--start",
         "2027-01-15"},
        {1, 4}},
+      // The statements and the journal read one booked loan.
+      {{"report", "accelerated", "--ledger", "--statement", "12/27=195291.71"}, {1, 1}},
       // One loan a scenario, and the loan without extras.
       {{"compare", "--scenario", "--extra 100", "--scenario", "--extra 300", "--scenario",
         "--extra 500"},
