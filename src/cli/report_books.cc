@@ -115,8 +115,20 @@ StatementPoint ReadStatement(std::string_view option, std::string_view text,
   return point;
 }
 
-std::optional<BookedLoan> BookedLoanOf(const ReportJob& job, const BooksRequest& books) {
+std::optional<ComputedLoan> TableOfStatements(const ReportJob& job, const BooksRequest& books,
+                                              bool pdf, LoanFaces faces) {
+  const TableRequest& request = job.request;
+  if (books.statements.empty() || books.journal || pdf || job.summary) return std::nullopt;
+  if (request.arithmetic != Arithmetic::kCents || CentsRequestOf(request).kind != request.kind) {
+    return std::nullopt;
+  }
+  return ComputeLoan(request, faces);
+}
+
+std::optional<BookedLoan> BookedLoanOf(const ReportJob& job, const BooksRequest& books,
+                                       const std::optional<ComputedLoan>& listed) {
   if (books.statements.empty() && !books.journal) return std::nullopt;
+  if (listed) return BookLoan(*listed, job.payment_day);
   return BookLoan(job.request, job.payment_day);
 }
 

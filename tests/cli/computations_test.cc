@@ -108,7 +108,13 @@ TEST(FaceComputations, EachFaceComputesItsLoanOnce) {
       {{"report", "accelerated", "--pdf", "r.pdf", "--cents", "--every", "2-weeks", "--start",
         "2027-01-15"},
        {1, 4}},
-      // The statements and the journal read one booked loan.
+      // The statements and the journal read one booked loan; a cents table written is that
+      // loan.
+      {{"report", "accelerated", "--statement", "12/27=195291.71", "--cents"}, {1, 1}},
+      {{"report", "accelerated", "--csv", "--statement", "12/27=195291.71"}, {1, 1}},
+      {{"report", "accelerated", "--json", "--statement", "12/27=195291.71"}, {1, 2}},
+      // (A comparison is not the loan a statement is checked on.)
+      {{"report", "comparison", "--statement", "12/27=195291.71", "--cents"}, {2, 3}},
       {{"report", "accelerated", "--ledger", "--statement", "12/27=195291.71"}, {1, 1}},
       // One loan a scenario, and the loan without extras.
       {{"compare", "--scenario", "--extra 100", "--scenario", "--extra 300", "--scenario",
