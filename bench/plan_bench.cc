@@ -49,8 +49,9 @@ void BM_PlanSave(benchmark::State& state) {
 }
 
 // A loan whose payment count alternates below the answer (4,473,896.62 at 31.112 % for 26
-// years from 01/2010, 307 payments with an extra from 04/2023): every cent from the
-// bound is tried.
+// years from 01/2010, 307 payments with an extra from 04/2023): a bisection on the payoff
+// month would stop above the smallest extra, so the search bisects on the month the
+// schedule starts to wind down and tries the cents from there.
 void BM_PlanAlternatingPayments(benchmark::State& state) {
   const TableRequest loan = testing::LoanRequest(4473896.62, 31.112, 312).Start(1, 10);
   Goal goal;

@@ -1,5 +1,6 @@
 #include "amortization/calculation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +37,41 @@ bool Cents(const TableRequest& request) { return request.arithmetic == Arithmeti
 // 0.00 is paid, and so is one below 0.
 float SettledBalance(float balance) {
   return balance < 0.0f || MoneyToCents(balance) == 0 ? 0.0f : balance;
+}
+
+// ExtraPaid for either kind of row: both keep the interest and the principal paid.
+template <typename Row>
+float ExtraPaidIn(const Row& row, float monthly_payment) {
+  const float extra = Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
+  return extra < 0.0f ? 0.0f : extra;
+}
+
+// Also after the payoff: the listing shows every month's extra.
+template <typename Row>
+void SetExtrasPaid(std::vector<Row>& rows, float monthly_payment) {
+  for (std::size_t m = 1; m < rows.size(); ++m)
+    rows[m].extra = ExtraPaidIn(rows[m], monthly_payment);
+}
+
+// One month of the classic accelerated schedule, the one place its arithmetic is
+// written: `balance` goes from the month's start to its end, and in the month that
+// pays the loan off `extra` comes back cut so that the principal paid equals the
+// balance (negative when the payment alone exceeds it; a fixed extra stays cut).
+struct AcceleratedMonth {
+  float interest = 0.0f;
+  float principal = 0.0f;  // the extra included
+  bool extra_cut = false;
+};
+AcceleratedMonth AcceleratedMonthOf(float rate, float payment, float& balance, float& extra) {
+  AcceleratedMonth month;
+  month.interest = InterestOn(rate, balance);
+  const Wide due = (static_cast<Wide>(payment) - month.interest) + extra;
+  month.extra_cut = due > balance;
+  if (month.extra_cut) extra = Store(extra - (due - balance));
+  month.principal = Store(static_cast<Wide>(payment) - month.interest);
+  month.principal = Store(static_cast<Wide>(month.principal) + extra);
+  balance = SettledBalance(Store(static_cast<Wide>(balance) - month.principal));
+  return month;
 }
 
 // True when `units` (of 10^-decimals) is the value the float was read from: the two
@@ -329,27 +365,44 @@ AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
   PeriodCursor cursor = PeriodCursor::Start(request.start_month, request.start_year);
   for (int m = 1; m <= n; ++m) {
     ScheduleRow& row = result.rows[static_cast<std::size_t>(m)];
-    row.interest = InterestOn(rate, balance);
     if (request.variable_schedule) extra = ExtraForMonth(cursor, request.periods);
-    // The extra shrinks so that the principal paid equals the balance; it goes
-    // negative when the payment alone exceeds the balance.
-    const Wide due = (static_cast<Wide>(payment) - row.interest) + extra;
-    if (due > balance) extra = Store(extra - (due - balance));
-    row.principal = Store(static_cast<Wide>(payment) - row.interest);
-    row.principal = Store(static_cast<Wide>(row.principal) + extra);
-    balance = SettledBalance(Store(static_cast<Wide>(balance) - row.principal));
+    const AcceleratedMonth month = AcceleratedMonthOf(rate, payment, balance, extra);
+    row.interest = month.interest;
+    row.principal = month.principal;
     row.end_balance = balance;
     if (balance == 0.0f) {
       result.payoff = PayoffTimeOf(static_cast<std::int16_t>(m));
       break;
     }
   }
-  // Also after the payoff: the listing shows every month's extra.
-  for (int m = 1; m <= n; ++m) {
-    ScheduleRow& row = result.rows[static_cast<std::size_t>(m)];
-    row.extra = ExtraPaid(row, payment);
-  }
+  SetExtrasPaid(result.rows, payment);
   return result;
+}
+
+AcceleratedEnd AcceleratedEndOf(const TableRequest& request, int last) {
+  Require(request);
+  AcceleratedEnd end;
+  if (Cents(request)) {
+    const PayoffTime payoff = CentsAcceleratedSchedule(request).payoff;
+    const int paid = payoff.years * 12 + payoff.months;
+    if (paid > 0 && paid <= last) end.winding_down = end.payoff = paid;
+    return end;
+  }
+  const int n = std::min<int>(last, request.term_months);
+  float balance = request.loan_amount;
+  float extra = EffectiveFixedExtra(request);
+  PeriodCursor cursor = PeriodCursor::Start(request.start_month, request.start_year);
+  for (int m = 1; m <= n; ++m) {
+    if (request.variable_schedule) extra = ExtraForMonth(cursor, request.periods);
+    const AcceleratedMonth month =
+        AcceleratedMonthOf(request.monthly_rate, request.monthly_payment, balance, extra);
+    if (end.winding_down == 0 && (month.extra_cut || balance == 0.0f)) end.winding_down = m;
+    if (balance == 0.0f) {
+      end.payoff = m;
+      break;
+    }
+  }
+  return end;
 }
 
 ComparisonSchedule ComparisonScheduleOf(const TableRequest& request) {
@@ -391,22 +444,16 @@ AmortizationRows AmortizationSchedule(const TableRequest& request) {
     row.end_balance = balance;
     if (balance == 0.0f) break;
   }
-  for (int m = 1; m <= n; ++m) {
-    AmortizationRow& row = rows[static_cast<std::size_t>(m)];
-    row.extra = ExtraPaid(row, monthly_payment);
-  }
+  SetExtrasPaid(rows, monthly_payment);
   return rows;
 }
 
 float ExtraPaid(const ScheduleRow& accelerated, float monthly_payment) {
-  const float extra =
-      Store((static_cast<Wide>(accelerated.interest) + accelerated.principal) - monthly_payment);
-  return extra < 0.0f ? 0.0f : extra;
+  return ExtraPaidIn(accelerated, monthly_payment);
 }
 
 float ExtraPaid(const AmortizationRow& row, float monthly_payment) {
-  const float extra = Store((static_cast<Wide>(row.interest) + row.principal) - monthly_payment);
-  return extra < 0.0f ? 0.0f : extra;
+  return ExtraPaidIn(row, monthly_payment);
 }
 
 HeaderFigures HeaderFiguresOf(const TableRequest& request) {

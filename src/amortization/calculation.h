@@ -330,6 +330,17 @@ ScheduleRows RegularSchedule(const TableRequest& request);
 // balance is below half a cent (shown 0.00); that balance is stored as 0, the
 // month's interest and principal stay as computed.
 AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request);
+// How the accelerated schedule of `request` ends, its months run no further than month
+// `last`: the first month whose extra is cut to the balance or that pays the loan off
+// (`winding_down`), and the payoff month; each 0 when it comes after `last` or the term.
+// Classic runs the months of AcceleratedScheduleOf figure for figure but keeps no rows,
+// for searches that run many schedules; cents computes its schedule and gives its payoff
+// month as both.
+struct AcceleratedEnd {
+  int winding_down = 0;
+  int payoff = 0;
+};
+AcceleratedEnd AcceleratedEndOf(const TableRequest& request, int last);
 // Both comparison schedules.
 ComparisonSchedule ComparisonScheduleOf(const TableRequest& request);
 // The schedule of the accelerated and plain amortization tables (fixed extra 0

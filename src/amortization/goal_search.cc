@@ -35,36 +35,6 @@ int LastPremium(const LoanSummary& summary) {
   return pmi.accelerated ? pmi.accelerated->payment : pmi.regular.payment;
 }
 
-// Below this extra (in cents) no classic schedule of `base` with a monthly extra from
-// payment `first` on can be paid off within `limit` payments. Up to payment `first` the
-// schedule is that of no extra, whatever the extra. From there, in exact arithmetic,
-// the balance after `limit` months falls linearly with the extra; the single-precision
-// schedule differs from it by at most the interest rounded to the cent and the float
-// stores of each month (a few units of the largest figure's last bit), carried on with
-// interest. An extra whose exact balance stays above that bound cannot reach 0.
-std::int64_t ClassicExtraBound(const TableRequest& base, int limit, int first,
-                               std::int64_t max_cents) {
-  using Wide = long double;
-  if (limit < first) return max_cents;
-  const Wide start =
-      first > 1 ? AcceleratedScheduleOf(base).rows[static_cast<std::size_t>(first - 1)].end_balance
-                : base.loan_amount;
-  const Wide growth = 1 + static_cast<Wide>(base.monthly_rate);
-  Wide compounded = 1;  // growth^k
-  Wide months = 0;      // sum of growth^k, k = 0 .. limit-first
-  for (int k = first; k <= limit; ++k) {
-    months += compounded;
-    compounded *= growth;
-  }
-  const Wide largest =
-      std::max<Wide>(base.loan_amount, base.monthly_payment + static_cast<Wide>(max_cents) / 100);
-  const Wide per_month = 0.0051L + 8 * largest * 0x1p-24L;
-  // A balance below half a cent is the payoff: a cent more of room for it.
-  const Wide extra = start * compounded / months - base.monthly_payment - per_month - 0.01L;
-  if (extra <= 0) return 0;
-  return std::min<std::int64_t>(max_cents, static_cast<std::int64_t>(extra * 100) - 1);
-}
-
 }  // namespace
 
 int PaymentNumberOf(const TableRequest& request, const CalendarMonth& month) {
@@ -216,26 +186,26 @@ GoalResult FindSmallestExtra(const TableRequest& base, bool has_start, const Goa
       // Whole cents: the payments never grow with the extra, so the search is exact.
       result.extra_cents = first_extra(reaches);
     } else {
-      // The payments can grow by one cent more: the single-precision arithmetic may
-      // leave a leftover of a cent on a large balance, paid in a month of its own, and
-      // the month of the last payment of a cent or more can move later too. The
-      // search on that month gives an extra that reaches the goal; every cent from
-      // the bound below which none can is then tried.
-      const auto within = [&](std::int64_t cents) {
+      // The payments can grow by a cent more of extra: the single-precision arithmetic
+      // may leave a leftover of a cent on a large balance, paid in a month of its own.
+      // The month the schedule starts to wind down (its extra cut to the balance, or the
+      // balance paid) never moves later: each step of a month is rounded to nearest and
+      // so monotone, so up to that month every balance is at most as high with more
+      // extra, and the same month or an earlier one winds down. The payoff comes no
+      // sooner, so no extra below the first that winds down within the limit reaches
+      // the goal; from there every cent is tried until one does.
+      const auto end_within = [&](std::int64_t cents) {
         ++result.schedules_run;
-        return LastPaymentOfACent(WithMonthlyExtra(base, cents, from)) <= *limit;
+        return AcceleratedEndOf(WithMonthlyExtra(base, cents, from), *limit);
       };
-      std::int64_t cents = within(max_cents) ? first_extra(within) : max_cents;
-      while (cents < max_cents && !reaches(cents)) ++cents;
-      const int first = from ? std::max(1, PaymentNumberOf(base, *from)) : 1;
-      for (std::int64_t below =
-               std::max<std::int64_t>(1, ClassicExtraBound(base, *limit, first, max_cents));
-           below < cents; ++below) {
-        if (reaches(below)) {
-          cents = below;
-          break;
-        }
-      }
+      const auto winds_down = [&](std::int64_t cents) {
+        return end_within(cents).winding_down != 0;
+      };
+      const auto paid_within = [&](std::int64_t cents) {
+        return end_within(cents).payoff != 0 || regular_payments <= *limit;
+      };
+      std::int64_t cents = first_extra(winds_down);
+      while (cents < max_cents && !paid_within(cents)) ++cents;
       result.extra_cents = cents;
     }
   }

@@ -9,9 +9,10 @@
 // The number of payments is not monotonic in the extra in the classic arithmetic: one
 // cent more can leave a leftover of a cent on a large balance that takes a month of its
 // own (a last payment of 0.01), so a plain binary search on it could stop above the
-// smallest extra. There the search on the month of the last payment of a cent or more
-// gives an extra that reaches the goal, and every cent from a bound below which no
-// extra can pay the loan off in time is then tried. In cents the payments never grow
+// smallest extra. There the binary search runs on the month the schedule starts to wind
+// down (AcceleratedEndOf), which never moves later and never comes after the payoff,
+// and from the first extra winding down in time every cent is tried until one pays the
+// loan off in time. In cents the payments never grow
 // with the extra and a bisection is exact. The interest saved never shrinks as the
 // extra grows and is searched directly, and so is the month of the last insurance
 // premium, which never moves later (every balance is lower with more extra).

@@ -33,17 +33,17 @@ void ClearMessage(ShellContext& ctx) {
   ctx.editor.MessageBox();
 }
 
-bool AskReturnToMenu(ShellContext& ctx) {
+std::optional<Leave> AskReturnToMenu(ShellContext& ctx) {
   Screen& screen = ctx.console.screen();
   WriteAt(screen, kPromptRow, kMenuQuestionCol, kMenuQuestion);
   const char answer = AnswerOf(WaitForKey(ctx.console));
   ctx.state.table_reply.clear();
   if (answer == 'Y') {
     ctx.state.form_index = kMainMenu;
-    return true;
+    return Leave::ReturnToScreen();
   }
   BlankAt(screen, kPromptRow, kMenuQuestionCol, kMenuQuestionBlank);
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace morvale

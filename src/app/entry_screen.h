@@ -3,9 +3,11 @@
 // message box helpers and the question that returns to the menu.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/navigation.h"
 #include "app/shell_context.h"
 
 namespace morvale {
@@ -52,7 +54,8 @@ void ShowMessage(ShellContext& ctx, int number, int row);
 void ClearMessage(ShellContext& ctx);
 
 // The Esc question "Do you want to Return to Menu Y/N" at row 23, column 8. Empties
-// TableReply. True for "Y" (FormIndex is then 0); otherwise the question is erased.
-bool AskReturnToMenu(ShellContext& ctx);
+// TableReply. For "Y", FormIndex is 0 and the way out is ReturnToScreen; otherwise the
+// question is erased and the screen goes on.
+std::optional<Leave> AskReturnToMenu(ShellContext& ctx);
 
 }  // namespace morvale

@@ -263,8 +263,7 @@ std::optional<Leave> ExtraPaymentEntry::Act(ShellContext& ctx, int key) {
     }
     case kEsc:
       // The page's unstored typing is dropped; the list stays in memory.
-      if (AskReturnToMenu(ctx)) return Leave::ReturnToScreen();
-      break;
+      return AskReturnToMenu(ctx);
     default:
       break;
   }

@@ -15,6 +15,8 @@
 namespace morvale {
 namespace {
 
+using enum LoanField;  // the loan's own fields, numbered by FieldNumber
+
 constexpr int kSkip = -1;
 
 constexpr int kPaymentRow = 11;
@@ -79,7 +81,7 @@ Amount ReadAmount(ShellContext& ctx, int field, int length) {
 }
 
 void TakeLoanAmount(ShellContext& ctx) {
-  const Amount amount = ReadAmount(ctx, kAmountField, 12);
+  const Amount amount = ReadAmount(ctx, FieldNumber(kAmount), 12);
   ctx.terms.loan_amount = amount.value;
   ctx.terms.exact.loan_cents = amount.cents;
 }
@@ -93,7 +95,7 @@ void TakeFixedExtra(ShellContext& ctx) {
 // The monthly rate is worked out in double precision and kept as single; the rate
 // in thousandths of a percent is the field's three decimals.
 void TakeRate(ShellContext& ctx) {
-  const double rate = LeadingNumber(Text(ctx, kRateField));
+  const double rate = LeadingNumber(Text(ctx, FieldNumber(kRate)));
   ctx.terms.monthly_rate = static_cast<float>(rate / 1200.0);
   ctx.terms.exact.rate_thousandths = static_cast<std::int32_t>(
       std::clamp<std::int64_t>(ShownUnits(rate, 3).value_or(0), 0, kMaxRateThousandths + 1));
@@ -114,15 +116,16 @@ bool Refuse(ShellContext& ctx, int number, int field) {
 }
 
 void Enter(ShellContext& ctx) {
-  for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
+  for (int field : {FieldNumber(kLoanNumber), FieldNumber(kDescription), int{kPrintField},
+                    int{kSingleSheetField}})
     Field(ctx, field).skip = 0;
   Screen& screen = ctx.console.screen();
   WriteAt(screen, kTitleRow, kTitleCol,
           ctx.state.form_index == kComparisonEntry ? kComparisonTitle : kAmortizationTitle);
   if (Plain(ctx)) {
     WriteAt(screen, kTitleRow, kTitleCol, kPlainTitle);
-    Text(ctx, kLoanNumberField) = std::string(2, ' ');
-    Text(ctx, kDescriptionField) = std::string(20, ' ');
+    Text(ctx, FieldNumber(kLoanNumber)) = std::string(2, ' ');
+    Text(ctx, FieldNumber(kDescription)) = std::string(20, ' ');
     Text(ctx, kPrintField) = std::string(10, ' ');
     // The print options are skipped here, so their actions never run: a choice made on
     // another loan entry screen would otherwise still show in SINGLE SHEET and print.
@@ -132,7 +135,8 @@ void Enter(ShellContext& ctx) {
     Text(ctx, kExtraField).assign(Text(ctx, kExtraField).size(), ' ');
     ctx.terms.print = 0;
     ctx.terms.single_sheet = 0;
-    for (int field : {kLoanNumberField, kDescriptionField, kPrintField, kSingleSheetField})
+    for (int field : {FieldNumber(kLoanNumber), FieldNumber(kDescription), int{kPrintField},
+                      int{kSingleSheetField}})
       Field(ctx, field).skip = kSkip;
     for (int row : kHiddenLabelRows) BlankAt(screen, row, kHiddenLabelCol, kHiddenLabelWidth);
     ctx.terms.fixed_extra = kPlainExtraMarker;
@@ -146,7 +150,7 @@ void Enter(ShellContext& ctx) {
   FillDisplayByChoices(ctx);
   ctx.state.message_shown = false;
   ctx.state.message_number = 0;
-  ctx.edit_phase = 1;
+  ctx.edit_phase = kPhaseStart;
   ctx.state.loan_screen = ctx.state.form_index;
 }
 
@@ -155,17 +159,17 @@ void Enter(ShellContext& ctx) {
 bool TakeFieldValue(ShellContext& ctx, int field) {
   LoanTerms& terms = ctx.terms;
   switch (field) {
-    case kAmountField:
+    case FieldNumber(kAmount):
       TakeLoanAmount(ctx);
       return true;
-    case kDisplayByField:
-      terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
+    case FieldNumber(kDisplayBy):
+      terms.display_by = WholeNumber(Text(ctx, FieldNumber(kDisplayBy)));
       return true;
-    case kStartMonthField:
-      terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
+    case FieldNumber(kStartMonth):
+      terms.start_month = WholeNumber(Text(ctx, FieldNumber(kStartMonth)));
       return true;
-    case kStartYearField:
-      terms.start_year = WholeNumber(Text(ctx, kStartYearField));
+    case FieldNumber(kStartYear):
+      terms.start_year = WholeNumber(Text(ctx, FieldNumber(kStartYear)));
       return true;
     case kPrintField:
       terms.print = IsYes(Text(ctx, kPrintField)) ? 1 : 0;
@@ -184,25 +188,26 @@ bool TakeFieldValue(ShellContext& ctx, int field) {
 bool FieldAction(ShellContext& ctx, int field) {
   LoanTerms& terms = ctx.terms;
   switch (field) {
-    case kLoanNumberField:
+    case FieldNumber(kLoanNumber):
       ClearMessage(ctx);
       ctx.loan_schedule.set_file_state(ScheduleFileState::kUntried);
       break;
-    case kDescriptionField:
+    case FieldNumber(kDescription):
       ReadLoanFile(ctx);
-      if (WholeNumber(Text(ctx, kLoanNumberField)) == 0) ctx.form_state.currentField = kAmountField;
+      if (WholeNumber(Text(ctx, FieldNumber(kLoanNumber))) == 0)
+        ctx.form_state.currentField = FieldNumber(kAmount);
       ClearMessage(ctx);
       break;
-    case kRateField:
-      if (terms.loan_amount == 0) return Refuse(ctx, kAmountNeededMessage, kAmountField);
+    case FieldNumber(kRate):
+      if (terms.loan_amount == 0) return Refuse(ctx, kAmountNeededMessage, FieldNumber(kAmount));
       TakeRate(ctx);
       ClearMessage(ctx);
       break;
-    case kYearsField:
-      if (terms.monthly_rate == 0) return Refuse(ctx, kRateNeededMessage, kRateField);
+    case FieldNumber(kYears):
+      if (terms.monthly_rate == 0) return Refuse(ctx, kRateNeededMessage, FieldNumber(kRate));
       ClearMessage(ctx);
       break;
-    case kMonthsField:
+    case FieldNumber(kMonths):
       ClearMessage(ctx);
       break;
     case kExtraField:
@@ -229,11 +234,11 @@ bool FieldAction(ShellContext& ctx, int field) {
 // would neither print nor open SINGLE SHEET.
 void CaptureLeftField(ShellContext& ctx, int field) {
   switch (field) {
-    case kLoanNumberField:
+    case FieldNumber(kLoanNumber):
       // Only the description's action reads the loan's file; left for any other field
       // (an arrow, Shift+Tab, a click, an on-screen key), the screen would otherwise go
       // on with the loan shown before, and a save would write into its file.
-      if (ctx.form_state.currentField != kDescriptionField) ReadLoanFile(ctx);
+      if (ctx.form_state.currentField != FieldNumber(kDescription)) ReadLoanFile(ctx);
       break;
     case kExtraField:
       if (!Plain(ctx)) TakeFixedExtra(ctx);
@@ -252,7 +257,7 @@ bool IsEntryKey(int key) { return key == kF2 || key == kF3 || key == kF4; }
 // the extra payment screen and its save all act on the number on the screen. The same
 // loan is not read again: its terms on the screen may have been changed since.
 void ReadChangedLoan(ShellContext& ctx) {
-  const int number = WholeNumber(Text(ctx, kLoanNumberField));
+  const int number = WholeNumber(Text(ctx, FieldNumber(kLoanNumber)));
   if (number != 0 && !ctx.loan_schedule.HoldsLoan(number)) ReadLoanFile(ctx);
 }
 
@@ -265,18 +270,18 @@ std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) 
     return std::optional<Leave>();
   };
   TakeLoanAmount(ctx);
-  if (terms.loan_amount == 0) return refuse(kAmountNeededMessage, kAmountField);
-  if (terms.monthly_rate == 0) return refuse(kRateNeededMessage, kRateField);
-  if (terms.months == 0) return refuse(kTermNeededMessage, kYearsField);
-  terms.display_by = WholeNumber(Text(ctx, kDisplayByField));
-  if (terms.display_by == 0) return refuse(kDisplayByNeededMessage, kDisplayByField);
+  if (terms.loan_amount == 0) return refuse(kAmountNeededMessage, FieldNumber(kAmount));
+  if (terms.monthly_rate == 0) return refuse(kRateNeededMessage, FieldNumber(kRate));
+  if (terms.months == 0) return refuse(kTermNeededMessage, FieldNumber(kYears));
+  terms.display_by = WholeNumber(Text(ctx, FieldNumber(kDisplayBy)));
+  if (terms.display_by == 0) return refuse(kDisplayByNeededMessage, FieldNumber(kDisplayBy));
   // Start dates are not needed for a listing by payment number.
-  terms.start_month = WholeNumber(Text(ctx, kStartMonthField));
+  terms.start_month = WholeNumber(Text(ctx, FieldNumber(kStartMonth)));
   if (terms.start_month == 0 && terms.display_by < 3)
-    return refuse(kStartMonthNeededMessage, kStartMonthField);
-  terms.start_year = WholeNumber(Text(ctx, kStartYearField));
+    return refuse(kStartMonthNeededMessage, FieldNumber(kStartMonth));
+  terms.start_year = WholeNumber(Text(ctx, FieldNumber(kStartYear)));
   if (terms.start_year == 0 && terms.display_by < 3)
-    return refuse(kStartYearNeededMessage, kStartYearField);
+    return refuse(kStartYearNeededMessage, FieldNumber(kStartYear));
   if (terms.fixed_extra == 0 && !extra_payment_mode && !Plain(ctx))
     return refuse(kExtraNeededMessage, kExtraField);
 
@@ -291,15 +296,15 @@ std::optional<Leave> ProcessEntries(ShellContext& ctx, bool extra_payment_mode) 
 
 bool ComputePayment(ShellContext& ctx) {
   LoanTerms& terms = ctx.terms;
-  terms.loan_number = WholeNumber(Text(ctx, kLoanNumberField));
+  terms.loan_number = WholeNumber(Text(ctx, FieldNumber(kLoanNumber)));
   // The amount is read here too: a loan read from its file fills the field without the
   // cursor passing it, and a payment from the amount last typed would be wrong.
   TakeLoanAmount(ctx);
   TakeRate(ctx);
-  terms.years = WholeNumber(Text(ctx, kYearsField));
-  terms.months = WholeNumber(Text(ctx, kMonthsField));
+  terms.years = WholeNumber(Text(ctx, FieldNumber(kYears)));
+  terms.months = WholeNumber(Text(ctx, FieldNumber(kMonths)));
   if (terms.years > 0 && terms.months > 11) {
-    return Refuse(ctx, kMonthsWithYearsMessage, kMonthsField);
+    return Refuse(ctx, kMonthsWithYearsMessage, FieldNumber(kMonths));
   }
   terms.months = static_cast<int16_t>(terms.months + 12 * terms.years);
   // The payment shown is the one the tables will use.
@@ -323,7 +328,7 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
     if (ctx.form_state.enteredField != ctx.form_state.currentField)
       CaptureLeftField(ctx, ctx.form_state.enteredField);
     if (!FieldAction(ctx, ctx.form_state.currentField)) continue;
-    if (IsEntryKey(ctx.form_state.key) && ctx.form_state.currentField == kLoanNumberField)
+    if (IsEntryKey(ctx.form_state.key) && ctx.form_state.currentField == FieldNumber(kLoanNumber))
       ReadChangedLoan(ctx);
     switch (ctx.form_state.key) {
       case kF3:
@@ -340,7 +345,7 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
       case kF4:
         if (!ComputePayment(ctx)) break;
         if (ctx.terms.loan_number == 0) {
-          Refuse(ctx, kLoanNumberNeededMessage, kLoanNumberField);
+          Refuse(ctx, kLoanNumberNeededMessage, FieldNumber(kLoanNumber));
           break;
         }
         {
@@ -352,7 +357,7 @@ Leave RunLoanEntry(ShellContext& ctx, bool resume, int field) {
         if (auto leave = ProcessEntries(ctx, true)) return *leave;
         break;
       case kEsc:
-        if (AskReturnToMenu(ctx)) return Leave::ReturnToScreen();
+        if (auto leave = AskReturnToMenu(ctx)) return *leave;
         break;
       default:
         break;

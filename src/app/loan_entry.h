@@ -10,24 +10,18 @@
 
 #include "app/navigation.h"
 #include "app/shell_context.h"
+#include "schedule/schedule.h"
 
 namespace morvale {
 
-// COMPAREV field numbers.
+// COMPAREV field numbers. The first nine are the loan's own (LoanField, which the
+// loan file reads and fills); the screen adds its printer, extra and F4 fields.
+constexpr int FieldNumber(LoanField field) { return static_cast<int>(field); }
 enum CompareField {
-  kLoanNumberField = 1,
-  kDescriptionField = 2,
-  kAmountField = 3,
-  kRateField = 4,
-  kYearsField = 5,
-  kMonthsField = 6,
-  kDisplayByField = 7,
-  kStartMonthField = 8,
-  kStartYearField = 9,
-  kPrintField = 10,
-  kSingleSheetField = 11,
-  kExtraField = 12,
-  kF4Field = 13,
+  kPrintField = FieldNumber(LoanField::kStartYear) + 1,
+  kSingleSheetField,
+  kExtraField,
+  kF4Field,
 };
 
 // Runs the screen. With `resume` the entry steps are skipped and the editing loop

@@ -151,19 +151,15 @@ std::string BeancountJournal(const JournalNames& names, const BookedLoan& loan) 
   return out;
 }
 
+constexpr EnumName<JournalFormat> kFormatNames[] = {
+    {JournalFormat::kLedger, "ledger"},
+    {JournalFormat::kHledger, "hledger"},
+    {JournalFormat::kBeancount, "beancount"},
+};
+
 }  // namespace
 
-std::string_view JournalFormatName(JournalFormat format) {
-  switch (format) {
-    case JournalFormat::kLedger:
-      return "ledger";
-    case JournalFormat::kHledger:
-      return "hledger";
-    case JournalFormat::kBeancount:
-      break;
-  }
-  return "beancount";
-}
+std::string_view JournalFormatName(JournalFormat format) { return NameIn(kFormatNames, format); }
 
 JournalNames DefaultJournalNames(JournalFormat format) {
   if (format == JournalFormat::kBeancount) {

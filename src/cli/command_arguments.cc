@@ -1,5 +1,9 @@
 #include "cli/command_arguments.h"
 
+#include <ostream>
+#include <sstream>
+
+#include "cli/command_line.h"
 #include "cli/option_values.h"
 
 namespace morvale {
@@ -37,6 +41,24 @@ OutputFormat OutputFormatOf(const ParsedArguments& parsed) {
   const bool csv = parsed.Has("--csv");
   if (json && csv) throw UsageError("--csv and --json cannot be combined");
   return json ? OutputFormat::kJson : csv ? OutputFormat::kCsv : OutputFormat::kText;
+}
+
+int WriteInFormat(OutputFormat format, const FormatWriters& writers, std::ostream& out,
+                  std::ostream& err, std::string_view command) {
+  std::ostringstream text;
+  switch (format) {
+    case OutputFormat::kText:
+      writers.text(text);
+      break;
+    case OutputFormat::kJson:
+      writers.json(text);
+      break;
+    case OutputFormat::kCsv:
+      writers.csv(text);
+      break;
+  }
+  out << text.str() << std::flush;
+  return OutputStatus(out.good(), err, command);
 }
 
 }  // namespace morvale

@@ -1,10 +1,14 @@
 // What the commands built on the loan summary (plan, compare) share: the loan read
 // once from their options, the summary job of that loan with the extras of one
-// choice, and their output format.
+// choice, and their output format, which loans and reconcile take and write the same
+// way.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/option_table.h"
@@ -32,11 +36,23 @@ ReportJob PlainSummaryJob(const SummaryLoan& loan, FileStore& files);
 ReportJob SummaryJob(const SummaryLoan& loan, std::span<const GivenOption> extras,
                      FileStore& files);
 
-// The output forms of plan and compare: text, --json or --csv.
+// The output forms of plan, compare, loans and reconcile: text, --json or --csv.
 enum class OutputFormat { kText, kJson, kCsv };
 
 // The format the options ask for; throws UsageError when --json and --csv are both
 // given.
 OutputFormat OutputFormatOf(const ParsedArguments& parsed);
+
+// A command's output in each format, each writing all of it to the stream it is given.
+struct FormatWriters {
+  std::function<void(std::ostream&)> text;
+  std::function<void(std::ostream&)> json;
+  std::function<void(std::ostream&)> csv;
+};
+
+// The output in `format` written to `out` whole or not at all (a failing stream gets no
+// half of it); the status is OutputStatus's for `command`.
+int WriteInFormat(OutputFormat format, const FormatWriters& writers, std::ostream& out,
+                  std::ostream& err, std::string_view command);
 
 }  // namespace morvale

@@ -1,7 +1,6 @@
 #include "cli/compare_command.h"
 
 #include <ostream>
-#include <sstream>
 
 #include "amortization/loan_summary.h"
 #include "amortization/scenario_marks.h"
@@ -127,20 +126,11 @@ int RunCompareCommand(std::span<const std::string_view> args, FileStore& files, 
   std::vector<LoanSummary> summaries;
   for (const ScenarioRow& row : rows) summaries.push_back(row.summary);
   const ScenarioMarks marks = MarkScenarios(summaries);
-  std::ostringstream text;
-  switch (format) {
-    case OutputFormat::kText:
-      text << CompareText(rows, marks);
-      break;
-    case OutputFormat::kJson:
-      WriteCompareJson(text, rows, marks);
-      break;
-    case OutputFormat::kCsv:
-      WriteCompareCsv(text, rows, marks);
-      break;
-  }
-  out << text.str() << std::flush;
-  return OutputStatus(out.good(), err, "compare");
+  return WriteInFormat(format,
+                       {.text = [&](std::ostream& text) { text << CompareText(rows, marks); },
+                        .json = [&](std::ostream& text) { WriteCompareJson(text, rows, marks); },
+                        .csv = [&](std::ostream& text) { WriteCompareCsv(text, rows, marks); }},
+                       out, err, "compare");
 }
 
 }  // namespace morvale

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,21 +91,11 @@ int RunLoansCommand(std::span<const std::string_view> args, FileStore& files, st
   std::vector<std::string> notes;
   const std::vector<SavedLoanRow> loans = ReadLoans(arithmetic, files, notes);
   for (const std::string& note : notes) Tell(err, "loans: " + note);
-  // Written whole or not at all: a failing stream gets no half of it.
-  std::ostringstream text;
-  switch (format) {
-    case OutputFormat::kText:
-      text << LoansText(loans);
-      break;
-    case OutputFormat::kJson:
-      WriteLoansJson(text, loans);
-      break;
-    case OutputFormat::kCsv:
-      WriteLoansCsv(text, loans);
-      break;
-  }
-  out << text.str() << std::flush;
-  return OutputStatus(out.good(), err, "loans");
+  return WriteInFormat(format,
+                       {.text = [&](std::ostream& text) { text << LoansText(loans); },
+                        .json = [&](std::ostream& text) { WriteLoansJson(text, loans); },
+                        .csv = [&](std::ostream& text) { WriteLoansCsv(text, loans); }},
+                       out, err, "loans");
 }
 
 }  // namespace morvale

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,21 +164,11 @@ int RunPlanCommand(std::span<const std::string_view> args, FileStore& files, std
   report.from = plan.from;
   report.extra_cents = result.extra_cents;
   report.summary = result.summary;
-  // Written whole or not at all: a failing stream gets no half of it.
-  std::ostringstream text;
-  switch (plan.format) {
-    case OutputFormat::kText:
-      text << PlanText(report);
-      break;
-    case OutputFormat::kJson:
-      WritePlanJson(text, report);
-      break;
-    case OutputFormat::kCsv:
-      WritePlanCsv(text, report);
-      break;
-  }
-  out << text.str() << std::flush;
-  return OutputStatus(out.good(), err, "plan");
+  return WriteInFormat(plan.format,
+                       {.text = [&](std::ostream& text) { text << PlanText(report); },
+                        .json = [&](std::ostream& text) { WritePlanJson(text, report); },
+                        .csv = [&](std::ostream& text) { WritePlanCsv(text, report); }},
+                       out, err, "plan");
 }
 
 }  // namespace morvale

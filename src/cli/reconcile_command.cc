@@ -1,7 +1,6 @@
 #include "cli/reconcile_command.h"
 
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,23 +110,16 @@ int RunReconcileCommand(std::span<const std::string_view> args, FileStore& files
   const std::vector<StatementCheck> checks = CheckStatements(
       points, [&](CalendarMonth month) { return reconciliation.MonthOf(month)->actual; });
 
-  // Written whole or not at all.
-  std::ostringstream text;
-  switch (request.format) {
-    case OutputFormat::kText:
-      text << ReconciliationText(reconciliation, request.actual, checks);
-      break;
-    case OutputFormat::kCsv:
-      text << ReconciliationCsv(reconciliation);
-      break;
-    case OutputFormat::kJson:
-      WriteReconciliationJson(text, reconciliation, checks);
-      break;
-  }
-  out << text.str() << std::flush;
-  if (const int status = OutputStatus(out.good(), err, "reconcile"); status != kExitOk) {
-    return status;
-  }
+  const int status = WriteInFormat(
+      request.format,
+      {.text =
+           [&](std::ostream& text) {
+             text << ReconciliationText(reconciliation, request.actual, checks);
+           },
+       .json = [&](std::ostream& text) { WriteReconciliationJson(text, reconciliation, checks); },
+       .csv = [&](std::ostream& text) { text << ReconciliationCsv(reconciliation); }},
+      out, err, "reconcile");
+  if (status != kExitOk) return status;
   if (request.format == OutputFormat::kCsv) {
     for (const std::string& line : StatementLines(checks)) Tell(err, "reconcile: " + line);
   }

@@ -276,32 +276,57 @@ struct OptionRule {
   void (*apply)(ReportArguments& args, std::string_view name, std::string_view value);
 };
 
+// The rule of an option that gives one of the terms as a number within `limit`,
+// written with `mark`.
+template <std::optional<double> Terms::*term, EntryLimit limit, NumberMark mark>
+void NumberTerm(ReportArguments& a, std::string_view n, std::string_view v) {
+  a.given.*term = ReadNumber(n, v, limit, mark);
+}
+
+// The same for a whole number.
+template <std::optional<int> Terms::*term, EntryLimit limit>
+void WholeTerm(ReportArguments& a, std::string_view n, std::string_view v) {
+  a.given.*term = ReadWholeNumber(n, v, limit);
+}
+
+// One of the words an option takes, and what it stands for.
+template <typename Value>
+struct Word {
+  std::string_view text;
+  Value value;
+};
+
+constexpr Word<DisplayBy> kByWords[] = {{"month", DisplayBy::ByMonth},
+                                        {"year", DisplayBy::ByYear},
+                                        {"payment", DisplayBy::ByPaymentNumber}};
+constexpr Word<PaymentEvery> kEveryWords[] = {{"month", PaymentEvery::kMonth},
+                                              {"2-weeks", PaymentEvery::kTwoWeeks},
+                                              {"week", PaymentEvery::kWeek}};
+
+// What the value of option `n` stands for among `words`; any other value is refused
+// with the words it may be ("is not month, year or payment").
+template <typename Value, std::size_t N>
+Value ReadWord(std::string_view n, std::string_view v, const Word<Value> (&words)[N]) {
+  std::string expected;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (words[i].text == v) return words[i].value;
+    if (i > 0) expected += i + 1 == N ? " or " : ", ";
+    expected += words[i].text;
+  }
+  Fail(std::string(n) + ": " + Quoted(v) + " is not " + expected);
+}
+
 constexpr OptionRule kOptionRules[] = {
-    {"--amount",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.amount = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
-     }},
+    {"--amount", NumberTerm<&Terms::amount, kLoanAmountLimit, NumberMark::kDollar>},
     {"--rate",
      [](ReportArguments& a, std::string_view n, std::string_view v) {
        a.given.rate = ReadNumber(n, v, kRateLimit, NumberMark::kPercent);
        if (auto warning = LowRateWarning(n, v, *a.given.rate)) a.warnings.push_back(*warning);
      }},
-    {"--years", [](ReportArguments& a, std::string_view n,
-                   std::string_view v) { a.given.years = ReadWholeNumber(n, v, kYearsLimit); }},
-    {"--months", [](ReportArguments& a, std::string_view n,
-                    std::string_view v) { a.given.months = ReadWholeNumber(n, v, kMonthsLimit); }},
-    {"--by",
-     [](ReportArguments& a, std::string_view, std::string_view v) {
-       if (v == "month") {
-         a.given.by = DisplayBy::ByMonth;
-       } else if (v == "year") {
-         a.given.by = DisplayBy::ByYear;
-       } else if (v == "payment") {
-         a.given.by = DisplayBy::ByPaymentNumber;
-       } else {
-         Fail("--by: " + Quoted(v) + " is not month, year or payment");
-       }
-     }},
+    {"--years", WholeTerm<&Terms::years, kYearsLimit>},
+    {"--months", WholeTerm<&Terms::months, kMonthsLimit>},
+    {"--by", [](ReportArguments& a, std::string_view n,
+                std::string_view v) { a.given.by = ReadWord(n, v, kByWords); }},
     {"--start",
      [](ReportArguments& a, std::string_view n, std::string_view v) {
        // YYYY-MM-DD also names the day of the month the payments are made (for --every,
@@ -327,26 +352,13 @@ constexpr OptionRule kOptionRules[] = {
      [](ReportArguments& a, std::string_view n, std::string_view v) {
        a.given.recasts.push_back({std::string(n) + " " + std::string(v), ReadMonthDate(n, v), {}});
      }},
-    {"--every",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       if (v == "month") {
-         a.given.every = PaymentEvery::kMonth;
-       } else if (v == "2-weeks") {
-         a.given.every = PaymentEvery::kTwoWeeks;
-       } else if (v == "week") {
-         a.given.every = PaymentEvery::kWeek;
-       } else {
-         Fail(std::string(n) + ": " + Quoted(v) + " is not month, 2-weeks or week");
-       }
-     }},
+    {"--every", [](ReportArguments& a, std::string_view n,
+                   std::string_view v) { a.given.every = ReadWord(n, v, kEveryWords); }},
     {"--half-payment",
      [](ReportArguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
     {"--quarter-payment",
      [](ReportArguments& a, std::string_view n, std::string_view) { a.given.fraction = n; }},
-    {"--extra",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.extra = ReadNumber(n, v, kExtraLimit, NumberMark::kDollar);
-     }},
+    {"--extra", NumberTerm<&Terms::extra, kExtraLimit, NumberMark::kDollar>},
     {"--period",
      [](ReportArguments& a, std::string_view n, std::string_view v) {
        const PeriodValue value = ReadPeriod(n, v);
@@ -357,36 +369,16 @@ constexpr OptionRule kOptionRules[] = {
                   std::string_view v) { a.given.periods.push_back(ReadLump(n, v)); }},
     {"--loan", [](ReportArguments& a, std::string_view n,
                   std::string_view v) { a.loan = ReadWholeNumber(n, v, kLoanNumberLimit); }},
-    {"--balance",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.balance = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
-     }},
+    {"--balance", NumberTerm<&Terms::balance, kLoanAmountLimit, NumberMark::kDollar>},
     {"--as-of", [](ReportArguments& a, std::string_view n,
                    std::string_view v) { a.given.as_of = ReadStart(n, v); }},
-    {"--payment",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.payment = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
-     }},
-    {"--months-left",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.months_left = ReadWholeNumber(n, v, EntryLimit{1, kMaxTermMonths, 0});
-     }},
-    {"--home-value",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.home_value = ReadNumber(n, v, kHomeValueLimit, NumberMark::kDollar);
-     }},
-    {"--pmi",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.pmi = ReadNumber(n, v, kRateLimit, NumberMark::kPercent);
-     }},
-    {"--pmi-until",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.pmi_until = ReadWholeNumber(n, v, EntryLimit{1, 100, 0});
-     }},
+    {"--payment", NumberTerm<&Terms::payment, kLoanAmountLimit, NumberMark::kDollar>},
+    {"--months-left", WholeTerm<&Terms::months_left, EntryLimit{1, kMaxTermMonths, 0}>},
+    {"--home-value", NumberTerm<&Terms::home_value, kHomeValueLimit, NumberMark::kDollar>},
+    {"--pmi", NumberTerm<&Terms::pmi, kRateLimit, NumberMark::kPercent>},
+    {"--pmi-until", WholeTerm<&Terms::pmi_until, EntryLimit{1, 100, 0}>},
     {"--original-amount",
-     [](ReportArguments& a, std::string_view n, std::string_view v) {
-       a.given.original_amount = ReadNumber(n, v, kLoanAmountLimit, NumberMark::kDollar);
-     }},
+     NumberTerm<&Terms::original_amount, kLoanAmountLimit, NumberMark::kDollar>},
     {"--csv", [](ReportArguments& a, std::string_view, std::string_view) { a.csv = true; }},
     {"--json", [](ReportArguments& a, std::string_view, std::string_view) { a.json = true; }},
     {"--cents", [](ReportArguments& a, std::string_view,

@@ -1,6 +1,7 @@
 // The texts that the data exports share: money, dates, CSV fields and JSON strings.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,21 @@ std::string CsvRecord(const std::vector<std::string>& fields);
 // A JSON string literal: quotes, backslashes and control characters escaped; other
 // bytes (UTF-8 text) as they are.
 std::string JsonString(std::string_view text);
+
+// A value of an enum and its name in the exports.
+template <typename Enum>
+struct EnumName {
+  Enum value;
+  std::string_view name;
+};
+
+// The name of `value` in `names`, which has a row for every value of the enum.
+template <typename Enum, std::size_t N>
+constexpr std::string_view NameIn(const EnumName<Enum> (&names)[N], Enum value) {
+  for (const EnumName<Enum>& row : names) {
+    if (row.value == value) return row.name;
+  }
+  return {};
+}
 
 }  // namespace morvale

@@ -61,21 +61,13 @@ Names NamesOf(TableKind kind, RowKind row) {
   return month;
 }
 
-std::string_view KindName(RowKind row) {
-  switch (row) {
-    case RowKind::kMonth:
-      return "month";
-    case RowKind::kYearTotal:
-      return "year_total";
-    case RowKind::kYearRow:
-      return "year";
-    case RowKind::kTotals:
-      return "totals";
-    case RowKind::kPartialYear:
-      break;
-  }
-  return "partial_year";
-}
+constexpr EnumName<RowKind> kKindNames[] = {
+    {RowKind::kMonth, "month"},
+    {RowKind::kYearTotal, "year_total"},
+    {RowKind::kYearRow, "year"},
+    {RowKind::kTotals, "totals"},
+    {RowKind::kPartialYear, "partial_year"},
+};
 
 }  // namespace
 
@@ -87,7 +79,7 @@ void JsonRowsSink::Record(const ListingRow& row) {
   const Names names = NamesOf(kind_, row.kind);
   if (row.values.size() < names.size()) return;
   json_.BeginObject();
-  json_.Key("kind").String(KindName(row.kind));
+  json_.Key("kind").String(NameIn(kKindNames, row.kind));
   switch (row.kind) {
     case RowKind::kMonth:
       json_.Key("number").Integer(row.month);

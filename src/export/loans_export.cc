@@ -6,6 +6,7 @@
 
 #include "export/formats.h"
 #include "export/json_writer.h"
+#include "export/summary_json.h"
 
 namespace morvale {
 namespace {
@@ -100,23 +101,10 @@ void WriteLoansJson(std::ostream& out, std::span<const SavedLoanRow> loans) {
     const std::optional<CalendarMonth> paid_off = PaidOff(s);
     json.Key("error").Null();
     json.Key("description").String(loan.description);
-    json.Key("arithmetic").String(s.arithmetic);
-    json.Key("amount").Money(s.amount);
-    json.Key("rate").Decimal(s.rate, 3);
-    json.Key("term_months").Integer(s.term_months);
-    json.Key("start");
-    if (s.start) {
-      json.String(DateText(*s.start));
-    } else {
-      json.Null();
-    }
+    WriteLoanTermsMembers(json, s);
     json.Key("periods").Integer(loan.periods);
     json.Key("paid_off");
-    if (paid_off) {
-      json.String(DateText(*paid_off));
-    } else {
-      json.Null();
-    }
+    DateOrNull(json, paid_off);
     json.Key("payments_saved").Integer(s.months_saved.value_or(0));
     json.Key("interest_saved").Money(s.interest_saved.value_or(0));
     json.EndObject();

@@ -41,21 +41,16 @@ std::string GoalValueText(const Goal& goal) {
   return MoneyText(CentsToMoney(goal.save_cents));
 }
 
+constexpr EnumName<GoalKind> kGoalKindNames[] = {
+    {GoalKind::kPayoffBy, "payoff_by"},
+    {GoalKind::kPmiOffBy, "pmi_off_by"},
+    {GoalKind::kPayments, "payments"},
+    {GoalKind::kSave, "save"},
+};
+
 }  // namespace
 
-std::string_view GoalKindName(GoalKind kind) {
-  switch (kind) {
-    case GoalKind::kPayoffBy:
-      return "payoff_by";
-    case GoalKind::kPmiOffBy:
-      return "pmi_off_by";
-    case GoalKind::kPayments:
-      return "payments";
-    case GoalKind::kSave:
-      break;
-  }
-  return "save";
-}
+std::string_view GoalKindName(GoalKind kind) { return NameIn(kGoalKindNames, kind); }
 
 std::string PlanText(const PlanReport& plan) {
   std::string text = "Goal          " + GoalWords(plan.goal) + "\n";

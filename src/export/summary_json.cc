@@ -1,6 +1,8 @@
 #include "export/summary_json.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "export/formats.h"
 
@@ -46,36 +48,37 @@ void InsuranceJson(JsonWriter& json, const std::optional<InsuranceSummary>& pmi)
   json.EndObject();
 }
 
+// An event's object, begun with its month (null without a start date) under `key` and
+// its payment number.
+void BeginEvent(JsonWriter& json, std::string_view key, const std::optional<CalendarMonth>& month,
+                int payment) {
+  json.BeginObject();
+  json.Key(key);
+  DateOrNull(json, month);
+  json.Key("payment").Integer(payment);
+}
+
 // The loan's events and the payments they change; written only for a loan with events.
 void Events(JsonWriter& json, const LoanSummary& summary) {
   if (summary.rate_changes.empty() && summary.recasts.empty()) return;
   json.Key("events").BeginObject();
   json.Key("rate_changes").BeginArray();
   for (const SummaryRateChange& change : summary.rate_changes) {
-    json.BeginObject();
-    json.Key("from");
-    DateOrNull(json, change.from);
-    json.Key("payment").Integer(change.from_payment);
+    BeginEvent(json, "from", change.from, change.from_payment);
     json.Key("rate").Decimal(change.rate, 3);
     json.EndObject();
   }
   json.EndArray();
   json.Key("recasts").BeginArray();
   for (const SummaryRecast& recast : summary.recasts) {
-    json.BeginObject();
-    json.Key("after");
-    DateOrNull(json, recast.after);
-    json.Key("payment").Integer(recast.after_payment);
+    BeginEvent(json, "after", recast.after, recast.after_payment);
     json.EndObject();
   }
   json.EndArray();
   json.EndObject();
   json.Key("payments_changed").BeginArray();
   for (const SummaryPaymentChange& change : summary.payments_changed) {
-    json.BeginObject();
-    json.Key("from");
-    DateOrNull(json, change.from);
-    json.Key("payment").Integer(change.from_payment);
+    BeginEvent(json, "from", change.from, change.from_payment);
     json.Key("regular").Money(change.regular);
     json.Key("accelerated").MoneyOrNull(change.accelerated);
     json.EndObject();
@@ -108,13 +111,17 @@ void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary) {
   json.EndObject();
 }
 
-void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
+void WriteLoanTermsMembers(JsonWriter& json, const LoanSummary& summary) {
   json.Key("arithmetic").String(summary.arithmetic);
   json.Key("amount").Money(summary.amount);
   json.Key("rate").Decimal(summary.rate, 3);
   json.Key("term_months").Integer(summary.term_months);
   json.Key("start");
   DateOrNull(json, summary.start);
+}
+
+void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
+  WriteLoanTermsMembers(json, summary);
   json.Key("payment").Money(summary.payment);
   json.Key("regular");
   Schedule(json, summary.regular, false);

@@ -26,5 +26,8 @@ void DateOrNull(JsonWriter& json, const std::optional<CalendarMonth>& month);
 void WriteSummaryJson(JsonWriter& json, const LoanSummary& summary);
 // The same members into an object the caller has begun (and ends).
 void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary);
+// Its first members alone, the loan's terms: "arithmetic", "amount", "rate",
+// "term_months" and "start".
+void WriteLoanTermsMembers(JsonWriter& json, const LoanSummary& summary);
 
 }  // namespace morvale

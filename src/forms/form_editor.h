@@ -32,10 +32,11 @@ namespace morvale {
 
 // 1 (or less) starts the form, 2 sets up editing again without re-initialising the
 // texts, 3 means the form is running. The editor sets 3, and 1 when it changes page.
-using EditPhase = int16_t;
-inline constexpr EditPhase kPhaseStart = 1;
-inline constexpr EditPhase kPhaseResume = 2;
-inline constexpr EditPhase kPhaseRunning = 3;
+enum EditPhase : int16_t {
+  kPhaseStart = 1,
+  kPhaseResume = 2,
+  kPhaseRunning = 3,
+};
 
 // The pick-list choices: one column per list. Row 0 of a column holds the numbers of
 // the fields that use it, separated by commas ("7"); rows 1 on hold the choices up to

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "amortization/computed_loan.h"
+#include "support/loan_request.h"
 
 namespace morvale {
 namespace {
@@ -201,6 +204,87 @@ TEST(AcceleratedScheduleTest, ABalanceLeftBelowHalfACentIsThePayoff) {
     for (std::size_t later = m + 1; later < schedule.rows.size(); ++later) {
       ASSERT_EQ(PaymentMade(schedule.rows[later]), 0.0) << later;
     }
+  }
+}
+
+// The run without rows that the goal searches use ends as the schedule it stands for,
+// over random loans up to the largest (whose float balances leave leftovers of a cent
+// that take a month of their own), with a fixed extra or extras from later months, cut
+// at random months: the same payoff month, and winding down in the first month whose
+// extra the schedule cuts to the balance it starts from, or that pays the loan off.
+TEST(AcceleratedEndTest, RunWithoutRowsEndsAsItsSchedule) {
+  std::mt19937 random(2027);
+  const auto uniform = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  int paid_off = 0;
+  int leftovers = 0;  // cut before the month that pays off
+  for (int i = 0; i < 4000; ++i) {
+    const double amount = uniform(100000, 999999999) / 100.0;
+    const int months = uniform(1, 371);
+    TableRequest rq =
+        EnteredLoan(amount, uniform(1, 35000) / 1000.0, months, 0, uniform(1, 12), uniform(0, 99));
+    // From a thousandth of the payment to ten times it, in whole cents.
+    const double scale = std::pow(10.0, uniform(-300, 100) / 100.0);
+    const double extra = std::max(0.01, std::round(rq.monthly_payment * scale * 100) / 100);
+    rq.fixed_extra = static_cast<float>(extra);
+    if (i % 2 == 1) {
+      // One or two periods from a later month; the months between pay no extra.
+      const auto yyyymm = [&](int m) {
+        const CalendarMonth month = PaymentMonth(rq, m);
+        return month.year * 100 + month.month;
+      };
+      rq.variable_schedule = true;
+      const int from = uniform(1, months);
+      const int to = uniform(from, months + 1);
+      rq.periods = {ExtraPeriod{yyyymm(from), yyyymm(to), rq.fixed_extra}};
+      if (to + 1 < months)
+        rq.periods.push_back(ExtraPeriod{yyyymm(to + 2), yyyymm(months + 1), rq.fixed_extra * 3});
+    }
+    const int last = i % 3 == 0 ? uniform(1, months) : months;
+    SCOPED_TRACE(std::to_string(amount) + " for " + std::to_string(months) + " extra " +
+                 std::to_string(extra) + " to " + std::to_string(last) +
+                 (i % 2 ? " (periods)" : ""));
+    const AcceleratedSchedule schedule = AcceleratedScheduleOf(rq);
+    const int payoff = schedule.payoff.years * 12 + schedule.payoff.months;
+    int winding_down = 0;
+    float month_extra = EffectiveFixedExtra(rq);
+    PeriodCursor cursor = PeriodCursor::Start(rq.start_month, rq.start_year);
+    for (int m = 1; m <= std::min(last, months) && winding_down == 0; ++m) {
+      if (rq.variable_schedule) month_extra = ExtraForMonth(cursor, rq.periods);
+      const ScheduleRow& row = schedule.rows[static_cast<std::size_t>(m)];
+      const double before = m == 1 ? rq.loan_amount : schedule.rows[m - 1].end_balance;
+      const long double due =
+          (static_cast<long double>(rq.monthly_payment) - row.interest) + month_extra;
+      if (due > before || row.end_balance == 0.0) winding_down = m;
+    }
+    const AcceleratedEnd end = AcceleratedEndOf(rq, last);
+    ASSERT_EQ(end.payoff, payoff <= last ? payoff : 0);
+    ASSERT_EQ(end.winding_down, winding_down);
+    if (end.payoff != 0) ++paid_off;
+    if (end.payoff > end.winding_down) ++leftovers;
+  }
+  EXPECT_GT(paid_off, 2000);
+  EXPECT_GT(leftovers, 20);
+}
+
+// In cents the run computes the schedule: its payoff month is both figures, 0 past `last`.
+TEST(AcceleratedEndTest, CentsGivesTheSchedulesPayoff) {
+  const TableRequest rq = testing::LoanRequest(100000, 10, 360).Extra(250).Cents().Start(1, 25);
+  const PayoffTime payoff = AcceleratedScheduleOf(rq).payoff;
+  const int paid = payoff.years * 12 + payoff.months;
+  ASSERT_GT(paid, 0);
+  ASSERT_LT(paid, 360);
+  struct Case {
+    int last;
+    AcceleratedEnd end;
+  };
+  for (const Case& c :
+       {Case{360, {paid, paid}}, Case{paid, {paid, paid}}, Case{paid - 1, {0, 0}}}) {
+    SCOPED_TRACE(c.last);
+    const AcceleratedEnd end = AcceleratedEndOf(rq, c.last);
+    EXPECT_EQ(end.winding_down, c.end.winding_down);
+    EXPECT_EQ(end.payoff, c.end.payoff);
   }
 }
 

@@ -130,6 +130,53 @@ TEST(GoalSearch, ClassicSmallestExtraWhereThePaymentsAlternate) {
   }
 }
 
+// The month the classic schedule starts to wind down, on which the search bisects,
+// never moves later as the extra grows and never comes after the payoff: over runs of
+// one-cent steps around the answers of the loans whose payment count alternates (where
+// the payoff month does move later) and on random large loans, often from a later month.
+TEST(GoalSearch, WindingDownNeverLaterAsTheExtraGrows) {
+  struct Run {
+    TableRequest loan;
+    std::optional<CalendarMonth> from;
+    std::int64_t first;
+  };
+  std::vector<Run> runs = {
+      {PlainLoan(4032122.08, 33.995, 216, 1, 92), {}, 12055 - 1500},
+      {PlainLoan(4473896.62, 31.112, 312, 1, 10), CalendarMonth{2023, 4}, 32172 - 1500},
+      {PlainLoan(9999999.99, 14.964, 371, 12, 94), {}, 371257 - 1500},
+  };
+  std::mt19937 random(26);
+  for (int i = 0; i < 20; ++i) {
+    const double amount = std::uniform_int_distribution<int>(100000000, 999999999)(random) / 100.0;
+    const double rate = std::uniform_int_distribution<int>(500, 35000)(random) / 1000.0;
+    const int months = std::uniform_int_distribution<int>(12, 371)(random);
+    const TableRequest loan = PlainLoan(amount, rate, months);
+    std::optional<CalendarMonth> from;
+    if (i % 2 == 0)
+      from = PaymentMonth(loan, std::uniform_int_distribution<int>(2, months - 4)(random));
+    runs.push_back({loan, from, std::uniform_int_distribution<int>(1, 2000000)(random)});
+  }
+  int later_payoffs = 0;
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::to_string(run.loan.loan_amount) + " for " +
+                 std::to_string(run.loan.term_months) + " from " + std::to_string(run.first));
+    AcceleratedEnd last;
+    for (std::int64_t cents = run.first; cents < run.first + 2000; ++cents) {
+      const AcceleratedEnd end =
+          AcceleratedEndOf(WithMonthlyExtra(run.loan, cents, run.from), run.loan.term_months);
+      if (end.payoff != 0) ASSERT_NE(end.winding_down, 0) << cents;
+      ASSERT_LE(end.winding_down, end.payoff == 0 ? run.loan.term_months : end.payoff) << cents;
+      if (cents > run.first && last.winding_down != 0) {
+        ASSERT_NE(end.winding_down, 0) << cents;
+        ASSERT_LE(end.winding_down, last.winding_down) << cents;
+      }
+      if (cents > run.first && end.payoff > last.payoff && last.payoff != 0) ++later_payoffs;
+      last = end;
+    }
+  }
+  EXPECT_GT(later_payoffs, 100);
+}
+
 // Large loans, whose float balances carry errors of many cents, with goals a few
 // payments short of the term, often from a later month: none of the thousand cents
 // below the answer, where the payments alternate, reaches the goal.

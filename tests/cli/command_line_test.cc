@@ -1821,6 +1821,12 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
        "morvale: plan: the output could not be written\n"},
       {with({"compare", "--scenario", "--extra 50", "--scenario", "--extra 100"}, terms),
        "morvale: compare: the output could not be written\n"},
+      {with({"compare", "--csv", "--scenario", "--extra 50", "--scenario", "--extra 100"}, terms),
+       "morvale: compare: the output could not be written\n"},
+      {with({"plan", "--payments", "300", "--csv"}, terms),
+       "morvale: plan: the output could not be written\n"},
+      {{"loans"}, "morvale: loans: the output could not be written\n"},
+      {{"loans", "--json"}, "morvale: loans: the output could not be written\n"},
       {with({"chart", "--extra", "100"}, terms),
        "morvale: chart: the output could not be written\n"},
       // The help and the version say so like every other answer.
