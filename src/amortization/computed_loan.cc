@@ -122,27 +122,31 @@ ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last) {
   return totals;
 }
 
+namespace {
+
+// `request` as a `kind` table listed `by`, not printed: with its extras, or without any
+// when it pays none.
+TableRequest AsTable(const TableRequest& request, TableKind kind, DisplayBy by) {
+  TableRequest table = HasExtras(request) ? request : WithoutExtras(request, kind);
+  table.kind = kind;
+  table.display_by = by;
+  table.print = false;
+  return table;
+}
+
+}  // namespace
+
 TableRequest SummaryRequestOf(const TableRequest& request) {
   if (!request.frequency.Monthly()) {
     TableRequest monthly = WithoutExtras(request, TableKind::PlainTable);
     monthly.frequency = PaymentFrequency{};
     return SummaryRequestOf(monthly);
   }
-  TableRequest comparison =
-      HasExtras(request) ? request : WithoutExtras(request, TableKind::ComparisonTable);
-  comparison.kind = TableKind::ComparisonTable;
-  comparison.display_by = DisplayBy::ByMonth;
-  comparison.print = false;
-  return comparison;
+  return AsTable(request, TableKind::ComparisonTable, DisplayBy::ByMonth);
 }
 
 TableRequest PlanRequestOf(const TableRequest& request) {
-  TableRequest plan =
-      HasExtras(request) ? request : WithoutExtras(request, TableKind::AcceleratedTable);
-  plan.kind = TableKind::AcceleratedTable;
-  plan.display_by = DisplayBy::ByPaymentNumber;
-  plan.print = false;
-  return plan;
+  return AsTable(request, TableKind::AcceleratedTable, DisplayBy::ByPaymentNumber);
 }
 
 namespace {
