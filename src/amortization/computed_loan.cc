@@ -149,6 +149,10 @@ TableRequest PlanRequestOf(const TableRequest& request) {
   return AsTable(request, TableKind::AcceleratedTable, DisplayBy::ByPaymentNumber);
 }
 
+bool IsItsOwnPlan(const TableRequest& request) {
+  return request.kind == TableKind::AcceleratedTable && HasExtras(request);
+}
+
 namespace {
 
 // The schedules of `request` alone.
@@ -224,8 +228,7 @@ ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces,
   ComputedLoan loan = ListedLoanOf(request, on_step);
   if (faces == LoanFaces::kListing) return loan;
   if (periodic || !loan.IsComparison()) loan.summary = CompanionOf(SummaryRequestOf(request));
-  // An accelerated table with extras is its own plan.
-  if (periodic && !(loan.kind == TableKind::AcceleratedTable && HasExtras(request))) {
+  if (periodic && !IsItsOwnPlan(request)) {
     loan.plan = CompanionOf(PlanRequestOf(request));
   }
   if (faces == LoanFaces::kEvery && loan.kind == TableKind::AcceleratedTable) {

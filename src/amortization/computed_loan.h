@@ -97,6 +97,8 @@ TableRequest SummaryRequestOf(const TableRequest& request);
 // Paid every 2 weeks or every week: the accelerated table of the payments (with the
 // request's extras, if any), which the summary sets against the monthly loan.
 TableRequest PlanRequestOf(const TableRequest& request);
+// Whether the loan of `request` is itself that table: an accelerated table with extras.
+bool IsItsOwnPlan(const TableRequest& request);
 
 // What a loan is computed for: a listing reads its own schedules only; the summary also
 // the loans of ComputedLoan::summary and plan; the chart (and so every face) those and

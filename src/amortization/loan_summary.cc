@@ -198,7 +198,7 @@ LoanSummary SummarizeLoan(const ComputedLoan& loan, bool has_start) {
   };
   if (!request.frequency.Monthly()) {
     const auto monthly = or_computed(loan.summary, SummaryRequestOf(request));
-    if (loan.kind == TableKind::AcceleratedTable && HasExtras(request)) {
+    if (IsItsOwnPlan(request)) {
       return SummaryOfPeriodic(request, *monthly, loan, has_start);
     }
     return SummaryOfPeriodic(request, *monthly, *or_computed(loan.plan, PlanRequestOf(request)),
