@@ -655,6 +655,18 @@ Arithmetic DefaultArithmetic(const ReportJob& job, const ReportSyntax& syntax) {
   return printed_table ? Arithmetic::kClassic : syntax.arithmetic;
 }
 
+// Refuses `what` (an option) in the classic arithmetic with what to type instead: --cents
+// where no arithmetic was chosen; where --classic was, to drop it, or to give --cents in
+// its place when the classic is also this face's default.
+void RequireCents(const TableRequest& rq, const std::string& what,
+                  const std::optional<Arithmetic>& typed, Arithmetic by_default) {
+  if (rq.arithmetic == Arithmetic::kCents) return;
+  const char* remedy = typed != Arithmetic::kClassic      ? "add --cents"
+                       : by_default == Arithmetic::kCents ? "drop --classic"
+                                                          : "give --cents instead of --classic";
+  Fail(what + " needs the cents arithmetic: " + remedy);
+}
+
 // The payment numbers of the events, each within the loan's payments, with the order
 // in which they fall (a scenario's events join the loan's). Two in one month are refused.
 std::vector<std::pair<std::int16_t, std::size_t>> EventPayments(const TableRequest& rq,
@@ -688,7 +700,8 @@ std::vector<std::pair<std::int16_t, std::size_t>> EventPayments(const TableReque
 
 // --every and its payment, with the first payment's day. The text tables list such a
 // loan by payment number (the default) or by year.
-void SetFrequency(TableRequest& rq, const Terms& given, bool by_given) {
+void SetFrequency(TableRequest& rq, const Terms& given, bool by_given,
+                  const std::function<void(const std::string&)>& require_cents) {
   const PaymentEvery every = given.every.value_or(PaymentEvery::kMonth);
   if (given.fraction) {
     const PaymentEvery fits =
@@ -705,7 +718,7 @@ void SetFrequency(TableRequest& rq, const Terms& given, bool by_given) {
   if (given.pmi || given.home_value) {
     Fail("--every cannot be combined with --pmi: mortgage insurance is paid monthly");
   }
-  if (rq.arithmetic != Arithmetic::kCents) Fail("--every needs the cents arithmetic: add --cents");
+  require_cents("--every");
   if (!given.rate_changes.empty() || !given.recasts.empty()) {
     Fail("--every cannot be combined with --rate-change or --recast");
   }
@@ -723,12 +736,11 @@ void SetFrequency(TableRequest& rq, const Terms& given, bool by_given) {
 
 // The rate changes and recasts as the request's events (the cents arithmetic only).
 void AddEvents(TableRequest& rq, const Terms& given, const std::optional<MonthDate>& start,
-               FileStore& files, const std::string& table, bool summary) {
+               FileStore& files, const std::string& table, bool summary,
+               const std::function<void(const std::string&)>& require_cents) {
   if (given.rate_changes.empty() && given.recasts.empty()) return;
   const std::string name = given.rate_changes.empty() ? "--recast" : "--rate-change";
-  if (rq.arithmetic != Arithmetic::kCents) {
-    Fail(name + " needs the cents arithmetic: add --cents");
-  }
+  require_cents(name);
   if (!start) Fail("--start is required with " + name);
   // The plain table has no schedule with extras to recast (the summary of a loan without
   // extras has, and a recast leaves it as it is).
@@ -802,8 +814,11 @@ ReportJob BuildJob(const ReportArguments& args, const LoanFile& file, FileStore&
           ChooseExtras(rq, args.given, loan, args.summary, table)) {
     AddPeriods(rq, *periods, values.start, files);
   }
-  AddEvents(rq, args.given, values.start, files, table, args.summary);
-  SetFrequency(rq, args.given, args.given.by.has_value());
+  const auto require_cents = [&](const std::string& what) {
+    RequireCents(rq, what, args.arithmetic, DefaultArithmetic(job, syntax));
+  };
+  AddEvents(rq, args.given, values.start, files, table, args.summary, require_cents);
+  SetFrequency(rq, args.given, args.given.by.has_value(), require_cents);
   // Amount, rate and term are all above 0 here, so there is always a payment.
   rq.monthly_payment =
       rq.exact.payment_cents > 0

@@ -82,10 +82,25 @@ std::string TitleOf(const TableRequest& request, const LoanSummary& summary) {
   std::string title =
       GroupedMoney(summary.amount) + " at " + rate + " % for " + TermWords(summary.term_months);
   if (!summary.accelerated) return title;
-  if (UsesFixedExtra(request)) {
+  const PaymentFrequency& frequency = request.frequency;
+  const double extra = summary.accelerated->extra;
+  if (!frequency.Monthly()) {
+    // Saved by the payments alone when no extra is paid; a fixed extra goes with each.
+    const std::string every = EveryWords(frequency.every);
+    if (!frequency.fraction_payment) {
+      title += ", paid " + every;
+    } else {
+      title += frequency.every == PaymentEvery::kWeek ? ", quarter payments " + every
+                                                      : ", half payments " + every;
+    }
+    if (extra <= 0) return title;
+    if (UsesFixedExtra(request)) {
+      return title + ", " + GroupedMoney(HeaderFiguresOf(request).fixed_extra) + " extra each";
+    }
+  } else if (UsesFixedExtra(request)) {
     return title + ", " + GroupedMoney(HeaderFiguresOf(request).fixed_extra) + " extra a month";
   }
-  return title + ", extra by periods, " + GroupedMoney(summary.accelerated->extra) + " in all";
+  return title + ", extra by periods, " + GroupedMoney(extra) + " in all";
 }
 
 std::string HeadlineOf(const LoanSummary& summary) {
@@ -98,8 +113,12 @@ std::string HeadlineOf(const LoanSummary& summary) {
   }
   const bool paid_off = summary.payoff && *summary.payoff != PayoffTime{};
   std::string headline = paid_off ? "paid off " + when : "not paid off within the term";
+  // Saved against the monthly loan: months, which are payments only when it is monthly.
+  const std::string_view unit = summary.periodic ? "month" : "payment";
   const int saved = summary.months_saved.value_or(0);
-  headline += saved > 0 ? ", " + Plural(saved, "payment") + " sooner" : ", as many payments";
+  headline += saved > 0   ? ", " + Plural(saved, unit) + " sooner"
+              : saved < 0 ? ", " + Plural(-saved, unit) + " later"
+                          : ", as many " + std::string(unit) + "s";
   return headline + "; interest saved " + GroupedMoney(summary.interest_saved.value_or(0));
 }
 

@@ -91,6 +91,10 @@ std::string TermWords(int months) {
   return Plural(months / 12, "year") + " " + Plural(months % 12, "month");
 }
 
+std::string EveryWords(PaymentEvery every) {
+  return every == PaymentEvery::kWeek ? "every week" : "every 2 weeks";
+}
+
 std::string MonthYearText(const CalendarMonth& month) {
   return ZeroPadded(month.month, 2) + '/' + ZeroPadded(month.year, 4);
 }

@@ -35,6 +35,9 @@ std::string MonthYearText(const CalendarMonth& month);
 // "1 year", "2 payments": the count and the word, plural unless the count is 1.
 std::string Plural(int count, std::string_view word);
 
+// "every 2 weeks" or "every week", as the texts name a payment that is not monthly.
+std::string EveryWords(PaymentEvery every);
+
 // A term as the texts name it: "30 years", "10 months", "2 years 6 months".
 std::string TermWords(int months);
 

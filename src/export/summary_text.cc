@@ -95,10 +95,6 @@ std::string EventLines(const LoanSummary& s) {
   return text;
 }
 
-std::string EveryWords(PaymentEvery every) {
-  return every == PaymentEvery::kWeek ? "every week" : "every 2 weeks";
-}
-
 // The saving of a plan of payments every 2 weeks or every week, in one line.
 std::string PeriodicLine(const LoanSummary& s) {
   const PeriodicPlan& plan = *s.periodic;

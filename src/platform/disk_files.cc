@@ -80,6 +80,33 @@ int WriteProtection(const std::string& path) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
 }
 
+// Reads `fd` to its end into `data`: 0, the errno of a failed read, or EFBIG when there
+// is more than kMaxReadBytes (a byte past the limit is asked for, so that a file cut
+// there is never taken for the whole).
+int ReadToEnd(int fd, std::string& data) {
+  constexpr std::size_t kLimit = DiskFileStore::kMaxReadBytes;
+  data.clear();
+  char buffer[65536];
+  for (;;) {
+    const std::size_t want = std::min(sizeof buffer, kLimit + 1 - data.size());
+    const ssize_t got = ::read(fd, buffer, want);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) return 0;
+    data.append(buffer, static_cast<std::size_t>(got));
+    if (data.size() > kLimit) {
+      data.clear();
+      return EFBIG;
+    }
+  }
+}
+
+std::string TooLargeReason() {
+  return "larger than " + std::to_string(DiskFileStore::kMaxReadBytes >> 20) + " MiB";
+}
+
 }  // namespace
 
 ErrorCode FileErrorCode(int error_number) {
@@ -144,16 +171,11 @@ ErrorCode DiskFileStore::Read(std::string_view name, std::string& contents) {
     return kPermissionDenied;
   }
   std::string data;
-  char buffer[65536];
-  while (data.size() < kMaxReadBytes) {
-    const std::size_t want = std::min(sizeof buffer, kMaxReadBytes - data.size());
-    const ssize_t got = ::read(fd.get(), buffer, want);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return Failed(errno);
-    }
-    if (got == 0) break;
-    data.append(buffer, static_cast<std::size_t>(got));
+  if (const int error_number = ReadToEnd(fd.get(), data); error_number == EFBIG) {
+    failure_reason_ = TooLargeReason();
+    return kOverflow;
+  } else if (error_number != 0) {
+    return Failed(error_number);
   }
   contents = std::move(data);
   return kNoError;
@@ -265,35 +287,26 @@ void DiskFileStore::SyncDirectory() const {
 
 ErrorCode DiskInputFiles::ReadFile(std::string_view path, std::string& contents,
                                    std::string& reason) {
-  ErrorCode code = kNoError;
+  contents.clear();  // nothing of a file that is not read whole
   if (path == "-") {
     std::string data;
-    char buffer[65536];
-    while (data.size() < DiskFileStore::kMaxReadBytes) {
-      const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        reason = std::strerror(errno);
-        return FileErrorCode(errno);
-      }
-      if (got == 0) break;
-      data.append(buffer, static_cast<std::size_t>(got));
+    if (const int error_number = ReadToEnd(STDIN_FILENO, data); error_number == EFBIG) {
+      reason = TooLargeReason();
+      return kOverflow;
+    } else if (error_number != 0) {
+      reason = std::strerror(error_number);
+      return FileErrorCode(error_number);
     }
     contents = std::move(data);
-  } else {
-    const std::size_t slash = path.rfind('/');
-    DiskFileStore folder(slash == std::string_view::npos ? "."
-                         : slash == 0                    ? "/"
-                                                         : std::string(path.substr(0, slash)));
-    code = folder.Read(slash == std::string_view::npos ? path : path.substr(slash + 1), contents);
-    reason = folder.failure_reason();
+    return kNoError;
   }
-  // The store stops reading at its limit: a longer file is refused rather than cut.
-  if (code == kNoError && contents.size() >= DiskFileStore::kMaxReadBytes) {
-    contents.clear();
-    reason = "larger than " + std::to_string(DiskFileStore::kMaxReadBytes >> 20) + " MiB";
-    return kOverflow;
-  }
+  const std::size_t slash = path.rfind('/');
+  DiskFileStore folder(slash == std::string_view::npos ? "."
+                       : slash == 0                    ? "/"
+                                                       : std::string(path.substr(0, slash)));
+  const ErrorCode code =
+      folder.Read(slash == std::string_view::npos ? path : path.substr(slash + 1), contents);
+  reason = folder.failure_reason();
   return code;
 }
 

@@ -21,7 +21,8 @@ ErrorCode FileErrorCode(int error_number);
 // stored and returned as they are; line ends are the codecs' business.
 class DiskFileStore : public FileStore {
  public:
-  // Reads stop after this many bytes; a file of the program is far smaller.
+  // The most a read takes; a file of the program is far smaller. A larger one is
+  // refused whole (kOverflow, failure_reason() saying so), never read in part.
   static constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
 
   explicit DiskFileStore(std::string directory = ".");

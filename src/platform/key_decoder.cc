@@ -4,6 +4,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -118,6 +119,24 @@ void DeliverKind(KeyDecoderHost& host, InputEvent::Kind kind) {
 }  // namespace
 
 std::span<const KnownSequence> KnownSequences() { return kSequences; }
+
+std::optional<SgrMouseReport> SgrMouseOf(std::string_view bytes) {
+  constexpr std::string_view kStart = "\x1b[<";
+  if (!bytes.starts_with(kStart) || bytes.size() < kStart.size() + 6) return std::nullopt;
+  const char final = bytes.back();
+  if (final != 'M' && final != 'm') return std::nullopt;
+  const char* at = bytes.data() + kStart.size();
+  const char* const end = bytes.data() + bytes.size() - 1;
+  int numbers[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0 && (at == end || *at++ != ';')) return std::nullopt;
+    const auto [next, error] = std::from_chars(at, end, numbers[k]);
+    if (error != std::errc{} || next == at || numbers[k] < 0) return std::nullopt;
+    at = next;
+  }
+  if (at != end || numbers[1] < 1 || numbers[2] < 1) return std::nullopt;
+  return SgrMouseReport{numbers[0], numbers[1], numbers[2], final == 'm'};
+}
 
 // The PC scan codes of ncurses' own key codes.
 int ScanOfCursesKey(int code) {
@@ -290,7 +309,11 @@ void KeyDecoder::DecodeEscape(KeyDecoderHost& host) const {
         if (c.value >= 0x40 && c.value <= 0x7E) break;
         if (c.value < 0x20 || c.value > 0x7E) break;  // not part of a sequence: give up quietly
       }
-      host.Unrecognised(bytes);
+      if (const std::optional<SgrMouseReport> report = SgrMouseOf(bytes)) {
+        host.SgrMouse(*report);
+      } else {
+        host.Unrecognised(bytes);
+      }
       return;
     }
     if (const int scan = AltScan(ch); scan != 0) {

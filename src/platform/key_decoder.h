@@ -8,14 +8,17 @@
 // nothing is Esc, by Ctrl+R the reset key, by a letter or digit its Alt key, by a key code
 // that key alone, by another Esc an Esc and a new start; an escape sequence ncurses did
 // not match (CSI/SS3) is read to its end and dropped (the host hears of it as
-// Unrecognised), as is Esc before a character that makes no Alt key; DEL is Backspace; characters
-// above 127 become their CP437 code or are refused; ncurses key codes without a PC key are dropped.
+// Unrecognised, or as SgrMouse when it is an SGR mouse report), as is Esc before a character that
+// makes no Alt key; DEL is Backspace; characters above 127 become their CP437 code or are refused;
+// ncurses key codes without a PC key are dropped.
 #pragma once
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/terminal.h"
 
@@ -47,6 +50,19 @@ int ScanOfCursesKey(int code);
 // The PC scan code of Alt with a letter or digit, 0 for none.
 int AltScan(int ch);
 
+// An xterm SGR mouse report, ESC [ < code ; column ; row M (m for a release): the
+// button code as sent (modifier and motion bits included) and the 1-based cell.
+struct SgrMouseReport {
+  int code = 0;
+  int col = 0;
+  int row = 0;
+  bool release = false;
+
+  bool operator==(const SgrMouseReport&) const = default;
+};
+// The report that `bytes` (a whole escape sequence) is, or nullopt.
+std::optional<SgrMouseReport> SgrMouseOf(std::string_view bytes);
+
 // How long the rest of an escape sequence may take to arrive.
 inline constexpr std::chrono::milliseconds kSequenceWait{25};
 
@@ -59,7 +75,10 @@ class KeyDecoderHost {
   virtual void Deliver(InputEvent event) = 0;
   virtual void Resize() = 0;       // KEY_RESIZE
   virtual void MouseReport() = 0;  // KEY_MOUSE: the host fetches the reports
-  virtual void Suspend() = 0;      // Ctrl+Z
+  // An SGR mouse report that ncurses left undecoded (the terminal's description names
+  // another form of report).
+  virtual void SgrMouse(const SgrMouseReport& /*report*/) {}
+  virtual void Suspend() = 0;  // Ctrl+Z
   // An escape sequence that decodes to no key, as the bytes it came in (characters
   // above 127 in UTF-8); it is dropped. Only a diagnostic tool has a use for it.
   virtual void Unrecognised(const std::string& /*bytes*/) {}

@@ -272,6 +272,7 @@ struct NcursesTerminal::Impl {
   bool utf8 = false;
   bool mono_render = false;  // no colours, or NO_COLOR
   bool bright_colors = false;
+  bool sgr_mouse_asked = false;               // SGR reports asked for by us (SpeaksSgrMouseUnsaid)
   std::array<chtype, 256> fallback_glyphs{};  // without UTF-8
   std::map<int, KeyMeaning> custom_keys;      // key codes bound by us or found in terminfo
   int next_custom = KEY_MAX + 1;
@@ -294,6 +295,7 @@ struct NcursesTerminal::Impl {
   int SetUpColors();  // the number of colours drawn: 0, 8 or 16
   void BindKeys();
   bool EnableMouse();
+  void AskSgrMouse(bool on) const;  // SGR mouse reports on or off, where ncurses did not ask
   void PrepareCrashRestore(bool mouse);
   void WatchResizes();
   void BufferWholeUpdates();
@@ -438,11 +440,44 @@ void NcursesTerminal::Impl::BindKeys() {
   }
 }
 
+// ncurses reads SGR mouse reports itself only where the terminal's description says
+// so (kmous ESC [ <, or an XM string with mode 1006). tmux and GNU screen speak SGR too,
+// but their descriptions ask for the older X10 form, which cannot tell a column past
+// 223 nor which button was let go. Their X10 reports stay ncurses' to read; the SGR
+// ones the decoder reads. A terminal that does not know the mode ignores it and goes on
+// with X10, so nothing is lost where the guess is wrong.
+namespace {
+
+bool SpeaksSgrMouseUnsaid() {
+  const char* kmous = TermCap("kmous");
+  if (kmous == nullptr || std::string_view(kmous) != "\033[M") return false;
+  if (const char* xm = TermCap("XM"); xm != nullptr && std::strstr(xm, "1006") != nullptr) {
+    return false;
+  }
+  const char* term = termname();
+  const std::string_view name = term != nullptr ? term : "";
+  return name.starts_with("tmux") || name.starts_with("screen");
+}
+
+}  // namespace
+
 bool NcursesTerminal::Impl::EnableMouse() {
   mouseinterval(0);
   const mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
                        BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
-  return mousemask(want, nullptr) != 0;
+  if (mousemask(want, nullptr) == 0) return false;
+  sgr_mouse_asked = SpeaksSgrMouseUnsaid();
+  AskSgrMouse(true);
+  return true;
+}
+
+// Straight to the terminal: the mode is independent of the tracking mode ncurses sets
+// and clears (it stays across endwin), and nothing of ncurses' own output is reordered.
+void NcursesTerminal::Impl::AskSgrMouse(bool on) const {
+  if (!sgr_mouse_asked) return;
+  const std::string_view mode = on ? "\033[?1006h" : "\033[?1006l";
+  std::fflush(out);
+  [[maybe_unused]] const ssize_t written = ::write(options.out_fd, mode.data(), mode.size());
 }
 
 // The bytes the crash path writes: leave the alternate screen, normal cursor and
@@ -542,7 +577,10 @@ void NcursesTerminal::Shutdown() {
   Impl& m = *impl_;
   g_restore.active = false;
   if (m.screen != nullptr) {
-    if (display_.mouse) mousemask(0, nullptr);
+    if (display_.mouse) {
+      m.AskSgrMouse(false);
+      mousemask(0, nullptr);
+    }
     curs_set(1);
     if (const char* se = TermCap("Se")) {
       std::fputs(se, m.out);
@@ -589,6 +627,7 @@ struct NcursesTerminal::DecoderHost : KeyDecoderHost {
   void Deliver(InputEvent event) override { terminal.Deliver(std::move(event)); }
   void Resize() override { terminal.HandleResize(); }
   void MouseReport() override { terminal.HandleMouse(); }
+  void SgrMouse(const SgrMouseReport& report) override { terminal.HandleSgrMouse(report); }
   void Suspend() override { terminal.Suspend(); }
   void Unrecognised(const std::string& bytes) override {
     if (terminal.impl_->options.unrecognised) terminal.impl_->options.unrecognised(bytes);
@@ -628,34 +667,55 @@ void NcursesTerminal::HandleMouse() {
       {BUTTON4_PRESSED, MouseEvent::Kind::kPress, MouseEvent::kWheelUp},
       {BUTTON5_PRESSED, MouseEvent::Kind::kPress, MouseEvent::kWheelDown},
   };
-  const Impl& m = *impl_;
   for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
     const MEVENT& me = *it;
-    // Window cells to screen cells. A press beside the centred screen presses nothing;
-    // a release or a move there counts at the nearest edge, so a button held while the
-    // pointer leaves the screen is still let go.
-    const int rows = m.shown.Rows(), cols = m.shown.Cols();
-    const int row = me.y - m.top + 1;
-    const int col = me.x - m.left + 1;
-    const bool on_screen = row >= 1 && row <= rows && col >= 1 && col <= cols;
-    InputEvent e;
-    e.kind = InputEvent::Kind::kMouse;
-    e.mouse.row = std::clamp(row, 1, rows);
-    e.mouse.col = std::clamp(col, 1, cols);
     bool reported = false;
     for (const ButtonReport& b : kButtons) {
       if ((me.bstate & b.mask) == 0) continue;
       reported = true;
-      if (b.kind == MouseEvent::Kind::kPress && !on_screen) continue;
-      e.mouse.kind = b.kind;
-      e.mouse.button = b.button;
-      Emit(e);
+      EmitMouse(me.y, me.x, b.kind, b.button);
     }
-    if (!reported) {
-      e.mouse.kind = MouseEvent::Kind::kMove;
-      Emit(e);
-    }
+    if (!reported) EmitMouse(me.y, me.x, MouseEvent::Kind::kMove, 0);
   }
+}
+
+// The SGR code: buttons 0 left, 1 middle, 2 right; +4, +8, +16 the Shift, Meta and Ctrl
+// held; +32 a move; +64 the wheel (0 up, 1 down), which has no release.
+void NcursesTerminal::HandleSgrMouse(const SgrMouseReport& report) {
+  if (too_small_ || !display_.mouse) return;
+  const int code = report.code & ~(4 | 8 | 16);
+  const int y = report.row - 1, x = report.col - 1;
+  if ((code & 32) != 0) {
+    EmitMouse(y, x, MouseEvent::Kind::kMove, 0);
+  } else if ((code & 64) != 0) {
+    if (!report.release && (code & 3) < 2) {
+      EmitMouse(y, x, MouseEvent::Kind::kPress,
+                (code & 3) == 0 ? MouseEvent::kWheelUp : MouseEvent::kWheelDown);
+    }
+  } else if ((code & 3) != 3) {
+    static constexpr int kButtonOfCode[] = {0, 2, 1};  // ours: 0 left, 1 right, 2 middle
+    EmitMouse(y, x, report.release ? MouseEvent::Kind::kRelease : MouseEvent::Kind::kPress,
+              kButtonOfCode[code & 3]);
+  }
+}
+
+// Window cell (y, x), counted from 0, to a screen cell. A press beside the centred
+// screen presses nothing; a release or a move there counts at the nearest edge, so a
+// button held while the pointer leaves the screen is still let go.
+void NcursesTerminal::EmitMouse(int y, int x, MouseEvent::Kind kind, int button) {
+  const Impl& m = *impl_;
+  const int rows = m.shown.Rows(), cols = m.shown.Cols();
+  const int row = y - m.top + 1;
+  const int col = x - m.left + 1;
+  const bool on_screen = row >= 1 && row <= rows && col >= 1 && col <= cols;
+  if (kind == MouseEvent::Kind::kPress && !on_screen) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::kMouse;
+  e.mouse.row = std::clamp(row, 1, rows);
+  e.mouse.col = std::clamp(col, 1, cols);
+  e.mouse.kind = kind;
+  e.mouse.button = button;
+  Emit(e);
 }
 
 void NcursesTerminal::ReadAvailable() {
@@ -719,6 +779,7 @@ void NcursesTerminal::WaitForInput(std::chrono::milliseconds timeout) {
 void NcursesTerminal::Suspend() {
   Impl& m = *impl_;
   def_prog_mode();
+  m.AskSgrMouse(false);
   endwin();
   struct sigaction dfl {
   }, old{};
@@ -728,6 +789,7 @@ void NcursesTerminal::Suspend() {
   kill(0, SIGTSTP);  // the whole job stops, as the shell expects; we continue on fg
   sigaction(SIGTSTP, &old, nullptr);
   reset_prog_mode();
+  m.AskSgrMouse(true);
   m.full_redraw = true;
   m.cursor_shape = -1;
   HandleResize();

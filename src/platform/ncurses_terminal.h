@@ -47,6 +47,8 @@
 
 namespace morvale {
 
+struct SgrMouseReport;
+
 // The terminal could not be set up (not a terminal, an unknown TERM, a terminal that
 // cannot move its cursor, ...); nothing was written to it.
 struct TerminalUnavailable : std::runtime_error {
@@ -95,6 +97,8 @@ class NcursesTerminal : public Terminal {
   void ReadAvailable();
   void Deliver(InputEvent event);  // a decoded event, filtered while the window is too small
   void HandleMouse();
+  void HandleSgrMouse(const SgrMouseReport& report);
+  void EmitMouse(int y, int x, MouseEvent::Kind kind, int button);
   void MeasureWindow();  // the window's size, and too_small_
   void HandleResize();
   void Suspend();

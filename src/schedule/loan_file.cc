@@ -44,15 +44,8 @@ std::string DatesFault(std::string_view dates) {
       return "month " + std::string(dates.substr(at, 2)) + " is outside 01 to 12";
     }
   }
-  // The screen shows a period's years in two digits and reads them back through
-  // FourDigitYear: any other year would come back in another century on the next save.
   for (std::size_t at : {std::size_t{0}, std::size_t{6}}) {
-    const int year = std::stoi(std::string(dates.substr(at, 4)));
-    if (schedule_text::FourDigitYear(year % 100) != year) {
-      return "year " + std::string(dates.substr(at, 4)) + " is outside " +
-             std::to_string(schedule_text::FourDigitYear(65)) + " to " +
-             std::to_string(schedule_text::FourDigitYear(64));
-    }
+    if (std::string fault = FileYearFault(dates.substr(at, 4)); !fault.empty()) return fault;
   }
   return {};
 }
@@ -148,6 +141,16 @@ std::string QuotedFileText(std::string_view text) {
   text = text.substr(begin, text.find_last_not_of(' ') - begin + 1);
   if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
   return "'" + std::string(text) + "'";
+}
+
+std::string FileYearFault(std::string_view year) {
+  // The screen shows years in two digits and reads them back through FourDigitYear:
+  // any other year would come back in another century on the next save.
+  const int value = std::stoi(std::string(year));
+  if (schedule_text::FourDigitYear(value % 100) == value) return {};
+  return "year " + std::string(year) + " is outside " +
+         std::to_string(schedule_text::FourDigitYear(65)) + " to " +
+         std::to_string(schedule_text::FourDigitYear(64));
 }
 
 std::optional<std::string> LoanFileName(int loan_number) {

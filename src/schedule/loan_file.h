@@ -49,6 +49,10 @@ struct LoanFileHeader {
   bool operator==(const LoanFileHeader&) const = default;
 };
 
+// Why a four-digit year of the file cannot be kept ("year 2100 is outside 1965 to
+// 2064"), or "" for a year of the two-digit window. `year` is four digits.
+std::string FileYearFault(std::string_view year);
+
 // "LOAN07.DAT" for 7; nullopt outside 0..99.
 std::optional<std::string> LoanFileName(int loan_number);
 

@@ -83,6 +83,10 @@ std::string HeaderFault(const LoanFileHeader& header) {
   if (start.size() != 6 || !schedule_text::OnlyCharacters(start, "0123456789")) {
     return "start date " + QuotedFileText(start) + " is not six digits yyyymm";
   }
+  // SYEAR keeps two digits of it: a year outside their window would become another.
+  if (std::string fault = FileYearFault(start.substr(0, 4)); !fault.empty()) {
+    return "start " + fault;
+  }
   // A start month of 0 was a blank SMONTH (tables by payment number need none).
   if (const std::string month = start.substr(4, 2); month != "00") {
     if (std::string fault = NumberFieldFault(LoanField::kStartMonth, month); !fault.empty()) {

@@ -1690,6 +1690,11 @@ TEST_F(CommandLineTest, RefusedValuesOfTheLoanFileAreNamedWithTheirLimits) {
       {file("  100,000.00", "1000", "199211"), "LOAN07.DAT: rate '1000' is outside .001 to 35"},
       {file("  100,000.00", "10.500", "199213"),
        "LOAN07.DAT: start month '13' is outside 01 to 12"},
+      // Not another century's loan: 2100 and 1964 were read as 2000 and 2064.
+      {file("  100,000.00", "10.500", "210001"),
+       "LOAN07.DAT: start year 2100 is outside 1965 to 2064"},
+      {file("  100,000.00", "10.500", "196412"),
+       "LOAN07.DAT: start year 1964 is outside 1965 to 2064"},
       {"\"  100,000.00\",\"10.500\"\r\n", "LOAN07.DAT: the loan line has 2 of its 7 texts"},
       // Read as C text this amount was 1.00.
       {file(std::string("  1\0\0,\0"

@@ -47,10 +47,17 @@ TEST_F(LoanEventsCliTest, RefusedWithOneLine) {
   const Case cases[] = {
       {{"report", "summary", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
         "01/26", "--classic", "--rate-change", "01/31=5"},
-       "--rate-change needs the cents arithmetic: add --cents"},
+       "--rate-change needs the cents arithmetic: drop --classic"},
       {{"report", "summary", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
         "01/26", "--classic", "--extra", "100", "--recast", "06/26"},
+       "--recast needs the cents arithmetic: drop --classic"},
+      // The printed table's own arithmetic is the classic one, --classic typed or not.
+      {{"report", "accelerated", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
+        "01/26", "--extra", "100", "--recast", "06/26"},
        "--recast needs the cents arithmetic: add --cents"},
+      {{"report", "accelerated", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
+        "01/26", "--classic", "--extra", "100", "--recast", "06/26"},
+       "--recast needs the cents arithmetic: give --cents instead of --classic"},
       {Loan("report", {"summary", "--rate-change", "01/57=5"}), "not within the loan's payments"},
       {Loan("report", {"summary", "--rate-change", "01/31"}), "is not MONTH=RATE"},
       {Loan("report", {"summary", "--rate-change", "01/31=36"}), "--rate-change"},
@@ -213,7 +220,11 @@ TEST_F(LoanEventsCliTest, EveryIsRefusedWithOneLine) {
   const Args classic{"report", "summary", "--amount",   "300000",  "--rate",  "6.5",      "--years",
                      "30",     "--start", "2026-01-15", "--every", "2-weeks", "--classic"};
   const Case cases[] = {
-      {classic, 2, "--every needs the cents arithmetic: add --cents"},
+      {classic, 2, "--every needs the cents arithmetic: drop --classic"},
+      {{"report", "plain", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
+        "2026-01-15", "--every", "2-weeks"},
+       2,
+       "--every needs the cents arithmetic: add --cents"},
       {Loan("report", {"summary", "--half-payment"}), 2, "--half-payment needs --every 2-weeks"},
       {Every("report", {"summary", "--quarter-payment"}), 2,
        "--quarter-payment needs --every week"},

@@ -162,17 +162,41 @@ TEST_F(ReportPdfTest, PdfTextIsTheTextReportPageForPageThenTheChart) {
   }
 }
 
-// The chart page carries the chart's title, headline and axis titles as text.
+// The chart page carries the chart's title, headline and axis titles as text. A loan
+// paid every 2 weeks or every week has its extra with each payment, and saves months
+// against the monthly loan (the figures of its summary), not payments.
 TEST_F(ReportPdfTest, ChartPageHasTheLoanTheHeadlineAndTheAxisTitles) {
-  const Args report = {"report", "comparison", "--amount", "300000",  "--rate", "6.5",    "--years",
-                       "30",     "--start",    "01/26",    "--extra", "200",    "--cents"};
-  ASSERT_EQ(Run(With(report, {"--pdf", dir_.File("r.pdf")})).status, kExitOk);
-  const std::string text = Capture("pdftotext -l 1000 '" + dir_.File("r.pdf") + "' -");
-  const std::string chart = text.substr(text.rfind('\f', text.size() - 2) + 1);
-  for (const char* words : {"300,000.00 at 6.500 % for 30 years, 200.00 extra a month",
-                            "paid off 01/2049, 83 payments sooner; interest saved 103,450.19",
-                            "amount owed", "paid in the year"}) {
-    EXPECT_NE(chart.find(words), std::string::npos) << words << "\n" << chart;
+  const Args loan = {"--amount", "300000", "--rate", "6.5", "--years", "30", "--cents"};
+  struct Case {
+    Args options;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {{"report", "comparison", "--start", "01/26", "--extra", "200"},
+       {"300,000.00 at 6.500 % for 30 years, 200.00 extra a month",
+        "paid off 01/2049, 83 payments sooner; interest saved 103,450.19", "amount owed",
+        "paid in the year"}},
+      {{"report", "accelerated", "--start", "2026-01-15", "--every", "2-weeks", "--extra", "100"},
+       {"300,000.00 at 6.500 % for 30 years, paid every 2 weeks, 100.00 extra each",
+        "paid off 07/2048, 89 months sooner; interest saved 109,871.13"}},
+      {{"report", "comparison", "--start", "2026-01-15", "--every", "2-weeks", "--half-payment"},
+       {"300,000.00 at 6.500 % for 30 years, half payments every 2 weeks\n",
+        "paid off 01/2050, 71 months sooner; interest saved 88,123.26"}},
+      {{"report", "comparison", "--start", "2026-01-15", "--every", "week", "--quarter-payment",
+        "--extra", "10"},
+       {"300,000.00 at 6.500 % for 30 years, quarter payments every week, 10.00 extra each",
+        "paid off 11/2048, 85 months sooner; interest saved 105,140.12"}},
+  };
+  for (const Case& c : cases) {
+    Args report = c.options;
+    report.insert(report.end(), loan.begin(), loan.end());
+    report = With(report, {"--pdf", dir_.File("r.pdf")});
+    ASSERT_EQ(Run(report).status, kExitOk) << ::testing::PrintToString(report);
+    const std::string text = Capture("pdftotext -l 1000 '" + dir_.File("r.pdf") + "' -");
+    const std::string chart = text.substr(text.rfind('\f', text.size() - 2) + 1);
+    for (const std::string& words : c.words) {
+      EXPECT_NE(chart.find(words), std::string::npos) << words << "\n" << chart;
+    }
   }
 }
 

@@ -166,7 +166,7 @@ set +e
 status=$?
 set -e
 [ "$status" -eq 2 ] || fail "a rate change in the classic arithmetic exited $status"
-[ "$(cat err.txt)" = "morvale: report: --rate-change needs the cents arithmetic: add --cents" ] ||
+[ "$(cat err.txt)" = "morvale: report: --rate-change needs the cents arithmetic: drop --classic" ] ||
   fail "classic rate change message: $(cat err.txt)"
 set +e
 "$binary" plan "${terms[@]}" --payments 0 </dev/null >out.txt 2>err.txt

@@ -24,7 +24,7 @@ trap program_cleanup EXIT
 start_program() {
   PROGRAM_RUNS=$((PROGRAM_RUNS + 1))
   tm -f /dev/null new-session -d -s m -x 80 -y 25 -c "$1" \
-    "env TERM=xterm-256color $2; echo \"exit=\$?\"; sleep 30"
+    "env TERM=${PROGRAM_TERM:-xterm-256color} $2; echo \"exit=\$?\"; sleep 30"
   tm set -g escape-time 0
 }
 

@@ -192,12 +192,26 @@ TEST_F(DiskFileStoreTest, MissingDirectoryIsPathNotFound) {
   EXPECT_EQ(store.Write("LOAN07.DAT", "x"), kPathNotFound);
 }
 
-TEST_F(DiskFileStoreTest, ReadStopsAtTheLimit) {
-  { std::ofstream out(dir_.path() / "BIG.DAT", std::ios::binary); }
-  fs::resize_file(dir_.path() / "BIG.DAT", DiskFileStore::kMaxReadBytes + 4096);  // sparse
-  std::string read;
-  ASSERT_EQ(store_.Read("BIG.DAT", read), kNoError);
-  EXPECT_EQ(read.size(), DiskFileStore::kMaxReadBytes);
+// A file cut at the limit would be taken for the whole, its last lines lost without a
+// word: one byte over is refused, and one at the limit read whole.
+TEST_F(DiskFileStoreTest, AFileOverTheLimitIsRefusedNotCut) {
+  const struct {
+    std::size_t size;
+    ErrorCode code;
+    std::string reason;
+  } cases[] = {
+      {DiskFileStore::kMaxReadBytes, kNoError, ""},
+      {DiskFileStore::kMaxReadBytes + 1, kOverflow, "larger than 16 MiB"},
+      {DiskFileStore::kMaxReadBytes + 70000, kOverflow, "larger than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    { std::ofstream out(dir_.path() / "BIG.DAT", std::ios::binary); }
+    fs::resize_file(dir_.path() / "BIG.DAT", c.size);  // sparse
+    std::string read = "before";
+    ASSERT_EQ(store_.Read("BIG.DAT", read), c.code) << c.size;
+    EXPECT_EQ(store_.failure_reason(), c.reason) << c.size;
+    EXPECT_EQ(read.size(), c.code == kNoError ? c.size : 6) << c.size;
+  }
 }
 
 TEST_F(DiskFileStoreTest, InputFilesAreReadAtAnyPathButOnlyWholeRegularFiles) {

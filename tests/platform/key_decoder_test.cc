@@ -42,6 +42,10 @@ class ScriptedHost : public KeyDecoderHost {
   void Resize() override { out.push_back("resize"); }
   void MouseReport() override { out.push_back("mouse"); }
   void Suspend() override { out.push_back("suspend"); }
+  void SgrMouse(const SgrMouseReport& r) override {
+    out.push_back("sgr " + std::to_string(r.code) + " " + std::to_string(r.col) + " " +
+                  std::to_string(r.row) + (r.release ? " up" : " down"));
+  }
   void Unrecognised(const std::string& bytes) override {
     std::string word = "unknown";
     for (char c : bytes) {
@@ -121,6 +125,33 @@ TEST(KeyDecoderTest, KeyCodeInsideAnUnknownSequenceIsKept) {
   input.push_back({false, 'a'});
   ScriptedHost host(input);
   EXPECT_EQ(host.Run(KeyDecoder(none)), (Words{"unknown 1b 5b 31", "resize", "key97"}));
+}
+
+// SGR mouse reports that ncurses did not decode go to the host whole; anything else of
+// that start stays an unknown sequence.
+TEST(KeyDecoderTest, SgrMouseReportsAreReadToTheHost) {
+  const std::map<int, KeyMeaning> none;
+  struct Case {
+    std::u32string_view input;
+    Words want;
+  };
+  const Case cases[] = {
+      {U"\x1b[<0;10;5M", {"sgr 0 10 5 down"}},
+      {U"\x1b[<0;10;5m", {"sgr 0 10 5 up"}},
+      {U"\x1b[<2;300;40M\x1b[<2;300;40m", {"sgr 2 300 40 down", "sgr 2 300 40 up"}},
+      {U"\x1b[<65;1;1Mx", {"sgr 65 1 1 down", "key120"}},
+      {U"\x1b[<0;10M", {"unknown 1b 5b 3c 30 3b 31 30 4d"}},
+      {U"\x1b[<0;0;5M", {"unknown 1b 5b 3c 30 3b 30 3b 35 4d"}},
+      {U"\x1b[<0;10;5;1M", {"unknown 1b 5b 3c 30 3b 31 30 3b 35 3b 31 4d"}},
+      {U"\x1b[<0;;5M", {"unknown 1b 5b 3c 30 3b 3b 35 4d"}},
+      {U"\x1b[<0;99999999999;5M",
+       {"unknown 1b 5b 3c 30 3b 39 39 39 39 39 39 39 39 39 39 39 3b 35 4d"}},
+      {U"\x1b[0;10;5M", {"unknown 1b 5b 30 3b 31 30 3b 35 4d"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host(Chars(c.input));
+    EXPECT_EQ(host.Run(KeyDecoder(none)), c.want) << c.want.front();
+  }
 }
 
 TEST(KeyDecoderTest, EscFloodDoesNotRecurse) {

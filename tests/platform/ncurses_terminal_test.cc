@@ -422,15 +422,21 @@ TEST_F(PtyTerminalTest, SmallWindowShowsTheNoticeAndDropsKeys) {
 }
 
 TEST_F(PtyTerminalTest, MouseReportsBecomeMouseEvents) {
+  const std::string x10_press = std::string("\033[M") + char(32 + 0) + char(32 + 10) + char(32 + 5);
+  const std::string x10_release =
+      std::string("\033[M") + char(32 + 3) + char(32 + 10) + char(32 + 5);
   struct {
     const char* term;
     std::string press, release;
   } cases[] = {
       // SGR reporting: button 0 pressed and released at column 10, row 5.
       {"xterm-256color", "\033[<0;10;5M", "\033[<0;10;5m"},
-      // The older X10 form that screen's description asks for.
-      {"screen", std::string("\033[M") + char(32 + 0) + char(32 + 10) + char(32 + 5),
-       std::string("\033[M") + char(32 + 3) + char(32 + 10) + char(32 + 5)},
+      // tmux and screen are asked for SGR reports, which ncurses leaves to the decoder...
+      {"tmux-256color", "\033[<0;10;5M", "\033[<0;10;5m"},
+      {"screen-256color", "\033[<0;10;5M", "\033[<0;10;5m"},
+      // ...and the older X10 form that their descriptions ask for still reads.
+      {"screen", x10_press, x10_release},
+      {"tmux-256color", x10_press, x10_release},
   };
   for (const auto& c : cases) {
     Open(c.term);
@@ -447,6 +453,59 @@ TEST_F(PtyTerminalTest, MouseReportsBecomeMouseEvents) {
     EXPECT_EQ(events[1].mouse.kind, MouseEvent::Kind::kRelease) << c.term;
     TearDown();
   }
+}
+
+// SGR reports are asked for where the description asks for X10 but the terminal is
+// one known to speak SGR (tmux, screen), and turned off again at the end; xterm's own
+// description asks for them itself, and other terminals are left as they are.
+TEST_F(PtyTerminalTest, SgrMouseReportsAreAskedWhereTheTerminalSpeaksThem) {
+  struct {
+    const char* term;
+    bool asked_by_us;
+  } cases[] = {
+      {"tmux-256color", true},   {"tmux", true},   {"screen-256color", true},
+      {"screen", true},          {"linux", false}, {"rxvt-unicode-256color", false},
+      {"xterm-256color", false},
+  };
+  for (const auto& c : cases) {
+    Open(c.term);
+    ASSERT_TRUE(terminal_->Display().mouse) << c.term;
+    EXPECT_EQ(set_up_output_.find("\033[?1006h") != std::string::npos, c.asked_by_us) << c.term;
+    terminal_.reset();
+    const std::string ending = Drain();
+    EXPECT_EQ(ending.find("\033[?1006l") != std::string::npos, c.asked_by_us) << c.term;
+    TearDown();
+  }
+}
+
+// The buttons and the wheel of SGR reports the decoder reads (under tmux), as those ncurses
+// reads (under xterm): the same events.
+TEST_F(PtyTerminalTest, SgrReportsReadByUsAreThoseNcursesReads) {
+  const std::string reports =
+      "\033[<2;30;7M\033[<2;30;7m\033[<1;3;4M\033[<1;3;4m\033[<64;5;6M\033[<65;5;6M"
+      "\033[<4;8;9M\033[<4;8;9m";
+  std::vector<std::vector<std::tuple<MouseEvent::Kind, int, int, int>>> seen;
+  for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    Open(term);
+    auto& got = seen.emplace_back();
+    for (const InputEvent& e : EventsOf(reports)) {
+      ASSERT_EQ(e.kind, InputEvent::Kind::kMouse) << term;
+      got.emplace_back(e.mouse.kind, e.mouse.button, e.mouse.row, e.mouse.col);
+    }
+    TearDown();
+  }
+  using K = MouseEvent::Kind;
+  const std::vector<std::tuple<MouseEvent::Kind, int, int, int>> want = {
+      {K::kPress, 1, 7, 30},
+      {K::kRelease, 1, 7, 30},
+      {K::kPress, 2, 4, 3},
+      {K::kRelease, 2, 4, 3},
+      {K::kPress, MouseEvent::kWheelUp, 6, 5},
+      {K::kPress, MouseEvent::kWheelDown, 6, 5},
+      {K::kPress, 0, 9, 8},
+      {K::kRelease, 0, 9, 8}};
+  EXPECT_EQ(seen[0], want) << "xterm-256color";
+  EXPECT_EQ(seen[1], want) << "tmux-256color";
 }
 
 TEST_F(PtyTerminalTest, RightButtonAndTheDriverEmulation) {

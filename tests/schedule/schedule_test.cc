@@ -431,6 +431,13 @@ TEST_F(ScheduleTest, LoanLineRefusalsNameTheTextAndItsLimit) {
        "start month '13' is outside 01 to 12"},
       {line("  100,000.00", "10.500", "30", "19921", "1", ""),
        "start date '19921' is not six digits yyyymm"},
+      // SYEAR shows two digits: 2100 would come back as 2000, 1964 as 2064.
+      {line("  100,000.00", "10.500", "30", "210001", "1", ""),
+       "start year 2100 is outside 1965 to 2064"},
+      {line("  100,000.00", "10.500", "30", "196412", "1", ""),
+       "start year 1964 is outside 1965 to 2064"},
+      {line("  100,000.00", "10.500", "30", "000000", "1", ""),
+       "start year 0000 is outside 1965 to 2064"},
       {line("  100,000.00", "10.500", "30", "199211", "7", ""),
        "display choice '7' is not 1, 2 or 3"},
   };
