@@ -62,8 +62,8 @@ struct ChartData {
 
 // Throws RequestRefused as the schedule functions do.
 ChartData ChartDataOf(const TableRequest& request, bool has_start);
-// The chart of a loan computed already (an accelerated table also computes its
-// schedule without extras, the chart's regular balance).
+// The chart of a loan computed already, for every face (LoanFaces::kEvery): an
+// accelerated table then holds its table without extras, the chart's regular balance.
 ChartData ChartDataOf(const ComputedLoan& loan, bool has_start);
 
 // The balance of the loan's schedule without extras, as a chart draws it: the regular
