@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "amortization/cents_schedule.h"
+#include "amortization/computation_count.h"
 
 namespace morvale {
 namespace {
@@ -331,6 +332,7 @@ PayoffTime PayoffTimeOf(std::int16_t month) {
 ScheduleRows RegularSchedule(const TableRequest& request) {
   Require(request);
   if (Cents(request)) return CentsRegularSchedule(request);
+  CountScheduleComputed();
   const int n = request.term_months;
   const float rate = request.monthly_rate;
   ScheduleRows rows(static_cast<std::size_t>(n) + 1);
@@ -352,6 +354,7 @@ ScheduleRows RegularSchedule(const TableRequest& request) {
 AcceleratedSchedule AcceleratedScheduleOf(const TableRequest& request) {
   Require(request);
   if (Cents(request)) return CentsAcceleratedSchedule(request);
+  CountScheduleComputed();
   const int n = request.term_months;
   const float rate = request.monthly_rate;
   const float payment = request.monthly_payment;
@@ -414,6 +417,7 @@ ComparisonSchedule ComparisonScheduleOf(const TableRequest& request) {
 AmortizationRows AmortizationSchedule(const TableRequest& request) {
   Require(request);
   if (Cents(request)) return CentsAmortizationSchedule(request);
+  CountScheduleComputed();
   const int n = request.term_months;
   const float rate = request.monthly_rate;
   const float monthly_payment = request.monthly_payment;

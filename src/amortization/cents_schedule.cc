@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "amortization/computation_count.h"
 #include "console/picture.h"
 
 namespace morvale {
@@ -51,6 +52,7 @@ struct Month {
 // only that of the schedule with extras (`recast`).
 template <typename ExtraOf>
 std::vector<Month> Months(const TableRequest& request, bool recast, ExtraOf extra_of) {
+  CountScheduleComputed();
   const int n = PaymentCount(request);
   const std::int64_t divisor = RateDivisor(request);
   std::int64_t payment = Payment(request);
@@ -225,32 +227,39 @@ AcceleratedSchedule CentsAcceleratedSchedule(const TableRequest& request) {
 }
 
 AmortizationRows CentsAmortizationSchedule(const TableRequest& request) {
-  const std::vector<Month> months =
-      request.kind == TableKind::PlainTable ? RegularMonths(request) : AcceleratedMonths(request);
-  AmortizationRows rows(months.size());
+  return CentsTableOf(ToScheduleRows(
+      request.kind == TableKind::PlainTable ? RegularMonths(request) : AcceleratedMonths(request)));
+}
+
+AmortizationRows CentsTableOf(const ScheduleRows& schedule) {
+  AmortizationRows rows(schedule.size());
   std::int64_t cumulative_interest = 0;
   std::int64_t cumulative_principal = 0;
-  const std::size_t last = PaidOffMonth(months);
-  for (std::size_t m = 1; m <= last; ++m) {
-    const Month& month = months[m];
-    cumulative_interest += month.interest;
-    cumulative_principal += month.principal;
-    rows[m] = AmortizationRow{CentsToMoney(month.interest),
-                              CentsToMoney(month.principal),
+  for (std::size_t m = 1; m < schedule.size(); ++m) {
+    const ScheduleRow& month = schedule[m];
+    const std::int64_t interest = MoneyToCents(month.interest);
+    const std::int64_t principal = MoneyToCents(month.principal);
+    cumulative_interest += interest;
+    cumulative_principal += principal;
+    rows[m] = AmortizationRow{CentsToMoney(interest),
+                              CentsToMoney(principal),
                               CentsToMoney(cumulative_interest),
                               CentsToMoney(cumulative_principal),
-                              CentsToMoney(month.end_balance),
-                              CentsToMoney(month.extra),
-                              CentsToMoney(month.pmi)};
+                              month.end_balance,
+                              month.extra,
+                              month.pmi};
+    if (MoneyToCents(month.end_balance) == 0) break;  // the payoff
   }
   return rows;
 }
 
-std::vector<PaymentChange> CentsPaymentChanges(const TableRequest& request) {
+namespace {
+
+std::vector<PaymentChange> PaymentChangesOf(const TableRequest& request,
+                                            const std::vector<Month>& regular,
+                                            const std::vector<Month>& accelerated) {
   std::vector<PaymentChange> changes;
   if (request.events.empty()) return changes;
-  const std::vector<Month> regular = RegularMonths(request);
-  const std::vector<Month> accelerated = AcceleratedMonths(request);
   for (std::size_t m = 2; m < regular.size(); ++m) {
     const bool regular_changed =
         regular[m].payment != 0 && regular[m].payment != regular[m - 1].payment;
@@ -264,6 +273,24 @@ std::vector<PaymentChange> CentsPaymentChanges(const TableRequest& request) {
     changes.push_back(change);
   }
   return changes;
+}
+
+}  // namespace
+
+std::vector<PaymentChange> CentsPaymentChanges(const TableRequest& request) {
+  if (request.events.empty()) return {};
+  return PaymentChangesOf(request, RegularMonths(request), AcceleratedMonths(request));
+}
+
+CentsComparison CentsComparisonOf(const TableRequest& request) {
+  const std::vector<Month> regular = RegularMonths(request);
+  const std::vector<Month> accelerated = AcceleratedMonths(request);
+  CentsComparison comparison;
+  comparison.schedule.regular = ToScheduleRows(regular);
+  comparison.schedule.accelerated = ToScheduleRows(accelerated);
+  comparison.schedule.payoff = PayoffTimeOf(static_cast<std::int16_t>(PaidOffMonth(accelerated)));
+  comparison.payment_changes = PaymentChangesOf(request, regular, accelerated);
+  return comparison;
 }
 
 }  // namespace morvale

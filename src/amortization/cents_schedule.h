@@ -92,4 +92,17 @@ ScheduleRows CentsRegularSchedule(const TableRequest& request);
 AcceleratedSchedule CentsAcceleratedSchedule(const TableRequest& request);
 AmortizationRows CentsAmortizationSchedule(const TableRequest& request);
 
+// The amortization table of one cents schedule (the regular one for the plain table,
+// the accelerated one for the accelerated table): its months through the payoff with
+// their cumulative sums, all zero after it.
+AmortizationRows CentsTableOf(const ScheduleRows& schedule);
+
+// Both comparison schedules and the payment changes of the request's events, from one
+// pass of each schedule; the request must pass CheckRequest.
+struct CentsComparison {
+  ComparisonSchedule schedule;
+  std::vector<PaymentChange> payment_changes;
+};
+CentsComparison CentsComparisonOf(const TableRequest& request);
+
 }  // namespace morvale

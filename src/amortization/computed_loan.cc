@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
+
+#include "amortization/computation_count.h"
+#include "amortization/loan_summary.h"
 
 namespace morvale {
 namespace {
@@ -44,17 +49,23 @@ InsurancePaid InsuranceOf(const Rows& rows, int last) {
   return insurance;
 }
 
+// `request`, or RequestRefused as the schedule functions throw it.
+const TableRequest& Checked(const TableRequest& request) {
+  if (std::optional<std::string> refused = CheckRequest(request)) throw RequestRefused(*refused);
+  return request;
+}
+
 std::vector<PaymentChange> PaymentChangesOf(const TableRequest& request) {
   if (request.arithmetic != Arithmetic::kCents) return {};
   return CentsPaymentChanges(request);
 }
 
 // A comparison loan; its year sums only when `years` (they cost more than the rest).
-ComputedLoan ComparisonLoanOf(const TableRequest& request, ComparisonSchedule schedule,
-                              bool years) {
+ComputedLoan LoanOf(const TableRequest& request, ComparisonSchedule schedule,
+                    std::vector<PaymentChange> payment_changes, bool years = true) {
   ComputedLoan loan;
   loan.request = request;
-  loan.payment_changes = PaymentChangesOf(request);
+  loan.payment_changes = std::move(payment_changes);
   loan.kind = TableKind::ComparisonTable;
   loan.comparison = std::move(schedule);
   loan.last_month = ComparisonLastMonth(loan.comparison, DisplayBy::ByMonth);
@@ -72,16 +83,11 @@ ComputedLoan ComparisonLoanOf(const TableRequest& request, ComparisonSchedule sc
   return loan;
 }
 
-}  // namespace
-
-ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
-  return ComparisonLoanOf(request, std::move(schedule), true);
-}
-
-ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
+ComputedLoan LoanOf(const TableRequest& request, AmortizationRows rows,
+                    std::vector<PaymentChange> payment_changes) {
   ComputedLoan loan;
   loan.request = request;
-  loan.payment_changes = PaymentChangesOf(request);
+  loan.payment_changes = std::move(payment_changes);
   loan.kind =
       request.kind == TableKind::PlainTable ? TableKind::PlainTable : TableKind::AcceleratedTable;
   loan.amortization = std::move(rows);
@@ -92,6 +98,16 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) 
       loan, [&](LoanYear& year, std::size_t m) { year.amortization.Add(loan.amortization[m]); });
   loan.regular_insurance = InsuranceOf(loan.amortization, loan.last_month);
   return loan;
+}
+
+}  // namespace
+
+ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule) {
+  return LoanOf(request, std::move(schedule), PaymentChangesOf(request));
+}
+
+ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
+  return LoanOf(request, std::move(rows), PaymentChangesOf(request));
 }
 
 int PayoffMonthOf(const PayoffTime& payoff, int last_month) {
@@ -128,14 +144,55 @@ ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last) {
   return totals;
 }
 
-ComputedLoan ComputeLoan(const TableRequest& request,
-                         const std::function<void(ComputeStep)>& on_step) {
+namespace {
+
+// `request` as a `kind` table listed `by`, not printed: with its extras, or without any
+// when it pays none.
+TableRequest AsTable(const TableRequest& request, TableKind kind, DisplayBy by) {
+  TableRequest table = HasExtras(request) ? request : WithoutExtras(request, kind);
+  table.kind = kind;
+  table.display_by = by;
+  table.print = false;
+  return table;
+}
+
+}  // namespace
+
+TableRequest SummaryRequestOf(const TableRequest& request) {
+  if (!request.frequency.Monthly()) {
+    TableRequest monthly = WithoutExtras(request, TableKind::PlainTable);
+    monthly.frequency = PaymentFrequency{};
+    return SummaryRequestOf(monthly);
+  }
+  return AsTable(request, TableKind::ComparisonTable, DisplayBy::ByMonth);
+}
+
+TableRequest PlanRequestOf(const TableRequest& request) {
+  return AsTable(request, TableKind::AcceleratedTable, DisplayBy::ByPaymentNumber);
+}
+
+bool IsItsOwnPlan(const TableRequest& request) {
+  return request.kind == TableKind::AcceleratedTable && HasExtras(request);
+}
+
+namespace {
+
+// The schedules of `request` alone.
+ComputedLoan ListedLoanOf(const TableRequest& request,
+                          const std::function<void(ComputeStep)>& on_step, bool years = true) {
   const auto step = [&](ComputeStep s) {
     if (on_step) on_step(s);
   };
   if (request.kind != TableKind::ComparisonTable) {
     step(ComputeStep::kAmortization);
     return ComputedLoanOf(request, AmortizationSchedule(request));
+  }
+  if (request.arithmetic == Arithmetic::kCents) {
+    // The payment changes from the same passes.
+    step(ComputeStep::kRegular);
+    step(ComputeStep::kAccelerated);
+    CentsComparison cents = CentsComparisonOf(Checked(request));
+    return LoanOf(request, std::move(cents.schedule), std::move(cents.payment_changes), years);
   }
   ComparisonSchedule schedule;
   step(ComputeStep::kRegular);
@@ -144,12 +201,68 @@ ComputedLoan ComputeLoan(const TableRequest& request,
   AcceleratedSchedule accelerated = AcceleratedScheduleOf(request);
   schedule.accelerated = std::move(accelerated.rows);
   schedule.payoff = accelerated.payoff;
-  return ComputedLoanOf(request, std::move(schedule));
+  return LoanOf(request, std::move(schedule), PaymentChangesOf(request), years);
+}
+
+std::shared_ptr<const ComputedLoan> CompanionOf(const TableRequest& request) {
+  return std::make_shared<const ComputedLoan>(ListedLoanOf(request, {}));
+}
+
+// A monthly amortization table in cents with the loans its summary and chart read, from
+// one pass of each schedule: the table lists one schedule of the comparison its summary
+// reads (the plain table the regular one, the accelerated table the accelerated one),
+// and the chart's line without extras is the regular one. Nothing when that comparison
+// is not of the table's own schedules: an accelerated table without extras (the summary
+// is of the loan without any) or a plain table that keeps a variable schedule.
+std::optional<ComputedLoan> CentsTableLoan(const TableRequest& request, LoanFaces faces,
+                                           const std::function<void(ComputeStep)>& on_step) {
+  const bool accelerated = request.kind == TableKind::AcceleratedTable;
+  if (accelerated ? !HasExtras(request) : request.variable_schedule) return std::nullopt;
+  const TableRequest summary_request = SummaryRequestOf(Checked(request));
+  if (on_step) on_step(ComputeStep::kAmortization);
+  CentsComparison cents = CentsComparisonOf(Checked(summary_request));
+  const ComparisonSchedule& schedule = cents.schedule;
+  ComputedLoan loan =
+      LoanOf(request, CentsTableOf(accelerated ? schedule.accelerated : schedule.regular),
+             cents.payment_changes);
+  if (faces == LoanFaces::kEvery && accelerated) {
+    const TableRequest plain = WithoutExtras(request, TableKind::PlainTable);
+    loan.without_extras = std::make_shared<const ComputedLoan>(
+        LoanOf(plain, CentsTableOf(schedule.regular), PaymentChangesOf(plain)));
+  }
+  loan.summary = std::make_shared<const ComputedLoan>(
+      LoanOf(summary_request, std::move(cents.schedule), std::move(cents.payment_changes)));
+  return loan;
+}
+
+}  // namespace
+
+ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces,
+                         const std::function<void(ComputeStep)>& on_step) {
+  CountLoanComputed();
+  const bool periodic = !request.frequency.Monthly();
+  if (faces != LoanFaces::kListing && request.arithmetic == Arithmetic::kCents && !periodic &&
+      request.kind != TableKind::ComparisonTable) {
+    if (std::optional<ComputedLoan> loan = CentsTableLoan(request, faces, on_step)) {
+      return *std::move(loan);
+    }
+  }
+  ComputedLoan loan = ListedLoanOf(request, on_step);
+  if (faces == LoanFaces::kListing) return loan;
+  if (periodic || !loan.IsComparison()) loan.summary = CompanionOf(SummaryRequestOf(request));
+  if (periodic && !IsItsOwnPlan(request)) {
+    loan.plan = CompanionOf(PlanRequestOf(request));
+  }
+  if (faces == LoanFaces::kEvery && loan.kind == TableKind::AcceleratedTable) {
+    loan.without_extras = CompanionOf(WithoutExtras(request, TableKind::PlainTable));
+  }
+  return loan;
 }
 
 ComputedLoan ComputeLoanWithoutYears(const TableRequest& request) {
-  if (request.kind != TableKind::ComparisonTable) return ComputeLoan(request);
-  return ComparisonLoanOf(request, ComparisonScheduleOf(request), false);
+  if (request.kind != TableKind::ComparisonTable) return ComputeLoan(request, LoanFaces::kListing);
+  CountLoanComputed();
+  return ListedLoanOf(request, {}, false);
 }
 
 }  // namespace morvale

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "amortization/calculation.h"
@@ -62,6 +63,17 @@ struct ComputedLoan {
   InsurancePaid accelerated_insurance;
   // Where a rate change or a recast changes a scheduled payment (cents only).
   std::vector<PaymentChange> payment_changes;
+  // The loans the summary and the chart read besides this one, computed with it for
+  // the faces that read them (LoanFaces); empty where they read this loan itself:
+  // - summary: the comparison the summary's figures come from (SummaryRequestOf), for
+  //   an amortization table or a loan paid every 2 weeks or every week;
+  // - plan: paid every 2 weeks or every week, the payments' accelerated table
+  //   (PlanRequestOf), unless this loan is that table;
+  // - without_extras: an accelerated table's plain table, the chart's line without
+  //   extras.
+  std::shared_ptr<const ComputedLoan> summary;
+  std::shared_ptr<const ComputedLoan> plan;
+  std::shared_ptr<const ComputedLoan> without_extras;
 
   bool IsComparison() const { return kind == TableKind::ComparisonTable; }
   // The calendar month of payment m.
@@ -78,12 +90,27 @@ int PayoffMonthOf(const PayoffTime& payoff, int last_month);
 // The totals line of a comparison loan over months 1..last only.
 ComparisonTotals TotalsThrough(const ComputedLoan& loan, int last);
 
+// The comparison request whose schedules the summary of `request` reads: the request
+// itself (without extras, the loan without any) as a comparison listed by month; paid
+// every 2 weeks or every week, the monthly loan without extras.
+TableRequest SummaryRequestOf(const TableRequest& request);
+// Paid every 2 weeks or every week: the accelerated table of the payments (with the
+// request's extras, if any), which the summary sets against the monthly loan.
+TableRequest PlanRequestOf(const TableRequest& request);
+// Whether the loan of `request` is itself that table: an accelerated table with extras.
+bool IsItsOwnPlan(const TableRequest& request);
+
+// What a loan is computed for: a listing reads its own schedules only; the summary also
+// the loans of ComputedLoan::summary and plan; the chart (and so every face) those and
+// without_extras.
+enum class LoanFaces : std::int8_t { kListing, kSummary, kEvery };
+
 // The steps of ComputeLoan, for a screen that shows its progress.
 enum class ComputeStep { kRegular, kAccelerated, kAmortization };
 
-// Computes `request` (any kind). Throws RequestRefused like the schedule functions.
-// `on_step` is told before each schedule is computed.
-ComputedLoan ComputeLoan(const TableRequest& request,
+// Computes `request` (any kind) with what `faces` read. Throws RequestRefused like the
+// schedule functions. `on_step` is told before each of the listed schedules is computed.
+ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces = LoanFaces::kEvery,
                          const std::function<void(ComputeStep)>& on_step = {});
 // The same from schedules computed elsewhere (tests hand in schedules of their own).
 ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule);

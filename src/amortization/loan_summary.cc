@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "amortization/computed_loan.h"
 
@@ -36,16 +37,6 @@ bool HasExtras(const TableRequest& request) {
 }
 
 namespace {
-
-// The request whose comparison schedules the summary reads.
-TableRequest SummaryRequest(const TableRequest& request) {
-  TableRequest comparison =
-      HasExtras(request) ? request : WithoutExtras(request, TableKind::ComparisonTable);
-  comparison.kind = TableKind::ComparisonTable;
-  comparison.display_by = DisplayBy::ByMonth;
-  comparison.print = false;
-  return comparison;
-}
 
 ScheduleSummary ScheduleSummaryOf(const ComputedLoan& loan, const ScheduleRows& rows, int month,
                                   double interest, bool has_start) {
@@ -157,19 +148,11 @@ int MonthsThrough(const TableRequest& request, const CalendarMonth& month) {
 }
 
 // The summary of a loan paid every 2 weeks or every week: the monthly loan without
-// extras against the plan's payments with its extras.
-LoanSummary SummaryOfPeriodic(const TableRequest& request, bool has_start) {
-  TableRequest monthly = WithoutExtras(request, TableKind::PlainTable);
-  monthly.frequency = PaymentFrequency{};
-  LoanSummary summary =
-      SummaryOfComparison(ComputeLoanWithoutYears(SummaryRequest(monthly)), has_start);
-
-  TableRequest plan =
-      HasExtras(request) ? request : WithoutExtras(request, TableKind::AcceleratedTable);
-  plan.kind = TableKind::AcceleratedTable;
-  plan.display_by = DisplayBy::ByPaymentNumber;
-  plan.print = false;
-  const ComputedLoan paid = ComputeLoan(plan);
+// extras (`monthly`, of SummaryRequestOf) against the plan's payments with its extras
+// (`paid`, of PlanRequestOf).
+LoanSummary SummaryOfPeriodic(const TableRequest& request, const ComputedLoan& monthly,
+                              const ComputedLoan& paid, bool has_start) {
+  LoanSummary summary = SummaryOfComparison(monthly, has_start);
   ScheduleSummary accelerated;
   accelerated.payments = paid.last_month;
   const AmortizationRow& last = paid.amortization[static_cast<std::size_t>(paid.last_month)];
@@ -190,7 +173,7 @@ LoanSummary SummaryOfPeriodic(const TableRequest& request, bool has_start) {
   PeriodicPlan periodic;
   periodic.every = request.frequency.every;
   periodic.fraction_payment = request.frequency.fraction_payment;
-  periodic.payment = HeaderFiguresOf(plan).monthly_payment;
+  periodic.payment = HeaderFiguresOf(paid.request).monthly_payment;
   if (has_start) periodic.first = PaymentDate(request, 1);
   summary.periodic = periodic;
   return summary;
@@ -199,14 +182,30 @@ LoanSummary SummaryOfPeriodic(const TableRequest& request, bool has_start) {
 }  // namespace
 
 LoanSummary SummarizeLoan(const TableRequest& request, bool has_start) {
-  if (!request.frequency.Monthly()) return SummaryOfPeriodic(request, has_start);
-  return SummaryOfComparison(ComputeLoanWithoutYears(SummaryRequest(request)), has_start);
+  const ComputedLoan monthly = ComputeLoanWithoutYears(SummaryRequestOf(request));
+  if (request.frequency.Monthly()) return SummaryOfComparison(monthly, has_start);
+  return SummaryOfPeriodic(request, monthly,
+                           ComputeLoan(PlanRequestOf(request), LoanFaces::kListing), has_start);
 }
 
 LoanSummary SummarizeLoan(const ComputedLoan& loan, bool has_start) {
-  if (!loan.request.frequency.Monthly()) return SummaryOfPeriodic(loan.request, has_start);
+  const TableRequest& request = loan.request;
+  // A loan computed for its listing only lacks the loans the summary reads.
+  const auto or_computed = [](const std::shared_ptr<const ComputedLoan>& companion,
+                              const TableRequest& of) {
+    return companion ? companion
+                     : std::make_shared<const ComputedLoan>(ComputeLoan(of, LoanFaces::kListing));
+  };
+  if (!request.frequency.Monthly()) {
+    const auto monthly = or_computed(loan.summary, SummaryRequestOf(request));
+    if (IsItsOwnPlan(request)) {
+      return SummaryOfPeriodic(request, *monthly, loan, has_start);
+    }
+    return SummaryOfPeriodic(request, *monthly, *or_computed(loan.plan, PlanRequestOf(request)),
+                             has_start);
+  }
   if (loan.IsComparison()) return SummaryOfComparison(loan, has_start);
-  return SummarizeLoan(loan.request, has_start);
+  return SummaryOfComparison(*or_computed(loan.summary, SummaryRequestOf(request)), has_start);
 }
 
 }  // namespace morvale

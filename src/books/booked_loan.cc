@@ -109,7 +109,7 @@ BookedLoan BookLoan(const ComputedLoan& cents_loan, int day_of_month) {
 }
 
 BookedLoan BookLoan(const TableRequest& request, int day_of_month) {
-  return BookLoan(ComputeLoan(CentsRequestOf(request)), day_of_month);
+  return BookLoan(ComputeLoan(CentsRequestOf(request), LoanFaces::kListing), day_of_month);
 }
 
 }  // namespace morvale

@@ -93,7 +93,7 @@ int RunReconcileCommand(std::span<const std::string_view> args, FileStore& files
   }
 
   const TableRequest cents = CentsRequestOf(request.job.request);
-  const BookedLoan loan = BookLoan(ComputeLoan(cents), 1);
+  const BookedLoan loan = BookLoan(ComputeLoan(cents, LoanFaces::kListing), 1);
   Reconciliation reconciliation;
   try {
     reconciliation = Reconcile(cents, loan, ReadActualPayments(contents, request.order));

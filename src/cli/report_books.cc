@@ -115,10 +115,25 @@ StatementPoint ReadStatement(std::string_view option, std::string_view text,
   return point;
 }
 
-std::vector<StatementCheck> CheckScheduleStatements(const ReportJob& job,
+std::optional<ComputedLoan> TableOfStatements(const ReportJob& job, const BooksRequest& books,
+                                              bool pdf, LoanFaces faces) {
+  const TableRequest& request = job.request;
+  if (books.statements.empty() || books.journal || pdf || job.summary) return std::nullopt;
+  if (request.arithmetic != Arithmetic::kCents || CentsRequestOf(request).kind != request.kind) {
+    return std::nullopt;
+  }
+  return ComputeLoan(request, faces);
+}
+
+std::optional<BookedLoan> BookedLoanOf(const ReportJob& job, const BooksRequest& books,
+                                       const std::optional<ComputedLoan>& listed) {
+  if (books.statements.empty() && !books.journal) return std::nullopt;
+  if (listed) return BookLoan(*listed, job.payment_day);
+  return BookLoan(job.request, job.payment_day);
+}
+
+std::vector<StatementCheck> CheckScheduleStatements(const BookedLoan& loan,
                                                     const std::vector<StatementPoint>& points) {
-  if (points.empty()) return {};  // no schedule of its own to compute
-  const BookedLoan loan = BookLoan(job.request, job.payment_day);
   return CheckStatements(
       points, [&loan](CalendarMonth month) { return loan.BalanceAfter(MonthNumber(month)); });
 }
@@ -133,10 +148,9 @@ std::vector<std::string> StatementLines(const std::vector<StatementCheck>& check
   return lines;
 }
 
-int WriteJournal(const ReportJob& job, const BooksRequest& books, std::ostream& out,
-                 std::ostream& err) {
+int WriteJournal(const ReportJob& job, const BooksRequest& books, const BookedLoan& loan,
+                 std::ostream& out, std::ostream& err) {
   if (job.classic) Tell(err, "report: a journal is always in cents; --classic is not used");
-  const BookedLoan loan = BookLoan(job.request, job.payment_day);
   out << JournalText(*books.journal, books.names, loan) << std::flush;
   return OutputStatus(out.good(), err, "report");
 }

@@ -43,8 +43,19 @@ bool AsksForJournal(const ParsedArguments& parsed);
 StatementPoint ReadStatement(std::string_view option, std::string_view text,
                              const TableRequest& request, bool has_start);
 
-// The check-points against the schedule's balances.
-std::vector<StatementCheck> CheckScheduleStatements(const ReportJob& job,
+// The table a job writes on standard output when it is the loan its statements are
+// checked on (a table in cents of CentsRequestOf's kind), computed once for both with
+// what the output reads (`faces`); nothing otherwise.
+std::optional<ComputedLoan> TableOfStatements(const ReportJob& job, const BooksRequest& books,
+                                              bool pdf, LoanFaces faces);
+
+// The loan of the job in cents, booked once for its statements and its journal (from
+// `listed`, TableOfStatements, when there is one); nothing when it asks for neither.
+std::optional<BookedLoan> BookedLoanOf(const ReportJob& job, const BooksRequest& books,
+                                       const std::optional<ComputedLoan>& listed);
+
+// The check-points against the booked loan's balances.
+std::vector<StatementCheck> CheckScheduleStatements(const BookedLoan& loan,
                                                     const std::vector<StatementPoint>& points);
 
 // Each check-point as one line ("statement 03/2024: computed ..., statement ...,
@@ -52,7 +63,7 @@ std::vector<StatementCheck> CheckScheduleStatements(const ReportJob& job,
 std::vector<std::string> StatementLines(const std::vector<StatementCheck>& checks);
 
 // Writes the journal of the job; returns the exit status (1 when the output failed).
-int WriteJournal(const ReportJob& job, const BooksRequest& books, std::ostream& out,
-                 std::ostream& err);
+int WriteJournal(const ReportJob& job, const BooksRequest& books, const BookedLoan& loan,
+                 std::ostream& out, std::ostream& err);
 
 }  // namespace morvale

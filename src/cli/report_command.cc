@@ -46,8 +46,13 @@ int RunReportCommand(std::span<const std::string_view> args, FileStore& files, s
     return *answered;
   }
   const ReportJob& job = parsed.job;
-  // The statements are checked in cents, as the journals are.
-  const std::vector<StatementCheck> checks = CheckScheduleStatements(job, books.statements);
+  // The statements are checked in cents, as the journals are, on the same booked loan,
+  // and on the table written when it is that loan.
+  const std::optional<ComputedLoan> listed =
+      TableOfStatements(job, books, pdf.has_value(), TableFacesOf(job));
+  const std::optional<BookedLoan> booked = BookedLoanOf(job, books, listed);
+  const std::vector<StatementCheck> checks =
+      booked ? CheckScheduleStatements(*booked, books.statements) : std::vector<StatementCheck>{};
   if (!checks.empty() && job.classic) {
     Tell(err, "report: the statements are checked in cents; --classic is not used for them");
   }
@@ -56,18 +61,20 @@ int RunReportCommand(std::span<const std::string_view> args, FileStore& files, s
   if (pdf) {
     status = WritePdfReport(job, *pdf, outputs.files, err);
   } else if (books.journal) {
-    status = WriteJournal(job, books, out, err);
+    status = WriteJournal(job, books, *booked, out, err);
   } else {
     bool written = false;
     switch (job.format) {
       case ReportFormat::kCsv:
-        written = WriteCsv(job, out);
+        written = listed ? WriteCsv(job, out, *listed) : WriteCsv(job, out);
         break;
       case ReportFormat::kJson:
-        written = WriteJson(job, out);
+        written = listed ? WriteJson(job, out, *listed) : WriteJson(job, out);
         break;
       case ReportFormat::kPrinted:
-        written = job.summary ? WriteSummary(job, out) : WriteReport(job, out);
+        written = job.summary ? WriteSummary(job, out)
+                  : listed    ? WriteReport(job, out, *listed)
+                              : WriteReport(job, out);
         break;
     }
     if (written && text_output && !checks.empty()) {

@@ -75,13 +75,22 @@ class StreamOutput : public PrinterOutput {
 
 }  // namespace
 
+LoanFaces TableFacesOf(const ReportJob& job) {
+  return job.format == ReportFormat::kJson ? LoanFaces::kSummary : LoanFaces::kListing;
+}
+
 bool WriteReport(const ReportJob& job, std::ostream& out) {
   StreamOutput stream(out);
   return WriteReport(job, stream) && out.good();
 }
 
+bool WriteReport(const ReportJob& job, std::ostream& out, const ComputedLoan& loan) {
+  StreamOutput stream(out);
+  return WriteReport(job, stream, loan) && out.good();
+}
+
 bool WriteReport(const ReportJob& job, PrinterOutput& output) {
-  return WriteReport(job, output, ComputeLoan(job.request));
+  return WriteReport(job, output, ComputeLoan(job.request, TableFacesOf(job)));
 }
 
 bool WriteReport(const ReportJob& job, PrinterOutput& output, const ComputedLoan& loan) {
@@ -101,8 +110,12 @@ bool WriteReport(const ReportJob& job, PrinterOutput& output, const ComputedLoan
 }
 
 bool WriteCsv(const ReportJob& job, std::ostream& out) {
+  return WriteCsv(job, out, ComputeLoan(job.request, TableFacesOf(job)));
+}
+
+bool WriteCsv(const ReportJob& job, std::ostream& out, const ComputedLoan& loan) {
   const TableRequest& rq = job.request;
-  TableListing listing = ComputeTableListing(rq, ListingUse::kData);
+  TableListing listing(loan, ListingUse::kData);
   CsvSink csv(out, rq, listing.Kind(), job.has_start);
   csv.WriteHeader();
   const std::array<ListingSink*, 1> sinks{&csv};
@@ -120,7 +133,13 @@ bool WriteJson(const ReportJob& job, std::ostream& out) {
     json.Finish();
     return out.good();
   }
-  TableListing listing = ComputeTableListing(rq, ListingUse::kData);
+  // The rows and the summary of one computation.
+  return WriteJson(job, out, ComputeLoan(rq, TableFacesOf(job)));
+}
+
+bool WriteJson(const ReportJob& job, std::ostream& out, const ComputedLoan& loan) {
+  const TableRequest& rq = job.request;
+  TableListing listing(loan, ListingUse::kData);
   const LoanSummary summary = SummarizeLoan(listing.Loan(), job.has_start);
   JsonWriter json(out, 2);
   json.BeginObject();

@@ -141,6 +141,12 @@ std::string ChartData::DateOf(int m) const {
   return text;
 }
 
+BalanceSeries RegularBalanceOf(const ComputedLoan& loan) {
+  const double amount = HeaderFiguresOf(loan.request).loan_amount;
+  if (loan.IsComparison()) return SeriesOf(loan, amount, loan.comparison.regular, loan.last_month);
+  return SeriesOf(loan, amount, loan.amortization, loan.last_month);
+}
+
 ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
   const TableRequest& request = loan.request;
   ChartData chart;
@@ -151,19 +157,21 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
   chart.start_year = FourDigitYear(request.start_year);
   switch (loan.kind) {
     case TableKind::ComparisonTable:
-      chart.regular = SeriesOf(loan, chart.loan_amount, loan.comparison.regular, loan.last_month);
+      chart.regular = RegularBalanceOf(loan);
       chart.accelerated =
           SeriesOf(loan, chart.loan_amount, loan.comparison.accelerated, loan.payoff_month);
       break;
-    case TableKind::AcceleratedTable: {
-      const ComputedLoan regular = ComputeLoan(WithoutExtras(request, TableKind::PlainTable));
+    case TableKind::AcceleratedTable:
+      // A loan computed for its listing only lacks its table without extras.
       chart.regular =
-          SeriesOf(regular, chart.loan_amount, regular.amortization, regular.last_month);
+          loan.without_extras
+              ? RegularBalanceOf(*loan.without_extras)
+              : RegularBalanceOf(ComputeLoan(WithoutExtras(request, TableKind::PlainTable),
+                                             LoanFaces::kListing));
       chart.accelerated = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
       break;
-    }
     case TableKind::PlainTable:
-      chart.regular = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
+      chart.regular = RegularBalanceOf(loan);
       break;
   }
   chart.years = YearsOf(chart, loan, loan.payoff_month);

@@ -62,9 +62,13 @@ struct ChartData {
 
 // Throws RequestRefused as the schedule functions do.
 ChartData ChartDataOf(const TableRequest& request, bool has_start);
-// The chart of a loan computed already (an accelerated table also computes its
-// schedule without extras, the chart's regular balance).
+// The chart of a loan computed already, for every face (LoanFaces::kEvery): an
+// accelerated table then holds its table without extras, the chart's regular balance.
 ChartData ChartDataOf(const ComputedLoan& loan, bool has_start);
+
+// The balance of the loan's schedule without extras, as a chart draws it: the regular
+// schedule of a comparison, the one schedule of an amortization table.
+BalanceSeries RegularBalanceOf(const ComputedLoan& loan);
 
 // Money as the chart labels write it: "$1,234" (whole dollars), "$1.2M" when
 // `compact` and the amount is a million or more.

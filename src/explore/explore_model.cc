@@ -1,6 +1,7 @@
 #include "explore/explore_model.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "amortization/computed_loan.h"
 #include "amortization/goal_search.h"
@@ -18,12 +19,14 @@ void ExploreModel::Compute() {
   if (!current_.request.frequency.Monthly()) {
     // As the summary sets them side by side: the monthly loan without extras against
     // the payments every two weeks with theirs, both by calendar month.
-    current_.summary = SummarizeLoan(current_.request, has_start_);
     TableRequest plan = current_.request;
     plan.kind = TableKind::AcceleratedTable;
-    chart_ = ChartDataOf(ComputeLoan(plan), has_start_);
-    chart_.regular =
-        ChartDataOf(ComputeLoan(WithoutExtras(base_, TableKind::PlainTable)), has_start_).regular;
+    ComputedLoan paid = ComputeLoan(plan, LoanFaces::kSummary);
+    current_.summary = SummarizeLoan(paid, has_start_);
+    // The chart's line without extras: the monthly loan's.
+    paid.without_extras = std::make_shared<const ComputedLoan>(
+        ComputeLoan(WithoutExtras(base_, TableKind::PlainTable), LoanFaces::kListing));
+    chart_ = ChartDataOf(paid, has_start_);
     return;
   }
   // One computation for the summary and the chart.

@@ -105,7 +105,7 @@ TableReply ProduceTable(const TableRequest& request, Console& console, PrinterCh
   screen.DrawHeader();
   if (request.print) report.StartReport();
 
-  TableListing listing(ComputeLoan(request, [&](ComputeStep step) {
+  TableListing listing(ComputeLoan(request, LoanFaces::kListing, [&](ComputeStep step) {
     switch (step) {
       case ComputeStep::kRegular:
         screen.ShowProgress("computing regular amortization amounts", 8, 10);

@@ -160,7 +160,7 @@ TableListing::TableListing(const TableRequest& request, AmortizationRows rows)
     : TableListing(ComputedLoanOf(request, std::move(rows))) {}
 
 TableListing ComputeTableListing(const TableRequest& request, ListingUse use) {
-  return TableListing(ComputeLoan(request), use);
+  return TableListing(ComputeLoan(request, LoanFaces::kListing), use);
 }
 
 std::optional<TableReply> TableListing::Run(std::span<ListingSink* const> sinks) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "amortization/computation_count.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "support/console_fixture.h"
@@ -89,6 +90,27 @@ TEST_F(ProduceTableTest, ComparisonHeaderAndFirstScreen) {
             "  1      833.33      44.24  99,955.76   100.00     833.33     144.24   99,855.76");
   EXPECT_EQ(Row(24).substr(0, 5), " 18  ");
   EXPECT_EQ(Row(25), Pad(std::string(kScreenFullPrompt)));
+}
+
+// A table on the screen computes the schedules it lists, once, and nothing for faces it
+// does not show.
+TEST_F(ProduceTableTest, ComputesTheSchedulesItListsOnce) {
+  struct Case {
+    TableKind kind;
+    std::int64_t schedules;
+  } cases[] = {{TableKind::ComparisonTable, 2},
+               {TableKind::AcceleratedTable, 1},
+               {TableKind::PlainTable, 1}};
+  for (const Case& c : cases) {
+    const ComputationCount before = ComputationsSoFar();
+    EXPECT_FALSE(Run(Loan(c.kind, DisplayBy::ByMonth, 100000.0f, 10.0f, 30, 0,
+                          c.kind == TableKind::PlainTable ? 0.0f : 100.0f),
+                     "")
+                     .has_value());
+    const ComputationCount computed = ComputationsSoFar() - before;
+    EXPECT_EQ(computed.loans, 1) << static_cast<int>(c.kind);
+    EXPECT_EQ(computed.schedules, c.schedules) << static_cast<int>(c.kind);
+  }
 }
 
 TEST_F(ProduceTableTest, AmortizationHeadersAndTermForms) {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "amortization/computation_count.h"
 #include "app/shell.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -248,6 +249,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExploreKeysTest,
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   SizeName(std::get<1>(info.param));
                          });
+
+// The first screen's summary and chart read one computed loan, its two schedules; paid
+// every two weeks ("w"), one more: the payments' table with the monthly loan without
+// extras that the summary sets against them, and the chart's monthly line without extras.
+TEST_F(ExploreTest, EachScreenComputesItsLoansOnce) {
+  struct Case {
+    std::vector<std::string> options;  // beyond the loan
+    const char* keys;
+    ComputationCount expected;
+  } cases[] = {
+      {{"--extra", "100"}, "", {1, 2}},
+      {{"--extra", "100", "--classic"}, "", {1, 2}},
+      {{"--extra", "100"}, "w", {1 + 2, 2 + 4}},
+  };
+  for (const Case& c : cases) {
+    vt_.Type(c.keys);
+    const ComputationCount before = ComputationsSoFar();
+    ASSERT_EQ(Explore(testing::Join(kLoan, c.options)), -1) << err_.str();
+    const ComputationCount computed = ComputationsSoFar() - before;
+    EXPECT_EQ(computed.loans, c.expected.loans) << c.options.back() << c.keys;
+    EXPECT_EQ(computed.schedules, c.expected.schedules) << c.options.back() << c.keys;
+  }
+}
 
 TEST_F(ExploreTest, GoalSetsPlansExtra) {
   vt_.Type("p12/12{Enter}");
