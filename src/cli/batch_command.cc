@@ -1,5 +1,7 @@
 #include "cli/batch_command.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -398,9 +400,19 @@ class Pipeline {
 
 }  // namespace
 
+int DefaultBatchJobs() {
+  // The cores this process may run on (what nproc says under taskset or a cpuset), not
+  // the machine's: more threads than those only wait for each other.
+  unsigned cores = 0;
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+  if (cores == 0) cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 1u, 64u));
+}
+
 int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, std::istream* in,
                     std::ostream& out, std::ostream& err) {
-  int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+  int jobs = DefaultBatchJobs();
   Arithmetic arithmetic = ReportSyntax{}.arithmetic;  // the command line's default
   std::ifstream file;
   std::istream* input = in;

@@ -9,7 +9,7 @@
 // the order of the input: the object of `report summary --json` with "line": N (the input's line
 // number) first, or {"line": N, "error": "..."} for a line that cannot be read or
 // summarised, with report's message; the rest goes on. The lines are summarised on
-// --jobs threads (default: the cores) in blocks, while one thread splits the input
+// --jobs threads (default: DefaultBatchJobs) in blocks, while one thread splits the input
 // into blocks and another writes the finished blocks in the input's order; the blocks
 // under way are few, so that memory stays small however long the input.
 //
@@ -31,6 +31,9 @@ namespace morvale {
 // error line.
 bool WriteBatchLine(std::ostream& out, std::string_view line, long long number,
                     Arithmetic arithmetic, FileStore& files);
+
+// The threads --jobs gives by default: the cores this process may run on, 1 to 64.
+int DefaultBatchJobs();
 
 // `args` are the words after "batch"; `in` is standard input.
 int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, std::istream* in,

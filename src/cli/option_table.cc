@@ -96,7 +96,7 @@ constexpr OptionEntry kOptions[] = {
     {"--svg", "FILE", kChart, "the chart as SVG (its text selectable)"},
     {"--png", "FILE", kChart, "the chart as PNG"},
     {"--size", "WxH", kChart, "the size of both, 320x200 to 4096x4096 (default 1200x800)"},
-    {"--jobs", "N", kBatch, "summarise on N threads (default: the number of cores)"},
+    {"--jobs", "N", kBatch, "summarise on N threads (default: the cores it may run on)"},
     {"--cents", "", kLoanTerms | kBatch | kLoans, "compute in whole cents (the default)"},
     {"--classic", "", kLoanTerms | kBatch | kLoans,
      "single precision (the default of report's text and PDF)"},

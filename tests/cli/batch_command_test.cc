@@ -1,6 +1,7 @@
 #include "cli/batch_command.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <sstream>
@@ -389,6 +390,22 @@ TEST_F(BatchCommandTest, FailedOutputIsStatusOne) {
     EXPECT_EQ(told.str(), "morvale: batch: the output could not be written\n");
     EXPECT_LT(lines.handed_out(), 100000);
   }
+}
+
+// Run under taskset (or in a cpuset), the default is the cores allowed, not the machine's.
+TEST(BatchJobsTest, TheDefaultIsTheCoresThisProcessMayRunOn) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(DefaultBatchJobs(), std::clamp(CPU_COUNT(&all), 1, 64));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int jobs = DefaultBatchJobs();
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(jobs, 1);
 }
 
 }  // namespace
