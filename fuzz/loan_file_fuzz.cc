@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "schedule/extra_payment_schedule.h"
 #include "schedule/loan_file.h"
 #include "schedule/period_page.h"
-#include "schedule/schedule.h"
 #include "support/memory_files.h"
 
 namespace {
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   files.files()["LOAN07.DAT"] = std::string(bytes);
   Abandon errors;
   Fields fields;
-  Schedule schedule(files, errors);
+  ExtraPaymentSchedule schedule(files, errors);
   schedule.LoadSchedule(fields);
   // A loan line that cannot be taken whole takes no period either.
   const std::size_t taken = schedule.load_fault().empty() ? file.periods.size() : 0;

@@ -12,6 +12,12 @@
 // float widens to double without loss, and a double holds every cent of these
 // loans closely enough to give it back (MoneyToCents). The functions are pure: they
 // never change the request they are given and touch nothing outside.
+//
+// Words: a schedule is what a loan's arithmetic computes, its rows month by month
+// (ScheduleRow for the comparison's two, AmortizationRow for an amortization
+// table's one); the user's extras by month range are the extra payment schedule
+// (schedule/extra_payment_schedule.h), which reaches a request as its variable
+// schedule (`variable_schedule` with `periods`).
 #pragma once
 
 #include <cstdint>

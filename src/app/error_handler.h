@@ -12,7 +12,7 @@
 #include "app/shell_state.h"
 #include "console/console.h"
 #include "console/errors.h"
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 
 namespace morvale {
 
@@ -20,7 +20,7 @@ class ShellErrorHandler : public ErrorHandler {
  public:
   // The schedule holds the state of the loan file (and the documentation request);
   // it is only used once an error arrives, so it may be constructed after this.
-  ShellErrorHandler(Console& console, ShellState& state, Schedule& schedule)
+  ShellErrorHandler(Console& console, ShellState& state, ExtraPaymentSchedule& schedule)
       : console_(console), state_(state), schedule_(schedule) {}
 
   // Printer not ready (24, 25, 27, 68): Enter retries, "R" returns to the entry screen.
@@ -42,7 +42,7 @@ class ShellErrorHandler : public ErrorHandler {
   [[noreturn]] void GeneralError(ErrorCode code, ErrorPlace place);
   Console& console_;
   ShellState& state_;
-  Schedule& schedule_;
+  ExtraPaymentSchedule& schedule_;
 };
 
 }  // namespace morvale

@@ -104,7 +104,7 @@ void ExtraPaymentEntry::Open(ShellContext& ctx) {
   ctx.state.message_shown = false;
   ctx.state.message_number = 0;
   ctx.editor.Choices().clear();
-  Schedule& schedule = ctx.loan_schedule;
+  ExtraPaymentSchedule& schedule = ctx.loan_schedule;
   if (schedule.loaded_loan_number() == 0) schedule.LoadSchedule(ctx.terms.loan_number);
   if (!schedule.periods().empty()) ShowCurrentPage(ctx);
   ctx.form_state.currentField = 1;
@@ -150,7 +150,7 @@ bool ExtraPaymentEntry::StoreScreen(ShellContext& ctx, int* next_slot) {
     page[static_cast<size_t>(r - 1)] = {Text(ctx, f), Text(ctx, f + 1), Text(ctx, f + 2),
                                         Text(ctx, f + 3), Text(ctx, f + 4)};
   }
-  Schedule& schedule = ctx.loan_schedule;
+  ExtraPaymentSchedule& schedule = ctx.loan_schedule;
   const PeriodLimits limits{ctx.terms.loan_amount, schedule.start_date(), schedule.end_date()};
   const StoreResult result = StorePage(schedule.periods(), first_slot_, page, limits);
   if (next_slot != nullptr) *next_slot = result.next_slot;
@@ -162,7 +162,7 @@ bool ExtraPaymentEntry::StoreScreen(ShellContext& ctx, int* next_slot) {
 }
 
 bool ExtraPaymentEntry::SortAndCheck(ShellContext& ctx, int overlap_field) {
-  Schedule& schedule = ctx.loan_schedule;
+  ExtraPaymentSchedule& schedule = ctx.loan_schedule;
   schedule.SortSchedule();
   screen_number_ = 1;
   const int overlap = FindOverlap(schedule.periods());
@@ -185,7 +185,7 @@ bool ExtraPaymentEntry::Confirm(ShellContext& ctx) {
 }
 
 std::optional<Leave> ExtraPaymentEntry::Act(ShellContext& ctx, int key) {
-  Schedule& schedule = ctx.loan_schedule;
+  ExtraPaymentSchedule& schedule = ctx.loan_schedule;
   ShellState& state = ctx.state;
   switch (key) {
     case kF2:

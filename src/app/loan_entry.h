@@ -10,7 +10,7 @@
 
 #include "app/navigation.h"
 #include "app/shell_context.h"
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 
 namespace morvale {
 

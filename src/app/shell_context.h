@@ -19,7 +19,7 @@
 #include "forms/form_editor.h"
 #include "forms/form_session.h"
 #include "forms/form_state.h"
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 
 namespace morvale {
 
@@ -50,7 +50,7 @@ struct ShellContext {
   FormState form_state;
   EditPhase edit_phase = kPhaseStart;
   LoanTerms terms;
-  Schedule loan_schedule;
+  ExtraPaymentSchedule loan_schedule;
   ExtraPaymentScreen extra_payment_screen;
 };
 

@@ -27,7 +27,7 @@ std::string TakeQueuedKeys(Console& console) {
 
 }  // namespace
 
-void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
+void AnswerTrap(Console& console, ExtraPaymentSchedule& schedule, Trap trap) {
   Screen& screen = console.screen();
   const CursorState cursor = screen.Cursor();
   // The row is kept so that any answer but "Y" gives the screen back as it was: the
@@ -57,7 +57,7 @@ void AnswerTrap(Console& console, Schedule& schedule, Trap trap) {
   console.PushKeys(typed_before + TakeQueuedKeys(console));
 }
 
-void InstallTraps(Console& console, Schedule& schedule) {
+void InstallTraps(Console& console, ExtraPaymentSchedule& schedule) {
   console.SetTrapHandler([&console, &schedule](Trap trap) { AnswerTrap(console, schedule, trap); });
 }
 

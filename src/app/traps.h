@@ -6,15 +6,15 @@
 #pragma once
 
 #include "console/console.h"
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 
 namespace morvale {
 
 // Answers one trap. Break "Y": ReturnToScreen. Reset "Y": the screen FormIndex names
 // starts again from its definition (or the program ends when FormIndex is above 4).
-void AnswerTrap(Console& console, Schedule& schedule, Trap trap);
+void AnswerTrap(Console& console, ExtraPaymentSchedule& schedule, Trap trap);
 
 // Installs AnswerTrap as the console's trap handler for the rest of the run.
-void InstallTraps(Console& console, Schedule& schedule);
+void InstallTraps(Console& console, ExtraPaymentSchedule& schedule);
 
 }  // namespace morvale

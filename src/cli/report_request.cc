@@ -14,9 +14,9 @@
 #include "console/errors.h"
 #include "export/formats.h"
 #include "forms/field_text.h"
+#include "schedule/extra_payment_schedule.h"
 #include "schedule/period_list.h"
 #include "schedule/period_page.h"
-#include "schedule/schedule.h"
 #include "schedule/text_number.h"
 #include "schedule/variable_schedule.h"
 
@@ -144,7 +144,7 @@ class FirstFailure : public ErrorHandler {
 };
 
 // The lines of the loan's file that were not read, one note each.
-void NoteDroppedLines(const Schedule& schedule, std::vector<std::string>& notes) {
+void NoteDroppedLines(const ExtraPaymentSchedule& schedule, std::vector<std::string>& notes) {
   const std::string& name = schedule.file_name();
   int named = 0;
   for (const DroppedLine& line : schedule.dropped()) {
@@ -187,7 +187,7 @@ std::string KindName(TableKind kind) {
 Terms LoadLoan(int loan_number, FileStore& files, std::string& file_name,
                std::vector<std::string>& notes) {
   FirstFailure errors;
-  Schedule schedule(files, errors);
+  ExtraPaymentSchedule schedule(files, errors);
   TextFields fields;
   fields.SetText(LoanField::kLoanNumber, TwoDigits(loan_number));
   schedule.LoadSchedule(fields);
@@ -557,7 +557,7 @@ const std::vector<PeriodArg>* ChooseExtras(TableRequest& rq, const Terms& given,
 // The loan's dates as the extra payment screen gets them.
 PeriodLimits LimitsOf(const TableRequest& rq, const MonthDate& start, FileStore& files) {
   FirstFailure unused;
-  Schedule schedule(files, unused);
+  ExtraPaymentSchedule schedule(files, unused);
   TextFields fields;
   fields.SetText(LoanField::kStartMonth, TwoDigits(start.month));
   fields.SetText(LoanField::kStartYear, TwoDigits(start.year));

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "forms/form_def.h"
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 
 namespace morvale {
 

@@ -10,7 +10,7 @@
 #include "app/navigation.h"
 #include "app/shell_state.h"
 #include "console/console.h"
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 #include "support/console_fixture.h"
 #include "support/memory_files.h"
 #include "support/virtual_terminal.h"
@@ -40,7 +40,7 @@ class AppTest : public ConsoleFixture {
   ShellState state_;
   MemoryFileStore files_;
   ShellErrorHandler handler_{console_, state_, schedule_};
-  Schedule schedule_{files_, handler_};
+  ExtraPaymentSchedule schedule_{files_, handler_};
 };
 
 // The row begins with the text (trailing blanks of the text included).

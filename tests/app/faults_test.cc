@@ -31,7 +31,7 @@
 #include "platform/disk_files.h"
 #include "platform/installed_files.h"
 #include "platform/printer_device.h"
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 #include "support/loan_fields.h"
 #include "support/scratch_dir.h"
 #include "support/virtual_terminal.h"
@@ -75,7 +75,7 @@ struct SaveWorld {
   Console console{vt, clock};
   ShellState state;
   ShellErrorHandler handler{console, state, schedule};
-  Schedule schedule;
+  ExtraPaymentSchedule schedule;
 
   // Loads loan 7's file and sets three periods to be saved over it.
   void PrepareSave() {

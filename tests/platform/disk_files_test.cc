@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 #include "support/loan_fields.h"
 #include "support/scratch_dir.h"
 
@@ -258,7 +258,7 @@ TEST(ScheduleOnDiskTest, SaveWritesTheGoldenBytesAndLoadsThemBack) {
 
   ScratchDir dir;
   DiskFileStore store(dir.path().string());
-  Schedule schedule(store, errors);
+  ExtraPaymentSchedule schedule(store, errors);
   schedule.set_file_state(ScheduleFileState::kUntried);
   schedule.LoadSchedule(fields);  // no file yet
   ASSERT_EQ(schedule.file_state(), ScheduleFileState::kNotFound);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 
 namespace morvale::testing_support {
 

@@ -1,4 +1,4 @@
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -120,19 +120,20 @@ std::string TwoDigits(int value) {
 
 int LoanFieldWidth(LoanField field) { return RuleOf(field).width; }
 
-Schedule::Schedule(FileStore& files, ErrorHandler& errors) : files_(files), errors_(errors) {}
+ExtraPaymentSchedule::ExtraPaymentSchedule(FileStore& files, ErrorHandler& errors)
+    : files_(files), errors_(errors) {}
 
-void Schedule::CloseFile() {
+void ExtraPaymentSchedule::CloseFile() {
   if (state_ == ScheduleFileState::kOpen) state_ = ScheduleFileState::kClosed;
 }
 
-void Schedule::LoadSchedule(LoanEntryFields& fields) {
+void ExtraPaymentSchedule::LoadSchedule(LoanEntryFields& fields) {
   Load(WholeNumber(fields.Text(LoanField::kLoanNumber)), &fields);
 }
 
-void Schedule::LoadSchedule(int loan_number) { Load(loan_number, nullptr); }
+void ExtraPaymentSchedule::LoadSchedule(int loan_number) { Load(loan_number, nullptr); }
 
-void Schedule::Load(int number, LoanEntryFields* fields) {
+void ExtraPaymentSchedule::Load(int number, LoanEntryFields* fields) {
   // Periods in memory for this loan are the user's (maybe unsaved) work; a file
   // already looked at since the loan number was current is not read again, which
   // would put its terms back over what the user is typing.
@@ -201,7 +202,7 @@ void Schedule::Load(int number, LoanEntryFields* fields) {
 // Nothing of a loan line read in part may stay on the screen: the fields go blank,
 // so that no text of the loan shown before stands under this loan's number, and the
 // file's periods are not taken. The user then meets the end-of-file handling.
-void Schedule::RefuseLoanLine(LoanEntryFields& fields) {
+void ExtraPaymentSchedule::RefuseLoanLine(LoanEntryFields& fields) {
   for (int f = static_cast<int>(LoanField::kDescription);
        f <= static_cast<int>(LoanField::kStartYear); ++f) {
     const auto field = static_cast<LoanField>(f);
@@ -218,7 +219,7 @@ void Schedule::RefuseLoanLine(LoanEntryFields& fields) {
 
 // Every text is taken, both terms included: a field the file leaves blank is blank,
 // never the text of the loan shown before. HeaderFault has passed them all.
-void Schedule::ApplyHeader(const LoanFileHeader& header, LoanEntryFields& fields) {
+void ExtraPaymentSchedule::ApplyHeader(const LoanFileHeader& header, LoanEntryFields& fields) {
   const auto put = [&fields](LoanField field, std::string_view text) {
     fields.SetText(field,
                    FitToWidth(Printable(text), static_cast<std::size_t>(LoanFieldWidth(field))));
@@ -237,7 +238,7 @@ void Schedule::ApplyHeader(const LoanFileHeader& header, LoanEntryFields& fields
   fields.Redraw(LoanField::kDescription, LoanField::kStartYear);
 }
 
-bool Schedule::SaveSchedule() {
+bool ExtraPaymentSchedule::SaveSchedule() {
   state_ = ScheduleFileState::kOpen;
   std::vector<ExtraPaymentPeriod> periods = periods_.Periods();
   if (periods.size() > static_cast<std::size_t>(PeriodList::kMaxPeriods)) {
@@ -256,7 +257,7 @@ bool Schedule::SaveSchedule() {
   return saved;
 }
 
-void Schedule::DeleteSchedule() {
+void ExtraPaymentSchedule::DeleteSchedule() {
   if (file_name_.empty()) return;
   WithErrorHandler(
       errors_, kDeleteSchedulePlace,
@@ -267,19 +268,20 @@ void Schedule::DeleteSchedule() {
       [this] { return FailureReason(); });
 }
 
-std::string Schedule::FailureReason() const {
+std::string ExtraPaymentSchedule::FailureReason() const {
   const std::string& reason = files_.failure_reason();
   return reason.empty() ? std::string() : file_name_ + ": " + reason;
 }
 
-int Schedule::TakeUnshownDrops() {
+int ExtraPaymentSchedule::TakeUnshownDrops() {
   const int count = unshown_drops_;
   unshown_drops_ = 0;
   return count;
 }
 
-void Schedule::CaptureLoanHeader(const LoanEntryFields& fields, int term_months,
-                                 std::string& loan_information, std::string& date_range) {
+void ExtraPaymentSchedule::CaptureLoanHeader(const LoanEntryFields& fields, int term_months,
+                                             std::string& loan_information,
+                                             std::string& date_range) {
   header_.amount = fields.Text(LoanField::kAmount);
   header_.rate = fields.Text(LoanField::kRate);
   header_.years = fields.Text(LoanField::kYears);

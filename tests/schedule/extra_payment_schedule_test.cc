@@ -1,4 +1,4 @@
-#include "schedule/schedule.h"
+#include "schedule/extra_payment_schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ class ScheduleTest : public ::testing::Test {
   MemoryFileStore files_;
   ScriptedErrorHandler errors_;
   FakeLoanFields fields_;
-  Schedule schedule_{files_, errors_};
+  ExtraPaymentSchedule schedule_{files_, errors_};
 };
 
 TEST_F(ScheduleTest, LoadFillsTheLoanEntryFieldsAndTheList) {
@@ -145,7 +145,7 @@ TEST_F(ScheduleTest, GoldenFilesRoundTripByteForByte) {
   };
   for (const Case& c : cases) {
     MemoryFileStore files;
-    Schedule schedule(files, errors_);
+    ExtraPaymentSchedule schedule(files, errors_);
     FakeLoanFields fields;
     const std::string golden = Golden(c.name);
     files.files()[c.name] = golden;
@@ -522,7 +522,7 @@ TEST(CaptureLoanHeaderTest, DatesAndMessages) {
   MemoryFileStore files;
   ScriptedErrorHandler errors;
   for (const Case& c : cases) {
-    Schedule schedule(files, errors);
+    ExtraPaymentSchedule schedule(files, errors);
     FakeLoanFields fields;
     fields.texts[LoanField::kStartMonth] = c.month;
     fields.texts[LoanField::kStartYear] = c.year;
@@ -538,7 +538,7 @@ TEST(CaptureLoanHeaderTest, DatesAndMessages) {
 TEST(CaptureLoanHeaderTest, LoanInformationLineIsFilledFromTheTemplateEachTime) {
   MemoryFileStore files;
   ScriptedErrorHandler errors;
-  Schedule schedule(files, errors);
+  ExtraPaymentSchedule schedule(files, errors);
   FakeLoanFields fields;
   fields.texts[LoanField::kLoanNumber] = " 7";
   fields.texts[LoanField::kAmount] = "  100,000.00";

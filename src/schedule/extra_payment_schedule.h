@@ -61,11 +61,11 @@ inline constexpr ErrorPlace kLoadSchedulePlace = 8100;
 inline constexpr ErrorPlace kSaveSchedulePlace = 8200;
 inline constexpr ErrorPlace kDeleteSchedulePlace = 8300;
 
-class Schedule {
+class ExtraPaymentSchedule {
  public:
   // Both must outlive the schedule. File failures other than a missing file go to
   // `errors` through WithErrorHandler.
-  Schedule(FileStore& files, ErrorHandler& errors);
+  ExtraPaymentSchedule(FileStore& files, ErrorHandler& errors);
 
   PeriodList& periods() { return periods_; }
   const PeriodList& periods() const { return periods_; }
