@@ -260,11 +260,16 @@ std::vector<PaymentChange> PaymentChangesOf(const TableRequest& request,
                                             const std::vector<Month>& accelerated) {
   std::vector<PaymentChange> changes;
   if (request.events.empty()) return changes;
-  for (std::size_t m = 2; m < regular.size(); ++m) {
+  // A rate change from the first payment replaces the level payment before any is paid.
+  const std::int64_t level = Payment(request);
+  const auto before = [&](const std::vector<Month>& months, std::size_t m) {
+    return m == 1 ? level : months[m - 1].payment;
+  };
+  for (std::size_t m = 1; m < regular.size(); ++m) {
     const bool regular_changed =
-        regular[m].payment != 0 && regular[m].payment != regular[m - 1].payment;
+        regular[m].payment != 0 && regular[m].payment != before(regular, m);
     const bool accelerated_changed =
-        accelerated[m].payment != 0 && accelerated[m].payment != accelerated[m - 1].payment;
+        accelerated[m].payment != 0 && accelerated[m].payment != before(accelerated, m);
     if (!regular_changed && !accelerated_changed) continue;
     PaymentChange change;
     change.from_payment = static_cast<int>(m);
