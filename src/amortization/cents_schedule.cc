@@ -63,9 +63,10 @@ std::vector<Month> Months(const TableRequest& request, bool recast, ExtraOf extr
   auto next_recast = recasts.begin();
   const MortgageInsurance& insurance = request.insurance;
   const std::int64_t premium = insurance.Active() ? insurance.PremiumCents() : 0;
-  bool insured = premium > 0;
-  std::vector<Month> months(static_cast<std::size_t>(n) + 1);
+  // A loan that starts at or below the end owes no premium.
   std::int64_t balance = request.exact.loan_cents;
+  bool insured = premium > 0 && !insurance.EndsAt(balance);
+  std::vector<Month> months(static_cast<std::size_t>(n) + 1);
   for (int m = 1; m <= n && balance > 0; ++m) {
     bool reamortize = false;
     // A change to the rate in force is no change: re-amortizing would move the payment
