@@ -110,6 +110,11 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) 
   return LoanOf(request, std::move(rows), PaymentChangesOf(request));
 }
 
+PayoffTime ComputedLoan::PayoffTimeShown() const {
+  // The schedule's payoff counts payments as months: its payment number.
+  return PayoffTimeOf(request, comparison.payoff.years * 12 + comparison.payoff.months);
+}
+
 int PayoffMonthOf(const PayoffTime& payoff, int last_month) {
   const int paid = payoff.years * 12 + payoff.months;
   return paid > 0 && paid <= last_month ? paid : last_month;

@@ -80,6 +80,10 @@ struct ComputedLoan {
   CalendarMonth MonthOf(int m) const { return PaymentMonth(request, m); }
   // Whether payment m is the last of its calendar year (a monthly loan's December).
   bool EndsYear(int m) const { return MonthOf(m + 1).year != MonthOf(m).year; }
+  // A comparison loan: the payoff time of its totals line, years and months from the
+  // first payment's month through the payoff month by the loan's calendar ({0, 0} when
+  // not paid off within the term).
+  PayoffTime PayoffTimeShown() const;
 };
 
 // The payoff month of a schedule with extras whose payoff time is `payoff`, in a

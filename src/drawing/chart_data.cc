@@ -10,15 +10,9 @@
 namespace morvale {
 namespace {
 
-// The month of payment m counted from the loan's first (1): m itself, or for a loan paid
-// every 2 weeks or every week the calendar month it is dated in, so that the chart is
-// drawn month by month whatever the payments.
-int MonthNumberOf(const ComputedLoan& loan, int m) {
-  if (loan.request.frequency.Monthly()) return m;
-  const CalendarMonth first = loan.MonthOf(1);
-  const CalendarMonth month = loan.MonthOf(m);
-  return (month.year - first.year) * 12 + month.month - first.month + 1;
-}
+// The month of payment m counted from the loan's first (1), so that the chart is drawn
+// month by month whatever the payments.
+int MonthNumberOf(const ComputedLoan& loan, int m) { return MonthsThrough(loan.request, m); }
 
 // The balance of a schedule up to the month the table's listing ends with: at the end
 // of each month, after its last payment.
