@@ -332,8 +332,8 @@ PayoffTime PayoffTimeOf(std::int16_t month) {
 int MonthsThrough(const TableRequest& request, int m) {
   if (request.frequency.Monthly()) return m;
   const CalendarMonth month = PaymentMonth(request, m);
-  return (month.year - FourDigitYear(request.start_year)) * 12 + month.month -
-         request.start_month + 1;
+  return (month.year - FourDigitYear(request.start_year)) * 12 + month.month - request.start_month +
+         1;
 }
 
 PayoffTime PayoffTimeOf(const TableRequest& request, int m) {
