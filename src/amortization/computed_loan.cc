@@ -31,6 +31,15 @@ std::vector<LoanYear> YearsOf(const ComputedLoan& loan, const Add& add) {
     years.back().last_month = m;
     add(years.back(), static_cast<std::size_t>(m));
   }
+  // The sums counted payments; a year's months are the calendar months its payments fall in.
+  if (!loan.request.frequency.Monthly()) {
+    for (LoanYear& year : years) {
+      const int months = MonthsThrough(loan.request, year.last_month) -
+                         MonthsThrough(loan.request, year.first_month) + 1;
+      year.comparison.regular.months = year.comparison.accelerated.months =
+          year.amortization.months = months;
+    }
+  }
   return years;
 }
 

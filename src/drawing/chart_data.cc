@@ -149,6 +149,12 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
   chart.has_start = has_start;
   chart.start_month = request.start_month;
   chart.start_year = FourDigitYear(request.start_year);
+  // A loan computed for its listing only lacks the loans the chart reads besides it.
+  const auto or_computed = [](const std::shared_ptr<const ComputedLoan>& companion,
+                              const TableRequest& of) {
+    return companion ? companion
+                     : std::make_shared<const ComputedLoan>(ComputeLoan(of, LoanFaces::kListing));
+  };
   switch (loan.kind) {
     case TableKind::ComparisonTable:
       chart.regular = RegularBalanceOf(loan);
@@ -156,17 +162,22 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
           SeriesOf(loan, chart.loan_amount, loan.comparison.accelerated, loan.payoff_month);
       break;
     case TableKind::AcceleratedTable:
-      // A loan computed for its listing only lacks its table without extras.
-      chart.regular =
-          loan.without_extras
-              ? RegularBalanceOf(*loan.without_extras)
-              : RegularBalanceOf(ComputeLoan(WithoutExtras(request, TableKind::PlainTable),
-                                             LoanFaces::kListing));
+      chart.regular = RegularBalanceOf(
+          *or_computed(loan.without_extras, WithoutExtras(request, TableKind::PlainTable)));
       chart.accelerated = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
       break;
     case TableKind::PlainTable:
       chart.regular = RegularBalanceOf(loan);
       break;
+  }
+  if (!request.frequency.Monthly()) {
+    if (chart.accelerated) {
+      chart.regular = RegularBalanceOf(*or_computed(loan.summary, SummaryRequestOf(request)));
+      chart.regular_name = "monthly";
+      chart.accelerated_name = EveryWords(request.frequency.every);
+    } else {
+      chart.regular_name = EveryWords(request.frequency.every);
+    }
   }
   chart.years = YearsOf(chart, loan, loan.payoff_month);
   const LoanSummary summary = SummarizeLoan(loan, has_start);

@@ -42,8 +42,13 @@ struct ChartData {
   bool has_start = false;
   int start_month = 1;  // of the first payment
   int start_year = 0;   // four digits
+  // Paid every 2 weeks or every week, the regular balance is the monthly loan without
+  // extras, as the summary's regular side and the headline compare against; the lines'
+  // names say so.
   BalanceSeries regular;
   std::optional<BalanceSeries> accelerated;
+  std::string regular_name = "regular";
+  std::string accelerated_name = "with the extras";
   // Per year of the accelerated schedule, or of the regular one without extras.
   std::vector<YearBar> years;
   // The words over the chart: the loan with its extra ("300,000.00 at 6.500 % for 30
