@@ -139,6 +139,18 @@ struct LoanEvents {
 
 // How often the loan is paid (cents arithmetic only for anything but monthly).
 enum class PaymentEvery : std::int8_t { kMonth, kTwoWeeks, kWeek };
+// The word the command line reads and the exports write for it.
+constexpr std::string_view EveryWord(PaymentEvery every) {
+  switch (every) {
+    case PaymentEvery::kTwoWeeks:
+      return "2-weeks";
+    case PaymentEvery::kWeek:
+      return "week";
+    case PaymentEvery::kMonth:
+      break;
+  }
+  return "month";
+}
 
 struct PaymentFrequency {
   PaymentEvery every = PaymentEvery::kMonth;

@@ -74,7 +74,7 @@ constexpr OptionEntry kOptions[] = {
      "--every, --half-payment, --quarter-payment, --name TEXT; quote a word with spaces: "
      "--name 'after the raise'"},
     {"--csv", "", kReport | kPlan | kCompare | kReconcile | kLoans,
-     "write CSV (RFC 4180): a header, a row per month or year"},
+     "write CSV (RFC 4180): a header line, then the rows"},
     {"--json", "", kReport | kPlan | kCompare | kReconcile | kLoans, "write one JSON object"},
     {"--pdf", "FILE", kReport, "the printed report as a PDF, then a page with the chart"},
     {"--paper", "SIZE", kReport, "the PDF's paper: letter (the default) or a4"},

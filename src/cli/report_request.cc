@@ -299,9 +299,10 @@ struct Word {
 constexpr Word<DisplayBy> kByWords[] = {{"month", DisplayBy::ByMonth},
                                         {"year", DisplayBy::ByYear},
                                         {"payment", DisplayBy::ByPaymentNumber}};
-constexpr Word<PaymentEvery> kEveryWords[] = {{"month", PaymentEvery::kMonth},
-                                              {"2-weeks", PaymentEvery::kTwoWeeks},
-                                              {"week", PaymentEvery::kWeek}};
+constexpr Word<PaymentEvery> kEveryWords[] = {
+    {EveryWord(PaymentEvery::kMonth), PaymentEvery::kMonth},
+    {EveryWord(PaymentEvery::kTwoWeeks), PaymentEvery::kTwoWeeks},
+    {EveryWord(PaymentEvery::kWeek), PaymentEvery::kWeek}};
 
 // What the value of option `n` stands for among `words`; any other value is refused
 // with the words it may be ("is not month, year or payment").
@@ -707,8 +708,7 @@ void SetFrequency(TableRequest& rq, const Terms& given, bool by_given,
     const PaymentEvery fits =
         *given.fraction == "--half-payment" ? PaymentEvery::kTwoWeeks : PaymentEvery::kWeek;
     if (every != fits) {
-      Fail(*given.fraction + " needs --every " +
-           (fits == PaymentEvery::kTwoWeeks ? "2-weeks" : "week"));
+      Fail(*given.fraction + " needs --every " + std::string(EveryWord(fits)));
     }
   }
   // A monthly loan takes the day of the first payment as given: its schedule is by month.

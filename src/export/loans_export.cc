@@ -39,7 +39,7 @@ std::string LoansText(std::span<const SavedLoanRow> loans) {
   if (loans.empty()) return "No loan files (LOANnn.DAT) in the current directory\n";
   std::string text = "NN " + Padded("description", 20, false) + " " + Padded("amount", 13, true) +
                      " " + Padded("rate", 7, true) + " " + Padded("term", 4, true) + " " +
-                     Padded("first", 7, true) + " " + Padded("extras", 10, false) + " " +
+                     Padded("first", 7, true) + " " + Padded("extras", 11, false) + " " +
                      Padded("paid off", 8, true) + " " + Padded("saved", 5, true) + " " +
                      Padded("interest saved", 17, true) + "\n";
   for (const SavedLoanRow& loan : loans) {
@@ -55,7 +55,7 @@ std::string LoansText(std::span<const SavedLoanRow> loans) {
             Padded(GroupedMoney(s.amount), 13, true) + " " + Padded(RateText(s.rate), 7, true) +
             " " + Padded(std::to_string(s.term_months), 4, true) + " " +
             Padded(s.start ? MonthYearText(*s.start) : "-", 7, true) + " " +
-            Padded(ExtrasText(loan), 10, false) + " " +
+            Padded(ExtrasText(loan), 11, false) + " " +
             Padded(paid_off ? MonthYearText(*paid_off) : "-", 8, true) + " " +
             Padded(std::to_string(s.months_saved.value_or(0)), 5, true) + " " +
             Padded(GroupedMoney(s.interest_saved.value_or(0)), 17, true) + "\n";

@@ -146,7 +146,7 @@ void WriteSummaryMembers(JsonWriter& json, const LoanSummary& summary) {
   if (summary.periodic) {
     const PeriodicPlan& plan = *summary.periodic;
     json.Key("every").BeginObject();
-    json.Key("every").String(plan.every == PaymentEvery::kWeek ? "week" : "2-weeks");
+    json.Key("every").String(EveryWord(plan.every));
     json.Key("payment").Money(plan.payment);
     json.Key("part_of_monthly").Bool(plan.fraction_payment);
     json.Key("first_payment");

@@ -58,7 +58,7 @@ TEST_F(LoansCommandTest, EveryFileIsListedTheDamagedOnesWithTheirReason) {
             std::string::npos)
       << text.out;
   EXPECT_NE(text.out.find("\n07 MAIN STREET HOUSE       100,000.00  10.500  360 11/1992 3 periods"
-                          "   11/2010   143        115,929.72\n"),
+                          "    11/2010   143        115,929.72\n"),
             std::string::npos)
       << text.out;
   const testing::CommandOutcome csv = Run({"loans", "--csv", "--classic"});
@@ -70,6 +70,27 @@ TEST_F(LoansCommandTest, EveryFileIsListedTheDamagedOnesWithTheirReason) {
                          "2010-11,143,115931.27,classic,\r\n"),
             std::string::npos)
       << csv.out;
+}
+
+// The columns stay in line for the most periods a file holds (36 pages of 9).
+TEST_F(LoansCommandTest, TheColumnsHoldTheMostPeriods) {
+  std::string file =
+      "\"  100,000.00\",\"10.500\",\"30\",\"199211\",\"MANY PERIODS        \",\"1\",\"   \"\r\n";
+  for (int i = 0; i < 324; ++i) {
+    const int year = 1993 + i / 12, month = i % 12 + 1;
+    const std::string from = std::to_string(year * 100 + month);
+    file += "\"" + from + from + "\",\"    10.00\"\r\n";
+  }
+  files_.files()["LOAN05.DAT"] = file;
+  const testing::CommandOutcome text = Run({"loans"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::size_t header_end = text.out.find('\n');
+  const std::string header = text.out.substr(0, header_end);
+  const std::string row =
+      text.out.substr(header_end + 1, text.out.find('\n', header_end + 1) - header_end - 1);
+  EXPECT_NE(row.find("324 periods"), std::string::npos) << row;
+  EXPECT_EQ(row.size(), header.size()) << header << "\n" << row;
+  EXPECT_EQ(row.substr(header.find("paid off"), 8), " 10/2020") << header << "\n" << row;
 }
 
 TEST_F(LoansCommandTest, NoFilesIsAnEmptyListAndStatusZero) {

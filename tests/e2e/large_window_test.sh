@@ -55,10 +55,5 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 screen | head -1 | grep -q '^ ╔═' || fail "80x25: the screen did not come back to the top left"
-tm send-keys -t m Escape
-wait_for "Do you want to Return to Menu Y/N"
-keys y
-wait_for "SELECT 1 - 4 ==>"
-keys Escape
-wait_for "exit=0"
+leave_from_entry
 echo "PASS"

@@ -49,12 +49,7 @@ for run in "xterm-256color sgr 1" "tmux-256color sgr 1" "screen-256color sgr 1" 
     fail "TERM=$PROGRAM_TERM: the click did not put the cursor in the years"
   click 24 5
   wait_for "914.74"
-  tm send-keys -t m Escape
-  wait_for "Do you want to Return to Menu Y/N"
-  keys y
-  wait_for "SELECT 1 - 4 ==>"
-  keys Escape
-  wait_for "exit=0"
+  leave_from_entry
   # Leaving, the program turns the reports off again.
   [ "$(tm display -p -t m '#{mouse_sgr_flag}#{mouse_standard_flag}')" = "00" ] ||
     fail "TERM=$PROGRAM_TERM: mouse reporting left on"

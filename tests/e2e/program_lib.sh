@@ -63,3 +63,14 @@ to_menu() {
   tm send-keys -t m x
   wait_for "SELECT 1 - 4 ==>"
 }
+
+# leave_from_entry: from an entry screen, Esc and Y to the menu, Esc out of the
+# program, which must end with status 0.
+leave_from_entry() {
+  tm send-keys -t m Escape
+  wait_for "Do you want to Return to Menu Y/N"
+  keys y
+  wait_for "SELECT 1 - 4 ==>"
+  keys Escape
+  wait_for "exit=0"
+}

@@ -16,12 +16,7 @@ sleep 0.3
 keys Enter 100000 Enter 10.5 Enter 30 F3
 wait_for "914.74"
 screen | grep -F "Monthly Payment" | grep -qF "914.74" || fail "payment not on the Monthly Payment row"
-tm send-keys -t m Escape
-wait_for "Do you want to Return to Menu Y/N"
-tm send-keys -t m y
-wait_for "SELECT 1 - 4 ==>"
-tm send-keys -t m Escape
-wait_for "exit=0"
+leave_from_entry
 # Cooked mode is back after the program has gone.
 screen | grep -qx "icanon" || fail "terminal not restored to canonical mode"
 echo "PASS"
