@@ -124,6 +124,12 @@ PayoffTime ComputedLoan::PayoffTimeShown() const {
   return PayoffTimeOf(request, comparison.payoff.years * 12 + comparison.payoff.months);
 }
 
+std::shared_ptr<const ComputedLoan> CompanionOr(
+    const std::shared_ptr<const ComputedLoan>& companion, const TableRequest& of) {
+  return companion ? companion
+                   : std::make_shared<const ComputedLoan>(ComputeLoan(of, LoanFaces::kListing));
+}
+
 int PayoffMonthOf(const PayoffTime& payoff, int last_month) {
   const int paid = payoff.years * 12 + payoff.months;
   return paid > 0 && paid <= last_month ? paid : last_month;

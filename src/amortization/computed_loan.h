@@ -104,6 +104,11 @@ TableRequest PlanRequestOf(const TableRequest& request);
 // Whether the loan of `request` is itself that table: an accelerated table with extras.
 bool IsItsOwnPlan(const TableRequest& request);
 
+// A loan computed with another for a face (ComputedLoan::summary, plan, without_extras):
+// `companion`, or when that loan was computed for its listing only, `of` computed now.
+std::shared_ptr<const ComputedLoan> CompanionOr(
+    const std::shared_ptr<const ComputedLoan>& companion, const TableRequest& of);
+
 // What a loan is computed for: a listing reads its own schedules only; the summary also
 // the loans of ComputedLoan::summary and plan; the chart (and so every face) those and
 // without_extras.

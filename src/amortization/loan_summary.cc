@@ -184,22 +184,16 @@ LoanSummary SummarizeLoan(const TableRequest& request, bool has_start) {
 
 LoanSummary SummarizeLoan(const ComputedLoan& loan, bool has_start) {
   const TableRequest& request = loan.request;
-  // A loan computed for its listing only lacks the loans the summary reads.
-  const auto or_computed = [](const std::shared_ptr<const ComputedLoan>& companion,
-                              const TableRequest& of) {
-    return companion ? companion
-                     : std::make_shared<const ComputedLoan>(ComputeLoan(of, LoanFaces::kListing));
-  };
   if (!request.frequency.Monthly()) {
-    const auto monthly = or_computed(loan.summary, SummaryRequestOf(request));
+    const auto monthly = CompanionOr(loan.summary, SummaryRequestOf(request));
     if (IsItsOwnPlan(request)) {
       return SummaryOfPeriodic(request, *monthly, loan, has_start);
     }
-    return SummaryOfPeriodic(request, *monthly, *or_computed(loan.plan, PlanRequestOf(request)),
+    return SummaryOfPeriodic(request, *monthly, *CompanionOr(loan.plan, PlanRequestOf(request)),
                              has_start);
   }
   if (loan.IsComparison()) return SummaryOfComparison(loan, has_start);
-  return SummaryOfComparison(*or_computed(loan.summary, SummaryRequestOf(request)), has_start);
+  return SummaryOfComparison(*CompanionOr(loan.summary, SummaryRequestOf(request)), has_start);
 }
 
 }  // namespace morvale

@@ -149,12 +149,6 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
   chart.has_start = has_start;
   chart.start_month = request.start_month;
   chart.start_year = FourDigitYear(request.start_year);
-  // A loan computed for its listing only lacks the loans the chart reads besides it.
-  const auto or_computed = [](const std::shared_ptr<const ComputedLoan>& companion,
-                              const TableRequest& of) {
-    return companion ? companion
-                     : std::make_shared<const ComputedLoan>(ComputeLoan(of, LoanFaces::kListing));
-  };
   switch (loan.kind) {
     case TableKind::ComparisonTable:
       chart.regular = RegularBalanceOf(loan);
@@ -163,7 +157,7 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
       break;
     case TableKind::AcceleratedTable:
       chart.regular = RegularBalanceOf(
-          *or_computed(loan.without_extras, WithoutExtras(request, TableKind::PlainTable)));
+          *CompanionOr(loan.without_extras, WithoutExtras(request, TableKind::PlainTable)));
       chart.accelerated = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
       break;
     case TableKind::PlainTable:
@@ -172,7 +166,7 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
   }
   if (!request.frequency.Monthly()) {
     if (chart.accelerated) {
-      chart.regular = RegularBalanceOf(*or_computed(loan.summary, SummaryRequestOf(request)));
+      chart.regular = RegularBalanceOf(*CompanionOr(loan.summary, SummaryRequestOf(request)));
       chart.regular_name = "monthly";
       chart.accelerated_name = EveryWords(request.frequency.every);
     } else {
