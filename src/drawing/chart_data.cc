@@ -113,6 +113,8 @@ std::string HeadlineOf(const LoanSummary& summary) {
   headline += saved > 0   ? ", " + Plural(saved, unit) + " sooner"
               : saved < 0 ? ", " + Plural(-saved, unit) + " later"
                           : ", as many " + std::string(unit) + "s";
+  // The chart's regular line and the summary's regular side are then the monthly loan.
+  if (summary.periodic) headline += " than paying monthly";
   return headline + "; interest saved " + GroupedMoney(summary.interest_saved.value_or(0));
 }
 

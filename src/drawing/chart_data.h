@@ -54,7 +54,8 @@ struct ChartData {
   // The words over the chart: the loan with its extra ("300,000.00 at 6.500 % for 30
   // years, 200.00 extra a month"), and what the extra changes, the loan summary's
   // figures to the cent ("paid off 01/2049, 83 payments sooner; interest saved
-  // 103,450.19"; without extras the payoff and the interest paid).
+  // 103,450.19"; paid every 2 weeks or every week months sooner "than paying monthly";
+  // without extras the payoff and the interest paid).
   std::string title;
   std::string headline;
 

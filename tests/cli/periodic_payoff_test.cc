@@ -252,7 +252,8 @@ TEST_F(PeriodicPayoffTest, ThePdfStatesTheSummarysPayoffOnEveryPage) {
     EXPECT_EQ(PaidOffTimes(text.substr(0, chart_page)), std::vector<std::string>{e.payoff_time});
     const std::string chart = text.substr(chart_page);
     const std::string sooner = "paid off " + MonthYear(e.last_date) + ", " +
-                               std::to_string(e.months_saved) + " months sooner";
+                               std::to_string(e.months_saved) +
+                               " months sooner than paying monthly";
     for (const std::string& words :
          {sooner, std::string(loan.every_words) + " paid off " + MonthYear(e.last_date),
           "monthly paid off " + MonthYear(e.regular_last_date)}) {
