@@ -273,7 +273,8 @@ ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces,
   if (periodic && !IsItsOwnPlan(request)) {
     loan.plan = CompanionOf(PlanRequestOf(request));
   }
-  if (faces == LoanFaces::kEvery && loan.kind == TableKind::AcceleratedTable) {
+  // Paid every 2 weeks or every week, the chart's line without extras is the summary's.
+  if (faces == LoanFaces::kEvery && loan.kind == TableKind::AcceleratedTable && !periodic) {
     loan.without_extras = CompanionOf(WithoutExtras(request, TableKind::PlainTable));
   }
   return loan;

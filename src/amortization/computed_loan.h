@@ -69,8 +69,8 @@ struct ComputedLoan {
   //   an amortization table or a loan paid every 2 weeks or every week;
   // - plan: paid every 2 weeks or every week, the payments' accelerated table
   //   (PlanRequestOf), unless this loan is that table;
-  // - without_extras: an accelerated table's plain table, the chart's line without
-  //   extras.
+  // - without_extras: a monthly accelerated table's plain table, the chart's line
+  //   without extras (paid every 2 weeks or every week, that line is summary's).
   std::shared_ptr<const ComputedLoan> summary;
   std::shared_ptr<const ComputedLoan> plan;
   std::shared_ptr<const ComputedLoan> without_extras;

@@ -151,22 +151,25 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
   chart.has_start = has_start;
   chart.start_month = request.start_month;
   chart.start_year = FourDigitYear(request.start_year);
+  const bool monthly = request.frequency.Monthly();
   switch (loan.kind) {
     case TableKind::ComparisonTable:
-      chart.regular = RegularBalanceOf(loan);
+      if (monthly) chart.regular = RegularBalanceOf(loan);
       chart.accelerated =
           SeriesOf(loan, chart.loan_amount, loan.comparison.accelerated, loan.payoff_month);
       break;
     case TableKind::AcceleratedTable:
-      chart.regular = RegularBalanceOf(
-          *CompanionOr(loan.without_extras, WithoutExtras(request, TableKind::PlainTable)));
+      if (monthly) {
+        chart.regular = RegularBalanceOf(
+            *CompanionOr(loan.without_extras, WithoutExtras(request, TableKind::PlainTable)));
+      }
       chart.accelerated = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
       break;
     case TableKind::PlainTable:
       chart.regular = RegularBalanceOf(loan);
       break;
   }
-  if (!request.frequency.Monthly()) {
+  if (!monthly) {
     if (chart.accelerated) {
       chart.regular = RegularBalanceOf(*CompanionOr(loan.summary, SummaryRequestOf(request)));
       chart.regular_name = "monthly";
