@@ -197,6 +197,8 @@ bool WriteBatchLine(std::ostream& out, std::string_view line, long long number,
   if (line.size() > kMaxLineBytes) {
     return error_line("longer than " + std::to_string(kMaxLineBytes) + " bytes");
   }
+  // The parser takes a NUL for the end of the text and would read a loan before it.
+  if (line.find('\0') != std::string_view::npos) return error_line("not a JSON object");
   // The keys of each open object, to refuse one given twice (the parser keeps the last).
   std::vector<std::vector<std::string>> keys;
   std::optional<std::string> twice;
