@@ -232,6 +232,11 @@ TEST_F(BooksTest, NamesOutsideTheFormatsGrammarAreRefusedWithTheReason) {
       {{"--hledger", "--account-interest", "equity:opening-balances"},
        "--account-interest: 'equity:opening-balances' is already the opening's equity account"},
       {{"--ledger", "--payee", "Bank"}, ""},  // accepted: the table's control row
+      // Beancount takes letters beyond ASCII in UTF-8, anywhere in a part.
+      {{"--beancount", "--account-from", "Assets:Chéquing"}, ""},
+      {{"--beancount", "--account-from", "Assets:Épargne-Öl"}, ""},
+      {{"--beancount", "--account-from", "Assets:Caf\xe9"},
+       "--account-from: 'Assets:Caf\xe9' is no account name for beancount: not UTF-8 text"},
       {{"--currency", "EUR"},
        "--currency applies to a journal: --ledger, --hledger or --beancount"},
       {{"--ledger", "--beancount"}, "--ledger and --beancount cannot be combined"},
