@@ -1,5 +1,6 @@
 #include "books/journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +110,10 @@ std::string Posting(JournalFormat format, const std::string& account, const std:
   line += account;
   const std::size_t number = amount.find(' ');
   const std::size_t end = 50;
-  const std::size_t used = line.size() + number;
+  // Columns are characters: the continuation bytes of UTF-8 take none.
+  const auto continuation = static_cast<std::size_t>(std::ranges::count_if(
+      account, [](char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }));
+  const std::size_t used = line.size() - continuation + number;
   line += std::string(used + 2 < end ? end - used : 2, ' ');
   line += amount;
   line += tail;
