@@ -18,8 +18,4 @@ std::int64_t ReadCents(std::string_view option, std::string_view text, std::int6
   return std::llround(ReadNumber(option, text, limit, NumberMark::kDollar) * 100);
 }
 
-int ReadCount(std::string_view option, std::string_view text, int max) {
-  return ReadWholeNumber(option, text, EntryLimit{0, static_cast<double>(max), 0});
-}
-
 }  // namespace morvale

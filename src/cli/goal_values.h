@@ -1,5 +1,5 @@
-// The values that `morvale plan` and `morvale compare` read themselves: months, money
-// and counts. The loan's own options are read by report's parser (cli/report_request.h).
+// The values that `morvale plan` and `morvale compare` read themselves: months and
+// money. The loan's own options are read by report's parser (cli/report_request.h).
 //
 // Months are typed MM/YY, MM/YYYY or YYYY-MM; a two-digit year is put in the century
 // that places the month within the loan (its first payment to the month after its
@@ -27,8 +27,5 @@ CalendarMonth MonthInLoan(const MonthDate& month, const TableRequest& request);
 // An amount with at most two decimals (a leading "$", thousands separators in groups
 // of three), from 0 to `max_cents`, in cents.
 std::int64_t ReadCents(std::string_view option, std::string_view text, std::int64_t max_cents);
-
-// A whole number from 0 to `max`.
-int ReadCount(std::string_view option, std::string_view text, int max);
 
 }  // namespace morvale

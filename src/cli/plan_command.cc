@@ -20,7 +20,8 @@ namespace {
 
 // The largest monthly extra (the loan entry screen's limit) and the largest goals.
 constexpr std::int64_t kMaxExtraCents = 9999999;
-constexpr int kMaxPayments = 9999;
+// A goal of no payments is no loan: the count starts at one.
+constexpr EntryLimit kPaymentsLimit{1, 9999, 0};
 constexpr std::int64_t kMaxSaveCents = 99999999999;
 
 struct PlanRequest {
@@ -81,7 +82,7 @@ PlanRequest ReadPlan(const ParsedArguments& args, FileStore& files,
     plan.goal.payoff_by = MonthInLoan(ReadMonthDate(goal->name, goal->value), loan);
   } else if (goal->name == "--payments") {
     plan.goal.kind = GoalKind::kPayments;
-    plan.goal.payments = ReadCount(goal->name, goal->value, kMaxPayments);
+    plan.goal.payments = ReadWholeNumber(goal->name, goal->value, kPaymentsLimit);
   } else {
     plan.goal.kind = GoalKind::kSave;
     plan.goal.save_cents = ReadCents(goal->name, goal->value, kMaxSaveCents);

@@ -215,7 +215,6 @@ TEST_F(PlanCommandTest, GoalsOutOfReachAreOneLineAndStatusOne) {
   const std::vector<std::pair<Args, std::string>> cases = {
       {{"--payoff-by", "10/92"}, "plan: --payoff-by 10/92: before the first payment 11/1992"},
       {{"--payoff-by", "1990-01"}, "plan: --payoff-by 1990-01: before the first payment 11/1992"},
-      {{"--payments", "0"}, "plan: --payments 0: a loan takes at least one payment"},
       {{"--save", "215929.18"},
        "plan: --save 215929.18: more than the loan's whole interest 215929.17"},
       {{"--payoff-by", "05/00", "--from", "06/00"},
@@ -258,7 +257,8 @@ TEST_F(PlanCommandTest, BadUsageIsOneLineAndStatusTwo) {
       {Join(kClassic, {"--payments"}), "plan: --payments needs a value"},
       {Join(kClassic, {"--json=yes", "--payments", "3"}), "plan: --json takes no value"},
       {Join(kClassic, {"--payments", "ten"}), "plan: --payments: 'ten' is not a whole number"},
-      {Join(kClassic, {"--payments", "10000"}), "plan: --payments: 10000 is outside 0 to 9999"},
+      {Join(kClassic, {"--payments", "0"}), "plan: --payments: 0 is outside 1 to 9999"},
+      {Join(kClassic, {"--payments", "10000"}), "plan: --payments: 10000 is outside 1 to 9999"},
       {Join(kClassic, {"--save", "1.234"}), "plan: --save: at most 2 decimals in '1.234'"},
       {Join(kClassic, {"--save", "-5"}), "plan: --save: -5 is negative: give 0 to 999999999.99"},
       {Join(kClassic, {"--payoff-by", "13/12"}), "plan: --payoff-by: month 13 is outside 01 to 12"},

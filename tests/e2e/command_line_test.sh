@@ -169,12 +169,12 @@ set -e
 [ "$(cat err.txt)" = "morvale: report: --rate-change needs the cents arithmetic: drop --classic" ] ||
   fail "classic rate change message: $(cat err.txt)"
 set +e
-"$binary" plan "${terms[@]}" --payments 0 </dev/null >out.txt 2>err.txt
+"$binary" plan "${terms[@]}" --payoff-by 10/92 </dev/null >out.txt 2>err.txt
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "an unreachable goal exited $status"
 [ ! -s out.txt ] || fail "an unreachable goal wrote to standard output"
-[ "$(cat err.txt)" = "morvale: plan: --payments 0: a loan takes at least one payment" ] ||
+[ "$(cat err.txt)" = "morvale: plan: --payoff-by 10/92: before the first payment 11/1992" ] ||
   fail "unreachable goal message: $(cat err.txt)"
 
 # make install's rules, into a prefix of our own; the manifest goes to our folder so
