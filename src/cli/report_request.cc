@@ -567,8 +567,22 @@ PeriodLimits LimitsOf(const TableRequest& rq, const MonthDate& start, FileStore&
   return PeriodLimits{rq.loan_amount, schedule.start_date(), schedule.end_date()};
 }
 
+// The yyyymm of the loan's last payment.
+int LastPaymentDate(const TableRequest& rq) {
+  const CalendarMonth last = PaymentMonth(rq, rq.term_months);
+  return last.year * 100 + last.month;
+}
+
+// The refusal of a month option whose month is none of the loan's payments.
+[[noreturn]] void FailOutsidePayments(const std::string& label, const PeriodLimits& limits,
+                                      int last_date) {
+  Fail(label + ": not within the loan's payments " + MonthYear(limits.start_date) + " to " +
+       MonthYear(last_date));
+}
+
 // The periods checked as the extra payment screen checks them, sorted and free of
-// overlaps, as the request's variable schedule.
+// overlaps, as the request's variable schedule. A lump is paid with a payment, so its
+// month is one of the payments, where a period may reach the month after the last.
 void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
                 const std::optional<MonthDate>& start, FileStore& files) {
   if (!start) Fail("--start is required with extra payment periods");
@@ -581,6 +595,13 @@ void AddPeriods(TableRequest& rq, const std::vector<PeriodArg>& periods,
   std::vector<std::string> dates;
   int slot = 1;
   for (const PeriodArg& period : periods) {
+    if (period.lump) {
+      const int last_date = LastPaymentDate(rq);
+      const int month = ResolveInSpan(period.from, limits.start_date, last_date);
+      if (month < limits.start_date || month > last_date) {
+        FailOutsidePayments(period.label, limits, last_date);
+      }
+    }
     const int from = ResolveInSpan(period.from, limits.start_date, limits.end_date);
     const int to =
         period.to ? ResolveInSpan(*period.to, limits.start_date, limits.end_date) : limits.end_date;
@@ -676,17 +697,14 @@ std::vector<std::pair<std::int16_t, std::size_t>> EventPayments(const TableReque
                                                                 FileStore& files) {
   const PeriodLimits limits = LimitsOf(rq, start, files);
   const int first = FourDigitYear(static_cast<std::int16_t>(start.year)) * 12 + start.month - 1;
-  const CalendarMonth last = PaymentMonth(rq, rq.term_months);
-  const int last_date = last.year * 100 + last.month;
+  const int last_date = LastPaymentDate(rq);
   std::vector<std::pair<std::int16_t, std::size_t>> payments;
   for (std::size_t i = 0; i < events.size(); ++i) {
     const EventArg& event = events[i];
     const int date = ResolveInSpan(event.month, limits.start_date, last_date);
     const int payment = (date / 100) * 12 + date % 100 - 1 - first + 1;
-    if (payment < 1 || payment > rq.term_months) {
-      Fail(event.label + ": not within the loan's payments " + MonthYear(limits.start_date) +
-           " to " + MonthYear(last_date));
-    }
+    if (payment < 1 || payment > rq.term_months)
+      FailOutsidePayments(event.label, limits, last_date);
     payments.emplace_back(static_cast<std::int16_t>(payment), i);
   }
   std::sort(payments.begin(), payments.end());

@@ -1616,8 +1616,8 @@ TEST_F(CommandLineTest, MisreadableValuesAreRefusedWithAHint) {
 }
 
 // A lump is one extra payment in one month: a period of that month, checked as every
-// period is (not above the loan, within it, no overlap), its amount not held to the
-// monthly extra's 99999.99.
+// period is (not above the loan, no overlap) but paid with one of the payments, its
+// amount not held to the monthly extra's 99999.99.
 TEST_F(CommandLineTest, LumpIsAOneMonthPeriod) {
   const Args loan = {"--amount", "200000", "--rate", "7", "--years", "15", "--start", "03/24"};
   const auto job = [&](const Args& extras) {
@@ -1643,8 +1643,11 @@ TEST_F(CommandLineTest, LumpIsAOneMonthPeriod) {
   };
   refused({"--lump", "06/25=200000.01"},
           "--lump 06/25=200000.01: amount above the loan amount 200000.00");
-  refused({"--lump", "02/24=5"},
-          "--lump 02/24=5: not within the loan's start date 03/24 and end date 03/39");
+  // Its month is one of the payments, 03/24 to 02/39; a period may reach the month after.
+  refused({"--lump", "02/24=5"}, "--lump 02/24=5: not within the loan's payments 03/24 to 02/39");
+  refused({"--lump", "03/39=5"}, "--lump 03/39=5: not within the loan's payments 03/24 to 02/39");
+  refused({"--lump", "04/39=5"}, "--lump 04/39=5: not within the loan's payments 03/24 to 02/39");
+  EXPECT_EQ(job({"--lump", "02/39=5"}).periods, (ExtraPeriods{{203902, 203902, 5.0f, 500}}));
   refused({"--lump", "06/25=5", "--period", "01/25-12/25=10"},
           "--lump 06/25=5: overlaps --period 01/25-12/25=10");
   refused({"--lump", "06/25=5", "--extra", "10"}, "--extra and --lump cannot be combined");

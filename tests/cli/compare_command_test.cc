@@ -252,8 +252,11 @@ TEST_F(CompareCommandTest, BadScenariosAreOneLineAndStatusTwo) {
        "compare: --scenario 2 '--lump 11/93=100000.01': --lump 11/93=100000.01: amount above the "
        "loan amount 100000.00"},
       {Scenarios({"--extra 5", "--lump 10/92=5"}),
-       "compare: --scenario 2 '--lump 10/92=5': --lump 10/92=5: not within the loan's start "
-       "date 11/92 and end date 11/22"},
+       "compare: --scenario 2 '--lump 10/92=5': --lump 10/92=5: not within the loan's "
+       "payments 11/92 to 10/22"},
+      {Scenarios({"--extra 5", "--lump 11/22=5"}),
+       "compare: --scenario 2 '--lump 11/22=5': --lump 11/22=5: not within the loan's "
+       "payments 11/92 to 10/22"},
       {Scenarios({"--extra 5", "--lump 12/93=5 --period 11/93-01/94=5"}),
        "compare: --scenario 2 '--lump 12/93=5 --period 11/93-01/94=5': --lump 12/93=5: overlaps "
        "--period 11/93-01/94=5"},
