@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "cli/command_line.h"
 #include "explore/explore_command.h"
+#include "platform/descriptor_output.h"
 #include "platform/disk_files.h"
 #include "platform/disk_output_files.h"
 #include "platform/installed_files.h"
@@ -59,7 +60,10 @@ int main(int argc, char** argv) {
     DiskOutputFiles outputs;
     DiskInputFiles inputs;
     const CommandOutputs world{&outputs, LocaleIsUtf8(), &std::cin, &inputs};
-    if (const auto status = RunCommandLine(argc, argv, here, std::cout, std::cerr, world)) {
+    // Not std::cout: a failed write must keep its errno for the message.
+    DescriptorOutput standard_output_buffer(STDOUT_FILENO);
+    std::ostream standard_output(&standard_output_buffer);
+    if (const auto status = RunCommandLine(argc, argv, here, standard_output, std::cerr, world)) {
       return *status;
     }
   }

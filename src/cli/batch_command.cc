@@ -478,7 +478,7 @@ int RunBatchCommand(std::span<const std::string_view> args, FileStore& files, st
   LineReader reader(*input);
   const BatchEnd end = jobs == 1 ? RunAlone(reader, out, arithmetic, files)
                                  : Pipeline(jobs, arithmetic, files).Run(reader, out);
-  if (!end.written) return OutputStatus(false, err, "batch");
+  if (!end.written) return OutputStatus(out, false, err, "batch");
   if (input->bad()) {
     Tell(err, "batch: " + input_name + " could not be read");
     return kExitNotPossible;

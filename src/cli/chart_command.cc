@@ -92,7 +92,7 @@ int WriteChart(const ChartParse& chart, bool unicode, OutputFiles* outputs, std:
   const ChartFiles& files = chart.files;
   if (!files.svg && !files.png) {
     out << TextChart(data, unicode) << std::flush;
-    return OutputStatus(out.good(), err, "chart");
+    return OutputStatus(out, out.good(), err, "chart");
   }
   const struct {
     const std::optional<std::string>& path;

@@ -58,7 +58,7 @@ int WriteInFormat(OutputFormat format, const FormatWriters& writers, std::ostrea
       break;
   }
   out << text.str() << std::flush;
-  return OutputStatus(out.good(), err, command);
+  return OutputStatus(out, out.good(), err, command);
 }
 
 }  // namespace morvale

@@ -142,13 +142,20 @@ void TellNotes(std::ostream& err, Command command, std::span<const std::string> 
 int WriteAnswer(std::ostream& out, std::ostream& err, std::string_view text,
                 std::string_view command) {
   out << text << std::flush;
-  return OutputStatus(out.good(), err, command);
+  return OutputStatus(out, out.good(), err, command);
 }
 
-int OutputStatus(bool written, std::ostream& err, std::string_view command) {
+int OutputStatus(const std::ostream& out, bool written, std::ostream& err,
+                 std::string_view command) {
   if (written) return kExitOk;
-  Tell(err,
-       std::string(command) + (command.empty() ? "" : ": ") + "the output could not be written");
+  std::string message =
+      std::string(command) + (command.empty() ? "" : ": ") + "the output could not be written";
+  // The buffer of the real standard output knows the cause; a stream's state does not.
+  if (const auto* cause = dynamic_cast<const FailureReason*>(out.rdbuf());
+      cause != nullptr && !cause->failure_reason().empty()) {
+    message += ": " + cause->failure_reason();
+  }
+  Tell(err, message);
   return kExitOutputFailed;
 }
 

@@ -70,9 +70,12 @@ void TellNotes(std::ostream& err, Command command, std::span<const std::string> 
 // command).
 int WriteAnswer(std::ostream& out, std::ostream& err, std::string_view text,
                 std::string_view command);
-// The status of a command's output: kExitOk when it was written; otherwise
-// kExitOutputFailed, told as "morvale: COMMAND: the output could not be written".
-int OutputStatus(bool written, std::ostream& err, std::string_view command);
+// The status of a command's output `out`: kExitOk when it was written; otherwise
+// kExitOutputFailed, told as "morvale: COMMAND: the output could not be written", and
+// ": CAUSE" after it when the stream's buffer is a FailureReason that has one
+// (platform/descriptor_output.h: "No space left on device").
+int OutputStatus(const std::ostream& out, bool written, std::ostream& err,
+                 std::string_view command);
 
 // The answer of `morvale COMMAND --help` or `--version` for a parse that asked.
 int AnswerHelpOrVersion(const ParsedArguments& parsed, Command command, std::ostream& out,

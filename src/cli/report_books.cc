@@ -152,7 +152,7 @@ int WriteJournal(const ReportJob& job, const BooksRequest& books, const BookedLo
                  std::ostream& out, std::ostream& err) {
   if (job.classic) Tell(err, "report: a journal is always in cents; --classic is not used");
   out << JournalText(*books.journal, books.names, loan) << std::flush;
-  return OutputStatus(out.good(), err, "report");
+  return OutputStatus(out, out.good(), err, "report");
 }
 
 }  // namespace morvale

@@ -81,7 +81,7 @@ int RunReportCommand(std::span<const std::string_view> args, FileStore& files, s
       out << '\n' << StatementChecksText(checks, "computed") << std::flush;
       written = out.good();
     }
-    status = OutputStatus(written, err, "report");
+    status = OutputStatus(out, written, err, "report");
   }
   if (status != kExitOk || checks.empty()) return status;
   if (!text_output) {

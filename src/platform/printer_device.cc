@@ -12,6 +12,8 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/sigpipe_guard.h"
+
 extern char** environ;
 
 namespace morvale {
@@ -36,43 +38,6 @@ ErrorCode CodeOfWriteError(int err) {
       return kDeviceFault;
   }
 }
-
-// Keeps SIGPIPE from killing the program while it writes to a command that may have
-// died: the signal is blocked for the write and a signal the write raised is taken
-// off the pending set before the old mask comes back, so EPIPE is all that remains.
-class SigpipeGuard {
- public:
-  SigpipeGuard() {
-    sigset_t pipe_set;
-    sigemptyset(&pipe_set);
-    sigaddset(&pipe_set, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    already_pending_ = sigismember(&pending, SIGPIPE) == 1;
-    sigprocmask(SIG_BLOCK, &pipe_set, &old_);
-  }
-  ~SigpipeGuard() {
-    if (!already_pending_) {
-      sigset_t pipe_set;
-      sigemptyset(&pipe_set);
-      sigaddset(&pipe_set, SIGPIPE);
-      sigset_t pending;
-      sigpending(&pending);
-      if (sigismember(&pending, SIGPIPE) == 1) {
-        const timespec zero{0, 0};
-        while (sigtimedwait(&pipe_set, nullptr, &zero) == -1 && errno == EINTR) {
-        }
-      }
-    }
-    sigprocmask(SIG_SETMASK, &old_, nullptr);
-  }
-  SigpipeGuard(const SigpipeGuard&) = delete;
-  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
-
- private:
-  sigset_t old_{};
-  bool already_pending_ = false;
-};
 
 bool SetNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);

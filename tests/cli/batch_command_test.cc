@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/command_runner.h"
+#include "support/failing_output.h"
 #include "support/json_reader.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"
@@ -380,6 +381,19 @@ TEST_F(BatchCommandTest, FailedOutputIsStatusOne) {
   out.setstate(std::ios::badbit);
   EXPECT_EQ(RunCommandLine(2, argv, files_, out, err, outputs), kExitOutputFailed);
   EXPECT_EQ(err.str(), "morvale: batch: the output could not be written\n");
+  // The cause, where the output knows it.
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    std::istringstream again(R"({"amount": 5000, "rate": 12, "months": 10})"
+                             "\n");
+    outputs.input = &again;
+    testing::FailingOutput closed("Broken pipe");
+    std::ostream failing(&closed);
+    const char* with_jobs[] = {"morvale", "batch", "--jobs", jobs};
+    std::ostringstream told;
+    EXPECT_EQ(RunCommandLine(4, with_jobs, files_, failing, told, outputs), kExitOutputFailed);
+    EXPECT_EQ(told.str(), "morvale: batch: the output could not be written: Broken pipe\n");
+  }
 
   // An output that fails on the way (a full disk) stops the reading and every thread.
   for (const char* jobs : {"1", "4"}) {

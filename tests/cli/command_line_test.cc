@@ -26,6 +26,7 @@
 #include "listing/screen_table.h"
 #include "platform/disk_files.h"
 #include "support/command_runner.h"
+#include "support/failing_output.h"
 #include "support/json_reader.h"
 #include "support/memory_files.h"
 #include "support/recording_printer.h"
@@ -1804,15 +1805,27 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
     args.insert(args.end(), format.begin(), format.end());
     return args;
   };
-  for (const Args& args : {loan("plain", {}), loan("plain", {"--csv"}), loan("plain", {"--json"}),
-                           loan("summary", {}), loan("summary", {"--json"})}) {
+  // A stream that is only bad has no cause to tell; one whose write failed for a known
+  // cause (the real standard output's) has it at the end of the line.
+  const auto expect_failed = [&](const Args& args, const std::string& message) {
+    SCOPED_TRACE(::testing::PrintToString(args));
     std::vector<const char*> argv{"morvale"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
     out.setstate(std::ios::badbit);
     EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, out, err),
               kExitOutputFailed);
-    EXPECT_EQ(err.str(), "morvale: report: the output could not be written\n");
+    EXPECT_EQ(err.str(), message + "\n");
+    testing::FailingOutput full("No space left on device");
+    std::ostream failing(&full);
+    std::ostringstream told;
+    EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, failing, told),
+              kExitOutputFailed);
+    EXPECT_EQ(told.str(), message + ": No space left on device\n");
+  };
+  for (const Args& args : {loan("plain", {}), loan("plain", {"--csv"}), loan("plain", {"--json"}),
+                           loan("summary", {}), loan("summary", {"--json"})}) {
+    expect_failed(args, "morvale: report: the output could not be written");
   }
   // Every command tells its own name.
   const Args terms = {"--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92"};
@@ -1826,40 +1839,30 @@ TEST_F(CommandLineTest, FailedOutputIsStatusOne) {
     std::string err;
   } cases[] = {
       {with({"plan", "--payments", "300"}, terms),
-       "morvale: plan: the output could not be written\n"},
+       "morvale: plan: the output could not be written"},
       {with({"plan", "--payments", "300", "--json"}, terms),
-       "morvale: plan: the output could not be written\n"},
+       "morvale: plan: the output could not be written"},
       {with({"compare", "--scenario", "--extra 50", "--scenario", "--extra 100"}, terms),
-       "morvale: compare: the output could not be written\n"},
+       "morvale: compare: the output could not be written"},
       {with({"compare", "--csv", "--scenario", "--extra 50", "--scenario", "--extra 100"}, terms),
-       "morvale: compare: the output could not be written\n"},
+       "morvale: compare: the output could not be written"},
       {with({"plan", "--payments", "300", "--csv"}, terms),
-       "morvale: plan: the output could not be written\n"},
-      {{"loans"}, "morvale: loans: the output could not be written\n"},
-      {{"loans", "--json"}, "morvale: loans: the output could not be written\n"},
-      {with({"chart", "--extra", "100"}, terms),
-       "morvale: chart: the output could not be written\n"},
+       "morvale: plan: the output could not be written"},
+      {{"loans"}, "morvale: loans: the output could not be written"},
+      {{"loans", "--json"}, "morvale: loans: the output could not be written"},
+      {with({"chart", "--extra", "100"}, terms), "morvale: chart: the output could not be written"},
       // The help and the version say so like every other answer.
-      {{"--help"}, "morvale: the output could not be written\n"},
-      {{"--version"}, "morvale: the output could not be written\n"},
-      {{"help"}, "morvale: help: the output could not be written\n"},
-      {{"help", "plan"}, "morvale: help: the output could not be written\n"},
-      {{"report", "--help"}, "morvale: report: the output could not be written\n"},
-      {{"chart", "--version"}, "morvale: chart: the output could not be written\n"},
-      {{"plan", "--help"}, "morvale: plan: the output could not be written\n"},
-      {{"compare", "--version"}, "morvale: compare: the output could not be written\n"},
-      {{"batch", "--help"}, "morvale: batch: the output could not be written\n"},
+      {{"--help"}, "morvale: the output could not be written"},
+      {{"--version"}, "morvale: the output could not be written"},
+      {{"help"}, "morvale: help: the output could not be written"},
+      {{"help", "plan"}, "morvale: help: the output could not be written"},
+      {{"report", "--help"}, "morvale: report: the output could not be written"},
+      {{"chart", "--version"}, "morvale: chart: the output could not be written"},
+      {{"plan", "--help"}, "morvale: plan: the output could not be written"},
+      {{"compare", "--version"}, "morvale: compare: the output could not be written"},
+      {{"batch", "--help"}, "morvale: batch: the output could not be written"},
   };
-  for (const auto& c : cases) {
-    std::vector<const char*> argv{"morvale"};
-    for (const std::string& a : c.args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    out.setstate(std::ios::badbit);
-    EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), files_, out, err),
-              kExitOutputFailed)
-        << ::testing::PrintToString(c.args);
-    EXPECT_EQ(err.str(), c.err) << ::testing::PrintToString(c.args);
-  }
+  for (const auto& c : cases) expect_failed(c.args, c.err);
 }
 
 }  // namespace

@@ -87,21 +87,35 @@ set -e
 [ "$status" -eq 2 ] && [ ! -s out.txt ] || fail "an unknown command exited $status"
 [ "$(cat err.txt)" = "morvale: unknown command 'summary': did you mean 'morvale report summary'?" ] ||
   fail "unknown command: $(cat err.txt)"
-[ "$help_status" -eq 1 ] && [ "$(cat help_err.txt)" = "morvale: the output could not be written" ] ||
+[ "$help_status" -eq 1 ] &&
+  [ "$(cat help_err.txt)" = "morvale: the output could not be written: Bad file descriptor" ] ||
   fail "--help into a closed output exited $help_status: $(cat help_err.txt)"
 [ "$version_status" -eq 1 ] &&
-  [ "$(cat version_err.txt)" = "morvale: plan: the output could not be written" ] ||
+  [ "$(cat version_err.txt)" = "morvale: plan: the output could not be written: Bad file descriptor" ] ||
   fail "plan --version into a closed output exited $version_status: $(cat version_err.txt)"
 [ "$batch_status" -eq 1 ] && [ ! -s batch_err.txt ] || fail "batch exited $batch_status"
 [ "$(wc -l <batch.jsonl)" -eq 2 ] && head -1 batch.jsonl | grep -qF '{"line": 1, "arithmetic": "cents"' &&
   tail -1 batch.jsonl | grep -qF '{"line": 2, "error": ' || fail "batch wrote: $(cat batch.jsonl)"
 
+# A standard output that cannot be written is told with the cause of the failed write:
+# a closed descriptor, a full disk, a pipe whose reader has gone (no SIGPIPE death).
+plain=(report plain --amount 5000 --rate 12 --months 10 --by payment)
 set +e
-"$binary" report plain --amount 5000 --rate 12 --months 10 --by payment </dev/null >&- 2>err.txt
-status=$?
+"$binary" "${plain[@]}" </dev/null >&- 2>err.txt
+closed_status=$?
+"$binary" "${plain[@]}" </dev/null >/dev/full 2>full_err.txt
+full_status=$?
+{ sleep 1; "$binary" "${plain[@]}" </dev/null 2>pipe_err.txt; echo $? >pipe_status.txt; } | true
 set -e
-[ "$status" -eq 1 ] || fail "a closed standard output exited $status"
-grep -qF "could not be written" err.txt || fail "no message for a closed standard output"
+[ "$closed_status" -eq 1 ] || fail "a closed standard output exited $closed_status"
+[ "$(cat err.txt)" = "morvale: report: the output could not be written: Bad file descriptor" ] ||
+  fail "closed standard output: $(cat err.txt)"
+[ "$full_status" -eq 1 ] || fail "a full standard output exited $full_status"
+[ "$(cat full_err.txt)" = "morvale: report: the output could not be written: No space left on device" ] ||
+  fail "full standard output: $(cat full_err.txt)"
+[ "$(cat pipe_status.txt)" -eq 1 ] || fail "a pipe without a reader exited $(cat pipe_status.txt)"
+[ "$(cat pipe_err.txt)" = "morvale: report: the output could not be written: Broken pipe" ] ||
+  fail "a pipe without a reader: $(cat pipe_err.txt)"
 
 # The text chart follows the locale: block characters in UTF-8, ASCII in C.
 loan=(--amount 100000 --rate 10 --years 30 --start 11/92 --extra 100)
