@@ -225,17 +225,25 @@ class Session {
     if (chart.accelerated) overlay_.message += ", " + balance(*chart.accelerated) + " with them";
   }
 
-  // The next key, the cursor shown: `paint` draws the screen first, and again when the
-  // window changes size while the key is awaited (the wait then ends without one).
+  // The next key: `paint` draws the screen first, and again when the window changes
+  // size while the key is awaited (the wait then ends without one).
   KeyCode KeyAfter(const std::function<void()>& paint) {
     for (bool painted = false;;) {
       if (!painted || WindowResized()) {
         paint();
-        console_.screen().Cursor().visible = true;
         painted = true;
       }
       if (const std::string key = console_.PollKey(); !key.empty()) return KeyCodeOf(key);
     }
+  }
+
+  // The screen with the question on the message row and the cursor after it.
+  void DrawQuestion() {
+    Draw();
+    Screen& screen = console_.screen();
+    screen.SetCursor(LayoutOf(screen.Size(), model_).message_row,
+                     static_cast<int>(overlay_.message.size()) + 1);
+    screen.Cursor().visible = true;
   }
 
   // A one-line question on the message row: the answer typed, or nothing after Esc.
@@ -244,9 +252,7 @@ class Session {
     for (;;) {
       const KeyCode key = KeyAfter([&] {
         overlay_.message = question + answer;
-        Draw();
-        const int row = LayoutOf(console_.screen().Size(), model_).message_row;
-        console_.screen().SetCursor(row, static_cast<int>(overlay_.message.size()) + 1);
+        DrawQuestion();
       });
       if (key == kEsc) {
         overlay_.message.clear();
@@ -266,7 +272,7 @@ class Session {
   bool AskYesNo(const std::string& question) {
     overlay_.message = question + " (Y/N)";
     for (;;) {
-      const KeyCode key = KeyAfter([this] { Draw(); });
+      const KeyCode key = KeyAfter([this] { DrawQuestion(); });
       if (key == 'y' || key == 'Y' || key == 'n' || key == 'N' || key == kEsc) {
         overlay_.message.clear();
         return key == 'y' || key == 'Y';
@@ -376,7 +382,7 @@ class Session {
     std::size_t index = 0;
     if (count > 1) {
       overlay_.message = "Drop which pinned choice? (1-" + std::to_string(count) + ")";
-      const KeyCode key = KeyAfter([this] { Draw(); });
+      const KeyCode key = KeyAfter([this] { DrawQuestion(); });
       overlay_.message.clear();
       if (key < '1' || key > static_cast<int>('0' + count)) return;
       index = static_cast<std::size_t>(key - '1');

@@ -872,6 +872,31 @@ TEST_F(ExploreTest, BreakAsksBeforeLeaving) {
   EXPECT_EQ(Explore(kLoan), 0);
 }
 
+// A question waits with the cursor after it, wherever an earlier question left it; the
+// list of keys waits with no cursor.
+TEST_F(ExploreTest, CursorStandsAfterTheQuestionAsked) {
+  struct Case {
+    const char* keys;
+    const char* question;  // empty: no question, no cursor
+  };
+  for (const Case& c : std::vector<Case>{
+           {"{Break}", "Leave explore? (Y/N)"},
+           {"l{Esc}{Break}", "Leave explore? (Y/N)"},
+           {"{Ins}{Up}{Ins}l{Esc}{Del}", "Drop which pinned choice? (1-2)"},
+           {"l06/95", "Lump in month (MM/YY, empty for none): 06/95"},
+           {"l{Esc}{F1}", ""},
+       }) {
+    vt_.Type(c.keys);
+    ASSERT_EQ(Explore(kLoan), -1) << c.keys;
+    const std::string question = c.question;
+    EXPECT_EQ(Shown().Cursor().visible, !question.empty()) << c.keys;
+    if (question.empty()) continue;
+    EXPECT_EQ(Message(), question) << c.keys;
+    EXPECT_EQ(Shown().Cursor().row, Layout().message_row) << c.keys;
+    EXPECT_EQ(Shown().Cursor().col, static_cast<int>(question.size()) + 1) << c.keys;
+  }
+}
+
 TEST_F(ExploreTest, F1ShowsTheKeys) {
   vt_.Type("{F1}");
   ASSERT_EQ(Explore(kLoan), -1);
