@@ -329,6 +329,18 @@ PayoffTime PayoffTimeOf(std::int16_t month) {
   return PayoffTime{static_cast<std::int16_t>(month / 12), static_cast<std::int16_t>(month % 12)};
 }
 
+int MonthsThrough(const TableRequest& request, int m) {
+  if (request.frequency.Monthly()) return m;
+  const CalendarMonth month = PaymentMonth(request, m);
+  return (month.year - FourDigitYear(request.start_year)) * 12 + month.month - request.start_month +
+         1;
+}
+
+PayoffTime PayoffTimeOf(const TableRequest& request, int m) {
+  if (m <= 0) return PayoffTime{};
+  return PayoffTimeOf(static_cast<std::int16_t>(MonthsThrough(request, m)));
+}
+
 ScheduleRows RegularSchedule(const TableRequest& request) {
   Require(request);
   if (Cents(request)) return CentsRegularSchedule(request);

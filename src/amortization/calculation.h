@@ -295,6 +295,13 @@ struct PayoffTime {
 };
 // (month div 12, month mod 12).
 PayoffTime PayoffTimeOf(std::int16_t month);
+// The calendar months from the first payment's month through payment m's month, both
+// counted: m itself for a monthly loan.
+int MonthsThrough(const TableRequest& request, int m);
+// The payoff time of a loan paid off with payment m (0: not paid off, {0, 0}): the years
+// and months of MonthsThrough, so that a loan paid every 2 weeks or every week shows the
+// time a monthly loan paid off in the same month shows.
+PayoffTime PayoffTimeOf(const TableRequest& request, int m);
 
 // A row of the comparison table, regular or accelerated.
 struct ScheduleRow {

@@ -31,6 +31,15 @@ std::vector<LoanYear> YearsOf(const ComputedLoan& loan, const Add& add) {
     years.back().last_month = m;
     add(years.back(), static_cast<std::size_t>(m));
   }
+  // The sums counted payments; a year's months are the calendar months its payments fall in.
+  if (!loan.request.frequency.Monthly()) {
+    for (LoanYear& year : years) {
+      const int months = MonthsThrough(loan.request, year.last_month) -
+                         MonthsThrough(loan.request, year.first_month) + 1;
+      year.comparison.regular.months = year.comparison.accelerated.months =
+          year.amortization.months = months;
+    }
+  }
   return years;
 }
 
@@ -108,6 +117,17 @@ ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule sche
 
 ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows) {
   return LoanOf(request, std::move(rows), PaymentChangesOf(request));
+}
+
+PayoffTime ComputedLoan::PayoffTimeShown() const {
+  // The schedule's payoff counts payments as months: its payment number.
+  return PayoffTimeOf(request, comparison.payoff.years * 12 + comparison.payoff.months);
+}
+
+std::shared_ptr<const ComputedLoan> CompanionOr(
+    const std::shared_ptr<const ComputedLoan>& companion, const TableRequest& of) {
+  return companion ? companion
+                   : std::make_shared<const ComputedLoan>(ComputeLoan(of, LoanFaces::kListing));
 }
 
 int PayoffMonthOf(const PayoffTime& payoff, int last_month) {
@@ -253,7 +273,8 @@ ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces,
   if (periodic && !IsItsOwnPlan(request)) {
     loan.plan = CompanionOf(PlanRequestOf(request));
   }
-  if (faces == LoanFaces::kEvery && loan.kind == TableKind::AcceleratedTable) {
+  // Paid every 2 weeks or every week, the chart's line without extras is the summary's.
+  if (faces == LoanFaces::kEvery && loan.kind == TableKind::AcceleratedTable && !periodic) {
     loan.without_extras = CompanionOf(WithoutExtras(request, TableKind::PlainTable));
   }
   return loan;

@@ -69,8 +69,8 @@ struct ComputedLoan {
   //   an amortization table or a loan paid every 2 weeks or every week;
   // - plan: paid every 2 weeks or every week, the payments' accelerated table
   //   (PlanRequestOf), unless this loan is that table;
-  // - without_extras: an accelerated table's plain table, the chart's line without
-  //   extras.
+  // - without_extras: a monthly accelerated table's plain table, the chart's line
+  //   without extras (paid every 2 weeks or every week, that line is summary's).
   std::shared_ptr<const ComputedLoan> summary;
   std::shared_ptr<const ComputedLoan> plan;
   std::shared_ptr<const ComputedLoan> without_extras;
@@ -80,6 +80,10 @@ struct ComputedLoan {
   CalendarMonth MonthOf(int m) const { return PaymentMonth(request, m); }
   // Whether payment m is the last of its calendar year (a monthly loan's December).
   bool EndsYear(int m) const { return MonthOf(m + 1).year != MonthOf(m).year; }
+  // A comparison loan: the payoff time of its totals line, years and months from the
+  // first payment's month through the payoff month by the loan's calendar ({0, 0} when
+  // not paid off within the term).
+  PayoffTime PayoffTimeShown() const;
 };
 
 // The payoff month of a schedule with extras whose payoff time is `payoff`, in a
@@ -99,6 +103,11 @@ TableRequest SummaryRequestOf(const TableRequest& request);
 TableRequest PlanRequestOf(const TableRequest& request);
 // Whether the loan of `request` is itself that table: an accelerated table with extras.
 bool IsItsOwnPlan(const TableRequest& request);
+
+// A loan computed with another for a face (ComputedLoan::summary, plan, without_extras):
+// `companion`, or when that loan was computed for its listing only, `of` computed now.
+std::shared_ptr<const ComputedLoan> CompanionOr(
+    const std::shared_ptr<const ComputedLoan>& companion, const TableRequest& of);
 
 // What a loan is computed for: a listing reads its own schedules only; the summary also
 // the loans of ComputedLoan::summary and plan; the chart (and so every face) those and

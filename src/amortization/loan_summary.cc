@@ -141,12 +141,6 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   return summary;
 }
 
-// Months from the first payment's month to `month`, both counted.
-int MonthsThrough(const TableRequest& request, const CalendarMonth& month) {
-  const int first = FourDigitYear(request.start_year) * 12 + request.start_month - 1;
-  return month.year * 12 + month.month - 1 - first + 1;
-}
-
 // The summary of a loan paid every 2 weeks or every week: the monthly loan without
 // extras (`monthly`, of SummaryRequestOf) against the plan's payments with its extras
 // (`paid`, of PlanRequestOf).
@@ -163,12 +157,12 @@ LoanSummary SummaryOfPeriodic(const TableRequest& request, const ComputedLoan& m
     extra_cents += MoneyToCents(paid.amortization[static_cast<std::size_t>(m)].extra);
   accelerated.interest = last.cumulative_interest;
   accelerated.extra = CentsToMoney(extra_cents);
-  const int months = MonthsThrough(request, paid.MonthOf(paid.last_month));
+  const int months = MonthsThrough(request, paid.last_month);
   summary.accelerated = accelerated;
   summary.months_saved = summary.regular.payments - months;
   summary.interest_saved =
       AddFigure(request.arithmetic, summary.regular.interest, -accelerated.interest);
-  summary.payoff = PayoffTimeOf(static_cast<std::int16_t>(months));
+  summary.payoff = PayoffTimeOf(request, paid.last_month);
   summary.saved_per_extra = SavedPerExtra(*summary.interest_saved, accelerated.extra);
   PeriodicPlan periodic;
   periodic.every = request.frequency.every;
@@ -190,22 +184,16 @@ LoanSummary SummarizeLoan(const TableRequest& request, bool has_start) {
 
 LoanSummary SummarizeLoan(const ComputedLoan& loan, bool has_start) {
   const TableRequest& request = loan.request;
-  // A loan computed for its listing only lacks the loans the summary reads.
-  const auto or_computed = [](const std::shared_ptr<const ComputedLoan>& companion,
-                              const TableRequest& of) {
-    return companion ? companion
-                     : std::make_shared<const ComputedLoan>(ComputeLoan(of, LoanFaces::kListing));
-  };
   if (!request.frequency.Monthly()) {
-    const auto monthly = or_computed(loan.summary, SummaryRequestOf(request));
+    const auto monthly = CompanionOr(loan.summary, SummaryRequestOf(request));
     if (IsItsOwnPlan(request)) {
       return SummaryOfPeriodic(request, *monthly, loan, has_start);
     }
-    return SummaryOfPeriodic(request, *monthly, *or_computed(loan.plan, PlanRequestOf(request)),
+    return SummaryOfPeriodic(request, *monthly, *CompanionOr(loan.plan, PlanRequestOf(request)),
                              has_start);
   }
   if (loan.IsComparison()) return SummaryOfComparison(loan, has_start);
-  return SummaryOfComparison(*or_computed(loan.summary, SummaryRequestOf(request)), has_start);
+  return SummaryOfComparison(*CompanionOr(loan.summary, SummaryRequestOf(request)), has_start);
 }
 
 }  // namespace morvale

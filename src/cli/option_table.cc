@@ -39,7 +39,7 @@ constexpr OptionEntry kOptions[] = {
     {"--months", "M", kLoanTerms, "term in months, @MONTHS@; with --years, below 12"},
     {"--start", "MONTH", kLoanTerms, "the first payment's month (YYYY-MM-DD with --every)"},
     {"--by", "GROUPING", kReport, "list by month (the default), year or payment (number)"},
-    {"--extra", "AMOUNT", kExtras, "the extra paid every month, @EXTRA@"},
+    {"--extra", "AMOUNT", kExtras, "the extra paid with every payment, @EXTRA@"},
     {"--period", "FROM-TO=AMOUNT", kExtras,
      "the extra of months FROM to TO ('end': the last); up to @PERIODS@, not "
      "overlapping, AMOUNT @EXTRA@"},

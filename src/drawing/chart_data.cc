@@ -10,15 +10,9 @@
 namespace morvale {
 namespace {
 
-// The month of payment m counted from the loan's first (1): m itself, or for a loan paid
-// every 2 weeks or every week the calendar month it is dated in, so that the chart is
-// drawn month by month whatever the payments.
-int MonthNumberOf(const ComputedLoan& loan, int m) {
-  if (loan.request.frequency.Monthly()) return m;
-  const CalendarMonth first = loan.MonthOf(1);
-  const CalendarMonth month = loan.MonthOf(m);
-  return (month.year - first.year) * 12 + month.month - first.month + 1;
-}
+// The month of payment m counted from the loan's first (1), so that the chart is drawn
+// month by month whatever the payments.
+int MonthNumberOf(const ComputedLoan& loan, int m) { return MonthsThrough(loan.request, m); }
 
 // The balance of a schedule up to the month the table's listing ends with: at the end
 // of each month, after its last payment.
@@ -119,6 +113,8 @@ std::string HeadlineOf(const LoanSummary& summary) {
   headline += saved > 0   ? ", " + Plural(saved, unit) + " sooner"
               : saved < 0 ? ", " + Plural(-saved, unit) + " later"
                           : ", as many " + std::string(unit) + "s";
+  // The chart's regular line and the summary's regular side are then the monthly loan.
+  if (summary.periodic) headline += " than paying monthly";
   return headline + "; interest saved " + GroupedMoney(summary.interest_saved.value_or(0));
 }
 
@@ -155,24 +151,32 @@ ChartData ChartDataOf(const ComputedLoan& loan, bool has_start) {
   chart.has_start = has_start;
   chart.start_month = request.start_month;
   chart.start_year = FourDigitYear(request.start_year);
+  const bool monthly = request.frequency.Monthly();
   switch (loan.kind) {
     case TableKind::ComparisonTable:
-      chart.regular = RegularBalanceOf(loan);
+      if (monthly) chart.regular = RegularBalanceOf(loan);
       chart.accelerated =
           SeriesOf(loan, chart.loan_amount, loan.comparison.accelerated, loan.payoff_month);
       break;
     case TableKind::AcceleratedTable:
-      // A loan computed for its listing only lacks its table without extras.
-      chart.regular =
-          loan.without_extras
-              ? RegularBalanceOf(*loan.without_extras)
-              : RegularBalanceOf(ComputeLoan(WithoutExtras(request, TableKind::PlainTable),
-                                             LoanFaces::kListing));
+      if (monthly) {
+        chart.regular = RegularBalanceOf(
+            *CompanionOr(loan.without_extras, WithoutExtras(request, TableKind::PlainTable)));
+      }
       chart.accelerated = SeriesOf(loan, chart.loan_amount, loan.amortization, loan.last_month);
       break;
     case TableKind::PlainTable:
       chart.regular = RegularBalanceOf(loan);
       break;
+  }
+  if (!monthly) {
+    if (chart.accelerated) {
+      chart.regular = RegularBalanceOf(*CompanionOr(loan.summary, SummaryRequestOf(request)));
+      chart.regular_name = "monthly";
+      chart.accelerated_name = EveryWords(request.frequency.every);
+    } else {
+      chart.regular_name = EveryWords(request.frequency.every);
+    }
   }
   chart.years = YearsOf(chart, loan, loan.payoff_month);
   const LoanSummary summary = SummarizeLoan(loan, has_start);

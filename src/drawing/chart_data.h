@@ -42,14 +42,20 @@ struct ChartData {
   bool has_start = false;
   int start_month = 1;  // of the first payment
   int start_year = 0;   // four digits
+  // Paid every 2 weeks or every week, the regular balance is the monthly loan without
+  // extras, as the summary's regular side and the headline compare against; the lines'
+  // names say so.
   BalanceSeries regular;
   std::optional<BalanceSeries> accelerated;
+  std::string regular_name = "regular";
+  std::string accelerated_name = "with the extras";
   // Per year of the accelerated schedule, or of the regular one without extras.
   std::vector<YearBar> years;
   // The words over the chart: the loan with its extra ("300,000.00 at 6.500 % for 30
   // years, 200.00 extra a month"), and what the extra changes, the loan summary's
   // figures to the cent ("paid off 01/2049, 83 payments sooner; interest saved
-  // 103,450.19"; without extras the payoff and the interest paid).
+  // 103,450.19"; paid every 2 weeks or every week months sooner "than paying monthly";
+  // without extras the payoff and the interest paid).
   std::string title;
   std::string headline;
 

@@ -151,7 +151,7 @@ class Painter {
     cairo_stroke(cr_);
   }
 
-  std::string PayoffText(const BalanceSeries& series, const char* name) {
+  std::string PayoffText(const BalanceSeries& series, const std::string& name) {
     const int m = series.payoff_month;
     if (series.paid_off) return std::string(name) + " paid off " + chart_.DateOf(m);
     return std::string(name) + ": " + MoneyLabel(series.balance.back(), false) + " left " +
@@ -160,7 +160,8 @@ class Painter {
 
   // A dotted line from the payoff month on the axis up to its label. The mark sits
   // within the payoff month, whose balance point is the month's end.
-  void Payoff(const BalanceSeries& series, Rgb colour, bool square, const char* name, int slot) {
+  void Payoff(const BalanceSeries& series, Rgb colour, bool square, const std::string& name,
+              int slot) {
     const double x = l_.X(series.payoff_month - 0.5);
     const double y0 = l_.Y(series.balance.back());
     const double label_y = l_.top + (28 + 24 * slot) * s_;
@@ -182,8 +183,8 @@ class Painter {
 
   void Payoffs() {
     if (chart_.accelerated)
-      Payoff(*chart_.accelerated, kAcceleratedColour, true, "with the extras", 1);
-    Payoff(chart_.regular, kRegularColour, false, "regular", 0);
+      Payoff(*chart_.accelerated, kAcceleratedColour, true, chart_.accelerated_name, 1);
+    Payoff(chart_.regular, kRegularColour, false, chart_.regular_name, 0);
   }
 
   void Bars() {
@@ -230,8 +231,8 @@ class Painter {
     const double y = l_.top - 16 * s_;
     Text(l_.left, y, "Balance", 18, Align::kLeft, kInk);
     double x = l_.left + 140 * s_;
-    x = Key(x, y, kRegularColour, 1, "regular");
-    if (chart_.accelerated) Key(x, y, kAcceleratedColour, 0, "with the extras");
+    x = Key(x, y, kRegularColour, 1, chart_.regular_name);
+    if (chart_.accelerated) Key(x, y, kAcceleratedColour, 0, chart_.accelerated_name);
     const double yb = l_.bars_top - 14 * s_;
     Text(l_.left, yb, chart_.accelerated ? "Paid per year with the extras" : "Paid per year", 18,
          Align::kLeft, kInk);

@@ -141,9 +141,9 @@ class Renderer {
 
   void BalanceArea() {
     if (chart_.accelerated) {
-      Legend("Balance", g_.front, "with the extras", g_.back, "regular");
+      Legend("Balance", g_.front, chart_.accelerated_name, g_.back, chart_.regular_name);
     } else {
-      Legend("Balance", g_.back, "regular", "", "");
+      Legend("Balance", g_.back, chart_.regular_name, "", "");
     }
     const double top = RoundTop(chart_.loan_amount);
     Plot(kBalanceRows, 3, top, [&](int c, double middle) -> std::string_view {
@@ -178,8 +178,8 @@ class Renderer {
 
   // One line a schedule: the marker under its payoff month and the date.
   void PayoffMarks() {
-    if (chart_.accelerated) PayoffMark(*chart_.accelerated, "with the extras");
-    PayoffMark(chart_.regular, "regular");
+    if (chart_.accelerated) PayoffMark(*chart_.accelerated, chart_.accelerated_name);
+    PayoffMark(chart_.regular, chart_.regular_name);
   }
 
   void PayoffMark(const BalanceSeries& series, std::string_view name) {

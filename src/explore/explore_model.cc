@@ -21,11 +21,9 @@ void ExploreModel::Compute() {
     // the payments every two weeks with theirs, both by calendar month.
     TableRequest plan = current_.request;
     plan.kind = TableKind::AcceleratedTable;
-    ComputedLoan paid = ComputeLoan(plan, LoanFaces::kSummary);
+    // The chart's line without extras is the monthly loan's, as the summary's.
+    const ComputedLoan paid = ComputeLoan(plan, LoanFaces::kSummary);
     current_.summary = SummarizeLoan(paid, has_start_);
-    // The chart's line without extras: the monthly loan's.
-    paid.without_extras = std::make_shared<const ComputedLoan>(
-        ComputeLoan(WithoutExtras(base_, TableKind::PlainTable), LoanFaces::kListing));
     chart_ = ChartDataOf(paid, has_start_);
     return;
   }

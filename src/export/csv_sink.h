@@ -7,10 +7,10 @@
 //   cumulative_principal
 // For the comparison the money columns come twice, prefixed "regular_" and
 // "accelerated_". The date is YYYY-MM, empty without a start date; `months` counts
-// the loan's months in the year. Payment is everything paid (interest + principal,
-// the extra included), extra the extra actually paid; a year row holds the year's
-// sums as the table sums them, with the balance and the cumulative sums of its last
-// month. Money has two decimals and no thousands separators.
+// the loan's calendar months in the year (not its payments). Payment is everything
+// paid (interest + principal, the extra included), extra the extra actually paid; a
+// year row holds the year's sums as the table sums them, with the balance and the
+// cumulative sums of its last month. Money has two decimals and no thousands separators.
 #pragma once
 
 #include <iosfwd>

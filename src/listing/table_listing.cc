@@ -371,7 +371,7 @@ std::optional<TableReply> TableListing::RunComparison(std::span<ListingSink* con
   }
   const ComparisonTotals totals =
       ended_on_interest > 0 ? TotalsThrough(loan_, ended_on_interest - 1) : loan_.totals;
-  const PayoffTime& payoff = loan_.comparison.payoff;
+  const PayoffTime payoff = loan_.PayoffTimeShown();
   ListingRow line = MakeRow(RowKind::kTotals, 0, rows.Row(), templates_.Totals(),
                             {totals.regular_interest, double(payoff.years), double(payoff.months),
                              totals.accelerated_interest, totals.interest_saved},

@@ -136,7 +136,7 @@ class TableListing {
   const ComputedLoan& Loan() const { return loan_; }
   const TableTemplates& Templates() const { return templates_; }
   // The payoff time of the comparison's totals line.
-  PayoffTime Payoff() const { return loan_.comparison.payoff; }
+  PayoffTime Payoff() const { return loan_.PayoffTimeShown(); }
 
   // Lists the whole table from month 1, with fresh counters (the template changes of
   // earlier listings stay). Returns the reply that ended it early.

@@ -103,11 +103,11 @@ TEST(FaceComputations, EachFaceComputesItsLoanOnce) {
       // Two loans: the monthly one without extras against the payments every 2 weeks.
       {{"report", "summary", "--every", "2-weeks", "--start", "2027-01-15"}, {2, 3}},
       // The accelerated table is itself the payments the summary sets against the monthly
-      // loan, computed with it.
+      // loan, computed with it; the chart's line without extras is that monthly loan.
       {{"report", "accelerated", "--json", "--every", "2-weeks", "--start", "2027-01-15"}, {1, 3}},
       {{"report", "accelerated", "--pdf", "r.pdf", "--cents", "--every", "2-weeks", "--start",
         "2027-01-15"},
-       {1, 4}},
+       {1, 3}},
       // The statements and the journal read one booked loan; a cents table written is that
       // loan.
       {{"report", "accelerated", "--statement", "12/27=195291.71", "--cents"}, {1, 1}},

@@ -178,14 +178,14 @@ TEST_F(ReportPdfTest, ChartPageHasTheLoanTheHeadlineAndTheAxisTitles) {
         "paid in the year"}},
       {{"report", "accelerated", "--start", "2026-01-15", "--every", "2-weeks", "--extra", "100"},
        {"300,000.00 at 6.500 % for 30 years, paid every 2 weeks, 100.00 extra each",
-        "paid off 07/2048, 89 months sooner; interest saved 109,871.13"}},
+        "paid off 07/2048, 89 months sooner than paying monthly; interest saved 109,871.13"}},
       {{"report", "comparison", "--start", "2026-01-15", "--every", "2-weeks", "--half-payment"},
        {"300,000.00 at 6.500 % for 30 years, half payments every 2 weeks\n",
-        "paid off 01/2050, 71 months sooner; interest saved 88,123.26"}},
+        "paid off 01/2050, 71 months sooner than paying monthly; interest saved 88,123.26"}},
       {{"report", "comparison", "--start", "2026-01-15", "--every", "week", "--quarter-payment",
         "--extra", "10"},
        {"300,000.00 at 6.500 % for 30 years, quarter payments every week, 10.00 extra each",
-        "paid off 11/2048, 85 months sooner; interest saved 105,140.12"}},
+        "paid off 11/2048, 85 months sooner than paying monthly; interest saved 105,140.12"}},
   };
   for (const Case& c : cases) {
     Args report = c.options;

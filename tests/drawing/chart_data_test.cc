@@ -5,6 +5,7 @@
 #include <array>
 #include <random>
 
+#include "amortization/loan_summary.h"
 #include "drawing/chart_fixture.h"
 #include "drawing/chart_scale.h"
 #include "listing/table_listing.h"
@@ -98,9 +99,12 @@ TEST(ChartDataTest, PaymentsEveryTwoWeeksAreChartedByMonth) {
         << m;
   }
   EXPECT_EQ(chart.accelerated->balance.back(), 0);
-  // The plan without the extra, month by month too, is paid off later.
-  EXPECT_GT(chart.regular.payoff_month, months);
-  EXPECT_LT(chart.regular.payoff_month, 360);
+  // The line without extras is the monthly loan the summary and the headline compare
+  // against, named so.
+  const LoanSummary summary = SummarizeLoan(loan, true);
+  EXPECT_EQ(chart.regular.payoff_month, summary.regular.payments);
+  EXPECT_EQ(chart.regular_name, "monthly");
+  EXPECT_EQ(chart.accelerated_name, "every 2 weeks");
   ASSERT_FALSE(chart.years.empty());
   EXPECT_EQ(chart.years.front().first_month, 1);
   EXPECT_EQ(chart.years.back().last_month, months);

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExploreKeysTest,
 
 // The first screen's summary and chart read one computed loan, its two schedules; paid
 // every two weeks ("w"), one more: the payments' table with the monthly loan without
-// extras that the summary sets against them, and the chart's monthly line without extras.
+// extras that the summary sets against them, which is also the chart's line without extras.
 TEST_F(ExploreTest, EachScreenComputesItsLoansOnce) {
   struct Case {
     std::vector<std::string> options;  // beyond the loan
@@ -261,7 +261,7 @@ TEST_F(ExploreTest, EachScreenComputesItsLoansOnce) {
   } cases[] = {
       {{"--extra", "100"}, "", {1, 2}},
       {{"--extra", "100", "--classic"}, "", {1, 2}},
-      {{"--extra", "100"}, "w", {1 + 2, 2 + 4}},
+      {{"--extra", "100"}, "w", {1 + 1, 2 + 3}},
   };
   for (const Case& c : cases) {
     vt_.Type(c.keys);
