@@ -228,12 +228,17 @@ class Session {
   // The next key: `paint` draws the screen first, and again when the window changes
   // size while the key is awaited (the wait then ends without one).
   KeyCode KeyAfter(const std::function<void()>& paint) {
+    const std::function<void()>* outer = waiting_paint_;
+    waiting_paint_ = &paint;
     for (bool painted = false;;) {
       if (!painted || WindowResized()) {
         paint();
         painted = true;
       }
-      if (const std::string key = console_.PollKey(); !key.empty()) return KeyCodeOf(key);
+      if (const std::string key = console_.PollKey(); !key.empty()) {
+        waiting_paint_ = outer;
+        return KeyCodeOf(key);
+      }
     }
   }
 
@@ -280,11 +285,18 @@ class Session {
     }
   }
 
+  // The break trap's question; answered no, the screen is painted again as the
+  // interrupted wait painted it (its question, its cursor, the list of keys).
   void AskToLeave() {
     const std::string message = overlay_.message;
+    const std::function<void()>* waiting = waiting_paint_;
     if (AskYesNo("Leave explore?")) throw LeaveExplore{};
     overlay_.message = message;
-    Draw();
+    if (waiting != nullptr) {
+      (*waiting)();
+    } else {
+      Draw();
+    }
   }
 
   // Reads a value with the command line's readers; their message on refusal.
@@ -438,6 +450,7 @@ class Session {
   ExploreOverlay overlay_;
   MessageBoxWindow box_;
   std::string refusal_;  // the typed extra's refusal, in the field's message box
+  const std::function<void()>* waiting_paint_ = nullptr;  // of the key awaited, if any
   ScreenSize first_size_ = console_.screen().Size();
 };
 

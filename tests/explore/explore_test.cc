@@ -884,6 +884,9 @@ TEST_F(ExploreTest, CursorStandsAfterTheQuestionAsked) {
            {"l{Esc}{Break}", "Leave explore? (Y/N)"},
            {"{Ins}{Up}{Ins}l{Esc}{Del}", "Drop which pinned choice? (1-2)"},
            {"l06/95", "Lump in month (MM/YY, empty for none): 06/95"},
+           // A break answered no gives the question back as it was.
+           {"l06{Break}n", "Lump in month (MM/YY, empty for none): 06"},
+           {"{Ins}{Up}{Ins}{Del}{Break}n", "Drop which pinned choice? (1-2)"},
            {"l{Esc}{F1}", ""},
        }) {
     vt_.Type(c.keys);
@@ -905,6 +908,22 @@ TEST_F(ExploreTest, F1ShowsTheKeys) {
                            "s: save the extra into LOANnn.DAT"}) {
     EXPECT_NE(text.find(help), std::string::npos) << help;
   }
+}
+
+// A break answered no while the list of keys shows leaves the list there: the next key
+// closes it, as it says.
+TEST_F(ExploreTest, BreakAnsweredNoKeepsTheListOfKeys) {
+  vt_.Type("{F1}{Break}n");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_NE(Shown().Text().find("Any key closes this list."), std::string::npos) << Shown().Text();
+  EXPECT_FALSE(Shown().Cursor().visible);
+
+  vt_.Type("{F1}{Break}n{Up}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Shown().Text().find("Any key closes this list."), std::string::npos);
+  // The key that closed the list did nothing else.
+  const std::vector<std::string> summary = Summary(testing::Join(kLoan, {"--cents"}));
+  EXPECT_EQ(Rows(summary.size()), summary);
 }
 
 TEST_F(ExploreTest, RefusesWhatItCannotExplore) {
