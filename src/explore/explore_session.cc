@@ -421,6 +421,11 @@ class Session {
       if (!Read([&] { loan = ReadWholeNumber("loan number", *answer, kLoanNumberLimit); })) {
         return;
       }
+      if (HoldsAnotherLoan(*setup_.files, loan, model_.base())) {
+        overlay_.message = LoanFileName(loan).value_or("") +
+                           " holds another loan: explore it with --loan to change its extra.";
+        return;
+      }
       if (LoanFileExists(*setup_.files, loan) &&
           !AskYesNo(LoanFileName(loan).value_or("") + " exists. Replace its periods?")) {
         return;

@@ -1053,6 +1053,41 @@ TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
   EXPECT_EQ(entry.find("Value out of range"), std::string::npos) << entry;
 }
 
+// Saved by number into the file of another loan, the choice's months would become that
+// loan's extras under its terms: the file is left as it was. The same loan's file (its
+// description kept) is replaced after the question.
+TEST_F(ExploreLoanFileTest, SaveByNumberLeavesAnotherLoansFile) {
+  const std::string before = files_.files()["LOAN07.DAT"];  // 100,000.00 at 10.5 % from 11/92
+  struct Case {
+    const char* differs;  // "" for the file's own loan
+    std::vector<std::string> loan;
+  };
+  const std::vector<Case> cases = {
+      {"everything", {"--amount", "90000", "--rate", "4", "--years", "15", "--start", "2030-05"}},
+      {"amount", {"--amount", "100001", "--rate", "10.5", "--years", "30", "--start", "1992-11"}},
+      {"rate", {"--amount", "100000", "--rate", "10", "--years", "30", "--start", "1992-11"}},
+      {"term", {"--amount", "100000", "--rate", "10.5", "--years", "20", "--start", "1992-11"}},
+      {"start", {"--amount", "100000", "--rate", "10.5", "--years", "30", "--start", "1993-11"}},
+      {"", {"--amount", "100000", "--rate", "10.5", "--years", "30", "--start", "1992-11"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.differs);
+    files_.files()["LOAN07.DAT"] = before;
+    vt_.Type("100{Enter}s").Type("7{Enter}y");
+    ASSERT_EQ(Explore(c.loan), -1);
+    const std::string& after = files_.files()["LOAN07.DAT"];
+    if (*c.differs != '\0') {
+      EXPECT_EQ(Message(),
+                "LOAN07.DAT holds another loan: explore it with --loan to change its extra.");
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_EQ(Message(), "Saved the extra into LOAN07.DAT.");
+      EXPECT_NE(after.find("MAIN STREET HOUSE"), std::string::npos) << after;
+      EXPECT_NE(after.find("\"199211202211\",\"   100.00\""), std::string::npos) << after;
+    }
+  }
+}
+
 TEST_F(ExploreTest, SaveRefusesWhatALoanFileCannotKeep) {
   for (const char* keys : {"{PgUp}ws", "l06/95{Enter}20000{Enter}rs"}) {
     SCOPED_TRACE(keys);
