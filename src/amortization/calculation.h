@@ -94,7 +94,7 @@ struct ExactTerms {
 
 // Mortgage insurance: a premium paid with each payment until the first month whose
 // end balance is at or below `until_percent` % of the home's value (that month's
-// premium is still paid). Cents arithmetic only.
+// premium is still paid); none when the loan starts at or below it. Cents arithmetic only.
 struct MortgageInsurance {
   std::int64_t base_cents = 0;        // the amount the premium is a rate of
   std::int32_t rate_thousandths = 0;  // annual rate, thousandths of a percent

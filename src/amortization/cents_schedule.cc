@@ -63,9 +63,10 @@ std::vector<Month> Months(const TableRequest& request, bool recast, ExtraOf extr
   auto next_recast = recasts.begin();
   const MortgageInsurance& insurance = request.insurance;
   const std::int64_t premium = insurance.Active() ? insurance.PremiumCents() : 0;
-  bool insured = premium > 0;
-  std::vector<Month> months(static_cast<std::size_t>(n) + 1);
+  // A loan that starts at or below the end owes no premium.
   std::int64_t balance = request.exact.loan_cents;
+  bool insured = premium > 0 && !insurance.EndsAt(balance);
+  std::vector<Month> months(static_cast<std::size_t>(n) + 1);
   for (int m = 1; m <= n && balance > 0; ++m) {
     bool reamortize = false;
     // A change to the rate in force is no change: re-amortizing would move the payment
@@ -260,11 +261,16 @@ std::vector<PaymentChange> PaymentChangesOf(const TableRequest& request,
                                             const std::vector<Month>& accelerated) {
   std::vector<PaymentChange> changes;
   if (request.events.empty()) return changes;
-  for (std::size_t m = 2; m < regular.size(); ++m) {
+  // A rate change from the first payment replaces the level payment before any is paid.
+  const std::int64_t level = Payment(request);
+  const auto before = [&](const std::vector<Month>& months, std::size_t m) {
+    return m == 1 ? level : months[m - 1].payment;
+  };
+  for (std::size_t m = 1; m < regular.size(); ++m) {
     const bool regular_changed =
-        regular[m].payment != 0 && regular[m].payment != regular[m - 1].payment;
+        regular[m].payment != 0 && regular[m].payment != before(regular, m);
     const bool accelerated_changed =
-        accelerated[m].payment != 0 && accelerated[m].payment != accelerated[m - 1].payment;
+        accelerated[m].payment != 0 && accelerated[m].payment != before(accelerated, m);
     if (!regular_changed && !accelerated_changed) continue;
     PaymentChange change;
     change.from_payment = static_cast<int>(m);

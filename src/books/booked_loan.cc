@@ -80,9 +80,12 @@ BookedLoan BookLoan(const ComputedLoan& cents_loan, int day_of_month) {
   BookedLoan loan;
   loan.loan = request.exact.loan_cents;
   loan.rate_thousandths = request.exact.rate_thousandths;
-  loan.payment = CentsMonthlyPayment(request.exact.loan_cents, request.exact.rate_thousandths,
-                                     request.term_months)
-                     .value_or(0);
+  // A loan under way pays what its lender charges, not the level payment of its balance.
+  loan.payment = request.exact.payment_cents > 0
+                     ? request.exact.payment_cents
+                     : CentsMonthlyPayment(request.exact.loan_cents, request.exact.rate_thousandths,
+                                           request.term_months)
+                           .value_or(0);
   loan.day_of_month = day_of_month;
   // Payments every 2 weeks (week) are dated by the schedule itself; the loan is taken
   // out one payment period before the first.

@@ -52,7 +52,7 @@ struct BookedPayment {
 struct BookedLoan {
   std::int64_t loan = 0;  // cents
   std::int32_t rate_thousandths = 0;
-  std::int64_t payment = 0;  // the level monthly payment, cents
+  std::int64_t payment = 0;  // the monthly payment (of a loan under way, its own), cents
   Day opened;                // one month before the first payment
   int day_of_month = 1;
   std::vector<BookedPayment> payments;  // until the balance is 0

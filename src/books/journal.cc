@@ -1,5 +1,6 @@
 #include "books/journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,29 @@ bool HasControl(std::string_view text) {
 constexpr std::array<std::string_view, 5> kBeancountRoots = {"Assets", "Liabilities", "Equity",
                                                              "Income", "Expenses"};
 
+// Whether `text` is well-formed UTF-8: each lead byte followed by its continuation bytes.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    const int more = lead < 0x80   ? 0
+                     : lead < 0xc2 ? -1
+                     : lead < 0xe0 ? 1
+                     : lead < 0xf0 ? 2
+                     : lead < 0xf5 ? 3
+                                   : -1;
+    if (more < 0 || text.size() - i < static_cast<std::size_t>(more)) return false;
+    for (int k = 0; k < more; ++k) {
+      if ((static_cast<unsigned char>(text[i++]) & 0xc0) != 0x80) return false;
+    }
+  }
+  return true;
+}
+
+// Beancount takes any character beyond ASCII (in UTF-8) where it takes a letter.
+bool IsBeyondAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
 std::optional<std::string> BeancountAccountFault(std::string_view name) {
+  if (!IsUtf8(name)) return std::string("not UTF-8 text");
   const std::size_t colon = name.find(':');
   const std::string_view root = name.substr(0, colon);
   bool known_root = false;
@@ -44,11 +67,11 @@ std::optional<std::string> BeancountAccountFault(std::string_view name) {
     const std::size_t next = rest.find(':');
     const std::string_view part = rest.substr(0, next);
     if (part.empty()) return std::string("an empty part between colons");
-    if (!IsUpper(part.front()) && !IsDigit(part.front())) {
+    if (!IsUpper(part.front()) && !IsDigit(part.front()) && !IsBeyondAscii(part.front())) {
       return "each part starts with a capital letter or a digit: '" + std::string(part) + "'";
     }
     for (char c : part) {
-      if (!IsLetter(c) && !IsDigit(c) && c != '-') {
+      if (!IsLetter(c) && !IsDigit(c) && c != '-' && !IsBeyondAscii(c)) {
         return "only letters, digits and '-' in a part: '" + std::string(part) + "'";
       }
     }
@@ -87,7 +110,10 @@ std::string Posting(JournalFormat format, const std::string& account, const std:
   line += account;
   const std::size_t number = amount.find(' ');
   const std::size_t end = 50;
-  const std::size_t used = line.size() + number;
+  // Columns are characters: the continuation bytes of UTF-8 take none.
+  const auto continuation = static_cast<std::size_t>(std::ranges::count_if(
+      account, [](char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }));
+  const std::size_t used = line.size() - continuation + number;
   line += std::string(used + 2 < end ? end - used : 2, ' ');
   line += amount;
   line += tail;

@@ -11,6 +11,7 @@
 #include <istream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -196,8 +197,25 @@ bool WriteBatchLine(std::ostream& out, std::string_view line, long long number,
   if (line.size() > kMaxLineBytes) {
     return error_line("longer than " + std::to_string(kMaxLineBytes) + " bytes");
   }
-  const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+  // The parser takes a NUL for the end of the text and would read a loan before it.
+  if (line.find('\0') != std::string_view::npos) return error_line("not a JSON object");
+  // The keys of each open object, to refuse one given twice (the parser keeps the last).
+  std::vector<std::vector<std::string>> keys;
+  std::optional<std::string> twice;
+  const auto note_key = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) keys.emplace_back();
+    if (event == Event::object_end && !keys.empty()) keys.pop_back();
+    if (event == Event::key && !keys.empty() && !twice) {
+      const std::string key = parsed.get<std::string>();
+      if (std::ranges::find(keys.back(), key) != keys.back().end()) twice = key;
+      keys.back().push_back(key);
+    }
+    return true;
+  };
+  const nlohmann::json object = nlohmann::json::parse(line, note_key, false);
   if (object.is_discarded() || !object.is_object()) return error_line("not a JSON object");
+  if (twice) return error_line(Quoted(*twice) + " is given twice");
   LoanSummary summary;
   try {
     ReportArguments arguments;

@@ -1,6 +1,7 @@
 #include "cli/chart_command.h"
 
 #include <charconv>
+#include <filesystem>
 #include <ostream>
 
 #include "cli/command_line.h"
@@ -40,6 +41,18 @@ void ReadSize(std::string_view value, ChartFiles& files) {
   files.size_given = true;
 }
 
+// Whether two output names lead to one target: both standard output, or one file
+// however it is spelt (through symlinks too, once it exists).
+bool SameTarget(const std::string& a, const std::string& b) {
+  if (a == "-" || b == "-") return a == b;
+  std::error_code error;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
+  if (error) return a == b;
+  const std::filesystem::path second = std::filesystem::weakly_canonical(b, error);
+  if (error) return a == b;
+  return first == second;
+}
+
 ChartFiles ReadChartFiles(const ParsedArguments& parsed) {
   ChartFiles files;
   for (const GivenOption& option : parsed.options) {
@@ -63,6 +76,9 @@ ChartParse ParseChart(std::span<const std::string_view> args, FileStore& files) 
     parse.files = ReadChartFiles(parsed);
     if (parse.files.size_given && !parse.files.png && !parse.files.svg) {
       throw UsageError("--size applies only with --png or --svg");
+    }
+    if (parse.files.svg && parse.files.png && SameTarget(*parse.files.svg, *parse.files.png)) {
+      throw UsageError("--svg and --png name the same file");
     }
   };
   parse.report = ParseJob(Command::kChart, args, files, arguments, {"the chart", false}, check);

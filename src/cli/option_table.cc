@@ -355,6 +355,10 @@ ParsedArguments ParseArguments(Command command, std::span<const std::string_view
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
+    // --help and --version are answered above, but only when typed bare.
+    if (entry.not_an_option.empty() && value && (name == "--help" || name == "--version")) {
+      Fail(std::string(name) + " takes no value");
+    }
     const OptionEntry* option = arg.starts_with("--") ? FindOption(name) : nullptr;
     if (option == nullptr || !Takes(command, *option)) {
       if (!entry.not_an_option.empty()) not_an_option(arg);

@@ -33,6 +33,7 @@ std::string Line(std::string_view label, std::string_view regular, std::string_v
 
 // "MM/YYYY", or "payment N" without a start date.
 std::string EndText(const InsuranceEnd& end) {
+  if (end.payment == 0) return "before the first payment";
   return end.date ? MonthYearText(*end.date) : "payment " + std::to_string(end.payment);
 }
 

@@ -331,6 +331,30 @@ TEST(CentsInsuranceTest, EndsWithTheFirstMonthWhoseBalanceIsAtOrBelowThePercenta
   }
 }
 
+// A loan that starts at or below the percentage owes no premium at all.
+TEST(CentsInsuranceTest, NoneOwedWhenTheLoanStartsAtOrBelowThePercentage) {
+  const TableRequest loan = CentsLoan(30'000'000, 6500, 360, TableKind::ComparisonTable, 50'000);
+  struct Case {
+    std::int64_t home_value;
+    int until;
+    int last_month;
+  };
+  const Case cases[] = {
+      {37'500'000, 80, 0},   // 300,000 is exactly 80 % of 375,000
+      {37'499'999, 80, 1},   // a cent less: above it until the first payment
+      {100'000'000, 80, 0},  // far below
+      {30'000'000, 100, 0},  // 100 %: the loan is the home's value
+      {38'461'539, 78, 0},   // 78 % of it is 300,000.00 and a fraction
+  };
+  for (const Case& c : cases) {
+    const ComputedLoan computed = ComputeLoan(Insured(loan, c.home_value, c.until));
+    EXPECT_EQ(LastPremiumMonth(computed.comparison.regular), c.last_month) << c.home_value;
+    EXPECT_EQ(LastPremiumMonth(computed.comparison.accelerated), c.last_month) << c.home_value;
+    EXPECT_EQ(computed.regular_insurance.last_month, c.last_month) << c.home_value;
+    EXPECT_EQ(C(computed.regular_insurance.paid), 13'750 * c.last_month) << c.home_value;
+  }
+}
+
 TEST(CentsInsuranceTest, ExtrasEndItSoonerAndTheLoanSumsTheSavedPremiums) {
   const TableRequest loan =
       Insured(CentsLoan(30'000'000, 6500, 360, TableKind::ComparisonTable, 50'000), 33'333'300, 80);

@@ -65,32 +65,38 @@ TEST(RateChangeTest, ToTheSameRateChangesNothing) {
 TEST(RateChangeTest, NewPaymentIsThatOfANewLoanOfTheBalanceRateAndMonthsLeft) {
   const std::int32_t new_rates[] = {8000, 2000, 35000, 1};
   for (const Loan& loan : kLoans) {
-    for (const std::int32_t new_rate : new_rates) {
-      if (new_rate == loan.rate) continue;  // no change (the test above)
-      const std::int16_t from = static_cast<std::int16_t>(loan.months / 3 + 1);
-      TableRequest request = RequestOf(loan);
-      request.events.rate_changes = {{from, new_rate}};
-      const ComparisonSchedule schedule = ComparisonScheduleOf(request);
-      const auto at = static_cast<std::size_t>(from);
-      const int left = loan.months - from + 1;
-      const std::int64_t regular =
-          *CentsMonthlyPayment(C(schedule.regular[at - 1].end_balance), new_rate, left);
-      EXPECT_EQ(PaymentIn(schedule.regular[at]), regular) << loan.cents << " to " << new_rate;
-      EXPECT_EQ(C(schedule.regular[at].interest),
-                CentsInterest(C(schedule.regular[at - 1].end_balance), new_rate));
-      if (schedule.accelerated[at - 1].end_balance > 0) {
-        const std::int64_t accelerated =
-            *CentsMonthlyPayment(C(schedule.accelerated[at - 1].end_balance), new_rate, left);
-        EXPECT_EQ(PaymentIn(schedule.accelerated[at]), accelerated) << loan.cents;
-        // Extras paid before leave less to re-amortize.
-        if (loan.extra_cents > 0) {
-          EXPECT_LT(accelerated, regular) << loan.cents;
+    // From the first payment the whole loan is re-amortized: its level payment is never paid.
+    for (const std::int16_t from :
+         {std::int16_t{1}, static_cast<std::int16_t>(loan.months / 3 + 1)}) {
+      for (const std::int32_t new_rate : new_rates) {
+        if (new_rate == loan.rate) continue;  // no change (the test above)
+        TableRequest request = RequestOf(loan);
+        request.events.rate_changes = {{from, new_rate}};
+        const ComparisonSchedule schedule = ComparisonScheduleOf(request);
+        const auto at = static_cast<std::size_t>(from);
+        const int left = loan.months - from + 1;
+        const auto balance_before = [&](const ScheduleRows& rows) {
+          return at == 1 ? loan.cents : C(rows[at - 1].end_balance);
+        };
+        const std::int64_t regular =
+            *CentsMonthlyPayment(balance_before(schedule.regular), new_rate, left);
+        EXPECT_EQ(PaymentIn(schedule.regular[at]), regular) << loan.cents << " to " << new_rate;
+        EXPECT_EQ(C(schedule.regular[at].interest),
+                  CentsInterest(balance_before(schedule.regular), new_rate));
+        if (balance_before(schedule.accelerated) > 0) {
+          const std::int64_t accelerated =
+              *CentsMonthlyPayment(balance_before(schedule.accelerated), new_rate, left);
+          EXPECT_EQ(PaymentIn(schedule.accelerated[at]), accelerated) << loan.cents;
+          // Extras paid before leave less to re-amortize.
+          if (loan.extra_cents > 0 && from > 1) {
+            EXPECT_LT(accelerated, regular) << loan.cents;
+          }
         }
+        const ComputedLoan computed = ComputeLoan(request);
+        ASSERT_FALSE(computed.payment_changes.empty()) << loan.cents << " to " << new_rate;
+        EXPECT_EQ(computed.payment_changes.front().from_payment, from);
+        EXPECT_EQ(computed.payment_changes.front().regular_cents, regular);
       }
-      const ComputedLoan computed = ComputeLoan(request);
-      ASSERT_FALSE(computed.payment_changes.empty()) << loan.cents << " to " << new_rate;
-      EXPECT_EQ(computed.payment_changes.front().from_payment, from);
-      EXPECT_EQ(computed.payment_changes.front().regular_cents, regular);
     }
   }
 }

@@ -167,6 +167,46 @@ TEST_F(BooksTest, ABeancountJournalAssertsEachBalanceTheNextDay) {
             "\n");
 }
 
+// The decimal points of every posting line up on screen, whatever letters the
+// accounts are written in: columns are counted in characters, not bytes.
+TEST_F(BooksTest, PostingsLineUpWithAccountsBeyondAscii) {
+  const struct {
+    std::string format;
+    std::string loan_account;
+    std::string from_account;
+  } cases[] = {
+      {"--beancount", "Liabilities:Hypothèque", "Assets:Épargne-Öl"},
+      {"--hledger", "passif:hypothèque", "actif:épargne"},
+      {"--ledger", "Liabilities:Mortgage", "Assets:Checking"},  // ASCII: the control row
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> args = {"report",       "plain",
+                                           "--amount",     "1000",
+                                           "--rate",       "6",
+                                           "--months",     "2",
+                                           "--start",      "01/26",
+                                           c.format,       "--account-loan",
+                                           c.loan_account, "--account-from",
+                                           c.from_account};
+    const CommandOutcome o = Run(args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::size_t> columns;
+    std::size_t start = 0;
+    for (std::size_t end; (end = o.out.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = o.out.substr(start, end - start);
+      if (!line.starts_with("  ") || line.find(" USD") == std::string::npos) continue;
+      std::size_t column = 0;  // the characters before the decimal point
+      for (std::size_t i = 0; i < line.find('.'); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xc0) != 0x80) ++column;
+      }
+      columns.push_back(column);
+    }
+    ASSERT_GE(columns.size(), 6u) << o.out;
+    for (const std::size_t column : columns)
+      EXPECT_EQ(column, columns.front()) << c.format << "\n" << o.out;
+  }
+}
+
 TEST_F(BooksTest, AJournalAskedInClassicIsInCentsAndSaysSoOnce) {
   std::vector<std::string> args = {"report", "plain", "--classic", "--ledger"};
   args.insert(args.end(), kLoan.begin(), kLoan.end());
@@ -232,6 +272,11 @@ TEST_F(BooksTest, NamesOutsideTheFormatsGrammarAreRefusedWithTheReason) {
       {{"--hledger", "--account-interest", "equity:opening-balances"},
        "--account-interest: 'equity:opening-balances' is already the opening's equity account"},
       {{"--ledger", "--payee", "Bank"}, ""},  // accepted: the table's control row
+      // Beancount takes letters beyond ASCII in UTF-8, anywhere in a part.
+      {{"--beancount", "--account-from", "Assets:Chéquing"}, ""},
+      {{"--beancount", "--account-from", "Assets:Épargne-Öl"}, ""},
+      {{"--beancount", "--account-from", "Assets:Caf\xe9"},
+       "--account-from: 'Assets:Caf\xe9' is no account name for beancount: not UTF-8 text"},
       {{"--currency", "EUR"},
        "--currency applies to a journal: --ledger, --hledger or --beancount"},
       {{"--ledger", "--beancount"}, "--ledger and --beancount cannot be combined"},

@@ -137,6 +137,49 @@ TEST_F(BooksTest, OneExtraPaymentIsOneAheadAndAMissedOneIsOneBehind) {
   EXPECT_NE(cost.out.find(" more than planned (215,929.17)\n"), std::string::npos) << cost.out;
 }
 
+// A loan under way pays what its lender charges: paid as its schedule says, it is on
+// schedule and ends as planned, whichever way its payment is given.
+TEST_F(BooksTest, ALoanUnderWayIsReconciledAgainstItsOwnPayment) {
+  const std::vector<std::string> under_way = {"--balance", "50000",  "--as-of",
+                                              "06/26",     "--rate", "6"};
+  struct Case {
+    std::vector<std::string> payment;
+    const char* paid;  // each month, as the schedule has it
+    const char* regular;
+    const char* ending;
+  };
+  const Case cases[] = {
+      {{"--payment", "1000"},
+       "1000.00",
+       "Regular payment 1,000.00\n",
+       "  paid off       03/2031, 58 payments, as planned\n"
+       "  last payment   680.66\n"
+       "  interest       7,680.66, as planned\n"},
+      {{"--payment", "1000", "--months-left", "60"},
+       "1000.00",
+       "Regular payment 1,000.00\n",
+       "  paid off       03/2031, 58 payments, as planned\n"},
+      {{"--months-left", "60"},
+       "966.64",
+       "Regular payment 966.64\n",
+       "  paid off       05/2031, 60 payments, as planned\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payment.front() + " " + c.payment.back());
+    dir_.Put("paid.csv", std::string("date,amount\n2026-06-01,") + c.paid + "\n2026-07-01," +
+                             c.paid + "\n2026-08-01," + c.paid + "\n");
+    std::vector<std::string> args = {"reconcile", "--actual", "paid.csv"};
+    args.insert(args.end(), under_way.begin(), under_way.end());
+    args.insert(args.end(), c.payment.begin(), c.payment.end());
+    const CommandOutcome csv = Run(Join(args, {"--csv"}));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    for (const auto& row : Rows(csv.out)) EXPECT_EQ(row[kDifference], "0.00") << row[0];
+    const CommandOutcome text = Run(args);
+    EXPECT_NE(text.out.find(c.regular), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(c.ending), std::string::npos) << text.out;
+  }
+}
+
 TEST_F(BooksTest, APaymentBeyondWhatIsOwedIsKeptAsACredit) {
   dir_.Put("paid.csv", "date,amount\n1992-11-01,100000\n1992-12-01,877.57\n1993-01-01,100\n");
   const CommandOutcome o = Run(Reconcile({"--actual", "paid.csv", "--csv"}));

@@ -179,6 +179,11 @@ TEST_F(BatchCommandTest, BadLinesAreErrorLinesAndTheRestGoesOn) {
       {R"({"amount": 5000, "rate": 12, "months": 10, "cents": "yes"})", "cents: true or false"},
       {R"({"amount": null, "rate": 12, "months": 10})", "amount: null is not a number or a text"},
       {R"({"amount": 5000, "rate": 12, "months": 10, "extra": 1e400})", "not a JSON object"},
+      // A key given twice is ambiguous; the parser alone would keep the last silently.
+      {R"({"amount": 5000, "rate": 12, "months": 10, "amount": 50})", "'amount' is given twice"},
+      // The parser would end the text at a NUL and take the loan before it.
+      {std::string(R"({"amount": 5000, "rate": 12, "months": 10})") + '\0' + "junk",
+       "not a JSON object"},
   };
   std::string input = good + "\n";
   for (const auto& c : cases) input += c.line + "\n";

@@ -152,6 +152,11 @@ TEST_F(ChartCommandTest, RefusedArgumentsAreUsageErrors) {
                 "--size: '-640x480' is not WIDTHxHEIGHT"},
            Case{With(kLoan, {"--png"}), "--png needs a value"},
            Case{With(kLoan, {"--svg="}), "--svg needs a file name"},
+           // One would replace the other, or both run together on standard output.
+           Case{With(kLoan, {"--svg", png, "--png", png}), "--svg and --png name the same file"},
+           Case{With(kLoan, {"--svg", dir_.File("./c.png"), "--png", png}),
+                "--svg and --png name the same file"},
+           Case{With(kLoan, {"--svg", "-", "--png", "-"}), "--svg and --png name the same file"},
            Case{{"--amount", "100000", "--rate", "10", "--years", "30", "--start", "11/92"},
                 "the chart needs --extra, --period or a --loan file"},
            // The chart has no --by, so its message names none.

@@ -1386,6 +1386,8 @@ TEST_F(CommandLineTest, EveryLimitAndMissingValueIsRefusedWithStatusTwo) {
       {with({"--csv", "--json"}), "report: --csv and --json cannot be combined"},
       {with({"--cents", "--classic"}), "report: --cents and --classic cannot be combined"},
       {with({"--classic=yes"}), "report: --classic takes no value"},
+      {with({"--help=yes"}), "report: --help takes no value"},
+      {with({"--version=1"}), "report: --version takes no value"},
       {Report({"summary", "--amount", "5000", "--rate", "10", "--years", "3", "--csv"}),
        "report: --csv: the summary has no CSV; use --json"},
       {Report({"summary", "--amount", "5000", "--rate", "10", "--years", "3", "--period",
