@@ -1,10 +1,12 @@
 #include "explore/explore_files.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "cli/report_pdf.h"
 #include "drawing/chart_drawing.h"
 #include "explore/entry_fields.h"
+#include "forms/field_text.h"
 #include "schedule/loan_file.h"
 
 namespace morvale {
@@ -21,12 +23,33 @@ std::string Why(FileStore& files, ErrorCode code) {
   return reason.empty() ? std::string(ErrorText(code)) : reason;
 }
 
+// A loan line's number as the loan entry screen reads it, in units of 1/scale.
+long long Whole(const std::string& text, double scale) {
+  return std::llround(LeadingNumber(WithoutCommas(text)) * scale);
+}
+
 }  // namespace
 
 bool LoanFileExists(FileStore& files, int loan_number) {
   const std::optional<std::string> name = LoanFileName(loan_number);
   std::string bytes;
   return name && files.Read(*name, bytes) == kNoError;
+}
+
+bool HoldsAnotherLoan(FileStore& files, int loan_number, const TableRequest& rq) {
+  const std::optional<std::string> name = LoanFileName(loan_number);
+  std::string bytes;
+  if (!name || files.Read(*name, bytes) != kNoError) return false;
+  const DecodedLoanFile decoded = DecodeLoanFile(bytes);
+  if (!decoded.header || !decoded.header_fault.empty()) return false;
+  const LoanFileHeader& file = *decoded.header;
+  const LoanFileHeader line = LoanLineOf(rq);
+  // The term as --loan reads it: the years when there are any, else the months.
+  const long long years = Whole(file.years, 1);
+  const long long term = years > 0 ? years * 12 : Whole(file.months, 1);
+  return Whole(file.amount, 100) != Whole(line.amount, 100) ||
+         Whole(file.rate, 1000) != Whole(line.rate, 1000) ||
+         Whole(file.start_date, 1) != Whole(line.start_date, 1) || term != rq.term_months;
 }
 
 WriteOutcome SaveChoice(FileStore& files, int loan_number, const ExploreFigures& figures) {

@@ -18,6 +18,10 @@ struct WriteOutcome {
 // Whether the loan's file exists.
 bool LoanFileExists(FileStore& files, int loan_number);
 
+// Whether the loan's file holds a loan line of other terms than `rq`'s (amount, rate,
+// first payment or term): the choice's periods would be another loan's extras there.
+bool HoldsAnotherLoan(FileStore& files, int loan_number, const TableRequest& rq);
+
 // Writes the loan file of `loan_number` with the choice's extra as its periods (a
 // period from the first payment to the month after the last; with a lump, the months
 // before it, its month and the months after it), replacing the periods the file had.

@@ -225,17 +225,30 @@ class Session {
     if (chart.accelerated) overlay_.message += ", " + balance(*chart.accelerated) + " with them";
   }
 
-  // The next key, the cursor shown: `paint` draws the screen first, and again when the
-  // window changes size while the key is awaited (the wait then ends without one).
+  // The next key: `paint` draws the screen first, and again when the window changes
+  // size while the key is awaited (the wait then ends without one).
   KeyCode KeyAfter(const std::function<void()>& paint) {
+    const std::function<void()>* outer = waiting_paint_;
+    waiting_paint_ = &paint;
     for (bool painted = false;;) {
       if (!painted || WindowResized()) {
         paint();
-        console_.screen().Cursor().visible = true;
         painted = true;
       }
-      if (const std::string key = console_.PollKey(); !key.empty()) return KeyCodeOf(key);
+      if (const std::string key = console_.PollKey(); !key.empty()) {
+        waiting_paint_ = outer;
+        return KeyCodeOf(key);
+      }
     }
+  }
+
+  // The screen with the question on the message row and the cursor after it.
+  void DrawQuestion() {
+    Draw();
+    Screen& screen = console_.screen();
+    screen.SetCursor(LayoutOf(screen.Size(), model_).message_row,
+                     static_cast<int>(overlay_.message.size()) + 1);
+    screen.Cursor().visible = true;
   }
 
   // A one-line question on the message row: the answer typed, or nothing after Esc.
@@ -244,9 +257,7 @@ class Session {
     for (;;) {
       const KeyCode key = KeyAfter([&] {
         overlay_.message = question + answer;
-        Draw();
-        const int row = LayoutOf(console_.screen().Size(), model_).message_row;
-        console_.screen().SetCursor(row, static_cast<int>(overlay_.message.size()) + 1);
+        DrawQuestion();
       });
       if (key == kEsc) {
         overlay_.message.clear();
@@ -266,7 +277,7 @@ class Session {
   bool AskYesNo(const std::string& question) {
     overlay_.message = question + " (Y/N)";
     for (;;) {
-      const KeyCode key = KeyAfter([this] { Draw(); });
+      const KeyCode key = KeyAfter([this] { DrawQuestion(); });
       if (key == 'y' || key == 'Y' || key == 'n' || key == 'N' || key == kEsc) {
         overlay_.message.clear();
         return key == 'y' || key == 'Y';
@@ -274,11 +285,18 @@ class Session {
     }
   }
 
+  // The break trap's question; answered no, the screen is painted again as the
+  // interrupted wait painted it (its question, its cursor, the list of keys).
   void AskToLeave() {
     const std::string message = overlay_.message;
+    const std::function<void()>* waiting = waiting_paint_;
     if (AskYesNo("Leave explore?")) throw LeaveExplore{};
     overlay_.message = message;
-    Draw();
+    if (waiting != nullptr) {
+      (*waiting)();
+    } else {
+      Draw();
+    }
   }
 
   // Reads a value with the command line's readers; their message on refusal.
@@ -376,7 +394,7 @@ class Session {
     std::size_t index = 0;
     if (count > 1) {
       overlay_.message = "Drop which pinned choice? (1-" + std::to_string(count) + ")";
-      const KeyCode key = KeyAfter([this] { Draw(); });
+      const KeyCode key = KeyAfter([this] { DrawQuestion(); });
       overlay_.message.clear();
       if (key < '1' || key > static_cast<int>('0' + count)) return;
       index = static_cast<std::size_t>(key - '1');
@@ -401,6 +419,11 @@ class Session {
       const std::optional<std::string> answer = Ask("Save into loan number (0-99): ");
       if (!answer || answer->empty()) return;
       if (!Read([&] { loan = ReadWholeNumber("loan number", *answer, kLoanNumberLimit); })) {
+        return;
+      }
+      if (HoldsAnotherLoan(*setup_.files, loan, model_.base())) {
+        overlay_.message = LoanFileName(loan).value_or("") +
+                           " holds another loan: explore it with --loan to change its extra.";
         return;
       }
       if (LoanFileExists(*setup_.files, loan) &&
@@ -432,6 +455,7 @@ class Session {
   ExploreOverlay overlay_;
   MessageBoxWindow box_;
   std::string refusal_;  // the typed extra's refusal, in the field's message box
+  const std::function<void()>* waiting_paint_ = nullptr;  // of the key awaited, if any
   ScreenSize first_size_ = console_.screen().Size();
 };
 

@@ -872,6 +872,34 @@ TEST_F(ExploreTest, BreakAsksBeforeLeaving) {
   EXPECT_EQ(Explore(kLoan), 0);
 }
 
+// A question waits with the cursor after it, wherever an earlier question left it; the
+// list of keys waits with no cursor.
+TEST_F(ExploreTest, CursorStandsAfterTheQuestionAsked) {
+  struct Case {
+    const char* keys;
+    const char* question;  // empty: no question, no cursor
+  };
+  for (const Case& c : std::vector<Case>{
+           {"{Break}", "Leave explore? (Y/N)"},
+           {"l{Esc}{Break}", "Leave explore? (Y/N)"},
+           {"{Ins}{Up}{Ins}l{Esc}{Del}", "Drop which pinned choice? (1-2)"},
+           {"l06/95", "Lump in month (MM/YY, empty for none): 06/95"},
+           // A break answered no gives the question back as it was.
+           {"l06{Break}n", "Lump in month (MM/YY, empty for none): 06"},
+           {"{Ins}{Up}{Ins}{Del}{Break}n", "Drop which pinned choice? (1-2)"},
+           {"l{Esc}{F1}", ""},
+       }) {
+    vt_.Type(c.keys);
+    ASSERT_EQ(Explore(kLoan), -1) << c.keys;
+    const std::string question = c.question;
+    EXPECT_EQ(Shown().Cursor().visible, !question.empty()) << c.keys;
+    if (question.empty()) continue;
+    EXPECT_EQ(Message(), question) << c.keys;
+    EXPECT_EQ(Shown().Cursor().row, Layout().message_row) << c.keys;
+    EXPECT_EQ(Shown().Cursor().col, static_cast<int>(question.size()) + 1) << c.keys;
+  }
+}
+
 TEST_F(ExploreTest, F1ShowsTheKeys) {
   vt_.Type("{F1}");
   ASSERT_EQ(Explore(kLoan), -1);
@@ -880,6 +908,22 @@ TEST_F(ExploreTest, F1ShowsTheKeys) {
                            "s: save the extra into LOANnn.DAT"}) {
     EXPECT_NE(text.find(help), std::string::npos) << help;
   }
+}
+
+// A break answered no while the list of keys shows leaves the list there: the next key
+// closes it, as it says.
+TEST_F(ExploreTest, BreakAnsweredNoKeepsTheListOfKeys) {
+  vt_.Type("{F1}{Break}n");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_NE(Shown().Text().find("Any key closes this list."), std::string::npos) << Shown().Text();
+  EXPECT_FALSE(Shown().Cursor().visible);
+
+  vt_.Type("{F1}{Break}n{Up}");
+  ASSERT_EQ(Explore(kLoan), -1);
+  EXPECT_EQ(Shown().Text().find("Any key closes this list."), std::string::npos);
+  // The key that closed the list did nothing else.
+  const std::vector<std::string> summary = Summary(testing::Join(kLoan, {"--cents"}));
+  EXPECT_EQ(Rows(summary.size()), summary);
 }
 
 TEST_F(ExploreTest, RefusesWhatItCannotExplore) {
@@ -1007,6 +1051,41 @@ TEST_F(ExploreTest, SavesANewLoanFileByNumber) {
   EXPECT_NE(entry.find("100,000.00"), std::string::npos) << entry;
   EXPECT_NE(entry.find("10.000"), std::string::npos) << entry;
   EXPECT_EQ(entry.find("Value out of range"), std::string::npos) << entry;
+}
+
+// Saved by number into the file of another loan, the choice's months would become that
+// loan's extras under its terms: the file is left as it was. The same loan's file (its
+// description kept) is replaced after the question.
+TEST_F(ExploreLoanFileTest, SaveByNumberLeavesAnotherLoansFile) {
+  const std::string before = files_.files()["LOAN07.DAT"];  // 100,000.00 at 10.5 % from 11/92
+  struct Case {
+    const char* differs;  // "" for the file's own loan
+    std::vector<std::string> loan;
+  };
+  const std::vector<Case> cases = {
+      {"everything", {"--amount", "90000", "--rate", "4", "--years", "15", "--start", "2030-05"}},
+      {"amount", {"--amount", "100001", "--rate", "10.5", "--years", "30", "--start", "1992-11"}},
+      {"rate", {"--amount", "100000", "--rate", "10", "--years", "30", "--start", "1992-11"}},
+      {"term", {"--amount", "100000", "--rate", "10.5", "--years", "20", "--start", "1992-11"}},
+      {"start", {"--amount", "100000", "--rate", "10.5", "--years", "30", "--start", "1993-11"}},
+      {"", {"--amount", "100000", "--rate", "10.5", "--years", "30", "--start", "1992-11"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.differs);
+    files_.files()["LOAN07.DAT"] = before;
+    vt_.Type("100{Enter}s").Type("7{Enter}y");
+    ASSERT_EQ(Explore(c.loan), -1);
+    const std::string& after = files_.files()["LOAN07.DAT"];
+    if (*c.differs != '\0') {
+      EXPECT_EQ(Message(),
+                "LOAN07.DAT holds another loan: explore it with --loan to change its extra.");
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_EQ(Message(), "Saved the extra into LOAN07.DAT.");
+      EXPECT_NE(after.find("MAIN STREET HOUSE"), std::string::npos) << after;
+      EXPECT_NE(after.find("\"199211202211\",\"   100.00\""), std::string::npos) << after;
+    }
+  }
 }
 
 TEST_F(ExploreTest, SaveRefusesWhatALoanFileCannotKeep) {
