@@ -1,4 +1,6 @@
 // Morvale: builds the real platform objects and hands them to the shell.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -46,7 +48,10 @@ int Explore(int argc, char** argv) {
       return 2;
     }
   };
-  return RunExploreCommand(args, here, folder, std::cout, std::cerr, full_screen);
+  // Its --help and --version, like every command's answer, keep a failed write's cause.
+  DescriptorOutput standard_output_buffer(STDOUT_FILENO);
+  std::ostream standard_output(&standard_output_buffer);
+  return RunExploreCommand(args, here, folder, standard_output, std::cerr, full_screen);
 }
 
 }  // namespace

@@ -105,6 +105,8 @@ set +e
 closed_status=$?
 "$binary" "${plain[@]}" </dev/null >/dev/full 2>full_err.txt
 full_status=$?
+"$binary" explore --version </dev/null >/dev/full 2>explore_err.txt
+explore_status=$?
 { sleep 1; "$binary" "${plain[@]}" </dev/null 2>pipe_err.txt; echo $? >pipe_status.txt; } | true
 set -e
 [ "$closed_status" -eq 1 ] || fail "a closed standard output exited $closed_status"
@@ -113,6 +115,9 @@ set -e
 [ "$full_status" -eq 1 ] || fail "a full standard output exited $full_status"
 [ "$(cat full_err.txt)" = "morvale: report: the output could not be written: No space left on device" ] ||
   fail "full standard output: $(cat full_err.txt)"
+[ "$explore_status" -eq 1 ] &&
+  [ "$(cat explore_err.txt)" = "morvale: explore: the output could not be written: No space left on device" ] ||
+  fail "explore --version into a full output exited $explore_status: $(cat explore_err.txt)"
 [ "$(cat pipe_status.txt)" -eq 1 ] || fail "a pipe without a reader exited $(cat pipe_status.txt)"
 [ "$(cat pipe_err.txt)" = "morvale: report: the output could not be written: Broken pipe" ] ||
   fail "a pipe without a reader: $(cat pipe_err.txt)"
