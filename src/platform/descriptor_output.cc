@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/sigpipe_guard.h"
-
 namespace morvale {
 
 DescriptorOutput::int_type DescriptorOutput::overflow(int_type c) {
@@ -39,8 +37,8 @@ bool DescriptorOutput::Drain() {
 
 bool DescriptorOutput::WriteAll(const char* data, std::size_t size) {
   if (failed_) return false;
-  // A reader that closed the pipe is a failure to tell, not a signal that ends the program.
-  const SigpipeGuard guard;
+  // A reader that has gone ends the program by SIGPIPE, quietly, as a filter ends under
+  // `| head`; where SIGPIPE is ignored the write fails with EPIPE, told as any failure.
   while (size > 0) {
     const ssize_t written = ::write(fd_, data, size);
     if (written == 0) {  // no progress and no cause: told without one

@@ -1,7 +1,8 @@
 // The commands' standard output: a stream buffer over a file descriptor that keeps
-// why a write failed ("No space left on device", "Bad file descriptor", "Broken
-// pipe"), taken from the write itself, as its failure_reason(). A stream's own state
-// says only that it failed, and errno read later has been overwritten by then.
+// why a write failed ("No space left on device", "Bad file descriptor"; "Broken pipe"
+// where SIGPIPE is ignored), taken from the write itself, as its failure_reason(). A
+// stream's own state says only that it failed, and errno read later has been
+// overwritten by then.
 #pragma once
 
 #include <array>

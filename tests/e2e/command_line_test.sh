@@ -98,7 +98,8 @@ set -e
   tail -1 batch.jsonl | grep -qF '{"line": 2, "error": ' || fail "batch wrote: $(cat batch.jsonl)"
 
 # A standard output that cannot be written is told with the cause of the failed write:
-# a closed descriptor, a full disk, a pipe whose reader has gone (no SIGPIPE death).
+# a closed descriptor, a full disk, and a pipe whose reader has gone where SIGPIPE is
+# ignored; where it is not, the program ends by it without a word, as a filter does.
 plain=(report plain --amount 5000 --rate 12 --months 10 --by payment)
 set +e
 "$binary" "${plain[@]}" </dev/null >&- 2>err.txt
@@ -108,6 +109,10 @@ full_status=$?
 "$binary" explore --version </dev/null >/dev/full 2>explore_err.txt
 explore_status=$?
 { sleep 1; "$binary" "${plain[@]}" </dev/null 2>pipe_err.txt; echo $? >pipe_status.txt; } | true
+(
+  trap '' PIPE
+  { sleep 1; "$binary" "${plain[@]}" </dev/null 2>ignored_err.txt; echo $? >ignored_status.txt; } | true
+)
 set -e
 [ "$closed_status" -eq 1 ] || fail "a closed standard output exited $closed_status"
 [ "$(cat err.txt)" = "morvale: report: the output could not be written: Bad file descriptor" ] ||
@@ -118,9 +123,11 @@ set -e
 [ "$explore_status" -eq 1 ] &&
   [ "$(cat explore_err.txt)" = "morvale: explore: the output could not be written: No space left on device" ] ||
   fail "explore --version into a full output exited $explore_status: $(cat explore_err.txt)"
-[ "$(cat pipe_status.txt)" -eq 1 ] || fail "a pipe without a reader exited $(cat pipe_status.txt)"
-[ "$(cat pipe_err.txt)" = "morvale: report: the output could not be written: Broken pipe" ] ||
-  fail "a pipe without a reader: $(cat pipe_err.txt)"
+[ "$(cat pipe_status.txt)" -eq 141 ] && [ ! -s pipe_err.txt ] ||
+  fail "a pipe without a reader exited $(cat pipe_status.txt): $(cat pipe_err.txt)"
+[ "$(cat ignored_status.txt)" -eq 1 ] || fail "SIGPIPE ignored: exited $(cat ignored_status.txt)"
+[ "$(cat ignored_err.txt)" = "morvale: report: the output could not be written: Broken pipe" ] ||
+  fail "SIGPIPE ignored, a pipe without a reader: $(cat ignored_err.txt)"
 
 # The text chart follows the locale: block characters in UTF-8, ASCII in C.
 loan=(--amount 100000 --rate 10 --years 30 --start 11/92 --extra 100)

@@ -59,14 +59,18 @@ int PipeWithoutReader() {
   return ends[1];
 }
 
-// The cause is the failed write's own, kept while later calls change errno, and a pipe
-// without a reader is a failure, not a SIGPIPE that ends the program.
+// The cause is the failed write's own, kept while later calls change errno. A pipe
+// without a reader is told as Broken pipe where SIGPIPE is ignored (this test ignores
+// it; otherwise the signal ends the program, as it ends a filter).
 TEST(DescriptorOutputTest, AFailedWriteKeepsItsCause) {
   const Target targets[] = {
       {"/dev/full", DevFull, "No space left on device"},
       {"a closed descriptor", Closed, "Bad file descriptor"},
       {"a pipe without a reader", PipeWithoutReader, "Broken pipe"},
   };
+  struct sigaction ignore = {}, before = {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &before), 0);
   for (const Target& target : targets) {
     SCOPED_TRACE(target.name);
     const int fd = target.open();
@@ -81,11 +85,9 @@ TEST(DescriptorOutputTest, AFailedWriteKeepsItsCause) {
     out << std::string(100 * 1024, 'z') << std::flush;
     EXPECT_TRUE(out.bad());
     EXPECT_EQ(buffer.failure_reason(), target.cause);
-    sigset_t pending;
-    sigpending(&pending);
-    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
     if (fd >= 0 && target.open != Closed) ::close(fd);
   }
+  sigaction(SIGPIPE, &before, nullptr);
 }
 
 }  // namespace
