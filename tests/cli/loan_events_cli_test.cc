@@ -393,7 +393,9 @@ TEST_F(LoanEventsCliTest, ALoanUnderWayWithARateChangeIsTheLoanFromItsFirstDay) 
       for (std::size_t column : {1u, 2u, 3u, 4u, 5u, 6u}) {
         EXPECT_EQ(a[column], b[column]) << "row " << i + 1 << " column " << column;
       }
-      if (with_pmi) EXPECT_EQ(a[9], b[9]) << "row " << i + 1;
+      if (with_pmi) {
+        EXPECT_EQ(a[9], b[9]) << "row " << i + 1;
+      }
     }
     // The payment re-amortized in 01/31 (the whole loan's 61st payment) is the same.
     EXPECT_NE(all[60][2], all[59][2]);
