@@ -164,7 +164,9 @@ TEST(GoalSearch, WindingDownNeverLaterAsTheExtraGrows) {
     for (std::int64_t cents = run.first; cents < run.first + 2000; ++cents) {
       const AcceleratedEnd end =
           AcceleratedEndOf(WithMonthlyExtra(run.loan, cents, run.from), run.loan.term_months);
-      if (end.payoff != 0) ASSERT_NE(end.winding_down, 0) << cents;
+      if (end.payoff != 0) {
+        ASSERT_NE(end.winding_down, 0) << cents;
+      }
       ASSERT_LE(end.winding_down, end.payoff == 0 ? run.loan.term_months : end.payoff) << cents;
       if (cents > run.first && last.winding_down != 0) {
         ASSERT_NE(end.winding_down, 0) << cents;
