@@ -657,7 +657,11 @@ void ApplyUnderWay(TableRequest& rq, const Terms& given) {
 // Mortgage insurance: its premium a rate of the loan's first amount (of a loan under
 // way the --original-amount, else its balance).
 void ApplyInsurance(TableRequest& rq, const Terms& given) {
+  // Both only shape the insurance: alone they would be taken and change nothing.
   if (given.pmi_until && !given.pmi) Fail("--pmi-until applies with --pmi RATE --home-value V");
+  if (given.original_amount && !given.pmi) {
+    Fail("--original-amount applies with --pmi RATE --home-value V");
+  }
   if (!given.pmi && !given.home_value) return;
   if (!given.pmi) Fail("--home-value needs --pmi RATE, the insurance's annual rate");
   if (!given.home_value) Fail("--pmi needs --home-value V, the home's value");

@@ -306,6 +306,12 @@ TEST_F(LoanTodayTest, InsuranceRefusalsAreOneLineAndStatusTwo) {
     EXPECT_EQ(o.status, 2) << message;
     EXPECT_EQ(o.err, "morvale: report: " + message + "\n");
   }
+  // Of a loan under way, the amount insured without the insurance.
+  const testing::CommandOutcome o =
+      Run({"report", "summary", "--balance", "90000", "--as-of", "01/26", "--rate", "6", "--years",
+           "25", "--original-amount", "120000"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "morvale: report: --original-amount applies with --pmi RATE --home-value V\n");
 }
 
 }  // namespace
