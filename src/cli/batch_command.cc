@@ -198,7 +198,8 @@ bool WriteBatchLine(std::ostream& out, std::string_view line, long long number,
     return error_line("longer than " + std::to_string(kMaxLineBytes) + " bytes");
   }
   // The parser takes a NUL for the end of the text and would read a loan before it.
-  if (line.find('\0') != std::string_view::npos) return error_line("not a JSON object");
+  if (line.find('\0') != std::string_view::npos) return error_line("the line holds a NUL byte");
+  if (line.find_first_not_of(" \t\r") == std::string_view::npos) return error_line("an empty line");
   // The keys of each open object, to refuse one given twice (the parser keeps the last).
   std::vector<std::vector<std::string>> keys;
   std::optional<std::string> twice;
@@ -213,8 +214,15 @@ bool WriteBatchLine(std::ostream& out, std::string_view line, long long number,
     }
     return true;
   };
-  const nlohmann::json object = nlohmann::json::parse(line, note_key, false);
-  if (object.is_discarded() || !object.is_object()) return error_line("not a JSON object");
+  nlohmann::json object;
+  try {
+    object = nlohmann::json::parse(line, note_key);
+  } catch (const nlohmann::json::parse_error& e) {
+    return error_line("not valid JSON at column " + std::to_string(e.byte));
+  } catch (const nlohmann::json::out_of_range&) {
+    return error_line("a number out of range");
+  }
+  if (!object.is_object()) return error_line("not a JSON object");
   if (twice) return error_line(Quoted(*twice) + " is given twice");
   LoanSummary summary;
   try {

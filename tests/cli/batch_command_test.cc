@@ -168,9 +168,11 @@ TEST_F(BatchCommandTest, BadLinesAreErrorLinesAndTheRestGoesOn) {
     std::string line;
     std::string error;
   } cases[] = {
-      {"not json", "not a JSON object"},
+      {"not json", "not valid JSON at column 2"},
+      {R"({"amount": 5000, "rate": 12)", "not valid JSON at column 28"},
       {"[1, 2]", "not a JSON object"},
-      {"", "not a JSON object"},
+      {"", "an empty line"},
+      {" \t", "an empty line"},
       {R"({"amount": 5000, "rate": 40, "months": 10})", "--rate: 40 is outside .001 to 35"},
       {R"({"amount": 5000, "months": 10})", "--rate is required"},
       {R"({"amount": 5000, "rate": 12, "months": 10, "colour": 1})",
@@ -179,12 +181,12 @@ TEST_F(BatchCommandTest, BadLinesAreErrorLinesAndTheRestGoesOn) {
       {R"({"amount": [5000], "rate": 12, "months": 10})", "amount: one value, not a list"},
       {R"({"amount": 5000, "rate": 12, "months": 10, "cents": "yes"})", "cents: true or false"},
       {R"({"amount": null, "rate": 12, "months": 10})", "amount: null is not a number or a text"},
-      {R"({"amount": 5000, "rate": 12, "months": 10, "extra": 1e400})", "not a JSON object"},
+      {R"({"amount": 5000, "rate": 12, "months": 10, "extra": 1e400})", "a number out of range"},
       // A key given twice is ambiguous; the parser alone would keep the last silently.
       {R"({"amount": 5000, "rate": 12, "months": 10, "amount": 50})", "'amount' is given twice"},
       // The parser would end the text at a NUL and take the loan before it.
       {std::string(R"({"amount": 5000, "rate": 12, "months": 10})") + '\0' + "junk",
-       "not a JSON object"},
+       "the line holds a NUL byte"},
   };
   std::string input = good + "\n";
   for (const auto& c : cases) input += c.line + "\n";
@@ -240,11 +242,11 @@ TEST_F(BatchCommandTest, JobsKeepTheInputsOrder) {
     expected.push_back(R"("arithmetic")");
     if (i % 500 == 7) {
       input += "bad\n";
-      expected.push_back(R"("error": "not a JSON object")");
+      expected.push_back(R"("error": "not valid JSON at column 1")");
     }
     if (i % 300 == 42) {
       input += i % 600 == 42 ? "\n" : "\r\n";
-      expected.push_back(R"("error": "not a JSON object")");
+      expected.push_back(R"("error": "an empty line")");
     }
     if (i % 400 == 99) {
       input += longest + "\n";
