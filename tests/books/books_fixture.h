@@ -5,20 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "support/command_runner.h"
 #include "support/scratch_dir.h"
+#include "support/tool_run.h"
 
 namespace morvale::testing {
-
-struct ToolRun {
-  int status = -1;
-  std::string output;  // standard output and standard error together
-};
 
 // Files read from where the test put them, as the program reads --actual.
 class ScratchInputs : public InputFiles {
@@ -47,17 +41,7 @@ class BooksTest : public ::testing::Test {
   // A tool run in the scratch folder (the words are the test's own, not user input).
   ToolRun Tool(const std::string& command) {
     const std::string line = "cd '" + dir_.path().string() + "' && " + command + " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer;
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-      run.output.append(buffer.data(), got);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunTool(line);
   }
 
   MemoryFileStore files_;

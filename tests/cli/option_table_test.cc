@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include "cli/option_values.h"
 #include "support/command_runner.h"
 #include "support/memory_files.h"
+#include "support/tool_run.h"
 
 namespace morvale {
 namespace {
@@ -92,14 +92,9 @@ TEST(ManualPageAndTable, EveryLineOfManFitsEightyColumns) {
   ASSERT_FALSE(ReadBytes(page).empty()) << page;
   const std::string command =
       "MANWIDTH=80 MAN_KEEP_FORMATTING= man -P cat -l '" + page + "' 2>&1 | col -bx";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    text.append(buffer, got);
-  }
-  EXPECT_EQ(::pclose(pipe), 0) << text;
+  const testing::ToolRun man = testing::RunTool(command);
+  const std::string& text = man.output;
+  EXPECT_EQ(man.status, 0) << text;
   std::istringstream lines(text);
   int count = 0;
   for (std::string line; std::getline(lines, line); ++count) {

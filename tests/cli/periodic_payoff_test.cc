@@ -19,11 +19,13 @@
 #include "support/json_reader.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"
+#include "support/tool_run.h"
 
 namespace morvale {
 namespace {
 
 using Args = std::vector<std::string>;
+using testing::Capture;
 using testing::CommandOutcome;
 using testing::Join;
 using testing::JsonReader;
@@ -135,16 +137,6 @@ Args PaymentsOnly(const Args& options) {
     payments.push_back(o);
   }
   return payments;
-}
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
 }
 
 class PeriodicPayoffTest : public ::testing::Test {

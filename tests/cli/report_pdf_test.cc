@@ -18,12 +18,14 @@
 #include "support/command_runner.h"
 #include "support/memory_files.h"
 #include "support/scratch_dir.h"
+#include "support/tool_run.h"
 #include "version.h"
 
 namespace morvale {
 namespace {
 
 using Args = std::vector<std::string>;
+using testing::Capture;
 using Page = std::vector<std::string>;
 
 std::string ReadBytes(const std::string& path) {
@@ -36,17 +38,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// What a command prints on its standard output.
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
 }
 
 // A page's lines without trailing blanks, without the blank lines above and below its
