@@ -261,14 +261,15 @@ ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces,
                          const std::function<void(ComputeStep)>& on_step) {
   CountLoanComputed();
   const bool periodic = !request.frequency.Monthly();
-  if (faces != LoanFaces::kListing && request.arithmetic == Arithmetic::kCents && !periodic &&
+  const bool own_schedules = faces == LoanFaces::kFigures || faces == LoanFaces::kListing;
+  if (!own_schedules && request.arithmetic == Arithmetic::kCents && !periodic &&
       request.kind != TableKind::ComparisonTable) {
     if (std::optional<ComputedLoan> loan = CentsTableLoan(request, faces, on_step)) {
       return *std::move(loan);
     }
   }
-  ComputedLoan loan = ListedLoanOf(request, on_step);
-  if (faces == LoanFaces::kListing) return loan;
+  ComputedLoan loan = ListedLoanOf(request, on_step, faces != LoanFaces::kFigures);
+  if (own_schedules) return loan;
   if (periodic || !loan.IsComparison()) loan.summary = CompanionOf(SummaryRequestOf(request));
   if (periodic && !IsItsOwnPlan(request)) {
     loan.plan = CompanionOf(PlanRequestOf(request));
@@ -278,12 +279,6 @@ ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces,
     loan.without_extras = CompanionOf(WithoutExtras(request, TableKind::PlainTable));
   }
   return loan;
-}
-
-ComputedLoan ComputeLoanWithoutYears(const TableRequest& request) {
-  if (request.kind != TableKind::ComparisonTable) return ComputeLoan(request, LoanFaces::kListing);
-  CountLoanComputed();
-  return ListedLoanOf(request, {}, false);
 }
 
 }  // namespace morvale

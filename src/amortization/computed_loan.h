@@ -109,10 +109,11 @@ bool IsItsOwnPlan(const TableRequest& request);
 std::shared_ptr<const ComputedLoan> CompanionOr(
     const std::shared_ptr<const ComputedLoan>& companion, const TableRequest& of);
 
-// What a loan is computed for: a listing reads its own schedules only; the summary also
-// the loans of ComputedLoan::summary and plan; the chart (and so every face) those and
-// without_extras.
-enum class LoanFaces : std::int8_t { kListing, kSummary, kEvery };
+// What a loan is computed for: the summary's figures of a comparison read its own
+// schedules without the year sums (they are most of such a loan's cost); a listing its
+// own schedules with them; the summary also the loans of ComputedLoan::summary and plan;
+// the chart (and so every face) those and without_extras.
+enum class LoanFaces : std::int8_t { kFigures, kListing, kSummary, kEvery };
 
 // The steps of ComputeLoan, for a screen that shows its progress.
 enum class ComputeStep { kRegular, kAccelerated, kAmortization };
@@ -124,8 +125,5 @@ ComputedLoan ComputeLoan(const TableRequest& request, LoanFaces faces = LoanFace
 // The same from schedules computed elsewhere (tests hand in schedules of their own).
 ComputedLoan ComputedLoanOf(const TableRequest& request, ComparisonSchedule schedule);
 ComputedLoan ComputedLoanOf(const TableRequest& request, AmortizationRows rows);
-// ComputeLoan without the year sums (`years` left empty) for a face that reads no
-// year: they are most of the cost of a comparison loan's summary.
-ComputedLoan ComputeLoanWithoutYears(const TableRequest& request);
 
 }  // namespace morvale

@@ -133,7 +133,7 @@ LoanSummary SummaryOfComparison(const ComputedLoan& loan, bool has_start) {
   if (!request.events.recasts.empty()) {
     TableRequest kept = request;
     kept.events.recasts.clear();
-    const ComputedLoan kept_loan = ComputeLoanWithoutYears(kept);
+    const ComputedLoan kept_loan = ComputeLoan(kept, LoanFaces::kFigures);
     summary.recast_cost = RecastCost{loan.payoff_month - kept_loan.payoff_month,
                                      AddFigure(request.arithmetic, kept_loan.totals.interest_saved,
                                                -loan.totals.interest_saved)};
@@ -176,7 +176,7 @@ LoanSummary SummaryOfPeriodic(const TableRequest& request, const ComputedLoan& m
 }  // namespace
 
 LoanSummary SummarizeLoan(const TableRequest& request, bool has_start) {
-  const ComputedLoan monthly = ComputeLoanWithoutYears(SummaryRequestOf(request));
+  const ComputedLoan monthly = ComputeLoan(SummaryRequestOf(request), LoanFaces::kFigures);
   if (request.frequency.Monthly()) return SummaryOfComparison(monthly, has_start);
   return SummaryOfPeriodic(request, monthly,
                            ComputeLoan(PlanRequestOf(request), LoanFaces::kListing), has_start);

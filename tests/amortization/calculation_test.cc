@@ -601,7 +601,7 @@ TEST(ComputedLoanTest, WithoutYearsLeavesOnlyTheYearsOut) {
   for (const TableRequest& request : cases) {
     SCOPED_TRACE(request.loan_amount);
     const ComputedLoan full = ComputeLoan(request);
-    const ComputedLoan lean = ComputeLoanWithoutYears(request);
+    const ComputedLoan lean = ComputeLoan(request, LoanFaces::kFigures);
     ASSERT_FALSE(full.years.empty());
     EXPECT_TRUE(lean.years.empty());
     EXPECT_EQ(lean.comparison.regular, full.comparison.regular);
