@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,16 +36,27 @@ Args Loan(const std::string& command, Args more) {
 
 class LoanEventsCliTest : public ::testing::Test {
  protected:
+  struct Refusal {
+    Args args;
+    std::string message;
+  };
+
   testing::CommandOutcome Run(const Args& args) { return testing::RunMorvale(args, files_); }
+  // Each refused with bad usage: one line that holds its message, nothing on stdout.
+  void ExpectRefused(std::span<const Refusal> refusals) {
+    for (const Refusal& c : refusals) {
+      const testing::CommandOutcome o = Run(c.args);
+      EXPECT_EQ(o.status, 2) << c.message;
+      EXPECT_TRUE(o.out.empty()) << c.message;
+      EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
+  }
   MemoryFileStore files_;
 };
 
 TEST_F(LoanEventsCliTest, RefusedWithOneLine) {
-  struct Case {
-    Args args;
-    std::string message;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {{"report", "summary", "--amount", "300000", "--rate", "6.5", "--years", "30", "--start",
         "01/26", "--classic", "--rate-change", "01/31=5"},
        "--rate-change needs the cents arithmetic: drop --classic"},
@@ -69,13 +81,7 @@ TEST_F(LoanEventsCliTest, RefusedWithOneLine) {
         "--rate-change", "01/31=5"},
        "--start is required with --rate-change"},
   };
-  for (const Case& c : cases) {
-    const testing::CommandOutcome o = Run(c.args);
-    EXPECT_EQ(o.status, 2) << c.message;
-    EXPECT_TRUE(o.out.empty()) << c.message;
-    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  ExpectRefused(cases);
 }
 
 TEST_F(LoanEventsCliTest, EveryReportKindAndFormatShowsTheEvents) {
@@ -403,11 +409,7 @@ TEST_F(LoanEventsCliTest, ALoanUnderWayWithARateChangeIsTheLoanFromItsFirstDay) 
 }
 
 TEST_F(LoanEventsCliTest, PaymentsEveryTwoWeeksRefuseALoanUnderWayAndInsurance) {
-  struct Case {
-    Args args;
-    std::string message;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {{"report", "summary", "--balance", "241512.33", "--as-of", "03/27", "--payment", "1896.20",
         "--rate", "6.5", "--every", "2-weeks"},
        "--every cannot be combined with --balance: a loan under way is monthly"},
@@ -415,13 +417,7 @@ TEST_F(LoanEventsCliTest, PaymentsEveryTwoWeeksRefuseALoanUnderWayAndInsurance) 
         "2026-01-05", "--home-value", "350000", "--pmi", "0.5", "--every", "2-weeks"},
        "--every cannot be combined with --pmi: mortgage insurance is paid monthly"},
   };
-  for (const Case& c : cases) {
-    const testing::CommandOutcome o = Run(c.args);
-    EXPECT_EQ(o.status, 2) << c.message;
-    EXPECT_TRUE(o.out.empty()) << c.message;
-    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  ExpectRefused(cases);
 }
 
 TEST_F(LoanEventsCliTest, ARateChangeMovesTheInsurancesEnd) {
